@@ -1,0 +1,15 @@
+// Entering, changing, inserting and deleting runs, inside the status box of the main screen.
+#pragma once
+
+#include "mainscreen/program.h"
+
+namespace pacery {
+
+// Takes one run field by field in mode 'E' (new run at q = LastRun + 1), 'C' (change run q)
+// or 'I' (insert ahead of run q); sets RedrawFlag when the run was saved.
+void RunEntry(Program& program, char mode, int q);
+
+// Lets the runner pick a run on the list, then delete it, change it or insert one ahead.
+void EditScreen(Program& program);
+
+}  // namespace pacery

@@ -1,0 +1,139 @@
+#include "mainscreen/main_frame.h"
+
+#include <array>
+#include <string>
+
+#include "mainscreen/status_box.h"
+#include "platform/cp437.h"
+#include "platform/frame.h"
+#include "store/colours.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+using namespace cp437;
+
+constexpr RuleChars kDoubleTop{kDoubleTopLeft, kDoubleHorizontal, kDoubleTopTee, kDoubleTopRight};
+constexpr RuleChars kSingleMiddle{kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee};
+constexpr RuleChars kDoubleBottom{kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight};
+constexpr RuleChars kBoxTop{kTopLeft, kHorizontal, kTopTee, kTopRight};
+constexpr RuleChars kBoxBottom{kBottomLeft, kHorizontal, kBottomTee, kBottomRight};
+
+struct Label {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+constexpr std::array<Label, 8> kListHeadings = {{
+    {2, 4, "DATE"}, {3, 12, "MILES"}, {3, 22, "TIME"}, {3, 30, "PACE"},
+    {2, 36, "LAST 7"}, {2, 43, "LAST 30"}, {3, 37, "DAYS"}, {3, 44, "DAYS"},
+}};
+
+constexpr std::array<Label, 4> kBestLabels = {{
+    {2, 52, "PERSONAL BESTS"}, {2, 67, "DATE/DIST"}, {4, 53, "7-DAY SPAN"}, {7, 53, "30-DAY SPAN"},
+}};
+
+struct HotKeyEntry {
+  std::string_view key;
+  std::string_view text;
+};
+
+constexpr int kHotKeyFirstRow = 22;
+constexpr std::array<HotKeyEntry, 9> kHotKeyEntries = {{
+    {"SPC", "ENTER A NEW RUN"},
+    {"E", "EDIT/INSERT/DELETE"},
+    {"M", "MONTHLY RUN STATS"},
+    {"R", "RACE STATISTICS"},
+    {"T", "TRAINING STATISTICS"},
+    {"P", "PACE CHART"},
+    {"F10", "PRINT RUN STATS"},
+    {"F1", "ON-LINE HELP"},
+    {"ESC", "QUIT/ABORT"},
+}};
+
+void DrawLabels(Console& console, const auto& labels) {
+  for (const Label& label : labels) console.WriteAt(label.row, label.column, kNormalColour, label.text);
+}
+
+void DrawListFrame(Console& console) {
+  const auto fills = {8, 7, 9, 6, 6, 7};
+  DrawRule(console, 1, 1, kDoubleTop, fills);
+  DrawVerticals(console, 2, 39, kDoubleVertical, {1, 50});
+  DrawVerticals(console, 2, 39, kVertical, {10, 18, 28, 35, 42});
+  DrawRule(console, 4, 1, kSingleMiddle, fills);
+  DrawRule(console, 40, 1, kDoubleBottom, fills);
+  DrawLabels(console, kListHeadings);
+}
+
+void DrawBestBox(Console& console) {
+  const auto fills = {14, 12};
+  DrawRule(console, 1, 51, kDoubleTop, fills);
+  DrawVerticals(console, 2, 8, kDoubleVertical, {51, 79});
+  DrawVerticals(console, 2, 8, kVertical, {66});
+  DrawRule(console, 3, 51, kSingleMiddle, fills);
+  DrawRule(console, 6, 51, kSingleMiddle, fills);
+  DrawRule(console, 9, 51, kDoubleBottom, fills);
+  DrawLabels(console, kBestLabels);
+}
+
+void DrawBandLegend(Console& console) {
+  for (int band = 0; band < 5; ++band) {
+    const std::string text = " < " + ShortNumber(3 * band + 3) + " MILES";
+    console.WriteAt(band % 3 + 11, band / 3 * 14 + 51, ColourCycle[static_cast<std::size_t>(band)], text);
+  }
+  console.WriteAt(13, 65, ColourCycle[5], " >= 15 MILES");
+}
+
+void DrawScrollLegend(Console& console) {
+  console.WriteAt(15, 52, kNormalColour, "PgUp  LAST 30 RUNS");
+  console.WriteAt(16, 52, kNormalColour, "PgDn  NEXT 30 RUNS");
+  console.WriteAt(17, 52, kNormalColour, std::string(1, kArrowUp) + "     LAST RUN");
+  console.WriteAt(18, 52, kNormalColour, std::string(1, kArrowDown) + "     NEXT RUN");
+}
+
+void DrawHotKeyBox(Console& console) {
+  console.WriteAt(20, 59, kBrightColour, "HOT KEYS");
+  console.SetColour(kNormalColour);
+  DrawRule(console, 21, 51, kBoxTop, {5, 21});
+  for (int row = kHotKeyFirstRow; row <= 30; ++row) {
+    console.MoveCursor(row, 51);
+    console.WriteText(std::string(1, kVertical) + std::string(5, ' ') + kVertical + std::string(21, ' ') + kVertical);
+  }
+  DrawRule(console, 31, 51, kBoxBottom, {5, 21});
+  int row = kHotKeyFirstRow;
+  for (const HotKeyEntry& entry : kHotKeyEntries) {
+    console.WriteAt(row, 53, kNormalColour, entry.key);
+    console.WriteAt(row, 59, kNormalColour, entry.text);
+    ++row;
+  }
+}
+
+void DrawStatusBoxFrame(Console& console) {
+  console.SetColour(kNormalColour);
+  DrawRule(console, 33, 51, kDoubleTop, {kStatusWidth});
+  const std::string side(1, kDoubleVertical);
+  console.WriteAt(kStatusTitleRow, 51, kNormalColour, side + std::string(kStatusTitle) + side);
+  DrawRule(console, 35, 51, kSingleMiddle, {kStatusWidth});
+  for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) {
+    console.WriteAt(row, 51, kNormalColour, side + std::string(kStatusWidth, ' ') + side);
+  }
+  DrawRule(console, 40, 51, kDoubleBottom, {kStatusWidth});
+}
+
+}  // namespace
+
+void DrawMainFrame(Console& console) {
+  console.SetColour(kNormalColour);
+  console.ClearScreen();
+  DrawListFrame(console);
+  DrawBestBox(console);
+  DrawBandLegend(console);
+  DrawScrollLegend(console);
+  DrawHotKeyBox(console);
+  DrawStatusBoxFrame(console);
+}
+
+}  // namespace pacery

@@ -1,0 +1,128 @@
+#include "mainscreen/run_list.h"
+
+#include <array>
+#include <string>
+
+#include "store/bests.h"
+#include "store/colours.h"
+#include "store/dates.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+struct Field {
+  int column;
+  int width;
+};
+
+// The six value fields of a list row: day, distance, time, pace, 7-day and 30-day totals.
+constexpr std::array<Field, 6> kValueFields = {{{2, 7}, {12, 5}, {20, 7}, {29, 5}, {36, 5}, {44, 5}}};
+constexpr int kYearHeaderRow = 3;
+constexpr int kTotalsRow = 41;
+constexpr int kTotalsLabelRow = 42;
+constexpr int kBestColumn = 67;
+constexpr int kBestWidth = 12;
+constexpr std::array<int, 4> kBestRows = {4, 5, 7, 8};
+constexpr float kNearBest = 0.75f;
+
+// Writes text cut to the width of its field, so an overflow (marked by its "%") never
+// runs into the frame.
+void WriteField(Console& console, int row, int column, int colour, const std::string& text, int width) {
+  console.WriteAt(row, column, colour, std::string_view(text).substr(0, static_cast<std::size_t>(width)));
+}
+
+void BlankValueRow(Console& console, int row) {
+  for (const Field& field : kValueFields) {
+    console.WriteAt(row, field.column, kNormalColour, std::string(static_cast<std::size_t>(field.width), ' '));
+  }
+}
+
+int SpanColour(std::int32_t total, std::int32_t best) {
+  if (best <= 0) return kNormalColour;
+  return static_cast<float>(total) / static_cast<float>(best) >= kNearBest ? kBrightColour : kNormalColour;
+}
+
+void DrawYearHeader(Console& console, const Log& log, const Window& window) {
+  console.WriteAt(kYearHeaderRow, 2, kNormalColour, std::string(8, ' '));
+  if (log.LastRun < 0) return;
+  const int first = YearOf(log.runs.date[window.top]);
+  const int last = YearOf(log.runs.date[window.bottom]);
+  if (first == last) {
+    WriteField(console, kYearHeaderRow, 4, kNormalColour, FormatMask("####", first), 6);
+  } else {
+    WriteField(console, kYearHeaderRow, 3, kNormalColour, YearRange(first, last), 7);
+  }
+}
+
+void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race) {
+  const RunTable& runs = log.runs;
+  console.WriteAt(row, 2, kBrightColour, is_race ? "*" : " ");
+  const int month = MonthOf(runs.date[i]);
+  console.WriteAt(row, 3, MonthColour(month), MonthName(month));
+  WriteField(console, row, 7, MonthColour(month), ListDay(runs.date[i]), 3);
+  const int band_colour = DistanceColour(runs.distance[i]);
+  WriteField(console, row, 12, band_colour, DistanceText(runs.distance[i]), 5);
+  WriteField(console, row, 20, band_colour, RunListTime(runs.time[i]), 7);
+  WriteField(console, row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i]), 5);
+  const SpanTotal span = SpanTotals(log, i);
+  WriteField(console, row, 36, SpanColour(span.seven, log.bests.Best7), SpanTotalText(span.seven), 5);
+  WriteField(console, row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty), 5);
+}
+
+void DrawRows(Console& console, const Log& log, const Window& window) {
+  int c = 0;
+  for (int i = window.top; i <= window.bottom; ++i) {
+    while (c <= log.LastRace && log.races.run[c] < i) ++c;
+    const bool is_race = c <= log.LastRace && log.races.run[c] == i;
+    if (is_race) ++c;
+    DrawRunRow(console, log, i, ListRowOf(window, i), is_race);
+  }
+}
+
+void DrawTotals(Console& console, const Log& log, const Window& window) {
+  const int colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
+  console.WriteAt(kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()));
+  console.WriteAt(kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()));
+  console.WriteAt(kTotalsRow, 36, colour, MileageText(log.YearMiles));
+  console.WriteAt(kTotalsRow, 44, colour, MileageText(log.TotalMiles));
+  console.WriteAt(kTotalsLabelRow, 4, colour, "RUNS");
+  console.WriteAt(kTotalsLabelRow, 12, colour, "RACES");
+  console.WriteAt(kTotalsLabelRow, 37, colour, "YEAR");
+  console.WriteAt(kTotalsLabelRow, 45, colour, "TOTAL");
+  console.SetColour(kNormalColour);
+}
+
+void DrawBests(Console& console, const Log& log) {
+  const PersonalBests& bests = log.bests;
+  const auto write = [&](int row, const std::string& text) {
+    WriteField(console, row, kBestColumn, kNormalColour, text, kBestWidth);
+  };
+  write(kBestRows[0], LongDate(log.runs.date[bests.Best7End]));
+  write(kBestRows[1], SpanTotalText(bests.Best7) + " MILES");
+  write(kBestRows[2], LongDate(log.runs.date[bests.Best30End]));
+  write(kBestRows[3], SpanTotalText(bests.Best30) + " MILES");
+}
+
+}  // namespace
+
+void DrawRunList(Program& program) {
+  Console& console = program.console();
+  const Log& log = program.log;
+  const Window& window = program.ListWindow;
+  console.SetColour(kNormalColour);
+  if (log.LastRun < 0) {
+    for (int row = kFirstListRow; row < kFirstListRow + kListRows; ++row) BlankValueRow(console, row);
+    for (int row : kBestRows) console.WriteAt(row, kBestColumn, kNormalColour, std::string(kBestWidth, ' '));
+    DrawYearHeader(console, log, window);
+  } else {
+    DrawYearHeader(console, log, window);
+    DrawRows(console, log, window);
+    for (int i = window.bottom + 1; i < kListRows; ++i) BlankValueRow(console, ListRowOf(window, i));
+  }
+  DrawTotals(console, log, window);
+  if (log.LastRun >= 0) DrawBests(console, log);
+}
+
+}  // namespace pacery

@@ -1,0 +1,20 @@
+// The run list on the left of the main screen: 35 runs on rows 5 to 39, the year header on
+// row 3, the totals on rows 41 and 42, and the values of the personal-best box.
+#pragma once
+
+#include "mainscreen/program.h"
+
+namespace pacery {
+
+inline constexpr int kListRows = 35;
+inline constexpr int kFirstListRow = 5;
+// The column where the edit screen's marker points at a run.
+inline constexpr int kEditMarkerColumn = 9;
+
+// The screen row of run i in the current window.
+inline int ListRowOf(const Window& window, int i) { return i - window.top + kFirstListRow; }
+
+// Draws the values of the main screen from the tables over the frame, in place.
+void DrawRunList(Program& program);
+
+}  // namespace pacery

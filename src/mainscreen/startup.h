@@ -1,0 +1,20 @@
+// Start-up, the main loop and quitting: the program's entry point once the platform is up.
+#pragma once
+
+#include <string_view>
+
+#include "mainscreen/program.h"
+
+namespace pacery {
+
+inline constexpr std::string_view kVersion = "2.2";
+
+// Runs Pacery from the title screen to quitting; returns the exit status.
+int RunPacery(Program& program);
+
+// Draws the run list, then serves keys until one asks for a redraw; until Esc.
+void MainLoop(Program& program);
+// Waits for one key on the main screen and acts on it by the hot-key table.
+void HandleMainKey(Program& program);
+
+}  // namespace pacery

@@ -1,0 +1,38 @@
+// The status box of the main screen (rows 33 to 40, columns 51 to 79): the shared place
+// where the entry, the edit screen and the print-out title themselves and prompt.
+#pragma once
+
+#include <string_view>
+
+#include "mainscreen/program.h"
+#include "store/datafiles.h"
+
+namespace pacery {
+
+inline constexpr int kStatusTitleRow = 34;
+inline constexpr int kStatusTitleColumn = 52;
+// Where a function's 15-character title covers the words of the plain title.
+inline constexpr int kStatusFunctionTitleColumn = 58;
+inline constexpr int kStatusFirstLine = 36;
+inline constexpr int kStatusLastLine = 39;
+inline constexpr int kStatusTextColumn = 53;
+inline constexpr int kStatusWidth = 27;
+inline constexpr std::string_view kStatusTitle = "      STATUS/INFO BOX      ";
+
+// The plain title in colour 7 and the four message lines blank.
+void RestoreStatusBox(Console& console);
+// A function's title in blinking white over the words of the plain title.
+void ShowStatusTitle(Console& console, std::string_view title);
+void BlankStatusLine(Console& console, int row);
+// Writes a failure message over the message lines (wrapped at word breaks).
+void ShowNotice(Console& console, std::string_view message);
+
+// Shows a failure of a file or device now and keeps it until the next key on the main screen.
+void ReportFailure(Program& program, std::string_view message);
+
+// Writes a change to the data files. When that fails, the log is read back from the files
+// so that the tables agree with what the disk holds, the window is placed again, and the
+// message waits in the status box. True when the change reached the disk.
+bool CommitChange(Program& program, const LogChange& change);
+
+}  // namespace pacery

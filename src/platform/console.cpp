@@ -1,0 +1,70 @@
+#include "platform/console.h"
+
+#include <algorithm>
+
+namespace pacery {
+
+Console::Console() { ClearScreen(); }
+
+void Console::SetTextMode(int rows) {
+  rows_ = rows == kMaxScreenRows ? kMaxScreenRows : 25;
+  ClearScreen();
+}
+
+void Console::ClearScreen() {
+  for (auto& line : cells_) line.fill(Cell{' ', static_cast<std::uint8_t>(colour_)});
+  row_ = 1;
+  column_ = 1;
+  ++version_;
+}
+
+void Console::SetColour(int colour) { colour_ = colour & 31; }
+
+void Console::MoveCursor(int row, int column) {
+  row_ = row;
+  column_ = column;
+}
+
+void Console::MoveCursor(int column) { column_ = column; }
+
+void Console::WriteText(std::string_view text) {
+  for (char c : text) {
+    if (row_ >= 1 && row_ <= rows_ && column_ >= 1 && column_ <= kScreenColumns) {
+      cells_[row_ - 1][column_ - 1] =
+          Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(colour_)};
+    }
+    ++column_;
+  }
+  ++version_;
+}
+
+void Console::EndLine() {
+  column_ = 1;
+  if (row_ < rows_) {
+    ++row_;
+    return;
+  }
+  std::copy(cells_.begin() + 1, cells_.begin() + rows_, cells_.begin());
+  cells_[rows_ - 1].fill(Cell{' ', static_cast<std::uint8_t>(colour_)});
+  row_ = rows_;
+  ++version_;
+}
+
+void Console::WriteAt(int row, int column, int colour, std::string_view text) {
+  SetColour(colour);
+  MoveCursor(row, column);
+  WriteText(text);
+}
+
+Cell Console::At(int row, int column) const {
+  if (row < 1 || row > rows_ || column < 1 || column > kScreenColumns) return Cell{};
+  return cells_[row - 1][column - 1];
+}
+
+std::string Console::TextAt(int row, int column, int length) const {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>(At(row, column + i).code);
+  return text;
+}
+
+}  // namespace pacery

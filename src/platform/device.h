@@ -1,0 +1,49 @@
+// What a frontend provides: showing the display, keys, the clock and today's date.
+// The terminal frontend talks to a real terminal; the headless one serves tests.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace pacery {
+
+enum class DisplayMode { Text, Graphics };
+
+// Everything the screens draw on: the text console, the graphics surface, and which shows.
+struct Display {
+  Console console;
+  Graphics graphics;
+  DisplayMode mode = DisplayMode::Text;
+};
+
+struct CalendarDate {
+  int year = 1992;
+  int month = 1;
+  int day = 1;
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Shows the display, then waits for one key and returns its key text: one character for
+  // an ordinary key, a zero character and the scan code for an extended key. With a
+  // deadline (on the monotonic clock) it returns an empty text once the deadline passes.
+  virtual std::string WaitKey(const Display& display, std::optional<double> deadline) = 0;
+  // A key text if one is waiting, else an empty text; never waits.
+  virtual std::string PollKey(const Display& display) = 0;
+  // Seconds on a clock that only moves forwards and never jumps at midnight.
+  virtual double MonotonicSeconds() = 0;
+  // Seconds since midnight, local time.
+  virtual double SecondsSinceMidnight() = 0;
+  virtual CalendarDate SystemDate() = 0;
+
+  // Shows the display, then waits until the monotonic clock reads at least `until`.
+  // Keys that arrive meanwhile stay queued.
+  virtual void WaitUntil(const Display& display, double until) = 0;
+};
+
+}  // namespace pacery

@@ -1,0 +1,202 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pacery {
+
+namespace {
+
+std::string Reason(std::string_view what, std::string_view name) {
+  return std::string(what) + " " + std::string(name) + ": " + std::strerror(errno);
+}
+
+class DiskFile : public File {
+ public:
+  DiskFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~DiskFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
+    out.assign(length, '\0');
+    std::size_t got = 0;
+    while (got < length) {
+      ssize_t n = ::pread(fd_, out.data() + got, length - got, offset + static_cast<std::int64_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Fail("cannot read");
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return true;
+  }
+
+  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                           offset + static_cast<std::int64_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Fail("cannot write");
+      done += static_cast<std::size_t>(n);
+    }
+    if (offset + static_cast<std::int64_t>(done) > end_) end_ = offset + static_cast<std::int64_t>(done);
+    return true;
+  }
+
+  bool Append(std::string_view bytes) override { return WriteAt(end_, bytes); }
+
+  bool Sync() override { return ::fsync(fd_) == 0 || Fail("cannot save"); }
+
+  bool Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || Fail("cannot close");
+  }
+
+  std::int64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return 0;
+    return st.st_size;
+  }
+
+ private:
+  bool Fail(std::string_view what) {
+    error_ = Reason(what, name_);
+    return false;
+  }
+  int fd_;
+  std::string name_;
+  std::int64_t end_ = 0;
+};
+
+}  // namespace
+
+bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error) {
+  if (!files.Exists(from)) return true;
+  auto source = files.Open(from, OpenMode::ReadOnly, error);
+  if (!source) return false;
+  std::string bytes;
+  if (!source->ReadAt(0, static_cast<std::size_t>(source->Size()), bytes)) {
+    error = source->Error();
+    return false;
+  }
+  source->Close();
+  auto target = files.Open(to, OpenMode::Replace, error);
+  if (!target) return false;
+  if (!target->WriteAt(0, bytes) || !target->Sync() || !target->Close()) {
+    error = target->Error();
+    return false;
+  }
+  return true;
+}
+
+DiskFileSystem::DiskFileSystem(std::string directory) : directory_(std::move(directory)) {}
+
+std::string DiskFileSystem::Path(std::string_view name) const {
+  return directory_ + "/" + std::string(name);
+}
+
+std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+    case OpenMode::ReadOnly: flags |= O_RDONLY; break;
+    case OpenMode::Replace: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+  }
+  std::string path = Path(name);
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) {
+    error = Reason("cannot open", name);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "cannot open " + std::string(name) + ": not a file";
+    return nullptr;
+  }
+  return std::make_unique<DiskFile>(fd, std::string(name));
+}
+
+bool DiskFileSystem::Exists(std::string_view name) {
+  struct stat st {};
+  return ::stat(Path(name).c_str(), &st) == 0;
+}
+
+bool DiskFileSystem::Remove(std::string_view name, std::string& error) {
+  if (::unlink(Path(name).c_str()) == 0 || errno == ENOENT) return true;
+  error = Reason("cannot remove", name);
+  return false;
+}
+
+namespace {
+
+class FaultyFile : public File {
+ public:
+  FaultyFile(std::unique_ptr<File> inner, FaultyFileSystem& owner)
+      : inner_(std::move(inner)), owner_(owner) {}
+  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
+    return Pass(inner_->ReadAt(offset, length, out));
+  }
+  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
+    return owner_.Allow(error_) && Pass(inner_->WriteAt(offset, bytes));
+  }
+  bool Append(std::string_view bytes) override {
+    return owner_.Allow(error_) && Pass(inner_->Append(bytes));
+  }
+  bool Sync() override { return owner_.Allow(error_) && Pass(inner_->Sync()); }
+  bool Close() override { return Pass(inner_->Close()); }
+  std::int64_t Size() override { return inner_->Size(); }
+
+ private:
+  bool Pass(bool ok) {
+    if (!ok) error_ = inner_->Error();
+    return ok;
+  }
+  std::unique_ptr<File> inner_;
+  FaultyFileSystem& owner_;
+};
+
+}  // namespace
+
+void FaultyFileSystem::FailAfter(int count, std::string message) {
+  budget_ = count;
+  message_ = std::move(message);
+}
+
+bool FaultyFileSystem::Allow(std::string& error) {
+  ++operations_;
+  if (budget_ < 0) return true;
+  if (budget_ > 0) {
+    --budget_;
+    return true;
+  }
+  error = message_;
+  return false;
+}
+
+std::unique_ptr<File> FaultyFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
+  if (mode != OpenMode::ReadOnly && budget_ == 0) {
+    error = "cannot open " + std::string(name) + ": " + message_;
+    return nullptr;
+  }
+  auto file = inner_.Open(name, mode, error);
+  if (!file) return nullptr;
+  return std::make_unique<FaultyFile>(std::move(file), *this);
+}
+
+bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {
+  if (budget_ == 0) {
+    error = "cannot remove " + std::string(name) + ": " + message_;
+    return false;
+  }
+  return inner_.Remove(name, error);
+}
+
+}  // namespace pacery

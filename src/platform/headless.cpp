@@ -1,0 +1,82 @@
+#include "platform/headless.h"
+
+#include <map>
+
+#include "platform/keyboard.h"
+
+namespace pacery {
+
+std::vector<std::string> KeyScript(std::string_view script) {
+  static const std::map<std::string, std::string, std::less<>> kNamed = {
+      {"Enter", "\r"},       {"Esc", "\x1b"},       {"Bksp", "\b"},      {"Tab", "\t"},
+      {"Space", " "},        {"Up", keys::kUp},     {"Down", keys::kDown}, {"Left", keys::kLeft},
+      {"Right", keys::kRight}, {"PgUp", keys::kPgUp}, {"PgDn", keys::kPgDn}, {"Home", keys::kHome},
+      {"End", keys::kEnd},   {"Ins", keys::kInsert}, {"Del", keys::kDelete},
+      {"F1", std::string("\0;", 2)}, {"F2", std::string("\0<", 2)}, {"F3", std::string("\0=", 2)},
+      {"F4", std::string("\0>", 2)}, {"F5", std::string("\0?", 2)}, {"F6", std::string("\0@", 2)},
+      {"F7", std::string("\0A", 2)}, {"F8", std::string("\0B", 2)}, {"F9", std::string("\0C", 2)},
+      {"F10", std::string("\0D", 2)},
+  };
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] == '{') {
+      std::size_t close = script.find('}', i);
+      if (close != std::string_view::npos) {
+        auto found = kNamed.find(script.substr(i + 1, close - i - 1));
+        if (found != kNamed.end()) {
+          keys.push_back(found->second);
+          i = close;
+          continue;
+        }
+      }
+    }
+    keys.emplace_back(1, script[i]);
+  }
+  return keys;
+}
+
+HeadlessDevice::HeadlessDevice(CalendarDate today) : today_(today) {}
+
+void HeadlessDevice::AddKeys(std::string_view script) {
+  for (auto& key : KeyScript(script)) keys_.push_back(std::move(key));
+}
+
+void HeadlessDevice::Show(const Display& display) {
+  ++waits_;
+  if (observer_) observer_(display);
+}
+
+std::string HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadline) {
+  Show(display);
+  if (keys_.empty()) {
+    if (deadline) {
+      if (*deadline > now_) now_ = *deadline;
+      return {};
+    }
+    throw KeyScriptEnded();
+  }
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+std::string HeadlessDevice::PollKey(const Display&) {
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+double HeadlessDevice::MonotonicSeconds() {
+  now_ += seconds_per_read_;
+  return now_;
+}
+
+double HeadlessDevice::SecondsSinceMidnight() { return time_of_day_ + (now_ - 1000.0); }
+
+void HeadlessDevice::WaitUntil(const Display& display, double until) {
+  Show(display);
+  if (until > now_) now_ = until;
+}
+
+}  // namespace pacery

@@ -1,0 +1,63 @@
+// The frontend for tests: keys come from a script, the clock is a fake that moves only
+// while the program waits on it, and today's date is fixed. Every cell and pixel of the
+// display can be read back, during the run (through the observer) and after it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace pacery {
+
+// Thrown when the program waits for a key after the script has run out; the test then
+// looks at the display and the files as the program left them.
+struct KeyScriptEnded : std::runtime_error {
+  KeyScriptEnded() : std::runtime_error("the key script has run out") {}
+};
+
+// Turns a readable script into key texts: every character is one key, and names in braces
+// are special keys: {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} {Left} {Right} {PgUp}
+// {PgDn} {Home} {End} {Ins} {Del} {F1}..{F10}.
+std::vector<std::string> KeyScript(std::string_view script);
+
+class HeadlessDevice : public Device {
+ public:
+  explicit HeadlessDevice(CalendarDate today = {2026, 12, 20});
+
+  void AddKeys(std::string_view script);
+  void AddKey(std::string key) { keys_.push_back(std::move(key)); }
+  std::size_t KeysLeft() const { return keys_.size(); }
+  // Called with the display each time the program shows it and waits.
+  void Observe(std::function<void(const Display&)> observer) { observer_ = std::move(observer); }
+  void SetToday(CalendarDate today) { today_ = today; }
+  // Seconds since midnight at the start; the fake clock counts on from there.
+  void SetTimeOfDay(double seconds) { time_of_day_ = seconds; }
+  // Seconds the fake clock moves on every read, to stand for work that takes time.
+  void SetSecondsPerRead(double seconds) { seconds_per_read_ = seconds; }
+  double Now() const { return now_; }
+  int Waits() const { return waits_; }
+
+  std::string WaitKey(const Display& display, std::optional<double> deadline) override;
+  std::string PollKey(const Display& display) override;
+  double MonotonicSeconds() override;
+  double SecondsSinceMidnight() override;
+  CalendarDate SystemDate() override { return today_; }
+  void WaitUntil(const Display& display, double until) override;
+
+ private:
+  void Show(const Display& display);
+  std::deque<std::string> keys_;
+  std::function<void(const Display&)> observer_;
+  CalendarDate today_;
+  double now_ = 1000.0;
+  double time_of_day_ = 12 * 3600.0;
+  double seconds_per_read_ = 0.0;
+  int waits_ = 0;
+};
+
+}  // namespace pacery

@@ -1,0 +1,16 @@
+// The read-only views of the log. Each full-screen one clears the display, runs its own
+// key loop and draws the main screen again before it returns.
+#pragma once
+
+#include "mainscreen/program.h"
+
+namespace pacery {
+
+void MonthlyChart(Program& program);
+void PaceChart(Program& program);
+void RaceStatistics(Program& program);
+void TrainingStatistics(Program& program);
+// Works inside the status box: asks for a year and a destination, writes the report.
+void StatsPrintout(Program& program);
+
+}  // namespace pacery

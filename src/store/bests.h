@@ -1,0 +1,24 @@
+// The personal bests: the best 7-day and 30-day totals of the whole log and the runs that
+// end them. A span ending at run i covers the calendar days day(i) - 6 (or - 29) to day(i),
+// over runs 0..i only. Totals are hundredths of a mile, 32-bit.
+#pragma once
+
+#include <cstdint>
+
+#include "store/tables.h"
+
+namespace pacery {
+
+struct SpanTotal {
+  std::int32_t seven = 0;
+  std::int32_t thirty = 0;
+};
+
+// The 7-day and 30-day totals ending at run i.
+SpanTotal SpanTotals(const Log& log, int i);
+
+// Sets run i's day number, then folds run i into the bests ("E") or recomputes them over
+// the whole log (any other mode letter). Ties go to the later run.
+void UpdateBests(Log& log, char mode, int i);
+
+}  // namespace pacery

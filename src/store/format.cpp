@@ -1,0 +1,198 @@
+#include "store/format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "store/dates.h"
+
+namespace pacery {
+
+namespace {
+
+struct MaskParts {
+  std::string_view before;
+  std::string_view field;
+  std::string_view after;
+};
+
+MaskParts SplitMask(std::string_view mask) {
+  auto is_field = [](char c) { return c == '#' || c == '.' || c == ','; };
+  std::size_t i = 0;
+  while (i < mask.size()) {
+    if (!is_field(mask[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < mask.size() && is_field(mask[end])) ++end;
+    std::string_view run = mask.substr(i, end - i);
+    if (run.find('#') != std::string_view::npos) return {mask.substr(0, i), run, mask.substr(end)};
+    i = end;
+  }
+  return {mask, {}, {}};
+}
+
+// Rounds a decimal digit string (digits only, `point` digits before the point) to
+// `decimals` places, halves away from zero; returns integer and fraction digits.
+void RoundDecimal(std::string digits, int point, int decimals, std::string& integer, std::string& fraction) {
+  while (point < 0) {
+    digits.insert(digits.begin(), '0');
+    ++point;
+  }
+  while (static_cast<int>(digits.size()) < point + decimals + 1) digits.push_back('0');
+  const bool round_up = digits[static_cast<std::size_t>(point + decimals)] >= '5';
+  digits.resize(static_cast<std::size_t>(point + decimals));
+  if (round_up) {
+    int k = static_cast<int>(digits.size()) - 1;
+    for (; k >= 0; --k) {
+      if (digits[static_cast<std::size_t>(k)] == '9') {
+        digits[static_cast<std::size_t>(k)] = '0';
+      } else {
+        ++digits[static_cast<std::size_t>(k)];
+        break;
+      }
+    }
+    if (k < 0) {
+      digits.insert(digits.begin(), '1');
+      ++point;
+    }
+  }
+  integer = digits.substr(0, static_cast<std::size_t>(point));
+  fraction = digits.substr(static_cast<std::size_t>(point));
+  std::size_t lead = integer.find_first_not_of('0');
+  integer = lead == std::string::npos ? "" : integer.substr(lead);
+}
+
+std::string Render(std::string_view mask, bool negative, const std::string& integer_in,
+                   const std::string& fraction) {
+  const MaskParts parts = SplitMask(mask);
+  const std::size_t point = parts.field.find('.');
+  const bool grouping = parts.field.substr(0, point).find(',') != std::string_view::npos;
+  const bool digit_before_point = parts.field.substr(0, point).find('#') != std::string_view::npos;
+
+  std::string integer = integer_in;
+  if (integer.empty() && digit_before_point) integer = "0";
+  if (grouping) {
+    for (int k = static_cast<int>(integer.size()) - 3; k > 0; k -= 3) integer.insert(static_cast<std::size_t>(k), ",");
+  }
+  const bool is_zero = integer_in.empty() && fraction.find_first_not_of('0') == std::string::npos;
+  std::string text = (negative && !is_zero ? "-" : "") + integer;
+  if (point != std::string_view::npos) text += "." + fraction;
+  if (text.size() <= parts.field.size()) {
+    text.insert(0, parts.field.size() - text.size(), ' ');
+  } else {
+    text.insert(0, "%");
+  }
+  return std::string(parts.before) + text + std::string(parts.after);
+}
+
+int DecimalsOf(std::string_view mask) {
+  const std::string_view field = SplitMask(mask).field;
+  const std::size_t point = field.find('.');
+  if (point == std::string_view::npos) return 0;
+  int count = 0;
+  for (char c : field.substr(point)) count += c == '#';
+  return count;
+}
+
+// The shortest decimal form of a real as digits and the place of the point.
+template <typename Real>
+std::string FormatReal(std::string_view mask, Real value) {
+  if (!std::isfinite(value)) return Render(mask, false, "", "") ;
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+  std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, e)) {
+    if (c != '.') digits.push_back(c);
+  }
+  int exponent = 0;
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
+  std::string integer;
+  std::string fraction;
+  RoundDecimal(digits, exponent + 1, DecimalsOf(mask), integer, fraction);
+  return Render(mask, value < 0, integer, fraction);
+}
+
+}  // namespace
+
+std::string FormatMask(std::string_view mask, float value) { return FormatReal(mask, value); }
+std::string FormatMask(std::string_view mask, double value) { return FormatReal(mask, value); }
+
+std::string FormatMask(std::string_view mask, long long value) {
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  std::string integer = magnitude == 0 ? "" : std::to_string(magnitude);
+  return Render(mask, value < 0, integer, std::string(static_cast<std::size_t>(DecimalsOf(mask)), '0'));
+}
+
+std::string PlainNumber(long long value) {
+  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+}
+
+std::string TwoDigits(int value) {
+  return value >= 0 && value < 10 ? "0" + FormatMask("#", value) : FormatMask("##", value);
+}
+
+std::string ShortNumber(int value) { return FormatMask(value >= 0 && value < 10 ? "#" : "##", value); }
+
+std::string ListDay(std::int32_t code) {
+  std::string text = ShortNumber(DayOf(code)) + " ";
+  if (text.size() < 3) text += ' ';
+  return text;
+}
+
+std::string LongDate(std::int32_t code) {
+  return std::string(MonthName(MonthOf(code))) + " " + ShortNumber(DayOf(code)) + ", " +
+         FormatMask("####", YearOf(code));
+}
+
+std::string YearRange(int first_year, int last_year) {
+  if (first_year == last_year) return FormatMask("####", first_year);
+  return FormatMask("####", first_year) + "-" + TwoDigits(((last_year % 100) + 100) % 100);
+}
+
+namespace {
+std::string HoursForm(long long t) {
+  return FormatMask("#", t / 3600) + ":" + TwoDigits(static_cast<int>((t % 3600) / 60)) + ":" +
+         TwoDigits(static_cast<int>(t % 60));
+}
+std::string MinutesForm(long long t) {
+  return FormatMask("  ##", t / 60) + ":" + TwoDigits(static_cast<int>(t % 60));
+}
+}  // namespace
+
+std::string RunListTime(int seconds) {
+  return seconds > 3600 ? HoursForm(seconds) : MinutesForm(seconds);
+}
+
+std::string ClockTime(long long seconds) {
+  if (seconds >= 32400) return "> 9 HRS";
+  return seconds >= 3600 ? HoursForm(seconds) : MinutesForm(seconds);
+}
+
+int PaceSeconds(int seconds, int hundredths) {
+  if (hundredths == 0) return 0;
+  const float pace = static_cast<float>(seconds) / static_cast<float>(hundredths) * 100.0f + 0.5f;
+  return static_cast<int>(std::trunc(pace));
+}
+
+std::string PaceForm(int seconds, int hundredths) {
+  if (hundredths == 0) return "--:--";
+  const int p = PaceSeconds(seconds, hundredths);
+  return FormatMask("##", p / 60) + ":" + TwoDigits(p % 60);
+}
+
+std::string DistanceText(int hundredths) {
+  return FormatMask("##.##", static_cast<float>(hundredths) / 100.0f);
+}
+
+std::string SpanTotalText(std::int32_t hundredths) {
+  return FormatMask("###.#", static_cast<float>(hundredths) / 100.0f + 0.001f);
+}
+
+std::string MileageText(float miles) { return FormatMask("#,###", miles); }
+
+}  // namespace pacery

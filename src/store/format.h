@@ -1,0 +1,47 @@
+// Numbers as every screen and the print-out show them: one picture-mask formatter and the
+// display forms built on it. A mask's numeric field is its first run of '#', '.' and ','
+// holding a '#'; the rest are literals. A value too wide for its field is written whole
+// behind a '%' sign, so the field grows rather than lie.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pacery {
+
+// Rounds halves away from zero on the value's shortest decimal form.
+std::string FormatMask(std::string_view mask, float value);
+std::string FormatMask(std::string_view mask, double value);
+std::string FormatMask(std::string_view mask, long long value);
+inline std::string FormatMask(std::string_view mask, int value) { return FormatMask(mask, static_cast<long long>(value)); }
+
+// An integer without a mask: a blank (or "-"), the digits, a blank.
+std::string PlainNumber(long long value);
+// Minutes or seconds after a colon: 7 as "07", 42 as "42".
+std::string TwoDigits(int value);
+// "#" below 10, "##" otherwise: a day of month or a small count, without padding.
+std::string ShortNumber(int value);
+
+// The day of month of the run list: left-aligned in two places, then a blank ("5  ", "23 ").
+std::string ListDay(std::int32_t code);
+// "MAR 5, 1994", "OCT 23, 1993".
+std::string LongDate(std::int32_t code);
+// "1994" or "1993-94"; the last year always in two digits ("1999-00").
+std::string YearRange(int first_year, int last_year);
+// Elapsed time in 7 places: "1:05:09" from 3601 seconds on, else "  45:00".
+std::string RunListTime(int seconds);
+// A computed time in 7 places: "> 9 HRS" from 9 hours, "1:00:00" from one hour, else "  45:00".
+std::string ClockTime(long long seconds);
+// Pace per mile of t seconds over d hundredths, 5 places (" 7:05"); "--:--" for no distance.
+std::string PaceForm(int seconds, int hundredths);
+// The pace in whole seconds per mile, halves up; 0 for no distance.
+int PaceSeconds(int seconds, int hundredths);
+// A run's distance in miles, "##.##".
+std::string DistanceText(int hundredths);
+// A span total in miles, "###.#", shown with the next tenth up when the hundredths end in 5.
+std::string SpanTotalText(std::int32_t hundredths);
+// TotalMiles or YearMiles, "#,###".
+std::string MileageText(float miles);
+
+}  // namespace pacery

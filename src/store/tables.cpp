@@ -1,0 +1,62 @@
+#include "store/tables.h"
+
+#include <algorithm>
+
+#include "store/dates.h"
+
+namespace pacery {
+
+int RaceOfRun(const Log& log, int run) {
+  for (int r = 0; r <= log.LastRace && r < kRaceSlots; ++r) {
+    if (log.races.run[r] == run) return r;
+  }
+  return -1;
+}
+
+namespace {
+void CopyRun(RunTable& runs, int to, int from) {
+  runs.distance[to] = runs.distance[from];
+  runs.time[to] = runs.time[from];
+  runs.date[to] = runs.date[from];
+  runs.day[to] = runs.day[from];
+}
+}  // namespace
+
+void ShiftRunsUp(Log& log, int from) {
+  int last = std::min(log.LastRun, kRunSlots - 2);
+  for (int i = last; i >= from && i >= 0; --i) CopyRun(log.runs, i + 1, i);
+}
+
+void ShiftRunsDown(Log& log, int from) {
+  int last = std::min(log.LastRun, kRunSlots - 2);
+  for (int i = std::max(from, 0); i <= last; ++i) CopyRun(log.runs, i, i + 1);
+}
+
+void ShiftRacesUp(Log& log, int from) {
+  int last = std::min(log.LastRace, kRaceSlots - 2);
+  for (int r = last; r >= from && r >= 0; --r) {
+    log.races.run[r + 1] = log.races.run[r];
+    log.races.description[r + 1] = log.races.description[r];
+  }
+}
+
+void ShiftRacesDown(Log& log, int from) {
+  int last = std::min(log.LastRace, kRaceSlots - 2);
+  for (int r = std::max(from, 0); r <= last; ++r) {
+    log.races.run[r] = log.races.run[r + 1];
+    log.races.description[r] = log.races.description[r + 1];
+  }
+}
+
+float TrailingYearMiles(const Log& log) {
+  float miles = 0.0f;
+  if (log.LastRun < 0) return miles;
+  const int year = YearIndex(log.runs.date[log.LastRun]);
+  for (int i = log.LastRun; i >= 0; --i) {
+    if (YearIndex(log.runs.date[i]) != year) break;
+    miles += static_cast<float>(log.runs.distance[i]) / 100.0f;
+  }
+  return miles;
+}
+
+}  // namespace pacery

@@ -1,0 +1,69 @@
+// The log in memory: the runs oldest first as parallel fields, the races in run order,
+// and the counters and totals derived from them. Distances are hundredths of a mile,
+// times whole seconds, dates DateCodes (32-bit here, so the log reaches past 2008).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pacery {
+
+inline constexpr int kMaxRuns = 2000;
+inline constexpr int kMaxRaces = 200;
+inline constexpr int NO_RUN = 2000;
+inline constexpr int kDescriptionLength = 19;
+
+// One element more than the capacity: the working slot of a change or an insertion.
+inline constexpr int kRunSlots = kMaxRuns + 1;
+inline constexpr int kRaceSlots = kMaxRaces + 1;
+
+struct RunTable {
+  std::array<std::int16_t, kRunSlots> distance{};  // hundredths of a mile
+  std::array<std::int16_t, kRunSlots> time{};      // seconds
+  std::array<std::int32_t, kRunSlots> date{};      // DateCode; 0 is no date
+  std::array<std::int32_t, kRunSlots> day{};       // DayNumber, 1 January 1992 = 1
+};
+
+struct RaceTable {
+  RaceTable() { run.fill(NO_RUN); }
+  std::array<std::int16_t, kRaceSlots> run{};  // run index, NO_RUN in an empty slot
+  std::array<std::string, kRaceSlots> description{};
+};
+
+struct PersonalBests {
+  std::int32_t Best7 = 0;  // hundredths of a mile
+  std::int32_t Best7End = 0;
+  std::int32_t Best30 = 0;
+  std::int32_t Best30End = 0;
+};
+
+// The whole log as the program holds it; the data files are its image.
+struct Log {
+  RunTable runs;
+  RaceTable races;
+  int LastRun = -1;
+  int LastRace = -1;
+  float TotalMiles = 0.0f;
+  float YearMiles = 0.0f;
+  PersonalBests bests;
+
+  int RunCount() const { return LastRun + 1; }
+  int RaceCount() const { return LastRace + 1; }
+};
+
+// The race index whose run is `run`, or -1 when that run is no race.
+int RaceOfRun(const Log& log, int run);
+
+// Moves runs from..LastRun one element up (from the end) or down onto `from`, all four
+// fields together; LastRun itself is left to the caller.
+void ShiftRunsUp(Log& log, int from);
+void ShiftRunsDown(Log& log, int from);
+// The same for races from..LastRace, run index and description together.
+void ShiftRacesUp(Log& log, int from);
+void ShiftRacesDown(Log& log, int from);
+
+// YearMiles recomputed from the runs: the trailing runs in the last run's calendar year.
+float TrailingYearMiles(const Log& log);
+
+}  // namespace pacery

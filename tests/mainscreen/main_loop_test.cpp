@@ -1,0 +1,63 @@
+// The main loop through the headless frontend: start-up, the scroll keys and quitting.
+#include <gtest/gtest.h>
+
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::Session;
+using testing::TestRun;
+
+std::vector<TestRun> DailyRuns(int count) {
+  std::vector<TestRun> runs;
+  for (int i = 0; i < count; ++i) runs.push_back({1994, 1 + i / 28, 1 + i % 28, 300 + i, 1500, ""});
+  return runs;
+}
+
+TEST(MainLoopTest, EscQuitsToTheShortScreenInGrey) {
+  Session s;
+  EXPECT_TRUE(s.Run("{Esc}"));
+  EXPECT_EQ(s.Screen().Rows(), 25);
+  EXPECT_EQ(s.Screen().Colour(), 7);
+  EXPECT_EQ(s.Text(1, 1, 80), std::string(80, ' '));
+}
+
+TEST(MainLoopTest, StartsOnTheNewestRuns) {
+  Session s;
+  WriteLogFiles(*s.dir, DailyRuns(100));
+  EXPECT_FALSE(s.Run(""));
+  EXPECT_EQ(s.Screen().Rows(), 43);
+  EXPECT_EQ(s.program.ListWindow.top, 65);
+  EXPECT_EQ(s.program.ListWindow.bottom, 99);
+}
+
+TEST(MainLoopTest, ScrollKeysMoveTheWindowByThePartsTable) {
+  struct Case {
+    const char* keys;
+    int top;
+    int bottom;
+  } cases[] = {
+      {"{PgUp}", 35, 69},          {"{PgUp}{PgUp}", 5, 39},      {"{PgUp}{PgUp}{PgUp}", 0, 34},
+      {"{PgUp}{PgUp}{PgUp}{PgDn}", 30, 64}, {"{Down}", 65, 99},  {"{Up}", 64, 98},
+      {"{Up}{Up}{Down}", 64, 98},  {"{Right}IQHD;", 65, 99},     {"{PgUp}{PgUp}{PgUp}{Up}", 0, 34},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    WriteLogFiles(*s.dir, DailyRuns(100));
+    s.Run(c.keys);
+    EXPECT_EQ(s.program.ListWindow.top, c.top) << c.keys;
+    EXPECT_EQ(s.program.ListWindow.bottom, c.bottom) << c.keys;
+  }
+}
+
+TEST(MainLoopTest, EmptyLogKeepsAnEmptyWindow) {
+  Session s;
+  s.Run("{Up}{PgUp}{Down}{PgDn}EMRT{F10}");
+  EXPECT_EQ(s.program.ListWindow.top, 0);
+  EXPECT_EQ(s.program.ListWindow.bottom, -1);
+  EXPECT_EQ(s.program.log.LastRun, -1);
+}
+
+}  // namespace
+}  // namespace pacery

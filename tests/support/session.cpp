@@ -1,0 +1,98 @@
+#include "support/session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "mainscreen/startup.h"
+#include "store/dates.h"
+
+namespace pacery::testing {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pacery-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::Read(std::string_view name) const {
+  std::ifstream in(path_ + "/" + std::string(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void TempDir::Write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(path_ + "/" + std::string(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool TempDir::Exists(std::string_view name) const {
+  return std::filesystem::exists(path_ + "/" + std::string(name));
+}
+
+namespace {
+void PutInt16(std::string& bytes, int value) {
+  bytes.push_back(static_cast<char>(value & 0xFF));
+  bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+}  // namespace
+
+std::string RunFileBytes(const std::vector<TestRun>& runs) {
+  std::string bytes;
+  for (const TestRun& run : runs) {
+    PutInt16(bytes, EncodeFileDate(MakeDateCode(run.year, run.month, run.day)));
+    PutInt16(bytes, run.hundredths);
+    PutInt16(bytes, run.seconds);
+  }
+  bytes.resize(12000, '\0');
+  return bytes;
+}
+
+std::string RaceFileBytes(const std::vector<TestRun>& runs) {
+  std::string bytes;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].race.empty()) continue;
+    PutInt16(bytes, static_cast<int>(i));
+    std::string text = runs[i].race;
+    text.resize(19, ' ');
+    bytes += text;
+  }
+  while (bytes.size() < 4200) {
+    PutInt16(bytes, 2000);
+    bytes += std::string(19, ' ');
+  }
+  return bytes;
+}
+
+void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs) {
+  dir.Write("PACERY.RUN", RunFileBytes(runs));
+  dir.Write("RACES.RUN", RaceFileBytes(runs));
+}
+
+Session::Session(std::string command_tail) : Session(std::make_shared<TempDir>(), std::move(command_tail)) {}
+
+Session::Session(std::shared_ptr<TempDir> shared_dir, std::string command_tail)
+    : dir(std::move(shared_dir)),
+      disk(dir->Path()),
+      files(disk),
+      platform(device, files, std::move(command_tail)),
+      program(platform) {}
+
+bool Session::Run(std::string_view script) {
+  device.AddKeys(script);
+  try {
+    RunPacery(program);
+    return true;
+  } catch (const KeyScriptEnded&) {
+    return false;
+  }
+}
+
+}  // namespace pacery::testing

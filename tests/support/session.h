@@ -1,0 +1,75 @@
+// A whole Pacery run for a test: a fresh directory for the data files, the headless
+// frontend with a key script and a fixed date, and the program state to look at after.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mainscreen/program.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace pacery::testing {
+
+// A directory of its own under the system's temporary folder, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string Read(std::string_view name) const;
+  void Write(std::string_view name, std::string_view bytes) const;
+  bool Exists(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// One run of a log entry for building data files.
+struct TestRun {
+  int year;
+  int month;
+  int day;
+  int hundredths;
+  int seconds;
+  std::string race;  // empty for an ordinary run
+};
+
+// The bytes of the two data files holding these runs (races numbered in order).
+std::string RunFileBytes(const std::vector<TestRun>& runs);
+std::string RaceFileBytes(const std::vector<TestRun>& runs);
+void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs);
+
+class Session {
+ public:
+  // A session in a directory of its own, or in one shared with an earlier session.
+  explicit Session(std::string command_tail = {});
+  explicit Session(std::shared_ptr<TempDir> dir, std::string command_tail = {});
+
+  // Starts Pacery and feeds it the script; returns when the program ends or waits for a
+  // key after the last one. True when the program ended by itself.
+  bool Run(std::string_view script);
+
+  const Console& Screen() const { return platform.display.console; }
+  const Graphics& Surface() const { return platform.display.graphics; }
+  // The codes of one screen row from a column, as text.
+  std::string Text(int row, int column, int length) const { return Screen().TextAt(row, column, length); }
+  int ColourAt(int row, int column) const { return Screen().At(row, column).colour; }
+  std::string File(std::string_view name) const { return dir->Read(name); }
+
+  std::shared_ptr<TempDir> dir;
+  HeadlessDevice device;
+  DiskFileSystem disk;
+  FaultyFileSystem files;
+  Platform platform;
+  Program program;
+};
+
+}  // namespace pacery::testing
