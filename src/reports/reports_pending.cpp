@@ -2,7 +2,6 @@
 #include "reports/reports.h"
 
 namespace pacery {
-void MonthlyChart(Program&) {}
 void PaceChart(Program&) {}
 void RaceStatistics(Program&) {}
 void TrainingStatistics(Program&) {}
