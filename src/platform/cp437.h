@@ -13,6 +13,9 @@ inline constexpr char kDoubleTopTee = '\xD1';       // 209, double line with a s
 inline constexpr char kDoubleBottomTee = '\xCF';    // 207
 inline constexpr char kDoubleLeftTee = '\xC7';      // 199, double vertical with a single one right
 inline constexpr char kDoubleRightTee = '\xB6';     // 182
+inline constexpr char kDoubleDownTee = '\xCB';      // 203, double lines all through
+inline constexpr char kDoubleUpTee = '\xCA';        // 202
+inline constexpr char kDoubleVerticalCross = '\xD7';  // 215, double vertical crossed by a single line
 inline constexpr char kHorizontal = '\xC4';         // 196
 inline constexpr char kVertical = '\xB3';           // 179
 inline constexpr char kCross = '\xC5';              // 197
@@ -25,5 +28,6 @@ inline constexpr char kBottomTee = '\xC1';          // 193
 inline constexpr char kArrowUp = '\x18';            // 24
 inline constexpr char kArrowDown = '\x19';          // 25
 inline constexpr char kArrowLeft = '\x1B';          // 27
+inline constexpr char kArrowRight = '\x1A';         // 26
 
 }  // namespace pacery::cp437
