@@ -1,0 +1,295 @@
+// The pace chart: a distance typed in hundredths of a mile (or kilometres, or a half or
+// full marathon), a predicted pace from the log's own averages, 105 paces two seconds per
+// mile apart in three columns of 35 rows, and the splits of the marked pace. All real
+// arithmetic is single precision; a real becomes an integer by rounding halves to even.
+#include "reports/pace_chart.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/frame.h"
+#include "reports/report_screens.h"
+#include "reports/reports.h"
+#include "store/colours.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+using namespace cp437;
+
+constexpr int kRowCount = 105;
+constexpr int kRowsPerGroup = 35;
+constexpr int kFirstChartRow = 8;
+constexpr int kGroupWidth = 18;
+constexpr int kPaceColumn = 6;
+constexpr int kTimeColumn = 14;
+constexpr int kPaceStep = 2;
+constexpr int kFirstMark = 52;
+constexpr int kHeadStart = 180;  // the first row is three minutes per mile faster
+constexpr int kFastestStart = 240;
+// Keeps the 105 paces and their products in range whatever a foreign log averages.
+constexpr float kSlowestPrediction = 30000.0f;
+constexpr float kNineHours = 32400.0f;
+
+constexpr int kPromptRow = 3;
+constexpr int kPromptColumn = 5;
+constexpr int kTypedColumn = 21;
+constexpr int kArrowsColumn = 49;
+constexpr int kHalfMarathon = 1311;
+constexpr int kMarathon = 2622;
+constexpr int kMostForSecondDigit = 700;  // a second whole-mile digit only after 0..7
+
+constexpr float kMilesPerKilometre = 0.62137f;
+constexpr float kKilometreTenthsPerHundredth = 0.1609344f;
+constexpr float kFiveKilometres = 310.685f;  // hundredths of a mile
+constexpr float kTenKilometres = 621.37f;
+
+constexpr int kFinishColour = 13;
+constexpr int kMileColour = 10;
+constexpr int kKilometreColour = 12;
+constexpr int kSplitDistanceColumn = 60;
+constexpr int kSplitKilometreColumn = 59;
+constexpr int kSplitTimeColumn = 68;
+
+int Nearest(float x) { return static_cast<int>(std::nearbyint(x)); }
+
+// A pace of p seconds per mile is p seconds over one mile.
+std::string PaceText(int p) { return PaceForm(p, 100); }
+
+// A computed time: nine hours or more is judged before it is rounded.
+std::string ChartTime(float seconds) {
+  if (seconds >= kNineHours) return "> 9 HRS";
+  return ElapsedTime(Nearest(seconds));
+}
+
+struct Averages {
+  float miles = 3.0f;
+  float pace = 480.0f;  // seconds per mile
+};
+
+Averages LogAverages(const Log& log) {
+  float miles = 0.0f;
+  float seconds = 0.0f;
+  for (int i = 0; i <= log.LastRun; ++i) {
+    miles += static_cast<float>(log.runs.distance[i]) / 100.0f;
+    seconds += static_cast<float>(log.runs.time[i]);
+  }
+  Averages averages;
+  if (miles > 0.0f) {
+    averages.miles = miles / static_cast<float>(log.RunCount());
+    averages.pace = seconds / miles;
+  }
+  return averages;
+}
+
+void DrawChartFrame(Console& console) {
+  struct Rule {
+    int row;
+    char outer_left, fill, divider, group_end, outer_right;
+  };
+  constexpr std::array<Rule, 3> kRules = {{
+      {5, kDoubleTopLeft, kDoubleHorizontal, kDoubleTopTee, kDoubleDownTee, kDoubleTopRight},
+      {7, kDoubleLeftTee, kHorizontal, kCross, kDoubleVerticalCross, kDoubleRightTee},
+      {43, kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleUpTee, kDoubleBottomRight},
+  }};
+  console.SetColour(kNormalColour);
+  DrawVerticals(console, 6, 42, kDoubleVertical, {4, 22, 40, 58, 76});
+  DrawVerticals(console, 6, 42, kVertical, {12, 30, 48, 66});
+  for (const Rule& rule : kRules) {
+    for (int group = 0; group < 4; ++group) {
+      const char left = group == 0 ? rule.outer_left : rule.group_end;
+      const char right = group == 3 ? rule.outer_right : rule.group_end;
+      DrawRule(console, rule.row, 4 + kGroupWidth * group, {left, rule.fill, rule.divider, right}, {7, 9});
+    }
+  }
+  for (int column : {7, 25, 43}) console.WriteAt(6, column, kNormalColour, "PACE");
+  for (int column : {16, 34, 52, 70}) console.WriteAt(6, column, kNormalColour, "TIME");
+  console.WriteAt(6, 61, kNormalColour, "MARK");
+}
+
+// The distance being typed: whole miles, then the point, then up to two decimals.
+struct DistanceEntry {
+  int d = 0;  // hundredths of a mile
+  int state = 0;
+};
+
+enum class Typed { More, Accepted, Left };
+
+Typed TypeDistance(DistanceEntry& entry, char c) {
+  int& d = entry.d;
+  int& state = entry.state;
+  switch (c) {
+    case 'H': d = kHalfMarathon; return Typed::Accepted;
+    case 'M': d = kMarathon; return Typed::Accepted;
+    case 'K':
+      if (d == 0) return Typed::More;
+      d = Nearest(static_cast<float>(d) * kMilesPerKilometre + 0.005f);
+      return Typed::Accepted;
+    case keys::kEnter: return d > 0 ? Typed::Accepted : Typed::More;
+    case keys::kEsc: d = 0; return Typed::Left;
+    case '.':
+      if (state == 0) state = 1;
+      return Typed::More;
+    case keys::kBackspace:
+      if (state == 0) d = d / 1000 * 100;
+      if (state == 2) d = d / 100 * 100;
+      if (state == 3) d = d / 10 * 10;
+      if (state > 0) --state;
+      return Typed::More;
+    default: break;
+  }
+  if (c < '0' || c > '9') return Typed::More;
+  const int digit = c - '0';
+  if (state == 0 && d <= kMostForSecondDigit) d = 10 * d + 100 * digit;
+  if (state == 1) d += 10 * digit;
+  if (state == 2) d += digit;
+  if (state == 1 || state == 2) ++state;
+  return Typed::More;
+}
+
+// Asks for the distance; 0 when the runner leaves with Esc.
+int AskDistance(Program& program) {
+  static constexpr std::array<std::string_view, 4> kTypedMasks = {"##   ", "##.  ", "##.# ", "##.##"};
+  Console& console = program.console();
+  console.WriteAt(kPromptRow, kPromptColumn, kNormalColour, "HOW MANY MILES?");
+  DistanceEntry entry;
+  for (;;) {
+    const float miles = static_cast<float>(entry.d) / 100.0f;
+    console.WriteAt(kPromptRow, kTypedColumn, kBrightColour,
+                    FormatMask(kTypedMasks[static_cast<std::size_t>(entry.state)], miles));
+    const char c = UpperCase(std::string(1, program.keyboard().ReadChar()))[0];
+    switch (TypeDistance(entry, c)) {
+      case Typed::Accepted: return entry.d;
+      case Typed::Left: return 0;
+      case Typed::More: break;
+    }
+  }
+}
+
+void DrawDistanceLine(Console& console, int d) {
+  const int km10 = Nearest(static_cast<float>(d) * kKilometreTenthsPerHundredth + 0.06437376f);
+  const std::string_view km_mask = km10 < 100 ? "#.#" : km10 < 1000 ? "##.#" : "###.#";
+  console.WriteAt(kPromptRow, 1, kBrightColour, std::string(25, ' '));
+  console.WriteAt(kPromptRow, kPromptColumn, kBrightColour,
+                  DistanceText(d) + " MILES (" + FormatMask(km_mask, static_cast<float>(km10) / 10.0f) +
+                      " KILOMETERS)");
+  const std::string arrows = {kArrowLeft, kArrowRight, kArrowUp, kArrowDown};
+  console.WriteAt(kPromptRow, kArrowsColumn, kBrightColour, arrows + " to scroll, ESC to exit");
+}
+
+// The pace of the first row: the average pace at the average distance, 10 % slower for
+// every doubling of the distance, less three minutes, never faster than 4:00 per mile.
+int FirstPace(int d, const Averages& averages) {
+  const float ratio = static_cast<float>(d) / (averages.miles * 100.0f) * 2.0f;
+  float predicted = (std::log(ratio) / std::log(2.0f) / 10.0f + 0.9f) * averages.pace;
+  predicted = std::clamp(predicted, 0.0f, kSlowestPrediction);
+  const int start = kPaceStep * (Nearest(predicted) / kPaceStep) - kHeadStart;
+  return std::max(start, kFastestStart);
+}
+
+struct SplitUnits {
+  int step;  // hundredths of a mile between mile marks
+  float kilometres;  // hundredths of a mile between kilometre marks
+};
+
+SplitUnits UnitsFor(int d) {
+  if (d <= 2500) return {100, kFiveKilometres};
+  if (d <= 4000) return {200, kFiveKilometres};
+  return {500, kTenKilometres};
+}
+
+// The mark after h: from a mile mark the next mile mark, unless a kilometre mark comes
+// first; from a kilometre mark the next mile mark.
+int NextSplit(int h, const SplitUnits& units) {
+  if (h % 100 != 0) return (h + units.step) / units.step * units.step;
+  h += units.step;
+  const float q = static_cast<float>(h) / units.kilometres;
+  if (q - std::floor(q) < static_cast<float>(units.step) / units.kilometres) {
+    h = Nearest(units.kilometres * std::floor(q + 0.03f));
+  }
+  return h;
+}
+
+void MoveMark(Console& console, int d, int start, int mark, int old_mark) {
+  DrawPaceRow(console, d, start, old_mark, false);
+  DrawPaceRow(console, d, start, mark, true);
+  DrawSplits(console, d, start, mark);
+}
+
+// The arrow keys move the mark within a column of 35 rows or across the three columns.
+int MovedMark(const std::string& key, int mark) {
+  const int group_base = mark / kRowsPerGroup * kRowsPerGroup;
+  if (IsExtendedKey(key, 72)) return (mark + kRowsPerGroup - 1) % kRowsPerGroup + group_base;
+  if (IsExtendedKey(key, 80)) return (mark + 1) % kRowsPerGroup + group_base;
+  if (IsExtendedKey(key, 77)) return (mark + kRowsPerGroup) % kRowCount;
+  if (IsExtendedKey(key, 75)) return (mark + 2 * kRowsPerGroup) % kRowCount;
+  return -1;
+}
+
+void RunChart(Program& program, int d) {
+  Console& console = program.console();
+  DrawDistanceLine(console, d);
+  const int start = FirstPace(d, LogAverages(program.log));
+  for (int i = 0; i < kRowCount; ++i) DrawPaceRow(console, d, start, i, false);
+  int mark = kFirstMark;
+  MoveMark(console, d, start, mark, mark);
+  for (;;) {
+    const std::string key = program.keyboard().WaitKey();
+    if (key == std::string(1, keys::kEsc)) return;
+    const int moved = MovedMark(key, mark);
+    if (moved < 0) continue;
+    MoveMark(console, d, start, moved, mark);
+    mark = moved;
+  }
+}
+
+}  // namespace
+
+void DrawPaceRow(Console& console, int d, int start, int i, bool marked) {
+  const int p = start + kPaceStep * i;
+  const int colour = marked ? kBlinkingTitleColour : PaceBandColour(p);
+  const int row = kFirstChartRow + i % kRowsPerGroup;
+  const int offset = kGroupWidth * (i / kRowsPerGroup);
+  console.WriteAt(row, kPaceColumn + offset, colour, PaceText(p));
+  console.WriteAt(row, kTimeColumn + offset, colour,
+                  ChartTime(static_cast<float>(p) * static_cast<float>(d) / 100.0f));
+}
+
+void DrawSplits(Console& console, int d, int start, int mark) {
+  const float pace = static_cast<float>(start + kPaceStep * mark);
+  const SplitUnits units = UnitsFor(d);
+  int h = 0;
+  for (int row = kFirstChartRow; h != d && row <= console.Rows(); ++row) {
+    h = NextSplit(h, units);
+    int colour = kMileColour;
+    if (d < h) {
+      h = d;
+      colour = kFinishColour;
+      console.WriteAt(row, kSplitDistanceColumn, colour, DistanceText(d));
+    } else if (h % 100 == 0) {
+      console.WriteAt(row, kSplitDistanceColumn, colour, FormatMask("## MI", h / 100));
+    } else {
+      colour = kKilometreColour;
+      const float km = static_cast<float>(h) * 5.0f / kFiveKilometres;
+      console.WriteAt(row, kSplitKilometreColumn, colour, FormatMask("### KM", km));
+    }
+    console.WriteAt(row, kSplitTimeColumn, colour, ChartTime(pace * static_cast<float>(h) / 100.0f));
+  }
+}
+
+void PaceChart(Program& program) {
+  Console& console = program.console();
+  console.ClearScreen();
+  console.WriteAt(1, 35, kBrightColour, "PACE CHART");
+  DrawChartFrame(console);
+  const int d = AskDistance(program);
+  if (d > 0) RunChart(program, d);
+  ReturnToMainScreen(program);
+}
+
+}  // namespace pacery

@@ -1,0 +1,164 @@
+// The race statistics: every race of the log on rows 6 to 40, 35 at a time, with its date
+// coloured by year and its distance, time and pace by distance band, the two legends and
+// the totals. The window is a pair of indices into the races the screen lists.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/frame.h"
+#include "reports/report_screens.h"
+#include "reports/reports.h"
+#include "store/colours.h"
+#include "store/dates.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+using namespace cp437;
+
+constexpr int kPageRaces = 35;
+constexpr int kPageStep = 30;
+constexpr int kFirstListRow = 6;
+constexpr int kYearRangeRow = 4;
+constexpr int kTotalsRow = 42;
+constexpr int kLegendColumn = 59;
+constexpr int kFirstYearLegendRow = 15;
+
+// One listed race: what the row shows, taken from its run.
+struct RaceLine {
+  std::int32_t date = 0;
+  int distance = 0;  // hundredths of a mile
+  int time = 0;      // seconds
+  std::string description;
+};
+
+struct RaceScreen {
+  std::vector<RaceLine> races;
+  float total_miles = 0.0f;
+  int first = 0;
+  int last = -1;
+
+  int LastIndex() const { return static_cast<int>(races.size()) - 1; }
+};
+
+// A race whose run index lies outside the log (only a foreign race file holds one) has no
+// date, distance or time to show and is left out.
+RaceScreen ListRaces(const Log& log) {
+  RaceScreen screen;
+  for (int r = 0; r <= log.LastRace; ++r) {
+    const int run = RaceRun(log, r);
+    if (run < 0) continue;
+    screen.races.push_back({log.runs.date[run], log.runs.distance[run], log.runs.time[run],
+                            log.races.description[static_cast<std::size_t>(r)]});
+    screen.total_miles += static_cast<float>(log.runs.distance[run]) / 100.0f;
+  }
+  screen.last = screen.LastIndex();
+  screen.first = std::max(0, screen.last - (kPageRaces - 1));
+  return screen;
+}
+
+void DrawYearLegend(Console& console, const RaceScreen& screen) {
+  if (screen.races.empty()) return;
+  int first_year = YearOf(screen.races.front().date);
+  int last_year = first_year;
+  for (const RaceLine& race : screen.races) {
+    first_year = std::min(first_year, YearOf(race.date));
+    last_year = std::max(last_year, YearOf(race.date));
+  }
+  // Rows 15 to 43 hold 29 years; a longer log shows its latest ones.
+  const int rows = console.Rows() - kFirstYearLegendRow + 1;
+  first_year = std::max(first_year, last_year - (rows - 1));
+  for (int year = first_year; year <= last_year; ++year) {
+    console.WriteAt(kFirstYearLegendRow + year - first_year, kLegendColumn, YearColour(year),
+                    FormatMask("####", year) + " RACES");
+  }
+}
+
+void DrawFixedParts(Console& console, const RaceScreen& screen) {
+  const auto fills = {8, 21, 7, 9, 6};
+  console.WriteAt(1, 21, kBrightColour, "RACE STATISTICS");
+  console.SetColour(kNormalColour);
+  DrawRule(console, 2, 1, {kDoubleTopLeft, kDoubleHorizontal, kDoubleTopTee, kDoubleTopRight}, fills);
+  DrawVerticals(console, 3, 40, kDoubleVertical, {1, 57});
+  DrawVerticals(console, 3, 40, kVertical, {10, 32, 40, 50});
+  console.WriteAt(3, 4, kNormalColour, "DATE");
+  console.WriteAt(4, 12, kNormalColour, "DESCRIPTION");
+  console.WriteAt(4, 34, kNormalColour, "MILES");
+  console.WriteAt(4, 44, kNormalColour, "TIME");
+  console.WriteAt(4, 52, kNormalColour, "PACE");
+  console.SetColour(kNormalColour);
+  DrawRule(console, 5, 1, {kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee}, fills);
+  DrawRule(console, 41, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight}, fills);
+  DrawBandLegend(console, kLegendColumn - 1);
+  DrawPagingLegend(console, kLegendColumn);
+  DrawYearLegend(console, screen);
+}
+
+void DrawRaceRow(Console& console, int row, const RaceLine& race) {
+  const int year_colour = YearColour(YearOf(race.date));
+  console.WriteAt(row, 3, year_colour, MonthName(MonthOf(race.date)));
+  WriteClipped(console, row, 7, year_colour, ListDay(race.date), 3);
+  std::string description = race.description.substr(0, kDescriptionLength);
+  description.resize(kDescriptionLength, ' ');
+  console.WriteAt(row, 12, kNormalColour, description);
+  const int band_colour = DistanceColour(race.distance);
+  WriteClipped(console, row, 34, band_colour, DistanceText(race.distance), 5);
+  WriteClipped(console, row, 42, band_colour, RunListTime(race.time), 7);
+  WriteClipped(console, row, 51, band_colour, PaceForm(race.time, race.distance), 5);
+}
+
+void DrawPage(Console& console, const RaceScreen& screen) {
+  console.WriteAt(kYearRangeRow, 2, kNormalColour, std::string(8, ' '));
+  if (screen.last >= 0) {
+    const int first_year = YearOf(screen.races[static_cast<std::size_t>(screen.first)].date);
+    const int last_year = YearOf(screen.races[static_cast<std::size_t>(screen.last)].date);
+    const int column = first_year == last_year ? 4 : 3;
+    WriteClipped(console, kYearRangeRow, column, kNormalColour, YearRange(first_year, last_year), 7);
+  }
+  for (int i = screen.first; i <= screen.last; ++i) {
+    DrawRaceRow(console, kFirstListRow + i - screen.first, screen.races[static_cast<std::size_t>(i)]);
+  }
+  const int count = static_cast<int>(screen.races.size());
+  const float per_race = count > 0 ? screen.total_miles / static_cast<float>(count) : 0.0f;
+  const int colour = screen.last == screen.LastIndex() ? kBrightColour : kNormalColour;
+  console.WriteAt(kTotalsRow, 1, colour, FormatMask("###", count) + " RACES");
+  console.WriteAt(kTotalsRow, 21, colour, FormatMask("##,###", screen.total_miles) + " MILES");
+  console.WriteAt(kTotalsRow, 43, colour, FormatMask("##.#", per_race) + " MILES/RACE");
+}
+
+// PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.
+bool MoveWindow(RaceScreen& screen, const std::string& key) {
+  const int last_index = screen.LastIndex();
+  const auto from_first = [&](int back) {
+    screen.first = std::max(0, screen.first - back);
+    screen.last = std::min(last_index, screen.first + kPageRaces - 1);
+  };
+  const auto from_last = [&](int on) {
+    screen.last = std::min(last_index, screen.last + on);
+    screen.first = std::max(0, screen.last - (kPageRaces - 1));
+  };
+  if (IsExtendedKey(key, 73)) from_first(kPageStep);
+  else if (IsExtendedKey(key, 81)) from_last(kPageStep);
+  else if (IsExtendedKey(key, 72)) from_first(1);
+  else if (IsExtendedKey(key, 80)) from_last(1);
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+void RaceStatistics(Program& program) {
+  Console& console = program.console();
+  console.ClearScreen();
+  RaceScreen screen = ListRaces(program.log);
+  DrawFixedParts(console, screen);
+  do {
+    DrawPage(console, screen);
+  } while (MoveWindow(screen, program.keyboard().WaitKey()));
+  ReturnToMainScreen(program);
+}
+
+}  // namespace pacery

@@ -1,0 +1,60 @@
+#include "reports/report_screens.h"
+
+#include "mainscreen/main_frame.h"
+#include "mainscreen/run_list.h"
+#include "platform/cp437.h"
+#include "store/colours.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+constexpr int kFirstBandRow = 3;
+constexpr int kTopBand = 5;
+constexpr int kMilesPerBand = 3;
+constexpr int kNineHours = 32400;
+}  // namespace
+
+void ReturnToMainScreen(Program& program) {
+  DrawMainFrame(program.console());
+  DrawRunList(program);
+}
+
+void DrawBandLegend(Console& console, int column) {
+  for (int band = 0; band < kTopBand; ++band) {
+    const int upper = kMilesPerBand * band + kMilesPerBand;
+    const float top_hundredth = static_cast<float>(upper * 100 - 1) / 100.0f;
+    const std::string text = PlainNumber(kMilesPerBand * band) + "TO " +
+                             FormatMask(upper < 10 ? "#.##" : "##.##", top_hundredth) + " MILES";
+    console.WriteAt(kFirstBandRow + band, column, ColourCycle[static_cast<std::size_t>(band)], text);
+  }
+  console.WriteAt(kFirstBandRow + kTopBand, column + 1, ColourCycle[kTopBand], "15 MILES OR HIGHER");
+}
+
+void DrawPagingLegend(Console& console, int column) {
+  console.WriteAt(10, column, kNormalColour, "PgUp  LAST 30 RACES");
+  console.WriteAt(11, column, kNormalColour, "PgDn  NEXT 30 RACES");
+  console.WriteAt(12, column, kNormalColour, std::string(1, cp437::kArrowUp) + "     LAST RACE");
+  console.WriteAt(13, column, kNormalColour, std::string(1, cp437::kArrowDown) + "     NEXT RACE");
+}
+
+void WriteClipped(Console& console, int row, int column, int colour, std::string_view text, std::size_t width) {
+  console.WriteAt(row, column, colour, text.substr(0, width));
+}
+
+std::string ElapsedTime(long long seconds) {
+  // ClockTime caps at nine hours; past that the hours form of RunListTime is the same form.
+  return seconds < kNineHours ? ClockTime(seconds) : RunListTime(static_cast<int>(seconds));
+}
+
+int RaceRun(const Log& log, int r) {
+  if (r < 0 || r > log.LastRace) return -1;
+  const int run = log.races.run[static_cast<std::size_t>(r)];
+  return run >= 0 && run <= log.LastRun ? run : -1;
+}
+
+bool IsExtendedKey(const std::string& key, int scan_code) {
+  return key.size() == 2 && static_cast<unsigned char>(key.back()) == scan_code;
+}
+
+}  // namespace pacery

@@ -1,0 +1,35 @@
+// Pieces the full-screen statistics share: the way back to the main screen, the band and
+// paging legends beside their lists, the elapsed-time form with hours from one hour on,
+// and the run of a race checked against the log (a foreign race file may point anywhere).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "mainscreen/program.h"
+
+namespace pacery {
+
+// Redraws the whole main screen, frame first, as every full-screen function does on leaving.
+void ReturnToMainScreen(Program& program);
+
+// The five band lines "0 TO 2.99 MILES" .. "12 TO 14.99 MILES" on rows 3 to 7 from `column`
+// (each opens with a blank), then "15 MILES OR HIGHER" on row 8 one column further on.
+void DrawBandLegend(Console& console, int column);
+// The four paging keys of a race or distance list on rows 10 to 13.
+void DrawPagingLegend(Console& console, int column);
+
+// Writes a value cut to the width of its field, so an overflowing figure (its "%" shows)
+// never breaks the frame beside it.
+void WriteClipped(Console& console, int row, int column, int colour, std::string_view text, std::size_t width);
+
+// Seconds in 7 places with the hours form from 3600 on ("1:00:00", "  45:07"), also past 9 hours.
+std::string ElapsedTime(long long seconds);
+
+// The run index of race r when it names a run of the log, else -1.
+int RaceRun(const Log& log, int r);
+
+// Keys of the list screens: a key is judged by its last character and its length.
+bool IsExtendedKey(const std::string& key, int scan_code);
+
+}  // namespace pacery

@@ -1,0 +1,211 @@
+// The print-out: the log as a paged text report of one calendar year or all years, with a
+// line per run, a total after every month and year and a grand total, written to the
+// printer or to "PACERY.OUT". Lines end with CR LF and a page ends with a form feed line
+// once it holds 55 lines; a page heading opens the next page at the next run of the log.
+#include <string>
+#include <string_view>
+
+#include "mainscreen/status_box.h"
+#include "platform/records.h"
+#include "reports/report_screens.h"
+#include "reports/reports.h"
+#include "store/bests.h"
+#include "store/dates.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr std::string_view kReportFile = "PACERY.OUT";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kFormFeed = '\f';
+constexpr int kPageLines = 55;
+constexpr int kHeadingLines = 5;
+constexpr int kPromptRow = kStatusFirstLine;
+constexpr int kTypedYearColumn = 71;
+constexpr int kYearDigits = 4;
+constexpr std::string_view kColumnHeadings =
+    "   DATE        RACE                 MILES      TIME   PACE      L7 DYS  L30 DYS";
+
+// The report as it is written: lines counted on the current page.
+class Report {
+ public:
+  void Line(std::string_view text) {
+    text_ += text;
+    text_ += kLineEnd;
+    ++lines_;
+  }
+  void PageHeading() {
+    Line("RUNNING LOG" + std::string(59, ' ') + "PAGE" + PlainNumber(page_));
+    Line("");
+    Line("");
+    Line(kColumnHeadings);
+    Line("");
+  }
+  void EndPage() {
+    Line(std::string(1, kFormFeed));
+    lines_ = 0;
+    ++page_;
+  }
+  int Lines() const { return lines_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  int lines_ = 0;
+  int page_ = 1;
+};
+
+std::string ReportDate(std::int32_t code) {
+  const int day = DayOf(code);
+  const std::string year = PlainNumber(YearOf(code));
+  if (day < 10) return std::string(MonthName(MonthOf(code))) + FormatMask(" #", day) + "," + year + "  ";
+  return std::string(MonthName(MonthOf(code))) + FormatMask(" ##", day) + "," + year + " ";
+}
+
+std::string RunLine(const Log& log, int i, std::string_view race) {
+  const int distance = log.runs.distance[i];
+  const int time = log.runs.time[i];
+  std::string description(race.substr(0, kDescriptionLength));
+  description.resize(kDescriptionLength, ' ');
+  const SpanTotal span = SpanTotals(log, i);
+  return ReportDate(log.runs.date[i]) + description + FormatMask("  ###.##", static_cast<float>(distance) / 100.0f) +
+         "   " + ElapsedTime(time) + "  " + PaceForm(time, distance) +
+         FormatMask("      ###.#", static_cast<float>(span.seven) / 100.0f) +
+         FormatMask("    ###.#", static_cast<float>(span.thirty) / 100.0f);
+}
+
+struct Totals {
+  float month = 0.0f;
+  float year = 0.0f;
+  float grand = 0.0f;
+};
+
+// After a printed run that ends its month (or the log): the month's total and, when the
+// year ends too, the year's.
+void MonthBlock(Report& report, const Log& log, int i, Totals& totals) {
+  const std::int32_t code = log.runs.date[i];
+  const bool last_run = i == log.LastRun;
+  const std::int32_t next = last_run ? 0 : log.runs.date[i + 1];
+  const bool year_ends = last_run || YearOf(next) > YearOf(code);
+  const bool month_ends = year_ends || MonthOf(next) != MonthOf(code);
+  if (!month_ends || !(totals.month > 0.0f)) return;
+  const std::string year = PlainNumber(YearOf(code));
+  report.Line("");
+  report.Line("** TOTAL MILEAGE FOR " + std::string(MonthName(MonthOf(code))) + year + "--    " +
+              FormatMask("###.#", totals.month) + " MILES");
+  totals.month = 0.0f;
+  if (year_ends) {
+    report.Line("** TOTAL MILEAGE FOR" + year + "------  " + FormatMask("#,###.#", totals.year) + " MILES");
+    totals.year = 0.0f;
+  }
+  report.Line("");
+}
+
+// The whole report for one year (0 for all years).
+std::string BuildReport(const Log& log, int year) {
+  Report report;
+  Totals totals;
+  int race = 0;
+  for (int i = 0; i <= log.LastRun; ++i) {
+    if (report.Lines() == 0) report.PageHeading();
+    const int run_year = YearOf(log.runs.date[i]);
+    const float miles = static_cast<float>(log.runs.distance[i]) / 100.0f;
+    if (year == 0 || run_year <= year) totals.grand += miles;
+    while (race <= log.LastRace && log.races.run[static_cast<std::size_t>(race)] < i) ++race;
+    std::string_view description;
+    if (race <= log.LastRace && log.races.run[static_cast<std::size_t>(race)] == i) {
+      description = log.races.description[static_cast<std::size_t>(race++)];
+    }
+    if (year != 0 && run_year != year) continue;
+    report.Line(RunLine(log, i, description));
+    totals.month += miles;
+    totals.year += miles;
+    MonthBlock(report, log, i, totals);
+    if (report.Lines() >= kPageLines) report.EndPage();
+  }
+  report.Line("** TOTAL MILEAGE ---------------" + FormatMask("###,###.#", totals.grand) + " MILES" +
+              std::string(1, kFormFeed));
+  return report.Text();
+}
+
+// The year prompt: digits that can begin a year from 1990 to 2099, and Enter with none
+// (all years) or with a year of the log. Returns false on Esc.
+bool AskYear(Program& program, int first_year, int last_year, int& year) {
+  Console& console = program.console();
+  console.WriteAt(kPromptRow, kStatusTextColumn, kBrightColour, "YEAR ");
+  console.WriteAt(kPromptRow, kStatusTextColumn + 5, kNormalColour,
+                  FormatMask("(####", first_year) + "-" + FormatMask("####)?", last_year));
+  std::string digits;
+  for (;;) {
+    std::string shown = digits;
+    shown.resize(kYearDigits, ' ');
+    console.WriteAt(kPromptRow, kTypedYearColumn, kBrightColour, shown);
+    const char c = program.keyboard().ReadChar();
+    year = digits.empty() ? 0 : std::stoi(digits);
+    if (c == keys::kEsc) return false;
+    if (c == keys::kEnter && digits.empty()) return true;
+    if (c == keys::kEnter && digits.size() == kYearDigits && year >= first_year && year <= last_year) return true;
+    if (c == keys::kBackspace && !digits.empty()) digits.pop_back();
+    if (c < '0' || c > '9' || digits.size() == kYearDigits) continue;
+    const bool fits = digits.size() >= 2 && digits != "19";
+    if (fits || (digits.empty() && (c == '1' || c == '2')) || (digits == "1" && c == '9') ||
+        (digits == "2" && c == '0') || (digits == "19" && c == '9')) {
+      digits.push_back(c);
+    }
+  }
+}
+
+// The destination prompt: P or Enter the printer, F the file; empty on Esc.
+std::string_view AskDestination(Program& program) {
+  Console& console = program.console();
+  console.WriteAt(kPromptRow, kStatusTextColumn, kBrightColour, "TO PRINTER OR FILE ");
+  console.WriteAt(kPromptRow, 72, kNormalColour, "(P)?");
+  for (;;) {
+    const char c = UpperCase(std::string(1, program.keyboard().ReadChar()))[0];
+    if (c == 'P' || c == keys::kEnter) return kPrinterDevice;
+    if (c == 'F') return kReportFile;
+    if (c == keys::kEsc) return {};
+  }
+}
+
+// The report reaches the printer or the file whole, or the status box says why not.
+void WriteReport(Program& program, std::string_view destination, const std::string& text) {
+  TextOut out;
+  bool ok = out.Open(program.io.files, destination);
+  if (ok) {
+    ok = out.Write(text);
+    ok = out.Close() && ok;
+  }
+  if (!ok) {
+    const std::string what = destination == kPrinterDevice ? "NOT PRINTED: " : "NOT WRITTEN: ";
+    ReportFailure(program, what + out.Error());
+  }
+}
+
+}  // namespace
+
+void StatsPrintout(Program& program) {
+  Console& console = program.console();
+  const Log& log = program.log;
+  if (log.LastRun < 0) return;
+  ShowStatusTitle(console, "STATS PRINTOUT ");
+  const int first_year = YearOf(log.runs.date[0]);
+  const int last_year = YearOf(log.runs.date[log.LastRun]);
+  int year = first_year;
+  bool go_on = true;
+  if (first_year < last_year) {
+    go_on = AskYear(program, first_year, last_year, year);
+    BlankStatusLine(console, kPromptRow);
+  }
+  std::string_view destination;
+  if (go_on) {
+    destination = AskDestination(program);
+    BlankStatusLine(console, kPromptRow);
+  }
+  RestoreStatusBox(console);
+  if (!destination.empty()) WriteReport(program, destination, BuildReport(log, year));
+}
+
+}  // namespace pacery

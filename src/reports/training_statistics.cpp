@@ -1,0 +1,271 @@
+// The training statistics: the log summarised by exact distance (hundredths of a mile),
+// one line per distinct distance in ascending order on rows 5 to 39, restricted to the
+// distances run at least `CountClass` times. The window is a pair of indices into the
+// whole summary; only the entries that qualify are shown and counted when paging.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/frame.h"
+#include "reports/report_screens.h"
+#include "reports/reports.h"
+#include "store/colours.h"
+#include "store/dates.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+using namespace cp437;
+
+constexpr int kPageEntries = 35;
+constexpr int kPageStep = 30;
+constexpr int kFirstListRow = 5;
+constexpr int kLastListRow = 39;
+constexpr int kTotalsRow = 41;
+constexpr int kLegendColumn = 57;
+constexpr int kDateWidth = 12;
+
+struct DistanceSummary {
+  int distance = 0;  // hundredths of a mile
+  int count = 0;
+  bool raced = false;
+  int best_time = 0;  // seconds
+  std::int32_t best_date = 0;
+  float time_sum = 0.0f;  // seconds
+};
+
+struct CountClassKey {
+  char digit;
+  int count_class;
+  int row;
+  std::string_view legend;
+};
+
+constexpr std::array<CountClassKey, 10> kCountClasses = {{
+    {'1', 1, 15, "1  1 OR MORE TIMES RUN"},
+    {'2', 2, 16, "2  2 OR MORE TIMES RUN"},
+    {'3', 3, 17, "3  3 OR MORE TIMES RUN"},
+    {'4', 4, 18, "4  4 OR MORE TIMES RUN"},
+    {'5', 5, 19, "5  5 OR MORE TIMES RUN"},
+    {'6', 10, 20, "6  10 OR MORE TIMES RUN"},
+    {'7', 15, 21, "7  15 OR MORE TIMES RUN"},
+    {'8', 25, 22, "8  25 OR MORE TIMES RUN"},
+    {'9', 50, 23, "9  50 OR MORE TIMES RUN"},
+    {'0', 100, 24, "0  100 OR MORE TIMES RUN"},
+}};
+
+// The cells of one list row that hold values; the columns between carry the frame.
+struct Field {
+  int column;
+  std::size_t width;
+};
+constexpr std::array<Field, 6> kValueFields = {{{2, 6}, {10, 4}, {17, 7}, {27, 12}, {42, 5}, {49, 5}}};
+
+struct TrainingScreen {
+  std::vector<DistanceSummary> entries;
+  float total_miles = 0.0f;
+  int runs = 0;
+  const CountClassKey* count_class = &kCountClasses[0];
+  int first = 0;
+  int last = -1;  // -1 when no entry qualifies
+
+  int LastIndex() const { return static_cast<int>(entries.size()) - 1; }
+  bool Qualifies(int j) const {
+    return j >= 0 && j <= LastIndex() && entries[static_cast<std::size_t>(j)].count >= count_class->count_class;
+  }
+  // Walks from `from` by `step` and returns the `limit`-th qualifying entry met, or the
+  // last one met before the end of the list, or `current` when there is none.
+  int Reach(int from, int step, int limit, int current) const {
+    int met = 0;
+    for (int j = from; j >= 0 && j <= LastIndex() && met < limit; j += step) {
+      if (!Qualifies(j)) continue;
+      current = j;
+      ++met;
+    }
+    return current;
+  }
+  int QualifyingFrom(int j) const {
+    int count = 0;
+    for (; j <= LastIndex(); ++j) count += Qualifies(j);
+    return count;
+  }
+};
+
+// Every distinct distance once, in ascending order; on equal best times the older run,
+// which comes first, keeps its date.
+TrainingScreen Summarise(const Log& log) {
+  TrainingScreen screen;
+  std::vector<DistanceSummary>& entries = screen.entries;
+  for (int i = 0; i <= log.LastRun; ++i) {
+    const int h = log.runs.distance[i];
+    const int t = log.runs.time[i];
+    auto at = std::lower_bound(entries.begin(), entries.end(), h,
+                               [](const DistanceSummary& e, int distance) { return e.distance < distance; });
+    if (at == entries.end() || at->distance != h) {
+      entries.insert(at, {h, 1, false, t, log.runs.date[i], static_cast<float>(t)});
+    } else {
+      ++at->count;
+      at->time_sum += static_cast<float>(t);
+      if (t < at->best_time) {
+        at->best_time = t;
+        at->best_date = log.runs.date[i];
+      }
+    }
+    screen.total_miles += static_cast<float>(h) / 100.0f;
+  }
+  for (int r = 0; r <= log.LastRace; ++r) {
+    const int run = RaceRun(log, r);
+    if (run < 0) continue;
+    auto at = std::lower_bound(entries.begin(), entries.end(), log.runs.distance[run],
+                               [](const DistanceSummary& e, int distance) { return e.distance < distance; });
+    if (at != entries.end() && at->distance == log.runs.distance[run]) at->raced = true;
+  }
+  screen.runs = log.RunCount();
+  screen.last = screen.LastIndex();
+  screen.first = std::max(0, screen.last - (kPageEntries - 1));
+  return screen;
+}
+
+// "MAR 5, 1994 " or "OCT 23, 1993": twelve places either way.
+std::string BestDate(std::int32_t code) {
+  std::string text = LongDate(code);
+  text.resize(kDateWidth, ' ');
+  return text;
+}
+
+void DrawEntry(Console& console, int row, const DistanceSummary& entry) {
+  console.WriteAt(row, 2, kBrightColour, entry.raced ? "*" : " ");
+  const int band_colour = DistanceColour(entry.distance);
+  WriteClipped(console, row, 3, band_colour, DistanceText(entry.distance), 5);
+  WriteClipped(console, row, 10, band_colour, FormatMask("####", entry.count), 4);
+  WriteClipped(console, row, 17, band_colour, ElapsedTime(entry.best_time), 7);
+  WriteClipped(console, row, 27, YearColour(YearOf(entry.best_date)), BestDate(entry.best_date), kDateWidth);
+  WriteClipped(console, row, 42, band_colour, PaceForm(entry.best_time, entry.distance), 5);
+  // The average pace is the time sum over all the miles of the distance, as one run.
+  const int all_hundredths = entry.distance * entry.count;
+  WriteClipped(console, row, 49, band_colour, PaceForm(static_cast<int>(entry.time_sum), all_hundredths), 5);
+}
+
+void BlankRow(Console& console, int row) {
+  for (const Field& field : kValueFields) {
+    console.WriteAt(row, field.column, kNormalColour, std::string(field.width, ' '));
+  }
+}
+
+void DrawLegendLine(Console& console, const CountClassKey& key, bool marked) {
+  if (marked) {
+    console.WriteAt(key.row, kLegendColumn - 1, kBrightColour, " " + std::string(key.legend));
+  } else {
+    console.WriteAt(key.row, kLegendColumn, kNormalColour, key.legend);
+  }
+}
+
+void DrawPage(Console& console, const TrainingScreen& screen) {
+  console.SetColour(kNormalColour);
+  int row = kFirstListRow;
+  if (screen.last >= 0) {
+    for (int j = screen.first; j <= screen.last && row <= kLastListRow; ++j) {
+      if (screen.Qualifies(j)) DrawEntry(console, row++, screen.entries[static_cast<std::size_t>(j)]);
+    }
+  }
+  for (; row <= kLastListRow; ++row) BlankRow(console, row);
+  const bool reaches_end = screen.last >= 0 && screen.QualifyingFrom(screen.last) == 1;
+  const int colour = reaches_end ? kBrightColour : kNormalColour;
+  const float per_run = screen.runs > 0 ? screen.total_miles / static_cast<float>(screen.runs) : 0.0f;
+  console.WriteAt(kTotalsRow, 1, colour, FormatMask("#,###", screen.runs) + " RUNS");
+  console.WriteAt(kTotalsRow, 22, colour, FormatMask("##,###", screen.total_miles) + " MILES");
+  console.WriteAt(kTotalsRow, 42, colour, FormatMask("##.#", per_run) + " MILES/RUN");
+  DrawLegendLine(console, *screen.count_class, true);
+}
+
+void DrawFixedParts(Console& console) {
+  const auto fills = {7, 5, 9, 14, 7, 6};
+  console.WriteAt(1, 19, kBrightColour, "TRAINING STATISTICS");
+  console.SetColour(kNormalColour);
+  DrawRule(console, 2, 1, {kDoubleTopLeft, kDoubleHorizontal, kDoubleTopTee, kDoubleTopRight}, fills);
+  DrawVerticals(console, 3, 39, kDoubleVertical, {1, 55});
+  DrawVerticals(console, 3, 39, kVertical, {9, 15, 25, 40, 48});
+  console.WriteAt(3, 3, kNormalColour, "MILES");
+  console.WriteAt(3, 10, kNormalColour, "#RUNS");
+  console.WriteAt(3, 17, kNormalColour, "TOP TIME");
+  console.WriteAt(3, 27, kNormalColour, "DATE");
+  console.WriteAt(3, 43, kNormalColour, "PACE");
+  console.WriteAt(3, 51, kNormalColour, "AVE");
+  console.SetColour(kNormalColour);
+  DrawRule(console, 4, 1, {kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee}, fills);
+  DrawRule(console, 40, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight}, fills);
+  DrawBandLegend(console, kLegendColumn - 1);
+  DrawPagingLegend(console, kLegendColumn);
+  for (const CountClassKey& key : kCountClasses) DrawLegendLine(console, key, false);
+}
+
+void ChangeClass(Console& console, TrainingScreen& screen, const CountClassKey& key) {
+  DrawLegendLine(console, *screen.count_class, false);
+  screen.count_class = &key;
+  const int highest = screen.Reach(screen.LastIndex(), -1, 1, -1);
+  if (highest < 0) {
+    screen.last = -1;
+    return;
+  }
+  screen.last = highest;
+  const bool full_page = screen.QualifyingFrom(0) >= kPageEntries;
+  screen.first = full_page ? screen.Reach(screen.LastIndex(), -1, kPageEntries, 0) : 0;
+}
+
+enum class KeyResult { Stay, Redraw, Leave };
+
+// Paging counts qualifying entries only; a key that cannot move changes nothing and
+// draws nothing.
+KeyResult HandleKey(Console& console, TrainingScreen& screen, const std::string& key) {
+  const int end = screen.LastIndex();
+  const bool at_top = screen.first == 0;
+  const bool at_bottom = screen.last >= end;
+  const auto back = [&](int n) {
+    screen.first = screen.Reach(screen.first - 1, -1, n, screen.first);
+    screen.last = screen.Reach(screen.first, 1, kPageEntries, screen.last);
+  };
+  const auto forward = [&](int n) {
+    screen.last = screen.Reach(screen.last + 1, 1, n, screen.last);
+    screen.first = screen.Reach(screen.last, -1, kPageEntries, screen.first);
+  };
+  if (IsExtendedKey(key, 73) || IsExtendedKey(key, 72)) {
+    if (at_top) return KeyResult::Stay;
+    back(IsExtendedKey(key, 73) ? kPageStep : 1);
+    return KeyResult::Redraw;
+  }
+  if (IsExtendedKey(key, 81) || IsExtendedKey(key, 80)) {
+    if (at_bottom) return KeyResult::Stay;
+    forward(IsExtendedKey(key, 81) ? kPageStep : 1);
+    return KeyResult::Redraw;
+  }
+  if (key.size() == 1) {
+    for (const CountClassKey& entry : kCountClasses) {
+      if (entry.digit != key[0]) continue;
+      ChangeClass(console, screen, entry);
+      return KeyResult::Redraw;
+    }
+  }
+  return KeyResult::Leave;
+}
+
+}  // namespace
+
+void TrainingStatistics(Program& program) {
+  Console& console = program.console();
+  console.ClearScreen();
+  TrainingScreen screen = Summarise(program.log);
+  DrawFixedParts(console);
+  DrawPage(console, screen);
+  for (;;) {
+    const KeyResult result = HandleKey(console, screen, UpperCase(program.keyboard().WaitKey()));
+    if (result == KeyResult::Leave) break;
+    if (result == KeyResult::Redraw) DrawPage(console, screen);
+  }
+  ReturnToMainScreen(program);
+}
+
+}  // namespace pacery
