@@ -1,0 +1,242 @@
+// Distance and time of an entry. The distance is typed in hundredths of a mile behind a
+// picture that grows with its stage (whole miles, point, tenths, hundredths), with H, M and
+// K for a half marathon, a marathon and kilometres; the time as h:mm:ss with the digits
+// coming in from the right like a stopwatch, refused at 4:00 a mile or faster.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "entry/entry_fields.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr int kDistanceWidth = 5;
+constexpr int kTimeWidth = 7;
+constexpr int kDefaultDistance = 300;
+constexpr int kDefaultTime = 1;
+constexpr int kMaxDistance = 9999;
+constexpr int kHalfMarathon = 1311;
+constexpr int kMarathon = 2622;
+constexpr float kMilesPerKilometre = 0.62137f;
+constexpr float kRoundingHalf = 0.005f;
+constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and anything faster
+constexpr int kAcceptedDistanceBlanks = 14;
+constexpr int kTimeRowBlanks = 25;
+
+// Stages of the distance: nothing typed yet, whole miles, point, tenths, hundredths.
+constexpr int kNothingTyped = -1;
+constexpr int kWholeMiles = 0;
+constexpr int kPoint = 1;
+constexpr int kTenths = 2;
+constexpr int kHundredths = 3;
+constexpr std::array<std::string_view, 4> kStagePictures = {"##   ", "##.  ", "##.# ", "##.##"};
+
+struct DistanceTyping {
+  int value = 0;  // hundredths of a mile
+  int stage = kNothingTyped;
+};
+
+// The stopwatch: minutes and seconds are two-digit counters while typing.
+struct Stopwatch {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+
+  int Sum() const { return hours + minutes + seconds; }
+  int TotalSeconds() const { return hours * 3600 + minutes * 60 + seconds; }
+};
+
+int DefaultDistance(Entry& entry) {
+  const RunTable& runs = entry.log().runs;
+  switch (entry.mode) {
+    case 'C':
+      return runs.distance[entry.q + 1];
+    case 'I':
+      return kDefaultDistance;
+    default:
+      return entry.q > 0 ? runs.distance[entry.q - 1] : kDefaultDistance;
+  }
+}
+
+int DefaultTime(Entry& entry) {
+  return entry.mode == 'C' ? entry.log().runs.time[entry.q + 1] : kDefaultTime;
+}
+
+// v hundredths of a kilometre in hundredths of a mile, in single precision as the program
+// has always rounded it (halves to even after adding half a hundredth).
+int KilometresToHundredths(int v) {
+  const float miles = static_cast<float>(v) * kMilesPerKilometre + kRoundingHalf;
+  return static_cast<int>(std::lrint(miles));
+}
+
+void TypeDistanceDigit(DistanceTyping& typing, int d) {
+  switch (typing.stage) {
+    case kNothingTyped:
+      typing.value = d * 100;
+      typing.stage = kWholeMiles;
+      break;
+    case kWholeMiles:
+      if (typing.value < 1000) typing.value = typing.value * 10 + d * 100;
+      break;
+    case kPoint:
+      typing.value += d * 10;
+      typing.stage = kTenths;
+      break;
+    case kTenths:
+      typing.value += d;
+      typing.stage = kHundredths;
+      break;
+    default:
+      break;
+  }
+}
+
+void BackspaceDistance(DistanceTyping& typing) {
+  switch (typing.stage) {
+    case kWholeMiles:
+      typing.value = (typing.value / 1000) * 100;
+      if (typing.value == 0) typing.stage = kNothingTyped;
+      break;
+    case kPoint:
+      typing.stage = kWholeMiles;
+      break;
+    case kTenths:
+      typing.stage = kPoint;
+      typing.value = (typing.value / 100) * 100;
+      break;
+    case kHundredths:
+      typing.stage = kTenths;
+      typing.value = (typing.value / 10) * 10;
+      break;
+    default:
+      break;
+  }
+}
+
+std::string TypedDistance(const DistanceTyping& typing) {
+  if (typing.stage == kNothingTyped) return {};
+  return FormatMask(kStagePictures[static_cast<std::size_t>(typing.stage)], MilesOf(typing.value));
+}
+
+// The distance a key accepts, or 0 when the key does not end the field. A bare Enter takes
+// the default, provided it is a distance the field itself could have stored.
+int AcceptedDistance(const DistanceTyping& typing, char c, int fallback) {
+  switch (c) {
+    case keys::kEnter:
+      if (typing.value != 0) return typing.value;
+      return fallback >= 1 && fallback <= kMaxDistance ? fallback : 0;
+    case 'H':
+      return kHalfMarathon;
+    case 'M':
+      return kMarathon;
+    case 'K':
+      return typing.value > 0 ? KilometresToHundredths(typing.value) : 0;
+    default:
+      return 0;
+  }
+}
+
+std::string DistancePicture(int hundredths, std::string_view short_mask, std::string_view long_mask) {
+  return FormatMask(hundredths < 1000 ? short_mask : long_mask, MilesOf(hundredths));
+}
+
+// "1:02:03" from an hour on, else " 5:07" or "25:30", for the prompt and the accepted time.
+std::string DefaultTimeText(int t) {
+  const std::string minutes = t >= 3600 ? FormatMask("(#", t / 3600) + ":" + TwoDigits((t % 3600) / 60)
+                                        : FormatMask(t / 60 < 10 ? "(#" : "(##", t / 60);
+  return minutes + ":" + TwoDigits(t % 60) + ")?";
+}
+
+std::string AcceptedTimeText(int t) {
+  if (t >= 3600) return FormatMask("#", t / 3600) + ":" + TwoDigits((t % 3600) / 60) + ":" + TwoDigits(t % 60);
+  return FormatMask("##", t / 60) + ":" + TwoDigits(t % 60);
+}
+
+// The typed digits standing right-aligned in seven places: 5, 12, 1:23, 12:34, 1:23:45.
+std::string TypedTime(const Stopwatch& w) {
+  if (w.Sum() == 0) return {};
+  const bool has_minutes = w.hours + w.minutes > 0;
+  std::string text = w.hours > 0 ? FormatMask("#", w.hours) + ":" + TwoDigits(w.minutes)
+                                 : "  " + (w.minutes > 0 ? FormatMask("##", w.minutes) : std::string("  "));
+  text += has_minutes ? ":" : " ";
+  text += has_minutes && w.seconds < 10 ? TwoDigits(w.seconds) : FormatMask("##", w.seconds);
+  return text;
+}
+
+void TypeTimeDigit(Stopwatch& w, int d) {
+  if (w.hours != 0 || w.minutes >= 90) return;
+  w.hours = w.minutes / 10;
+  w.minutes = (w.minutes * 10 + w.seconds / 10) % 100;
+  w.seconds = (w.seconds * 10 + d) % 100;
+}
+
+void BackspaceTime(Stopwatch& w) {
+  const int t1 = (w.hours % 10) * 100 + w.minutes;
+  const int t2 = (t1 % 10) * 100 + w.seconds;
+  w.hours /= 10;
+  w.minutes = t1 / 10;
+  w.seconds = t2 / 10;
+}
+
+Stopwatch StopwatchOf(int t) { return {t / 3600, (t % 3600) / 60, t % 60}; }
+
+// Some time, a pace slower than 4:00 a mile over d hundredths, and real minutes and seconds.
+bool TimeFits(const Stopwatch& w, int d) {
+  if (w.Sum() <= 0 || d <= 0) return false;
+  const float minutes = static_cast<float>(w.hours * 60 + w.minutes) + static_cast<float>(w.seconds) / 60.0f;
+  const float pace = minutes / static_cast<float>(d) * 100.0f;
+  return pace > kFastestPace && w.minutes < 60 && w.seconds < 60;
+}
+
+}  // namespace
+
+bool DistanceField(Entry& entry) {
+  Console& console = entry.console();
+  const int fallback = DefaultDistance(entry);
+  ShowPrompt(console, kDistanceRow, "MILES ", DistancePicture(fallback, "(#.##)?", "(##.##)?"));
+  DistanceTyping typing;
+  for (;;) {
+    ShowTyped(console, kDistanceRow, TypedDistance(typing), kDistanceWidth);
+    const char c = ReadUpperChar(entry.program);
+    if (c == keys::kEsc) return Abandon(entry);
+    if (const int accepted = AcceptedDistance(typing, c, fallback); accepted > 0) {
+      entry.log().runs.distance[entry.q] = static_cast<std::int16_t>(accepted);
+      console.WriteAt(kDistanceRow, kStatusTextColumn, kNormalColour,
+                      DistancePicture(accepted, "#.##", "##.##") + " MILES" +
+                          std::string(kAcceptedDistanceBlanks, ' '));
+      return true;
+    }
+    if (c >= '0' && c <= '9') TypeDistanceDigit(typing, c - '0');
+    if (c == '.' && typing.stage == kWholeMiles) typing.stage = kPoint;
+    if (c == keys::kBackspace) BackspaceDistance(typing);
+  }
+}
+
+bool TimeField(Entry& entry) {
+  Console& console = entry.console();
+  const int fallback = DefaultTime(entry);
+  ShowPrompt(console, kTimeRow, "TIME ", DefaultTimeText(fallback));
+  Stopwatch typed;
+  for (;;) {
+    ShowTyped(console, kTimeRow, TypedTime(typed), kTimeWidth);
+    const char c = entry.program.keyboard().ReadChar();
+    if (c == keys::kEsc) return Abandon(entry);
+    if (c == keys::kEnter) {
+      // A refused default leaves the field as it was, so the next digit starts afresh.
+      const Stopwatch candidate = typed.Sum() == 0 ? StopwatchOf(fallback) : typed;
+      if (!TimeFits(candidate, entry.log().runs.distance[entry.q])) continue;
+      const int t = candidate.TotalSeconds();
+      entry.log().runs.time[entry.q] = static_cast<std::int16_t>(t);
+      console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, std::string(kTimeRowBlanks, ' '));
+      console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, AcceptedTimeText(t));
+      return true;
+    }
+    if (c >= '0' && c <= '9') TypeTimeDigit(typed, c - '0');
+    if (c == keys::kBackspace) BackspaceTime(typed);
+  }
+}
+
+}  // namespace pacery

@@ -1,0 +1,187 @@
+// The edit screen: a left arrow in column 9 of the run list marks the chosen run; the arrow
+// and page keys move it (the list follows when it leaves the window), Enter asks what to do
+// with the run: delete it, change it, or insert a new run ahead of it. One operation at most.
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "entry/entry.h"
+#include "entry/entry_fields.h"
+#include "mainscreen/run_list.h"
+#include "mainscreen/status_box.h"
+#include "platform/cp437.h"
+#include "store/bests.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr int kPromptWidth = 25;
+constexpr int kKeyColour = 10;     // light green: the keys to press
+constexpr int kActionColour = 12;  // light red: what they do
+constexpr std::string_view kStatusWords = "STATUS/INFO BOX";
+constexpr int kPageRuns = 30;
+
+struct Piece {
+  std::string_view text;
+  int colour;
+};
+
+struct CursorMove {
+  int scan_code;
+  int step;
+};
+constexpr std::initializer_list<CursorMove> kCursorMoves = {
+    {72, -1}, {80, 1}, {73, -kPageRuns}, {81, kPageRuns}};
+
+void WritePieces(Console& console, int row, std::initializer_list<Piece> pieces) {
+  console.MoveCursor(row, kStatusTextColumn);
+  for (const Piece& piece : pieces) {
+    console.SetColour(piece.colour);
+    console.WriteText(piece.text);
+  }
+}
+
+void BlankPrompt(Console& console, int colour) {
+  for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) {
+    console.WriteAt(row, kStatusTextColumn, colour, std::string(kPromptWidth, ' '));
+  }
+}
+
+void ShowMarker(Program& program, int cursor) {
+  program.console().WriteAt(ListRowOf(program.ListWindow, cursor), kEditMarkerColumn, kBrightColour,
+                            std::string(1, cp437::kArrowLeft));
+}
+
+// Moves the marker by one movement key; the window follows by the same step when the marker
+// leaves it, and the list is drawn again.
+void MoveCursor(Program& program, int& cursor, int step) {
+  const int last_run = program.log.LastRun;
+  if (step < 0 ? cursor <= 0 : cursor >= last_run) return;
+  EraseEditMarker(program, cursor);
+  cursor = std::clamp(cursor + step, 0, last_run);
+  Window& window = program.ListWindow;
+  if (cursor >= window.top && cursor <= window.bottom) return;
+  if (step < 0) {
+    MoveBack(window, last_run, -step);
+  } else {
+    MoveForward(window, last_run, step);
+  }
+  DrawRunList(program);
+}
+
+// True when Enter chose the run under the marker, false on Esc.
+bool SelectRun(Program& program, int& cursor) {
+  for (;;) {
+    ShowMarker(program, cursor);
+    const std::string key = UpperCase(program.keyboard().WaitKey());
+    const int code = key.empty() ? 0 : static_cast<unsigned char>(key.back());
+    if (key.size() == 2) {
+      for (const CursorMove& move : kCursorMoves) {
+        if (move.scan_code == code) MoveCursor(program, cursor, move.step);
+      }
+    } else if (code == keys::kEnter) {
+      return true;
+    } else if (code == keys::kEsc) {
+      EraseEditMarker(program, cursor);
+      return false;
+    }
+  }
+}
+
+void ConfirmDeletion(Program& program, int cursor) {
+  Console& console = program.console();
+  BlankPrompt(console, kBrightColour);
+  WritePieces(console, 36, {{"ARE YOU SURE YOU WANT TO", kBrightColour}});
+  WritePieces(console, 37, {{"DELETE THIS RUN?  PRESS", kBrightColour}});
+  WritePieces(console, 38, {{"Y", kKeyColour}, {" TO CONFIRM, ANY OTHER", kBrightColour}});
+  WritePieces(console, 39, {{"KEY TO ABORT.", kBrightColour}});
+  // A whole key, so an extended key refuses as one key and leaves nothing behind for the
+  // main screen to take as a letter.
+  const std::string key = UpperCase(program.keyboard().WaitKey());
+  if (key == "Y") {
+    DeleteRun(program, cursor);
+  } else {
+    EraseEditMarker(program, cursor);
+  }
+}
+
+void ShowActionPrompt(Program& program, int cursor) {
+  Console& console = program.console();
+  BlankPrompt(console, kBrightColour);
+  const std::string date = LongDate(program.log.runs.date[cursor]);
+  WritePieces(console, 36,
+              {{"HIT ", kBrightColour}, {"D", kKeyColour}, {", ", kBrightColour}, {"C", kKeyColour},
+               {", OR ", kBrightColour}, {"I", kKeyColour}, {" TO ", kBrightColour}, {"DELETE", kActionColour}});
+  WritePieces(console, 37, {{"OR ", kBrightColour}, {"CHANGE", kActionColour}, {" THE DATA FOR ", kBrightColour}});
+  WritePieces(console, 38, {{date, kKeyColour}, {", OR TO ", kBrightColour}});
+  WritePieces(console, 39, {{"INSERT", kActionColour}, {" NEW DATA.", kBrightColour}});
+}
+
+void ActOnRun(Program& program, int cursor) {
+  ShowActionPrompt(program, cursor);
+  for (;;) {
+    const char c = ReadUpperChar(program);
+    const bool may_insert = program.log.LastRun < kMaxRuns - 1;
+    if (c == keys::kEsc) {
+      EraseEditMarker(program, cursor);
+      return;
+    }
+    if (c == 'D') {
+      ConfirmDeletion(program, cursor);
+      return;
+    }
+    if (c == 'C' || (c == 'I' && may_insert)) {
+      BlankPrompt(program.console(), kBrightColour);
+      RunEntry(program, c, cursor);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void EditScreen(Program& program) {
+  Console& console = program.console();
+  ShowStatusTitle(console, " EDIT OLD DATA ");
+  console.WriteAt(36, kStatusTextColumn, kBrightColour, "USE THE ARROW KEYS TO");
+  console.WriteAt(37, kStatusTextColumn, kBrightColour, "FIND THE RUN YOU WANT TO");
+  console.WriteAt(38, kStatusTextColumn, kBrightColour, "CHANGE, THEN HIT <ENTER>.");
+  int cursor = program.ListWindow.bottom;
+  if (SelectRun(program, cursor)) ActOnRun(program, cursor);
+  console.WriteAt(kStatusTitleRow, kStatusFunctionTitleColumn, kNormalColour, kStatusWords);
+  BlankPrompt(console, kBrightColour);
+}
+
+void DeleteRun(Program& program, int q) {
+  Log& log = program.log;
+  const int old_last_run = log.LastRun;
+  log.TotalMiles -= MilesOf(log.runs.distance[q]);
+  ShiftRunsDown(log, q);
+  --log.LastRun;
+  UpdateBests(log, 'D', q);
+  log.YearMiles = TrailingYearMiles(log);
+  EraseEditMarker(program, q);
+  Window& window = program.ListWindow;
+  if (log.LastRun < window.bottom) {
+    --window.bottom;
+    window.top = std::max(window.bottom - (kListRows - 1), 0);
+  }
+  LogChange change;
+  change.AddRuns(log, q, old_last_run);
+  // The races after the deleted run keep their runs under indices one lower.
+  int first = RaceOfRun(log, q);
+  const int old_last_race = log.LastRace;
+  if (first >= 0) {
+    RemoveRace(log, first);
+  } else {
+    first = FirstRaceFrom(log, q + 1);
+  }
+  for (int w = first; w <= log.LastRace; ++w) --log.races.run[w];
+  change.AddRaces(log, first, old_last_race);
+  CommitChange(program, change);
+  program.RedrawFlag = 1;
+}
+
+}  // namespace pacery

@@ -1,0 +1,75 @@
+// The frame of an entry: the title over the status box, the working slot (a change or an
+// insertion first opens one at q by shifting runs q..LastRun up, LastRun unchanged), the
+// fields in order, and on abandoning the shift undone so the log is as it was.
+#include <string>
+
+#include "entry/entry.h"
+#include "entry/entry_fields.h"
+#include "mainscreen/run_list.h"
+#include "mainscreen/status_box.h"
+
+namespace pacery {
+
+namespace {
+
+std::string_view TitleOf(char mode) {
+  switch (mode) {
+    case 'C':
+      return "CHANGE OLD DATA";
+    case 'I':
+      return "INSERT NEW DATA";
+    default:
+      return "ENTER NEW DATA ";
+  }
+}
+
+// The fields in their order; there is no way back, so the first refusal ends the entry.
+void RunFields(Entry& entry) {
+  RaceAnswer answer;
+  if (DateField(entry) && YearField(entry) && DistanceField(entry) && TimeField(entry) &&
+      RaceField(entry, answer)) {
+    SaveRun(entry, answer);
+  }
+}
+
+}  // namespace
+
+void ShowPrompt(Console& console, int row, std::string_view label, std::string_view default_text) {
+  console.WriteAt(row, kStatusTextColumn, kBrightColour, label);
+  console.SetColour(kNormalColour);
+  console.WriteText(default_text);
+  console.SetColour(kBrightColour);
+}
+
+void ShowTyped(Console& console, int row, std::string_view typed, int width) {
+  std::string text(typed);
+  text.resize(static_cast<std::size_t>(width), ' ');
+  console.WriteAt(row, kTypedColumn, kBrightColour, text);
+}
+
+char ReadUpperChar(Program& program) {
+  const char c = program.keyboard().ReadChar();
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void EraseEditMarker(Program& program, int q) {
+  const int row = ListRowOf(program.ListWindow, q);
+  if (row < kFirstListRow || row >= kFirstListRow + kListRows) return;
+  program.console().WriteAt(row, kEditMarkerColumn, kNormalColour, " ");
+}
+
+bool Abandon(Entry& entry) {
+  if (entry.ChangesOldRun()) EraseEditMarker(entry.program, entry.q);
+  return false;
+}
+
+void RunEntry(Program& program, char mode, int q) {
+  Entry entry{program, mode, q};
+  ShowStatusTitle(program.console(), TitleOf(mode));
+  if (entry.ChangesOldRun()) ShiftRunsUp(program.log, q);
+  RunFields(entry);
+  if (!entry.saved && entry.ChangesOldRun()) ShiftRunsDown(program.log, q);
+  RestoreStatusBox(program.console());
+}
+
+}  // namespace pacery
