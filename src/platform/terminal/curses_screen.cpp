@@ -1,0 +1,275 @@
+#include "platform/terminal/curses_screen.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/terminal/key_table.h"
+
+namespace pacery {
+
+namespace {
+
+// A lone Esc is told from the start of a key's escape sequence by this pause.
+constexpr int kEscDelayMs = 50;
+constexpr int kNoticeColour = kBrightColour;
+constexpr std::string_view kCursorHome = "\x1b[H";
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+attr_t Attributes(const CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+// A character in the colour of its background shows nothing but that background, as on the
+// PC; drawn as a blank it needs no pair of its own.
+ScreenCell Visible(ScreenCell cell) {
+  if (cell.foreground == cell.background) cell.code = U' ';
+  return cell;
+}
+
+}  // namespace
+
+CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type) : out_(out) {
+  unicode_ = LocaleIsUtf8();
+  screen_ = newterm(terminal_type, out, in);
+  if (screen_ == nullptr) {
+    const char* type = terminal_type != nullptr ? terminal_type : std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (type != nullptr ? type : "") +
+                             "\"");
+  }
+  set_term(screen_);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  set_escdelay(kEscDelayMs);
+  SetUpColours();
+  reset_sequence_ = Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+}
+
+CursesScreen::~CursesScreen() {
+  End();
+  delscreen(screen_);
+}
+
+void CursesScreen::SetUpColours() {
+  ColourSupport support;
+  support.has_colours = has_colors() == TRUE && start_color() == OK;
+  if (support.has_colours) {
+    support.colours = COLORS;
+    support.pairs = COLOR_PAIRS;
+  }
+  scheme_ = SchemeFor(support);
+  if (scheme_ == ColourScheme::kNone) return;
+  // Pair 0 is black on black, so even the blanks of an erased window are painted black.
+  assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+  for (int pair = 1; pair < PairsUsed(scheme_); ++pair) {
+    const PairColours colours = ColoursOfPair(pair, scheme_);
+    init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+              static_cast<short>(colours.background));
+  }
+}
+
+void CursesScreen::Begin() {
+  set_term(screen_);
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesScreen::GiveBack(const std::string& bytes) {
+  set_term(screen_);
+  for (auto c = bytes.rbegin(); c != bytes.rend(); ++c) ungetch(static_cast<unsigned char>(*c));
+}
+
+bool CursesScreen::Show(const Display& display) {
+  if (ended_) return true;
+  set_term(screen_);
+  const int rows_needed = display.mode == DisplayMode::Graphics ? kMaxScreenRows : display.console.Rows();
+  const int rows = getmaxy(stdscr);
+  const int columns = getmaxx(stdscr);
+  if (columns < kScreenColumns || rows < rows_needed) {
+    ShowNotice(rows_needed, rows, columns);
+    return false;
+  }
+  if (notice_up_) {
+    notice_up_ = false;
+    Repaint();
+  }
+  const Source source{&display, display.mode, display.console.Version(), display.graphics.Version()};
+  if (!repaint_ && source == last_) return true;
+  last_ = source;
+
+  const bool pixels = display.mode == DisplayMode::Graphics && protocol_ != PixelProtocol::kNone;
+  if (!pixels && image_up_) TakeImageOff();
+  const bool image_due = pixels && (repaint_ || !image_up_ || image_version_ != display.graphics.Version());
+  BuildCells(display);
+  SendCells(image_due);
+  if (image_due) SendImage(display.graphics);
+  return true;
+}
+
+void CursesScreen::BuildCells(const Display& display) {
+  if (display.mode == DisplayMode::Text) {
+    TextCells(display.console, unicode_, next_);
+    return;
+  }
+  if (protocol_ != PixelProtocol::kNone) {
+    BlankCells(next_);
+    return;
+  }
+  if (!symbols_valid_ || symbols_version_ != display.graphics.Version()) {
+    symbols_ = SymbolCells(display.graphics, kScreenColumns, kMaxScreenRows, scheme_ == ColourScheme::kSixteen);
+    symbols_version_ = display.graphics.Version();
+    symbols_valid_ = true;
+  }
+  PictureCells(symbols_, unicode_, next_);
+}
+
+void CursesScreen::SendCells(bool cursor_home) {
+  if (repaint_) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  for (int i = 0; i < kScreenCells; ++i) {
+    if (repaint_ || next_[i] != shown_[i]) PutCell(i, next_[i]);
+  }
+  // An image is sent from the top left corner, so the cursor must be known to be there.
+  leaveok(stdscr, cursor_home ? FALSE : TRUE);
+  if (cursor_home) wmove(stdscr, 0, 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  leaveok(stdscr, TRUE);
+  shown_ = next_;
+  repaint_ = false;
+}
+
+void CursesScreen::PutCell(int index, const ScreenCell& cell) {
+  const ScreenCell shown = Visible(cell);
+  const CellLook look = LookOf(shown.foreground, shown.background, shown.blink, scheme_);
+  const wchar_t text[2] = {static_cast<wchar_t>(shown.code), L'\0'};
+  cchar_t character;
+  setcchar(&character, text, Attributes(look), static_cast<short>(look.pair), nullptr);
+  mvwadd_wch(stdscr, index / kScreenColumns, index % kScreenColumns, &character);
+}
+
+void CursesScreen::ShowNotice(int rows_needed, int rows, int columns) {
+  if (image_up_) TakeImageOff();
+  const std::vector<std::string> lines = SizeNotice(kScreenColumns, rows_needed, columns, rows);
+  werase(stdscr);
+  if (!notice_up_) clearok(curscr, TRUE);
+  const CellLook look = LookOf(kNoticeColour, 0, false, scheme_);
+  wattr_set(stdscr, Attributes(look), static_cast<short>(look.pair), nullptr);
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (int i = 0; i < static_cast<int>(lines.size()) && top + i < rows; ++i) {
+    const int length = static_cast<int>(lines[i].size());
+    const int left = std::max(0, (columns - length) / 2);
+    mvwaddnstr(stdscr, top + i, left, lines[i].c_str(), columns - left);
+  }
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  wnoutrefresh(stdscr);
+  doupdate();
+  notice_up_ = true;
+}
+
+void CursesScreen::SendImage(const Graphics& graphics) {
+  std::string bytes;
+  if (protocol_ == PixelProtocol::kKitty) {
+    bytes = KittyDeleteImages() + KittyImage(graphics, kScreenColumns, kMaxScreenRows);
+  } else {
+    bytes = SixelImage(graphics);
+  }
+  // The library last left the cursor at the top left; it must find it there again.
+  WriteRaw(bytes + std::string(kCursorHome));
+  image_up_ = true;
+  image_version_ = graphics.Version();
+}
+
+void CursesScreen::TakeImageOff() {
+  // A kitty image lies over the cells and must be deleted; a sixel image is in the cells,
+  // which are all sent again.
+  if (protocol_ == PixelProtocol::kKitty) WriteRaw(KittyDeleteImages());
+  image_up_ = false;
+  Repaint();
+}
+
+void CursesScreen::WriteRaw(const std::string& bytes) {
+  const int fd = fileno(out_);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+CursesScreen::Event CursesScreen::Read(int timeout_ms) {
+  if (ended_) return {};
+  set_term(screen_);
+  wtimeout(stdscr, timeout_ms < 0 ? -1 : timeout_ms);
+  wint_t value = 0;
+  const int status = wget_wch(stdscr, &value);
+  if (status == ERR) return {};
+  const InputCode first{static_cast<int>(value), status == KEY_CODE_YES};
+  bool resized = first.function_key && first.value == KEY_RESIZE;
+  std::string key;
+  if (!resized) {
+    key = DecodeKey(first, [&]() -> std::optional<InputCode> {
+      wtimeout(stdscr, 0);
+      wint_t next = 0;
+      const int next_status = wget_wch(stdscr, &next);
+      if (next_status == ERR) return std::nullopt;
+      if (next_status == KEY_CODE_YES && next == KEY_RESIZE) {
+        resized = true;
+        return std::nullopt;
+      }
+      return InputCode{static_cast<int>(next), next_status == KEY_CODE_YES};
+    });
+  }
+  if (resized) Repaint();
+  if (!key.empty()) return {Event::Kind::kKey, std::move(key)};
+  if (resized) return {Event::Kind::kResize, {}};
+  return {};
+}
+
+void CursesScreen::Repaint() { repaint_ = true; }
+
+void CursesScreen::Resize(int rows, int columns) {
+  if (ended_) return;
+  set_term(screen_);
+  resizeterm(rows, columns);
+  Repaint();
+}
+
+void CursesScreen::End() {
+  if (ended_) return;
+  set_term(screen_);
+  endwin();
+  ended_ = true;
+}
+
+}  // namespace pacery

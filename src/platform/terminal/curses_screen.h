@@ -1,0 +1,101 @@
+// The terminal through ncursesw. One window mirrors the 80 x 43 cells at the terminal's top
+// left; a copy of what was last sent keeps every frame down to the cells that changed, and
+// the library sends only those. Keys come back as key texts (key_table.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/pixel_image.h"
+#include "platform/terminal/screen_cells.h"
+
+struct screen;
+
+namespace pacery {
+
+class CursesScreen {
+ public:
+  // Takes over the terminal on these streams; a null type takes $TERM. Throws
+  // std::runtime_error when the terminal library cannot drive that terminal.
+  CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type);
+  ~CursesScreen();
+  CursesScreen(const CursesScreen&) = delete;
+  CursesScreen& operator=(const CursesScreen&) = delete;
+
+  // Clears the terminal into the program's own screen (the alternate one), before anything
+  // is asked of the terminal.
+  void Begin();
+  // Puts bytes back in front of what the terminal has not yet sent, to be read as keys.
+  void GiveBack(const std::string& bytes);
+
+  // Shows the display; while the terminal is too small for it, shows the size notice
+  // instead and returns false.
+  bool Show(const Display& display);
+
+  struct Event {
+    enum class Kind { kNothing, kKey, kResize };
+    Kind kind = Kind::kNothing;
+    std::string key;
+  };
+  // Waits up to `timeout_ms` (negative: for ever) for a key or a change of size. A code
+  // that makes no key Pacery knows gives nothing.
+  Event Read(int timeout_ms);
+
+  // Sends every cell afresh at the next Show, as after a resize.
+  void Repaint();
+  // Takes the terminal to be this size, as the library does itself when the real one changes.
+  void Resize(int rows, int columns);
+  void SetPixelProtocol(PixelProtocol protocol) { protocol_ = protocol; }
+  // Gives the terminal back as it was; nothing more is drawn afterwards.
+  void End();
+  // Bytes that put the terminal's display back without the library: plain attributes,
+  // cursor shown, keypad and alternate screen left.
+  std::string ResetSequence() const { return reset_sequence_; }
+
+  bool Unicode() const { return unicode_; }
+  ColourScheme Scheme() const { return scheme_; }
+
+ private:
+  // What a frame was built from, to tell when nothing has changed.
+  struct Source {
+    const Display* display = nullptr;
+    DisplayMode mode = DisplayMode::Text;
+    std::uint64_t console_version = 0;
+    std::uint64_t graphics_version = 0;
+    bool operator==(const Source&) const = default;
+  };
+
+  void SetUpColours();
+  void BuildCells(const Display& display);
+  void SendCells(bool cursor_home);
+  void PutCell(int index, const ScreenCell& cell);
+  void ShowNotice(int rows_needed, int rows, int columns);
+  void SendImage(const Graphics& graphics);
+  void TakeImageOff();
+  void WriteRaw(const std::string& bytes);
+
+  ::screen* screen_ = nullptr;
+  std::FILE* out_;
+  bool unicode_ = false;
+  bool ended_ = false;
+  ColourScheme scheme_ = ColourScheme::kNone;
+  PixelProtocol protocol_ = PixelProtocol::kNone;
+  std::string reset_sequence_;
+
+  ScreenCells shown_{};
+  ScreenCells next_{};
+  bool repaint_ = true;
+  bool notice_up_ = false;
+  Source last_{};
+  std::vector<SymbolCell> symbols_;
+  std::uint64_t symbols_version_ = 0;
+  bool symbols_valid_ = false;
+  bool image_up_ = false;
+  std::uint64_t image_version_ = 0;
+};
+
+}  // namespace pacery

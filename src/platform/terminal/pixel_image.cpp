@@ -1,0 +1,166 @@
+#include "platform/terminal/pixel_image.h"
+
+#include <array>
+#include <cstdint>
+
+#include <vector>
+
+namespace pacery {
+
+namespace {
+
+constexpr int kSixelRows = 6;
+constexpr char kSixelBase = '?';
+constexpr int kShortestRun = 4;  // runs this long are sent as a count
+constexpr int kColours = kGraphicsColours;
+constexpr std::string_view kStringEnd = "\x1b\\";
+constexpr std::string_view kKittyReplyStart = "\x1b_Gi=31;";
+constexpr std::string_view kAttributesStart = "\x1b[?";
+constexpr std::size_t kKittyChunk = 4096;
+constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr int kSixelAttribute = 4;
+
+int Percent(std::uint8_t level) { return static_cast<int>((level * 100 + 127) / 255); }
+
+void AppendRun(std::string& out, char sixel, int count) {
+  if (count >= kShortestRun) {
+    out += '!' + std::to_string(count) + sixel;
+  } else {
+    out.append(static_cast<std::size_t>(count), sixel);
+  }
+}
+
+// One band of six rows in one colour: a sixel a column, the bits of the rows that have it.
+void AppendBandColour(std::string& out, const Graphics& graphics, int top, int colour) {
+  char run_sixel = 0;
+  int run = 0;
+  for (int x = 0; x < kGraphicsWidth; ++x) {
+    int bits = 0;
+    for (int row = 0; row < kSixelRows && top + row < kGraphicsHeight; ++row) {
+      if (graphics.Pixel(x, top + row) == colour) bits |= 1 << row;
+    }
+    const char sixel = static_cast<char>(kSixelBase + bits);
+    if (run > 0 && sixel != run_sixel) {
+      AppendRun(out, run_sixel, run);
+      run = 0;
+    }
+    run_sixel = sixel;
+    ++run;
+  }
+  // A trailing run of nothing need not be sent.
+  if (run_sixel != kSixelBase) AppendRun(out, run_sixel, run);
+}
+
+std::string Base64(const std::uint8_t* bytes, std::size_t length) {
+  std::string out;
+  out.reserve((length + 2) / 3 * 4);
+  for (std::size_t i = 0; i < length; i += 3) {
+    const std::size_t left = length - i;
+    const std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16 |
+                                (left > 1 ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0) |
+                                (left > 2 ? bytes[i + 2] : 0);
+    out += kBase64[group >> 18 & 63];
+    out += kBase64[group >> 12 & 63];
+    out += left > 1 ? kBase64[group >> 6 & 63] : '=';
+    out += left > 2 ? kBase64[group & 63] : '=';
+  }
+  return out;
+}
+
+// The answer to the device attributes query: "ESC [ ? a ; b ; ... c". True when it is complete.
+bool ReadAttributes(std::string_view bytes, std::size_t& position, bool& sixel) {
+  const std::size_t end = bytes.find('c', position + kAttributesStart.size());
+  if (end == std::string_view::npos) return false;
+  std::string_view parameters = bytes.substr(position + kAttributesStart.size(), end - position - kAttributesStart.size());
+  while (!parameters.empty()) {
+    const std::size_t semicolon = parameters.find(';');
+    if (parameters.substr(0, semicolon) == std::to_string(kSixelAttribute)) sixel = true;
+    if (semicolon == std::string_view::npos) break;
+    parameters.remove_prefix(semicolon + 1);
+  }
+  position = end + 1;
+  return true;
+}
+
+}  // namespace
+
+std::string SixelImage(const Graphics& graphics) {
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(kGraphicsWidth) + ';' + std::to_string(kGraphicsHeight);
+  for (int i = 0; i < kColours; ++i) {
+    const Rgb rgb = EgaRgb(graphics.PaletteEntry(i));
+    out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(rgb.red)) + ';' +
+           std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
+  }
+  for (int top = 0; top < kGraphicsHeight; top += kSixelRows) {
+    std::array<bool, kColours> present{};
+    for (int y = top; y < top + kSixelRows && y < kGraphicsHeight; ++y) {
+      for (int x = 0; x < kGraphicsWidth; ++x) present[graphics.Pixel(x, y)] = true;
+    }
+    for (int colour = 0; colour < kColours; ++colour) {
+      if (!present[colour]) continue;
+      out += '#' + std::to_string(colour);
+      AppendBandColour(out, graphics, top, colour);
+      out += '$';
+    }
+    // No new band after the last one, which could scroll a full screen.
+    if (top + kSixelRows < kGraphicsHeight) out += '-';
+  }
+  out += kStringEnd;
+  return out;
+}
+
+std::string KittyImage(const Graphics& graphics, int columns, int rows) {
+  std::array<Rgb, kColours> rgb{};
+  for (int i = 0; i < kColours; ++i) rgb[i] = EgaRgb(graphics.PaletteEntry(i));
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight * 3);
+  for (std::uint8_t index : graphics.Pixels()) {
+    pixels.push_back(rgb[index].red);
+    pixels.push_back(rgb[index].green);
+    pixels.push_back(rgb[index].blue);
+  }
+  const std::string data = Base64(pixels.data(), pixels.size());
+  std::string out;
+  for (std::size_t start = 0; start < data.size(); start += kKittyChunk) {
+    const bool last = start + kKittyChunk >= data.size();
+    out += "\x1b_G";
+    if (start == 0) {
+      out += "a=T,f=24,s=" + std::to_string(kGraphicsWidth) + ",v=" + std::to_string(kGraphicsHeight) +
+             ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
+    }
+    out += last ? "m=0;" : "m=1;";
+    out += data.substr(start, kKittyChunk);
+    out += kStringEnd;
+  }
+  return out;
+}
+
+std::string KittyDeleteImages() { return "\x1b_Ga=d,d=A,q=2\x1b\\"; }
+
+std::string_view GraphicsQuery() { return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"; }
+
+QueryReplies ParseQueryReplies(std::string_view bytes) {
+  QueryReplies replies;
+  bool kitty = false;
+  bool sixel = false;
+  std::size_t position = 0;
+  while (position < bytes.size()) {
+    if (bytes.substr(position).starts_with(kKittyReplyStart)) {
+      const std::size_t end = bytes.find(kStringEnd, position);
+      if (end == std::string_view::npos) break;
+      const std::string_view message = bytes.substr(position + kKittyReplyStart.size(),
+                                                    end - position - kKittyReplyStart.size());
+      if (message == "OK") kitty = true;
+      position = end + kStringEnd.size();
+    } else if (bytes.substr(position).starts_with(kAttributesStart)) {
+      if (!ReadAttributes(bytes, position, sixel)) break;
+      replies.complete = true;
+    } else {
+      replies.other += bytes[position++];
+    }
+  }
+  replies.protocol = kitty ? PixelProtocol::kKitty : sixel ? PixelProtocol::kSixel : PixelProtocol::kNone;
+  return replies;
+}
+
+}  // namespace pacery

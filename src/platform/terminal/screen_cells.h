@@ -1,0 +1,37 @@
+// What the terminal is to show, cell by cell: 80 columns by 43 rows at its top left, each a
+// character, its DOS foreground and background and whether it blinks. Rows below a 25-row
+// screen are blank. Building these cells needs no terminal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/terminal/symbol_cells.h"
+
+namespace pacery {
+
+struct ScreenCell {
+  char32_t code = U' ';
+  std::uint8_t foreground = 0;
+  std::uint8_t background = 0;
+  bool blink = false;
+  bool operator==(const ScreenCell&) const = default;
+};
+
+inline constexpr int kScreenCells = kScreenColumns * kMaxScreenRows;
+using ScreenCells = std::array<ScreenCell, kScreenCells>;
+
+// The text console, through code page 437 (Unicode, or ASCII stand-ins), on black.
+void TextCells(const Console& console, bool unicode, ScreenCells& cells);
+// A picture of 80 x 43 symbol cells.
+void PictureCells(const std::vector<SymbolCell>& symbols, bool unicode, ScreenCells& cells);
+// Every cell blank.
+void BlankCells(ScreenCells& cells);
+
+// The lines of the notice shown while the terminal is smaller than the screen it must hold.
+std::vector<std::string> SizeNotice(int columns_needed, int rows_needed, int columns, int rows);
+
+}  // namespace pacery

@@ -1,0 +1,83 @@
+#include "platform/terminal/terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/pixel_image.h"
+#include "platform/terminal/restorer.h"
+#include "platform/terminal/terminal_device.h"
+
+namespace pacery {
+
+namespace {
+
+// Long enough for a terminal across a network to answer, short enough not to be noticed.
+constexpr int kQueryTimeoutMs = 300;
+constexpr std::size_t kReadChunk = 256;
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Asks the terminal which pixel images it shows. The Linux console prints what it does not
+// understand, so it is not asked.
+PixelProtocol QueryPixelProtocol(CursesScreen& screen) {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || std::strncmp(type, "linux", 5) == 0) return PixelProtocol::kNone;
+  WriteAll(STDOUT_FILENO, GraphicsQuery());
+  std::string replies;
+  QueryReplies parsed;
+  for (int waited_ms = 0; waited_ms < kQueryTimeoutMs && !parsed.complete;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int step_ms = 20;
+    if (::poll(&input, 1, step_ms) > 0) {
+      char chunk[kReadChunk];
+      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+      if (got <= 0) break;
+      replies.append(chunk, static_cast<std::size_t>(got));
+      parsed = ParseQueryReplies(replies);
+    } else {
+      waited_ms += step_ms;
+    }
+  }
+  // Keys typed while the answers came go back to the library; a late answer is dropped there.
+  screen.GiveBack(parsed.complete ? parsed.other : replies);
+  return parsed.protocol;
+}
+
+}  // namespace
+
+std::unique_ptr<Device> OpenTerminal(std::string& error) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  std::setlocale(LC_ALL, "");
+  // Before the library starts, so that it leaves these signals to the restorer.
+  InstallTerminalRestorer(STDIN_FILENO, STDOUT_FILENO);
+  std::unique_ptr<CursesScreen> screen;
+  try {
+    screen = std::make_unique<CursesScreen>(stdout, stdin, nullptr);
+  } catch (const std::runtime_error& failure) {
+    RemoveTerminalRestorer();
+    error = failure.what();
+    return nullptr;
+  }
+  ArmTerminalRestorer(screen->ResetSequence());
+  screen->Begin();
+  screen->SetPixelProtocol(QueryPixelProtocol(*screen));
+  return std::make_unique<TerminalDevice>(std::move(screen));
+}
+
+}  // namespace pacery

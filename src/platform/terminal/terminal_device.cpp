@@ -1,0 +1,130 @@
+#include "platform/terminal/terminal_device.h"
+
+#include <time.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/terminal/restorer.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr std::size_t kTypeAheadKeys = 15;
+constexpr std::string_view kEscKey = "\x1b";
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr double kNanosecondsPerSecond = 1e9;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+
+struct LocalNow {
+  tm fields{};
+  double fraction = 0.0;
+};
+
+LocalNow LocalTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  LocalNow local;
+  localtime_r(&now.tv_sec, &local.fields);
+  local.fraction = static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
+  return local;
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice(std::unique_ptr<CursesScreen> screen) : screen_(std::move(screen)) {}
+
+TerminalDevice::~TerminalDevice() {
+  screen_->End();
+  RemoveTerminalRestorer();
+}
+
+std::string TerminalDevice::WaitKey(const Display& display, std::optional<double> deadline) {
+  return NextKey(display, deadline);
+}
+
+std::string TerminalDevice::PollKey(const Display& display) {
+  const bool fits = screen_->Show(display);
+  if (fits && !typed_ahead_.empty()) {
+    std::string key = std::move(typed_ahead_.front());
+    typed_ahead_.pop_front();
+    return key;
+  }
+  CursesScreen::Event event = screen_->Read(0);
+  if (event.kind != CursesScreen::Event::Kind::kKey) return {};
+  if (!fits) {
+    if (event.key == kEscKey) QuitFromNotice();
+    return {};
+  }
+  return event.key;
+}
+
+std::string TerminalDevice::NextKey(const Display& display, std::optional<double> deadline) {
+  for (;;) {
+    const bool fits = screen_->Show(display);
+    if (fits && !typed_ahead_.empty()) {
+      std::string key = std::move(typed_ahead_.front());
+      typed_ahead_.pop_front();
+      return key;
+    }
+    int timeout_ms = -1;
+    if (deadline) {
+      timeout_ms = MillisecondsUntil(*deadline);
+      if (timeout_ms <= 0) return {};
+    }
+    CursesScreen::Event event = screen_->Read(timeout_ms);
+    if (event.kind != CursesScreen::Event::Kind::kKey) continue;
+    if (fits) return event.key;
+    if (event.key == kEscKey) QuitFromNotice();
+  }
+}
+
+void TerminalDevice::WaitUntil(const Display& display, double until) {
+  for (;;) {
+    const bool fits = screen_->Show(display);
+    const int timeout_ms = MillisecondsUntil(until);
+    if (timeout_ms <= 0) return;
+    CursesScreen::Event event = screen_->Read(timeout_ms);
+    if (event.kind != CursesScreen::Event::Kind::kKey) continue;
+    if (!fits) {
+      if (event.key == kEscKey) QuitFromNotice();
+      continue;
+    }
+    if (typed_ahead_.size() < kTypeAheadKeys) typed_ahead_.push_back(std::move(event.key));
+  }
+}
+
+int TerminalDevice::MillisecondsUntil(double deadline) {
+  const double milliseconds = std::ceil((deadline - MonotonicSeconds()) * kMillisecondsPerSecond);
+  if (milliseconds <= 0) return 0;
+  if (milliseconds >= INT_MAX) return INT_MAX;
+  return static_cast<int>(milliseconds);
+}
+
+void TerminalDevice::QuitFromNotice() {
+  screen_->End();
+  RemoveTerminalRestorer();
+  std::exit(0);
+}
+
+double TerminalDevice::MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
+}
+
+double TerminalDevice::SecondsSinceMidnight() {
+  const LocalNow now = LocalTime();
+  return now.fields.tm_hour * kSecondsPerHour + now.fields.tm_min * kSecondsPerMinute + now.fields.tm_sec +
+         now.fraction;
+}
+
+CalendarDate TerminalDevice::SystemDate() {
+  const LocalNow now = LocalTime();
+  return {now.fields.tm_year + 1900, now.fields.tm_mon + 1, now.fields.tm_mday};
+}
+
+}  // namespace pacery

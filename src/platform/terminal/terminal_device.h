@@ -1,0 +1,43 @@
+// The Device of the terminal frontend: the display mirrored through a CursesScreen at every
+// wait, keys as key texts, the monotonic clock for the waits and local time for the date.
+// Every wait blocks in the terminal library with a timeout, so an idle Pacery takes no CPU.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/terminal/curses_screen.h"
+
+namespace pacery {
+
+class TerminalDevice : public Device {
+ public:
+  explicit TerminalDevice(std::unique_ptr<CursesScreen> screen);
+  ~TerminalDevice() override;
+
+  std::string WaitKey(const Display& display, std::optional<double> deadline) override;
+  std::string PollKey(const Display& display) override;
+  double MonotonicSeconds() override;
+  double SecondsSinceMidnight() override;
+  CalendarDate SystemDate() override;
+  void WaitUntil(const Display& display, double until) override;
+
+  CursesScreen& Screen() { return *screen_; }
+
+ private:
+  // Waits for one key until the deadline (none: for ever), keeping the display shown. While
+  // the terminal is too small only Esc counts, and it ends the program.
+  std::string NextKey(const Display& display, std::optional<double> deadline);
+  // Esc at the size notice: the terminal is given back and the program ends with status 0.
+  [[noreturn]] void QuitFromNotice();
+  int MillisecondsUntil(double deadline);
+
+  std::unique_ptr<CursesScreen> screen_;
+  // Keys typed during WaitUntil, oldest first, as many as the PC's type-ahead buffer held.
+  std::deque<std::string> typed_ahead_;
+};
+
+}  // namespace pacery
