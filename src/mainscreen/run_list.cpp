@@ -1,5 +1,9 @@
+// The values of the main screen, drawn in place over the frame from the tables: every field
+// is written at its fixed width (cut there, blank-filled), so a redraw leaves nothing of
+// the page before and never writes on a frame column.
 #include "mainscreen/run_list.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -24,13 +28,25 @@ constexpr int kTotalsRow = 41;
 constexpr int kTotalsLabelRow = 42;
 constexpr int kBestColumn = 67;
 constexpr int kBestWidth = 12;
+// Room for the widest total a full log reaches ("%655,340").
+constexpr int kMileageWidth = 8;
 constexpr std::array<int, 4> kBestRows = {4, 5, 7, 8};
 constexpr float kNearBest = 0.75f;
 
-// Writes text cut to the width of its field, so an overflow (marked by its "%") never
-// runs into the frame.
+// Writes text at exactly the width of its field: an overflow (marked by its leading "%")
+// is cut at the field's edge, and a shorter text leaves no trace of a longer one before it.
 void WriteField(Console& console, int row, int column, int colour, const std::string& text, int width) {
-  console.WriteAt(row, column, colour, std::string_view(text).substr(0, static_cast<std::size_t>(width)));
+  std::string field = text.substr(0, static_cast<std::size_t>(width));
+  field.resize(static_cast<std::size_t>(width), ' ');
+  console.WriteAt(row, column, colour, field);
+}
+
+// The window as drawn: inside the log and at most one page, whatever a caller left there.
+Window PageOf(const Window& window, int last_run) {
+  Window page;
+  page.top = std::clamp(window.top, 0, last_run);
+  page.bottom = std::clamp(window.bottom, page.top, std::min(last_run, page.top + kListRows - 1));
+  return page;
 }
 
 void BlankValueRow(Console& console, int row) {
@@ -83,10 +99,10 @@ void DrawRows(Console& console, const Log& log, const Window& window) {
 
 void DrawTotals(Console& console, const Log& log, const Window& window) {
   const int colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
-  console.WriteAt(kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()));
-  console.WriteAt(kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()));
-  console.WriteAt(kTotalsRow, 36, colour, MileageText(log.YearMiles));
-  console.WriteAt(kTotalsRow, 44, colour, MileageText(log.TotalMiles));
+  WriteField(console, kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()), 5);
+  WriteField(console, kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()), 4);
+  WriteField(console, kTotalsRow, 36, colour, MileageText(log.YearMiles), kMileageWidth);
+  WriteField(console, kTotalsRow, 44, colour, MileageText(log.TotalMiles), kMileageWidth);
   console.WriteAt(kTotalsLabelRow, 4, colour, "RUNS");
   console.WriteAt(kTotalsLabelRow, 12, colour, "RACES");
   console.WriteAt(kTotalsLabelRow, 37, colour, "YEAR");
@@ -110,19 +126,20 @@ void DrawBests(Console& console, const Log& log) {
 void DrawRunList(Program& program) {
   Console& console = program.console();
   const Log& log = program.log;
-  const Window& window = program.ListWindow;
   console.SetColour(kNormalColour);
   if (log.LastRun < 0) {
     for (int row = kFirstListRow; row < kFirstListRow + kListRows; ++row) BlankValueRow(console, row);
     for (int row : kBestRows) console.WriteAt(row, kBestColumn, kNormalColour, std::string(kBestWidth, ' '));
-    DrawYearHeader(console, log, window);
-  } else {
-    DrawYearHeader(console, log, window);
-    DrawRows(console, log, window);
-    for (int i = window.bottom + 1; i < kListRows; ++i) BlankValueRow(console, ListRowOf(window, i));
+    DrawYearHeader(console, log, program.ListWindow);
+    DrawTotals(console, log, program.ListWindow);
+    return;
   }
-  DrawTotals(console, log, window);
-  if (log.LastRun >= 0) DrawBests(console, log);
+  const Window page = PageOf(program.ListWindow, log.LastRun);
+  DrawYearHeader(console, log, page);
+  DrawRows(console, log, page);
+  for (int row = ListRowOf(page, page.bottom) + 1; row < kFirstListRow + kListRows; ++row) BlankValueRow(console, row);
+  DrawTotals(console, log, page);
+  DrawBests(console, log);
 }
 
 }  // namespace pacery

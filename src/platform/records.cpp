@@ -9,11 +9,16 @@ bool RecordFile::Fail(const std::string& message) {
 
 bool RecordFile::Open(FileSystem& files, std::string_view name, int record_length) {
   error_.clear();
+  write_error_.clear();
   written_ = false;
   length_ = record_length;
-  std::string error;
-  file_ = files.Open(name, OpenMode::ReadWrite, error);
-  return file_ != nullptr || Fail(error);
+  file_ = files.Open(name, OpenMode::ReadWrite, write_error_);
+  if (file_) return true;
+  // A file that cannot be written (read-only, a full disk) must still be readable, or its
+  // runs would look lost; writes then fail with the reason the open gave.
+  std::string ignored;
+  if (files.Exists(name)) file_ = files.Open(name, OpenMode::ReadOnly, ignored);
+  return file_ != nullptr || Fail(write_error_);
 }
 
 std::string RecordFile::ReadRecord(int k) {
@@ -29,6 +34,7 @@ std::string RecordFile::ReadRecord(int k) {
 
 bool RecordFile::WriteRecord(int k, std::string_view bytes) {
   if (!file_ || k < 1) return Fail("the file is not open");
+  if (!write_error_.empty()) return Fail(write_error_);
   written_ = true;
   return file_->WriteAt(static_cast<std::int64_t>(k - 1) * length_, bytes) || Fail(file_->Error());
 }

@@ -14,7 +14,8 @@ inline constexpr std::string_view kPrinterDevice = "LPT1:";
 
 class RecordFile {
  public:
-  // Opens for reading and writing; a missing file is created empty.
+  // Opens for reading and writing; a missing file is created empty. A file that can only
+  // be read is opened for reading, and its writes fail with the reason.
   bool Open(FileSystem& files, std::string_view name, int record_length);
   // Record k (from 1): its bytes, with zero bytes for any part beyond the end of the file.
   std::string ReadRecord(int k);
@@ -31,6 +32,7 @@ class RecordFile {
   int length_ = 0;
   bool written_ = false;
   std::string error_;
+  std::string write_error_;  // why the file could not be opened for writing
 };
 
 class TextIn {

@@ -84,15 +84,20 @@ void LogChange::AddRaces(const Log& log, int first, int last) {
 
 namespace {
 
-std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
+std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
+int RecordSize(DataFile which) { return which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize; }
+
+// One file's share of a change: opened once, written in order, synced and closed. Unless
+// `create` is set, a missing file is a failure: writing into a fresh empty file would leave
+// zero records ahead of the written ones, and the next start-up would stop reading there.
+std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile which, bool create) {
   const bool any = std::any_of(change.writes.begin(), change.writes.end(),
                                [which](const RecordWrite& w) { return w.file == which; });
   if (!any) return {};
+  const std::string_view name = FileName(which);
+  if (!create && !files.Exists(name)) return std::string(name) + " is missing";
   RecordFile file;
-  const bool runs = which == DataFile::Runs;
-  if (!file.Open(files, runs ? kRunFile : kRaceFile, runs ? kRunRecordSize : kRaceRecordSize)) {
-    return file.Error();
-  }
+  if (!file.Open(files, name, RecordSize(which))) return file.Error();
   for (const RecordWrite& write : change.writes) {
     if (write.file == which && !file.WriteRecord(write.record, write.bytes)) break;
   }
@@ -100,13 +105,31 @@ std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile whic
   return file.Error();
 }
 
-}  // namespace
-
-std::string ApplyChange(FileSystem& files, const LogChange& change) {
-  std::string error = WriteGroup(files, change, DataFile::Runs);
-  if (error.empty()) error = WriteGroup(files, change, DataFile::Races);
+std::string WriteChange(FileSystem& files, const LogChange& change, bool create) {
+  std::string error = WriteGroup(files, change, DataFile::Runs, create);
+  if (error.empty()) error = WriteGroup(files, change, DataFile::Races, create);
   return error;
 }
+
+// Backs one data file up, then writes it again from nothing with every record empty, so a
+// longer foreign file leaves no bytes behind its 2000 or 200 records.
+std::string RenewFile(FileSystem& files, DataFile which, std::string_view backup) {
+  std::string error;
+  const std::string_view name = FileName(which);
+  if (!CopyFile(files, name, backup, error) || !files.Remove(name, error)) return error;
+  const Log empty;
+  LogChange change;
+  if (which == DataFile::Runs) {
+    change.AddRuns(empty, 0, kMaxRuns - 1);
+  } else {
+    change.AddRaces(empty, 0, kMaxRaces - 1);
+  }
+  return WriteChange(files, change, true);
+}
+
+}  // namespace
+
+std::string ApplyChange(FileSystem& files, const LogChange& change) { return WriteChange(files, change, false); }
 
 std::string LoadLog(Log& log, FileSystem& files) {
   log = Log{};
@@ -153,17 +176,9 @@ std::string LoadLog(Log& log, FileSystem& files) {
 }
 
 std::string StartNewLog(FileSystem& files) {
-  const Log empty;
-  std::string error;
-  if (!CopyFile(files, kRunFile, kRunBackup, error)) return error;
-  LogChange runs;
-  runs.AddRuns(empty, 0, kMaxRuns - 1);
-  error = ApplyChange(files, runs);
-  if (!error.empty()) return error;
-  if (!CopyFile(files, kRaceFile, kRaceBackup, error)) return error;
-  LogChange races;
-  races.AddRaces(empty, 0, kMaxRaces - 1);
-  return ApplyChange(files, races);
+  std::string error = RenewFile(files, DataFile::Runs, kRunBackup);
+  if (error.empty()) error = RenewFile(files, DataFile::Races, kRaceBackup);
+  return error;
 }
 
 }  // namespace pacery

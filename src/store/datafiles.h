@@ -47,8 +47,9 @@ struct LogChange {
   bool Empty() const { return writes.empty(); }
 };
 
-// Writes a change: each file opened once, its records written in order, synced and closed.
-// Returns an empty text on success, else a short message for the status box.
+// Writes a change: each file opened once, its records written in order, synced and closed;
+// the run file first, and the race file only when the run file took its share. A data file
+// that has gone is not created again. Returns an empty text, else a short message.
 std::string ApplyChange(FileSystem& files, const LogChange& change);
 
 // WriteRunRecord and WriteRaceRecord: one record into a record file opened by the caller.
@@ -60,7 +61,8 @@ bool WriteRaceRecord(RecordFile& file, int k, int run_index, std::string_view de
 std::string LoadLog(Log& log, FileSystem& files);
 
 // Backs both files up (plain copies that replace older backups; a missing file is no
-// error), then writes them again at full size with no runs and no races.
+// error), then writes them again at exactly full size with no runs and no races. A backup
+// that fails leaves its data file as it was.
 std::string StartNewLog(FileSystem& files);
 
 }  // namespace pacery

@@ -1,0 +1,340 @@
+// The two data files: how LoadLog reads them (blocks of 100 runs, the stop at the first
+// empty record, the race file in one piece), the exact bytes of every record and of a new
+// log, the backups, and what happens when a file is missing, short, read-only or fails.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "store/bests.h"
+#include "store/datafiles.h"
+#include "store/dates.h"
+#include "store/file_doubles.h"
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::FileRead;
+using testing::RaceFileBytes;
+using testing::ReadOnlyFileSystem;
+using testing::RecordingFileSystem;
+using testing::RunFileBytes;
+using testing::TempDir;
+using testing::TestRun;
+
+// `count` runs, one every other day from 1 January 1993, 1.00 to 10.99 miles.
+std::vector<TestRun> RunsFrom1993(int count) {
+  using namespace std::chrono;
+  std::vector<TestRun> runs;
+  for (int i = 0; i < count; ++i) {
+    const year_month_day ymd{sys_days{1993y / January / 1} + days{2 * i}};
+    runs.push_back({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                    static_cast<int>(static_cast<unsigned>(ymd.day())), 100 + i % 1000, 600 + i, ""});
+  }
+  return runs;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes.push_back(static_cast<char>(v));
+  return bytes;
+}
+
+std::string EmptySlot() { return Bytes({0xD0, 0x07}) + std::string(19, ' '); }
+
+std::string Repeat(const std::string& bytes, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += bytes;
+  return all;
+}
+
+class DataFilesTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  DiskFileSystem disk{dir.Path()};
+  Log log;
+};
+
+TEST_F(DataFilesTest, FullRunFileIsReadInTwentyBlocksAndTheRacesInOne) {
+  dir.Write("PACERY.RUN", RunFileBytes(RunsFrom1993(2000)));
+  dir.Write("RACES.RUN", RaceFileBytes({}));
+  RecordingFileSystem files(disk);
+  EXPECT_EQ(LoadLog(log, files), "");
+  std::vector<FileRead> expected;
+  for (int b = 0; b < 20; ++b) expected.push_back({"PACERY.RUN", 600 * b, 600});
+  expected.push_back({"RACES.RUN", 0, 4200});
+  EXPECT_EQ(files.reads, expected);
+  EXPECT_EQ(log.LastRun, 1999);
+  EXPECT_EQ(log.runs.date[1999], MakeDateCode(2003, 12, 13));
+  EXPECT_EQ(log.runs.distance[1999], 100 + 999);
+  EXPECT_EQ(log.runs.time[1999], 600 + 1999);
+  EXPECT_EQ(log.runs.date[2000], 0);
+  EXPECT_EQ(log.LastRace, -1);
+}
+
+TEST_F(DataFilesTest, AnEmptyRecordInBlockFiveStopsTheReading) {
+  std::string bytes = RunFileBytes(RunsFrom1993(537));
+  bytes.replace(538 * 6, 6, Bytes({0x65, 0x00, 0x10, 0x00, 0x10, 0x00}));  // a run behind the gap
+  dir.Write("PACERY.RUN", bytes);
+  RecordingFileSystem files(disk);
+  LoadLog(log, files);
+  ASSERT_EQ(files.reads.size(), 7u);
+  EXPECT_EQ(files.reads[5], (FileRead{"PACERY.RUN", 3000, 600}));
+  EXPECT_EQ(files.reads[6].name, "RACES.RUN");
+  EXPECT_EQ(log.LastRun, 536);
+  EXPECT_EQ(log.runs.date[537], 0);
+  EXPECT_EQ(log.runs.distance[538], 0);
+}
+
+TEST_F(DataFilesTest, AnEmptyFirstRecordMeansNoRunsWhateverFollows) {
+  dir.Write("PACERY.RUN", std::string(6, '\0') + RunFileBytes(RunsFrom1993(10)).substr(0, 11994));
+  RecordingFileSystem files(disk);
+  LoadLog(log, files);
+  EXPECT_EQ(log.LastRun, -1);
+  EXPECT_EQ(files.reads.front(), (FileRead{"PACERY.RUN", 0, 600}));
+  EXPECT_EQ(files.reads.size(), 2u);
+  EXPECT_EQ(log.TotalMiles, 0.0f);
+  EXPECT_EQ(log.YearMiles, 0.0f);
+  EXPECT_EQ(log.bests.Best7, 0);
+}
+
+TEST_F(DataFilesTest, TotalsDayNumbersAndBestsComeWithTheRuns) {
+  testing::WriteLogFiles(dir, {{1993, 12, 30, 500, 2400, ""},
+                               {1994, 1, 2, 350, 1800, "NEW YEAR 5K"},
+                               {1994, 2, 1, 1025, 5000, ""}});
+  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(log.LastRun, 2);
+  EXPECT_FLOAT_EQ(log.TotalMiles, 18.75f);
+  EXPECT_FLOAT_EQ(log.YearMiles, 13.75f);  // the runs of 1994, the year of the last run
+  EXPECT_EQ(log.runs.day[0], DayNumber(MakeDateCode(1993, 12, 30)));
+  EXPECT_EQ(log.runs.day[2], DayNumber(MakeDateCode(1994, 2, 1)));
+  EXPECT_EQ(log.bests.Best7, 1025);
+  EXPECT_EQ(log.bests.Best7End, 2);
+  EXPECT_EQ(log.bests.Best30, 1025);
+  EXPECT_EQ(log.bests.Best30End, 2);
+  EXPECT_EQ(log.LastRace, 0);
+  EXPECT_EQ(log.races.run[0], 1);
+  EXPECT_EQ(log.races.description[0], "NEW YEAR 5K");
+}
+
+TEST_F(DataFilesTest, TheLowestBlankRaceRecordEndsTheRaces) {
+  const auto race = [](int run, const std::string& text) { return RaceRecord(run, text); };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int last_race;
+  } cases[] = {
+      {"blank first", EmptySlot() + race(1, "BEHIND"), -1},
+      {"blank third", race(0, "ONE") + race(1, "TWO") + EmptySlot() + race(3, "BEHIND"), 1},
+      {"no blank at all", Repeat(race(5, "X"), 200), 199},
+      {"short file", race(0, "ONE"), 0},
+      {"empty file", "", -1},
+  };
+  for (const Case& c : cases) {
+    testing::WriteLogFiles(dir, RunsFrom1993(5));
+    dir.Write("RACES.RUN", c.bytes);
+    LoadLog(log, disk);
+    EXPECT_EQ(log.LastRace, c.last_race) << c.name;
+  }
+  dir.Write("RACES.RUN", race(0, "ONE") + EmptySlot() + race(3, "BEHIND"));
+  LoadLog(log, disk);
+  EXPECT_EQ(log.races.run[2], 3);  // read into the table, but beyond LastRace
+  EXPECT_EQ(log.races.description[2], "BEHIND");
+  EXPECT_EQ(log.races.run[1], NO_RUN);
+  EXPECT_EQ(log.races.description[1], "");
+}
+
+TEST_F(DataFilesTest, DescriptionsFillNineteenPlacesAndLoseTrailingBlanks) {
+  EXPECT_EQ(RaceRecord(2, "CITY 10K"), Bytes({2, 0}) + "CITY 10K           ");
+  EXPECT_EQ(RaceRecord(1999, "ABCDEFGHIJKLMNOPQRS"), Bytes({0xCF, 0x07}) + "ABCDEFGHIJKLMNOPQRS");
+  EXPECT_EQ(RaceRecord(0, "ABCDEFGHIJKLMNOPQRSTUVWXY"), Bytes({0, 0}) + "ABCDEFGHIJKLMNOPQRS");
+  EXPECT_EQ(EmptyRaceRecord(), EmptySlot());
+  dir.Write("RACES.RUN", RaceRecord(0, "ABCDEFGHIJKLMNOPQRS") + RaceRecord(1, "  TWO  WORDS") + EmptySlot());
+  LoadLog(log, disk);
+  EXPECT_EQ(log.races.description[0], "ABCDEFGHIJKLMNOPQRS");
+  EXPECT_EQ(log.races.description[1], "  TWO  WORDS");
+}
+
+TEST_F(DataFilesTest, RunRecordsAreLittleEndianWithTheFileDate) {
+  EXPECT_EQ(RunRecord(315, 500, 2400), Bytes({0x3B, 0x01, 0xF4, 0x01, 0x60, 0x09}));
+  EXPECT_EQ(RunRecord(MakeDateCode(2008, 7, 31), 9999, 32399), Bytes({0xDB, 0x7F, 0x0F, 0x27, 0x8F, 0x7E}));
+  EXPECT_EQ(RunRecord(MakeDateCode(2008, 8, 1), 1, 1), Bytes({0x00, 0x80, 0x01, 0x00, 0x01, 0x00}));
+  EXPECT_EQ(RunRecord(MakeDateCode(2026, 12, 20), -1, -2), Bytes({0x3B, 0x9A, 0xFF, 0xFF, 0xFE, 0xFF}));
+  EXPECT_EQ(EmptyRunRecord(), std::string(6, '\0'));
+}
+
+TEST_F(DataFilesTest, DatesPastJuly2008LoadFromTheExtendedForm) {
+  testing::WriteLogFiles(dir, {{2008, 7, 31, 500, 2400, ""}, {2008, 8, 1, 600, 2400, ""}, {2026, 12, 20, 700, 2400, ""}});
+  EXPECT_EQ(dir.Read("PACERY.RUN").substr(6, 2), Bytes({0x00, 0x80}));
+  LoadLog(log, disk);
+  ASSERT_EQ(log.LastRun, 2);
+  EXPECT_EQ(log.runs.date[0], MakeDateCode(2008, 7, 31));
+  EXPECT_EQ(log.runs.date[1], MakeDateCode(2008, 8, 1));
+  EXPECT_EQ(log.runs.date[2], MakeDateCode(2026, 12, 20));
+  EXPECT_EQ(log.runs.day[1] - log.runs.day[0], 1);
+  EXPECT_FLOAT_EQ(log.YearMiles, 7.0f);
+}
+
+// Whatever was loaded, written back record by record, gives the file it came from.
+TEST_F(DataFilesTest, RewritingALoadedLogGivesTheSameBytes) {
+  std::vector<TestRun> runs = RunsFrom1993(1500);
+  runs[0].race = "FIRST";
+  runs[700].race = "ABCDEFGHIJKLMNOPQRS";
+  runs[1499].race = "LAST ONE";
+  runs.push_back({2008, 7, 31, 2622, 12000, "OLD FORM TO THE END"});
+  testing::WriteLogFiles(dir, runs);
+  const std::string run_file = dir.Read("PACERY.RUN");
+  const std::string race_file = dir.Read("RACES.RUN");
+  LoadLog(log, disk);
+  LogChange all;
+  all.AddRuns(log, 0, kMaxRuns - 1);
+  all.AddRaces(log, 0, kMaxRaces - 1);
+  dir.Write("PACERY.RUN", "");
+  dir.Write("RACES.RUN", "");
+  EXPECT_EQ(ApplyChange(disk, all), "");
+  EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
+  EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
+}
+
+TEST_F(DataFilesTest, MissingAndShortFilesReadAsEmptyRecords) {
+  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(log.LastRun, -1);
+  EXPECT_EQ(log.LastRace, -1);
+  EXPECT_TRUE(dir.Exists("PACERY.RUN"));
+  EXPECT_TRUE(dir.Exists("RACES.RUN"));
+  EXPECT_EQ(dir.Read("PACERY.RUN"), "");
+
+  dir.Write("PACERY.RUN", RunFileBytes(RunsFrom1993(3)).substr(0, 18));
+  dir.Write("RACES.RUN", RaceRecord(2, "SHORT"));
+  LoadLog(log, disk);
+  EXPECT_EQ(log.LastRun, 2);
+  EXPECT_EQ(log.LastRace, 0);
+  EXPECT_EQ(log.races.run[0], 2);
+}
+
+TEST_F(DataFilesTest, ChangeWritesOnlyItsRecordsAndSyncsEachFileOnce) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, ""}, {1994, 1, 2, 600, 2400, "RACE"}, {1994, 1, 3, 700, 2400, ""}});
+  const std::string before = dir.Read("PACERY.RUN");
+  LoadLog(log, disk);
+  log.runs.distance[1] = 650;
+  log.races.description[0] = "RENAMED";
+  LogChange change;
+  change.AddRuns(log, 1, 1);
+  change.AddRaces(log, 0, 0);
+  FaultyFileSystem counting(disk);
+  EXPECT_EQ(ApplyChange(counting, change), "");
+  EXPECT_EQ(counting.OperationsSoFar(), 4);  // a write and a sync for each file
+  std::string expected = before;
+  expected.replace(6, 6, RunRecord(MakeDateCode(1994, 1, 2), 650, 2400));
+  EXPECT_EQ(dir.Read("PACERY.RUN"), expected);
+  EXPECT_EQ(dir.Read("RACES.RUN").substr(0, 42), RaceRecord(1, "RENAMED") + EmptySlot());
+  EXPECT_TRUE(ApplyChange(counting, LogChange{}).empty());
+  EXPECT_EQ(counting.OperationsSoFar(), 4);
+}
+
+TEST_F(DataFilesTest, DeletingTheNewestRunWritesItsRecordEmpty) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, ""}, {1994, 1, 2, 600, 2400, "LAST RACE"}});
+  LoadLog(log, disk);
+  const int old_last_run = log.LastRun;
+  const int old_last_race = log.LastRace;
+  log.LastRun = 0;
+  log.LastRace = -1;
+  LogChange change;
+  change.AddRuns(log, 1, old_last_run);
+  change.AddRaces(log, 0, old_last_race);
+  EXPECT_EQ(ApplyChange(disk, change), "");
+  EXPECT_EQ(dir.Read("PACERY.RUN").substr(6, 6), std::string(6, '\0'));
+  EXPECT_EQ(dir.Read("RACES.RUN").substr(0, 21), EmptySlot());
+  LoadLog(log, disk);
+  EXPECT_EQ(log.LastRun, 0);
+  EXPECT_EQ(log.LastRace, -1);
+}
+
+TEST_F(DataFilesTest, NewLogBacksUpAndWritesExactlyTheEmptyFiles) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}});
+  std::string run_file = dir.Read("PACERY.RUN") + std::string(1000, 'x');  // a foreign tail
+  dir.Write("PACERY.RUN", run_file);
+  const std::string race_file = dir.Read("RACES.RUN");
+  dir.Write("PACERY.BAK", "an older backup that is longer than twelve thousand bytes" + std::string(13000, 'o'));
+  dir.Write("RACES.BAK", "older");
+  EXPECT_EQ(StartNewLog(disk), "");
+  EXPECT_EQ(dir.Read("PACERY.BAK"), run_file);
+  EXPECT_EQ(dir.Read("RACES.BAK"), race_file);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
+  EXPECT_EQ(dir.Read("RACES.RUN"), Repeat(EmptySlot(), 200));
+  LoadLog(log, disk);
+  EXPECT_EQ(log.LastRun, -1);
+  EXPECT_EQ(log.LastRace, -1);
+}
+
+TEST_F(DataFilesTest, NewLogWithoutDataFilesKeepsOlderBackups) {
+  dir.Write("PACERY.BAK", "kept");
+  EXPECT_EQ(StartNewLog(disk), "");
+  EXPECT_EQ(dir.Read("PACERY.BAK"), "kept");
+  EXPECT_FALSE(dir.Exists("RACES.BAK"));
+  EXPECT_EQ(dir.Read("PACERY.RUN").size(), 12000u);
+  EXPECT_EQ(dir.Read("RACES.RUN").size(), 4200u);
+}
+
+TEST_F(DataFilesTest, NewLogLeavesTheDataAloneWhenItsBackupFails) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}});
+  const std::string run_file = dir.Read("PACERY.RUN");
+  const std::string race_file = dir.Read("RACES.RUN");
+  for (int budget : {0, 1, 2}) {  // the copy's write, its sync, then the removal of the old file
+    FaultyFileSystem files(disk);
+    files.FailAfter(budget);
+    EXPECT_NE(StartNewLog(files), "") << budget;
+    EXPECT_EQ(dir.Read("PACERY.RUN"), run_file) << budget;
+    EXPECT_EQ(dir.Read("RACES.RUN"), race_file) << budget;
+  }
+  std::filesystem::create_directory(dir.Path() + "/RACES.BAK");
+  EXPECT_NE(StartNewLog(disk), "");
+  EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
+}
+
+TEST_F(DataFilesTest, FailedWritesAreReportedAndGoNoFurther) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}, {1994, 1, 2, 600, 2400, ""}});
+  LoadLog(log, disk);
+  log.runs.distance[0] = 111;
+  log.runs.distance[1] = 222;
+  log.races.description[0] = "CHANGED";
+  LogChange change;
+  change.AddRuns(log, 0, 1);
+  change.AddRaces(log, 0, 0);
+
+  FaultyFileSystem files(disk);
+  files.FailAfter(1);
+  EXPECT_EQ(ApplyChange(files, change), "disk full");
+  Log on_disk;
+  LoadLog(on_disk, disk);
+  EXPECT_EQ(on_disk.runs.distance[0], 111);  // the first record went through
+  EXPECT_EQ(on_disk.runs.distance[1], 600);
+  EXPECT_EQ(on_disk.races.description[0], "A RACE");  // the race file was not touched
+}
+
+TEST_F(DataFilesTest, AMissingOrUnwritableDataFileIsNotWrittenAround) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, ""}, {1994, 1, 2, 600, 2400, ""}});
+  LoadLog(log, disk);
+  LogChange change;
+  change.AddRuns(log, 1, 1);
+
+  ReadOnlyFileSystem read_only(disk);
+  EXPECT_EQ(ApplyChange(read_only, change), "cannot open PACERY.RUN: Permission denied");
+  Log readable;
+  EXPECT_EQ(LoadLog(readable, read_only), "");  // a read-only log still loads in full
+  EXPECT_EQ(readable.LastRun, 1);
+
+  std::filesystem::remove(dir.Path() + "/PACERY.RUN");
+  EXPECT_EQ(ApplyChange(disk, change), "PACERY.RUN is missing");
+  EXPECT_FALSE(dir.Exists("PACERY.RUN"));
+
+  std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
+  EXPECT_NE(ApplyChange(disk, change), "");
+  Log unreadable;
+  EXPECT_NE(LoadLog(unreadable, disk), "");
+  EXPECT_EQ(unreadable.LastRun, -1);
+}
+
+}  // namespace
+}  // namespace pacery
