@@ -1,3 +1,4 @@
+// The status box's own texts and the failure notice, which waits there until the next key.
 #include "mainscreen/status_box.h"
 
 #include <algorithm>
@@ -42,9 +43,11 @@ void ReportFailure(Program& program, std::string_view message) {
 bool CommitChange(Program& program, const LogChange& change) {
   const std::string error = ApplyChange(program.io.files, change);
   if (error.empty()) return true;
+  // Part of the change may be on disk and part not: what the files hold now is the log.
   const std::string reload_error = LoadLog(program.log, program.io.files);
   ShowNewest(program.ListWindow, program.log.LastRun);
-  program.notice = reload_error.empty() ? "NOT SAVED: " + error : "NOT SAVED: " + error + "; " + reload_error;
+  program.notice = "NOT SAVED: " + error;
+  if (!reload_error.empty() && reload_error != error) program.notice += "; " + reload_error;
   program.RedrawFlag = 1;
   return false;
 }
