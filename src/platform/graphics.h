@@ -1,15 +1,23 @@
 // The EGA graphics surface: 640 x 350 pixels, each a palette index 0..15, with a
 // 16-entry palette that maps an index to one of the 64 EGA colours. (0,0) is top left.
+// Text goes into cells of the mode: 25 rows of 8 x 14 pixels or 43 rows of 8 x 8.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/cell_fonts.h"
 
 namespace pacery {
 
 inline constexpr int kGraphicsWidth = 640;
 inline constexpr int kGraphicsHeight = 350;
+inline constexpr int kGraphicsColours = 16;
 
 class Graphics {
  public:
@@ -17,9 +25,30 @@ class Graphics {
 
   // Every pixel colour 0 and the default palette.
   void Clear();
+  // 43 gives 8 x 8 cells, any other count 25 rows of 8 x 14.
+  void SetTextRows(int rows);
+  int TextRows() const { return text_rows_; }
+  CellFont Font() const;
+
   int Pixel(int x, int y) const;
-  // Outside the surface nothing is written.
+  // Outside the surface nothing is written; so for every drawing operation below.
   void SetPixel(int x, int y, int colour);
+  // A straight line, both end points included.
+  void Line(int x0, int y0, int x1, int y1, int colour);
+  // The outline and the filled rectangle of two opposite corners, both included.
+  void Box(int x0, int y0, int x1, int y1, int colour);
+  void FilledBox(int x0, int y0, int x1, int y1, int colour);
+  // Paints every pixel that can be reached from (x, y), stepping up, down, left and right,
+  // without crossing a pixel of the border colour. Nothing happens on a border pixel.
+  void FloodFill(int x, int y, int colour, int border);
+  // Draws a picture of the planar layout (below) with its top-left pixel at (x, y), each
+  // pixel combined with the one under it by exclusive-or. Draws nothing and returns false
+  // when the bytes are fewer than the picture's own size says.
+  bool DrawImage(int x, int y, std::string_view image);
+  // Text from a 1-based cell: each character's cell is written whole, the font's pixels in
+  // `colour`, the others 0. Characters beyond column 80 or the last row are dropped.
+  void WriteText(int row, int column, int colour, std::string_view text);
+
   // The EGA colour (0..63) a palette index shows.
   int PaletteEntry(int index) const { return palette_[index & 15]; }
   void SetPaletteEntry(int index, int ega_colour);
@@ -28,9 +57,41 @@ class Graphics {
   std::uint64_t Version() const { return version_; }
 
  private:
+  void Put(int x, int y, int colour);
+  void Changed() { ++version_; }
   std::vector<std::uint8_t> pixels_;
   std::array<int, 16> palette_{};
+  int text_rows_ = 25;
   std::uint64_t version_ = 0;
 };
+
+// The planar picture layout: width and height in pixels (16-bit little-endian each), then
+// the rows from the top, each as four bit-plane strips (planes 0, 1, 2, 3) of
+// ceil(width / 8) bytes, the leftmost pixel in the top bit. A pixel's colour is the sum of
+// 1, 2, 4 and 8 for the planes whose bit is set.
+inline constexpr std::size_t kPlanarHeaderBytes = 4;
+
+struct PlanarSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The size a picture states; none when there are fewer than four bytes.
+std::optional<PlanarSize> ReadPlanarSize(std::string_view image);
+// The bytes a picture of that size takes, header included.
+std::size_t PlanarImageBytes(PlanarSize size);
+// The pixels of a rectangle of the surface as a planar picture (pixels outside read as 0).
+std::string CapturePlanarImage(const Graphics& graphics, int x, int y, PlanarSize size);
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The colour an EGA monitor shows for a 6-bit colour: bits 0..2 add two thirds of blue,
+// green and red, bits 3..5 one third.
+Rgb EgaRgb(int ega_colour);
 
 }  // namespace pacery
