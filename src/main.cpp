@@ -1,5 +1,5 @@
-// The pacery command: a few informative options, otherwise the program on the terminal,
-// with the data files of the current directory.
+// The pacery command: a few informative options and the chart export, otherwise the
+// program on the terminal, with the data files of the current directory.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,16 +8,19 @@
 #include "mainscreen/startup.h"
 #include "platform/files.h"
 #include "platform/terminal/terminal.h"
+#include "reports/monthly_chart.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "usage: pacery [NEW]\n"
+    "       pacery --chart-png FILE\n"
     "       pacery --help | --version\n"
     "\n"
     "A keyboard-driven running log. Pacery keeps its log in PACERY.RUN and RACES.RUN in the\n"
     "current directory. The word NEW backs them up to PACERY.BAK and RACES.BAK and starts\n"
-    "an empty log.\n";
+    "an empty log. --chart-png writes the monthly mileage chart of the log, as the M key\n"
+    "shows it, to a 640 x 350 PNG picture.\n";
 
 std::string CommandTail(int argc, char** argv) {
   std::string tail;
@@ -26,6 +29,11 @@ std::string CommandTail(int argc, char** argv) {
     tail += argv[i];
   }
   return tail;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "pacery: %s\n", message.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -39,6 +47,12 @@ int main(int argc, char** argv) {
   if (first == "--version") {
     std::printf("pacery %s\n", std::string(pacery::kVersion).c_str());
     return 0;
+  }
+  if (first == "--chart-png") {
+    if (argc != 3) return Fail("--chart-png needs the name of the picture file to write");
+    pacery::DiskFileSystem files(".");
+    const std::string error = pacery::ExportMonthlyChart(files, argv[2]);
+    return error.empty() ? 0 : Fail(error);
   }
   std::string error;
   auto terminal = pacery::OpenTerminal(error);

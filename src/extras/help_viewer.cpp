@@ -1,0 +1,128 @@
+// The help viewer: the lines of "PACERY.DOC" on the 25-row text screen, 21 at a time on
+// rows 3 to 23. Lines are counted from 0; the page shows lines top..bottom and moves by
+// one line or by 20, so that the last line of one page is the first of the next.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "extras/extras.h"
+#include "mainscreen/main_frame.h"
+#include "mainscreen/run_list.h"
+#include "platform/builtin_files.h"
+#include "platform/keyboard.h"
+#include "platform/records.h"
+#include "platform/screen_modes.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr int kHelpRows = 25;
+constexpr int kMainRows = 43;
+constexpr int kFirstPageRow = 3;
+constexpr int kPageSpan = 20;  // bottom - top of a full page
+constexpr int kTitleColumn = 30;
+constexpr int kKeyLineRow = 25;
+constexpr std::size_t kLineWidth = kScreenColumns;
+constexpr std::string_view kHelpTitle = "Pacery On-Line Help";
+constexpr std::string_view kKeyLine =
+    "Use arrow keys, PgUp, PgDn to move through Help file         ESC to leave Help";
+
+struct HelpPage {
+  int last = -1;  // index of the last line; -1 for an empty file
+  int top = 0;
+  int bottom = -1;
+};
+
+bool CanGoBack(const HelpPage& page) { return page.top > 0; }
+bool CanGoOn(const HelpPage& page) { return page.bottom < page.last; }
+
+void LineBack(HelpPage& p) {
+  p.top -= 1;
+  p.bottom = std::min(p.top + kPageSpan, p.last);
+}
+void LineOn(HelpPage& p) {
+  p.bottom += 1;
+  p.top = std::max(p.bottom - kPageSpan, 0);
+}
+void PageBack(HelpPage& p) {
+  p.top = std::max(p.top - kPageSpan, 0);
+  p.bottom = std::min(p.top + kPageSpan, p.last);
+}
+void PageOn(HelpPage& p) {
+  p.bottom = std::min(p.bottom + kPageSpan, p.last);
+  p.top = std::max(p.bottom - kPageSpan, 0);
+}
+
+struct MoveKey {
+  int code;  // of the key's last character, so H, P, I and Q move as the arrows and pages do
+  bool (*allowed)(const HelpPage&);
+  void (*move)(HelpPage&);
+};
+
+constexpr std::array<MoveKey, 4> kMoveKeys = {{
+    {72, CanGoBack, LineBack},
+    {80, CanGoOn, LineOn},
+    {73, CanGoBack, PageBack},
+    {81, CanGoOn, PageOn},
+}};
+
+// The lines of the help file, or of its built-in copy when the directory has none; a file
+// that is there but cannot be read gives one line that says so.
+std::vector<std::string> ReadHelpLines(FileSystem& files) {
+  WithBuiltinFiles data(files);
+  TextIn in;
+  std::vector<std::string> lines;
+  if (!in.Open(data, kHelpFile)) {
+    lines.push_back("The help file could not be read: " + in.Error());
+  } else {
+    while (!in.AtEnd()) lines.push_back(in.ReadLine());
+  }
+  for (std::string& line : lines) {
+    if (line.size() > kLineWidth) line.resize(kLineWidth);
+  }
+  return lines;
+}
+
+void DrawPage(Console& console, const std::vector<std::string>& lines, const HelpPage& page) {
+  for (int i = page.top; i <= page.bottom; ++i) {
+    const int row = kFirstPageRow + (i - page.top);
+    console.WriteAt(row, 1, kNormalColour, std::string(kLineWidth, ' '));
+    console.WriteAt(row, 1, kNormalColour, lines[static_cast<std::size_t>(i)]);
+  }
+}
+
+}  // namespace
+
+void HelpViewer(Program& program) {
+  Console& console = program.console();
+  console.ClearScreen();
+  EnterTextMode(program.io.display, kHelpRows);
+  console.WriteAt(1, kTitleColumn, kBrightColour, kHelpTitle);
+  console.WriteAt(kKeyLineRow, 1, kBrightColour, kKeyLine);
+
+  const std::vector<std::string> lines = ReadHelpLines(program.io.files);
+  HelpPage page;
+  page.last = static_cast<int>(lines.size()) - 1;
+  page.bottom = std::min(kPageSpan, page.last);
+  console.SetColour(kNormalColour);
+  DrawPage(console, lines, page);
+
+  for (;;) {
+    const std::string key = UpperCase(program.keyboard().WaitKey());
+    if (key.empty()) continue;
+    const int code = static_cast<unsigned char>(key.back());
+    if (code == keys::kEsc) break;
+    for (const MoveKey& move : kMoveKeys) {
+      if (move.code != code || !move.allowed(page)) continue;
+      move.move(page);
+      DrawPage(console, lines, page);
+    }
+  }
+  EnterTextMode(program.io.display, kMainRows);
+  DrawMainFrame(console);
+  DrawRunList(program);
+}
+
+}  // namespace pacery

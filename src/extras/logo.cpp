@@ -1,0 +1,116 @@
+// The title screen, on the 640 x 350 surface with 8 x 14 text cells: the picture, the
+// banner of the name in blocks and the version lines, standing while the log is loaded.
+// The banner reads back the pixels the 8 x 14 font gives "Pacery", written in a colour the
+// palette makes invisible, and draws each as an 8 x 10 block on a grid of 8 x 13.
+#include <string>
+
+#include "extras/extras.h"
+#include "mainscreen/command_line.h"
+#include "mainscreen/startup.h"
+#include "platform/builtin_files.h"
+#include "platform/screen_modes.h"
+#include "store/datafiles.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr std::size_t kLogoBufferBytes = 14980;
+constexpr int kLogoX = 222;
+constexpr int kLogoY = 0;
+constexpr int kTitleRows = 25;
+constexpr int kPresentsRow = 13;
+constexpr int kPresentsColumn = 36;
+constexpr int kVersionRow = 23;
+constexpr int kVersionColumn = 34;
+constexpr int kDateColumn = 31;
+constexpr std::string_view kPresents = "Presents";
+constexpr std::string_view kReleaseDate = "February 21, 1994";
+constexpr std::string_view kName = "Pacery";
+
+constexpr int kWhite = 15;
+constexpr int kBlack = 0;
+constexpr int kHiddenColour = 3;
+constexpr int kBannerColour = 13;
+constexpr int kBannerLeft = 120;
+constexpr int kBannerTop = 165;
+constexpr int kBlockWidth = 8;
+constexpr int kBlockHeight = 10;
+constexpr int kBlockPitch = 13;
+constexpr int kBannerColumns = 48;  // six characters of 8 pixels
+constexpr int kBannerRows = 16;
+
+constexpr double kPictureSeconds = 1.0;
+constexpr double kLeastSeconds = 3.0;
+
+// Short when it ends before the picture it states does; a picture larger than the buffer
+// is no short file, it is simply not drawn.
+bool IsShort(std::string_view bytes) {
+  const std::optional<PlanarSize> size = ReadPlanarSize(bytes);
+  if (!size) return true;
+  const std::size_t needed = PlanarImageBytes(*size);
+  return needed <= kLogoBufferBytes && needed > bytes.size();
+}
+
+// "LOGO.PXL" of the directory, read only (looking leaves no file behind), else the built-in.
+std::string LoadPicture(FileSystem& files) {
+  std::string bytes;
+  if (files.Exists(kLogoFile)) {
+    std::string error;
+    if (auto file = files.Open(kLogoFile, OpenMode::ReadOnly, error)) {
+      if (!file->ReadAt(0, kLogoBufferBytes, bytes)) bytes.clear();
+      file->Close();
+    }
+  }
+  if (IsShort(bytes)) bytes = std::string(BuiltinCopy(kLogoFile).value_or(std::string_view()));
+  return bytes;
+}
+
+void DrawBanner(Graphics& graphics) {
+  for (int x = 0; x < kBannerColumns; ++x) {
+    for (int y = 0; y < kBannerRows; ++y) {
+      if (graphics.Pixel(x, y) != kHiddenColour) continue;
+      const int left = kBannerLeft + kBlockWidth * x;
+      const int top = kBannerTop + kBlockPitch * y;
+      graphics.FilledBox(left, top, left + kBlockWidth - 1, top + kBlockHeight - 1, kBannerColour);
+    }
+  }
+}
+
+// Waits until `seconds` have passed since `since` on the monotonic clock; the time spent
+// since then counts towards it.
+void WaitSince(Platform& io, double since, double seconds) {
+  if (io.SecondsClock() - since < seconds) io.device.WaitUntil(io.display, since + seconds);
+}
+
+}  // namespace
+
+void ShowLogo(Program& program) {
+  Platform& io = program.io;
+  Graphics& graphics = io.display.graphics;
+  const std::string picture = LoadPicture(io.files);
+  EnterGraphicsMode(io.display, kTitleRows);
+  graphics.DrawImage(kLogoX, kLogoY, picture);
+  graphics.WriteText(kPresentsRow, kPresentsColumn, kWhite, kPresents);
+  WaitSince(io, io.SecondsClock(), kPictureSeconds);
+
+  graphics.SetPaletteEntry(kHiddenColour, kBlack);
+  graphics.WriteText(1, 1, kHiddenColour, kName);
+  DrawBanner(graphics);
+  graphics.WriteText(kVersionRow, kVersionColumn, kWhite, "Version " + std::string(kVersion));
+  graphics.WriteText(kVersionRow + 1, kDateColumn, kWhite, kReleaseDate);
+  const double shown = io.SecondsClock();
+  // Shown at once: a long load may use up the whole wait below.
+  io.device.WaitUntil(io.display, shown);
+
+  if (WantsNewLog(io.CommandTail())) program.notice = StartNewLog(io.files);
+  const std::string error = LoadLog(program.log, io.files);
+  if (program.notice.empty()) program.notice = error;
+
+  graphics.WriteText(1, 1, kBlack, kName);
+  WaitSince(io, shown, kLeastSeconds);
+  graphics.RestoreDefaultPalette();
+  EnterTextMode(io.display, kTitleRows);
+}
+
+}  // namespace pacery

@@ -1,0 +1,282 @@
+// The monthly mileage chart: one bar per calendar month from the first run's month to the
+// last run's, on the 640 x 350 surface (x to the right, y downwards, the zero line at
+// y = 319). Month totals are hundredths of a mile; the scales are single-precision reals,
+// and a real becomes a pixel by rounding to the nearest, halves to even.
+#include "reports/monthly_chart.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mainscreen/main_frame.h"
+#include "mainscreen/run_list.h"
+#include "platform/builtin_files.h"
+#include "platform/png_image.h"
+#include "platform/screen_modes.h"
+#include "reports/reports.h"
+#include "store/colours.h"
+#include "store/datafiles.h"
+#include "store/dates.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr int kPlotLeft = 30;
+constexpr int kPlotRight = 610;
+constexpr int kPlotBottom = 319;
+constexpr int kPlotTop = 9;
+constexpr float kPlotWidth = 580.0f;
+constexpr float kPlotHeight = 310.0f;
+constexpr int kYearLabelTop = 323;
+constexpr int kMonthGlyphTop = 332;
+constexpr int kYearMilesTop = 341;
+constexpr int kTickTop = 320;
+constexpr int kTickBottom = 330;
+constexpr int kScaleLabelAbove = 4;  // a scale label's top lies this far above its line
+constexpr std::array<int, 3> kLeftLabelX = {0, 8, 16};
+constexpr std::array<int, 3> kRightLabelX = {616, 624, 632};
+constexpr int kRightLabelsEnd = 215;  // the legend holds the right margin below
+constexpr int kOutlineColour = 5;
+constexpr int kStrongColour = 15;
+constexpr int kTitleRow = 1;
+constexpr int kTitleColumn = 34;
+constexpr int kLegendRow = 28;  // month m at row 28 + m
+constexpr int kLegendColumn = 78;
+constexpr int kTextRows = 43;
+constexpr std::string_view kTitle = "MILES/MONTH";
+
+constexpr int kGlyphBytes = 36;
+constexpr int kDigitGlyphs = 10;
+constexpr int kGlyphCount = kDigitGlyphs + 12;
+constexpr int kGlyphSide = 8;
+constexpr int kGlyphFileBytes = kGlyphBytes * kGlyphCount;
+constexpr int kGlyphStep = 8;  // digits of a label stand 8 pixels apart
+
+using GlyphTable = std::array<std::string, kGlyphCount>;  // an empty picture is blank
+
+// The working tables of one opening of the chart.
+struct ChartTables {
+  int first = 0;  // months since January 1992 of the chart's first month
+  int span = 0;   // the chart shows span + 1 months
+  std::vector<std::int32_t> MonthTotals;  // hundredths of a mile, month t at index t
+  std::vector<float> YearTotals;          // miles, the calendar year of month t at t's year index
+  GlyphTable ChartGlyphs;
+};
+
+struct Scales {
+  float xscale = 1.0f;  // months per pixel
+  float yscale = 1.0f;  // hundredths of a mile per pixel
+  int step = 500;       // of the grid, in hundredths
+  int top = 500;        // the total that reaches the top of the plot
+};
+
+int Pixel(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+int FloorDiv(int value, int divisor) { return value / divisor - (value % divisor < 0 ? 1 : 0); }
+
+int AbsoluteMonth(std::int32_t code) { return YearIndex(code) * 12 + MonthOf(code) - 1; }
+
+int YearSlot(const ChartTables& tables, int t) { return FloorDiv(tables.first + t, 12) - FloorDiv(tables.first, 12); }
+
+// The sound glyphs of the file, each at its own place; a glyph that is cut short by the end
+// of the file or larger than 8 x 8 stays blank.
+GlyphTable LoadGlyphs(FileSystem& files) {
+  GlyphTable glyphs;
+  WithBuiltinFiles data(files);
+  std::string error;
+  auto file = data.Open(kGlyphFile, OpenMode::ReadOnly, error);
+  std::string bytes;
+  if (!file || !file->ReadAt(0, kGlyphFileBytes, bytes)) bytes.clear();
+  if (file) file->Close();
+  for (int g = 0; g < kGlyphCount; ++g) {
+    const std::size_t at = static_cast<std::size_t>(g * kGlyphBytes);
+    if (at + kGlyphBytes > bytes.size()) break;
+    const std::string glyph = bytes.substr(at, kGlyphBytes);
+    const std::optional<PlanarSize> size = ReadPlanarSize(glyph);
+    if (size && size->width <= kGlyphSide && size->height <= kGlyphSide) glyphs[g] = glyph;
+  }
+  return glyphs;
+}
+
+// Spans the months of the runs, whatever order a foreign file keeps them in.
+ChartTables BuildTables(const Log& log, FileSystem& files) {
+  ChartTables tables;
+  int last = AbsoluteMonth(log.runs.date[0]);
+  tables.first = last;
+  for (int i = 1; i <= log.LastRun; ++i) {
+    const int month = AbsoluteMonth(log.runs.date[i]);
+    tables.first = std::min(tables.first, month);
+    last = std::max(last, month);
+  }
+  tables.span = last - tables.first;
+  tables.MonthTotals.assign(static_cast<std::size_t>(tables.span + 1), 0);
+  tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span) + 1), 0.0f);
+  for (int i = 0; i <= log.LastRun; ++i) {
+    const int t = AbsoluteMonth(log.runs.date[i]) - tables.first;
+    tables.MonthTotals[static_cast<std::size_t>(t)] += log.runs.distance[i];
+    tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, t))] += static_cast<float>(log.runs.distance[i]) / 100.0f;
+  }
+  tables.ChartGlyphs = LoadGlyphs(files);
+  return tables;
+}
+
+Scales ComputeScales(const ChartTables& tables) {
+  Scales scales;
+  scales.xscale = static_cast<float>(tables.span + 1) / kPlotWidth;
+  const std::int32_t peak = std::max(0, *std::max_element(tables.MonthTotals.begin(), tables.MonthTotals.end()));
+  scales.step = peak > 20000 ? 2000 : peak > 10000 ? 1000 : 500;
+  scales.top = scales.step * ((peak - 1) / scales.step + 1);
+  if (peak == 0) scales.top = scales.step;
+  scales.yscale = static_cast<float>(scales.top) / kPlotHeight;
+  return scales;
+}
+
+float MonthLeft(const Scales& scales, int t) { return static_cast<float>(t) / scales.xscale + kPlotLeft; }
+float Height(const Scales& scales, std::int32_t hundredths) { return static_cast<float>(hundredths) / scales.yscale; }
+// 1 for January.
+int CalendarMonth(const ChartTables& tables, int t) { return tables.first + t - 12 * FloorDiv(tables.first + t, 12) + 1; }
+
+void DrawGlyph(Graphics& graphics, const GlyphTable& glyphs, int index, int x, int y) {
+  if (index < 0 || index >= kGlyphCount) return;
+  graphics.DrawImage(x, y, glyphs[static_cast<std::size_t>(index)]);
+}
+
+void DrawDigit(Graphics& graphics, const GlyphTable& glyphs, long long value, int x, int y) {
+  DrawGlyph(graphics, glyphs, static_cast<int>(value % 10), x, y);
+}
+
+int DigitCount(long long value) {
+  int n = 1;
+  for (long long rest = value; rest >= 10; rest /= 10) ++n;
+  return n;
+}
+
+// The last n digits of a value centred on the stretch of `width` pixels from `left`.
+void DrawCentredLabel(Graphics& graphics, const GlyphTable& glyphs, long long value, int n, int left, int width, int y) {
+  long long power = 1;
+  for (int k = 1; k < n; ++k) power *= 10;
+  for (int k = 0; k < n; ++k, power /= 10) {
+    DrawDigit(graphics, glyphs, value / power, left + (width - kGlyphStep * n + 4 + 2 * kGlyphStep * k) / 2, y);
+  }
+}
+
+void DrawBars(Graphics& graphics, const ChartTables& tables, const Scales& scales) {
+  const float bar_width = 1.0f / scales.xscale;
+  for (int t = 0; t <= tables.span; ++t) {
+    const std::int32_t total = tables.MonthTotals[static_cast<std::size_t>(t)];
+    const float height = Height(scales, total);
+    graphics.Box(Pixel(MonthLeft(scales, t)), kPlotBottom, Pixel(MonthLeft(scales, t + 1)),
+                 Pixel(kPlotBottom - height), kOutlineColour);
+    if (bar_width > 2.0f && height > 2.0f) {
+      graphics.FloodFill(Pixel(static_cast<float>(t) / scales.xscale + (kPlotLeft + 2)), kPlotBottom - 2,
+                         MonthColour(CalendarMonth(tables, t)), kOutlineColour);
+    }
+    if (bar_width > 8.0f) {
+      const float centre = static_cast<float>(2 * t + 1) / (2.0f * scales.xscale);
+      DrawGlyph(graphics, tables.ChartGlyphs, kDigitGlyphs + CalendarMonth(tables, t) - 1,
+                Pixel(centre + (kPlotLeft - 3)), kMonthGlyphTop);
+    }
+  }
+}
+
+void DrawMonthBoundaries(Graphics& graphics, const ChartTables& tables, const Scales& scales) {
+  for (int t = 1; t <= tables.span; ++t) {
+    const int x = Pixel(MonthLeft(scales, t));
+    const bool january = CalendarMonth(tables, t) == 1;
+    graphics.Line(x, kPlotTop, x, kPlotBottom, january ? kStrongColour : kOutlineColour);
+    if (january) graphics.Line(x, kTickTop, x, kTickBottom, kStrongColour);
+  }
+}
+
+// Under each year's stretch of months: the year, when there is room, and its miles.
+void DrawYearLabels(Graphics& graphics, const ChartTables& tables, const Scales& scales) {
+  int last_x = kPlotLeft;
+  for (int w = 0; w <= tables.span; ++w) {
+    if (CalendarMonth(tables, w) != 12 && w != tables.span) continue;
+    const int end_x = Pixel(MonthLeft(scales, w + 1));
+    const int year = FloorDiv(tables.first + w, 12) + kFirstYear;
+    const int width = end_x - last_x;
+    if (width > 31) {
+      DrawCentredLabel(graphics, tables.ChartGlyphs, year, 4, last_x, width, kYearLabelTop);
+    } else if (width >= 16) {
+      DrawCentredLabel(graphics, tables.ChartGlyphs, year % 100, 2, last_x, width, kYearLabelTop);
+    }
+    const float miles = tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, w))];
+    const long long rounded = std::max(0LL, static_cast<long long>(std::floor(miles + 0.5f)));
+    DrawCentredLabel(graphics, tables.ChartGlyphs, rounded, DigitCount(rounded), last_x, width, kYearMilesTop);
+    last_x = end_x;
+  }
+}
+
+// The grid every STEP hundredths, with whole miles on both sides of the plot.
+void DrawGrid(Graphics& graphics, const ChartTables& tables, const Scales& scales) {
+  const GlyphTable& glyphs = tables.ChartGlyphs;
+  for (std::int32_t v = 0; v <= scales.top; v += scales.step) {
+    const int y = Pixel(kPlotBottom - Height(scales, v));
+    graphics.Line(kPlotLeft, y, kPlotRight, y, v % 5000 == 0 ? kStrongColour : kOutlineColour);
+    const int label_top = Pixel(kPlotBottom - kScaleLabelAbove - Height(scales, v));
+    const long long hundreds = v / 10000;
+    const long long tens = (v % 10000) / 1000;
+    const long long units = (v % 1000) / 100;
+    if (v >= 10000) DrawDigit(graphics, glyphs, hundreds, kLeftLabelX[0], label_top);
+    if (v >= 1000) DrawDigit(graphics, glyphs, tens, kLeftLabelX[1], label_top);
+    DrawDigit(graphics, glyphs, units, kLeftLabelX[2], label_top);
+    if (label_top >= kRightLabelsEnd) continue;
+    if (v >= 10000) {
+      DrawDigit(graphics, glyphs, hundreds, kRightLabelX[0], label_top);
+      DrawDigit(graphics, glyphs, tens, kRightLabelX[1], label_top);
+      DrawDigit(graphics, glyphs, units, kRightLabelX[2], label_top);
+    } else {
+      DrawDigit(graphics, glyphs, tens, kRightLabelX[0], label_top);
+      DrawDigit(graphics, glyphs, units, kRightLabelX[1], label_top);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics) {
+  const ChartTables tables = BuildTables(log, files);
+  graphics.WriteText(kTitleRow, kTitleColumn, kStrongColour, kTitle);
+  const Scales scales = ComputeScales(tables);
+  DrawBars(graphics, tables, scales);
+  if (tables.span > 0) DrawMonthBoundaries(graphics, tables, scales);
+  DrawYearLabels(graphics, tables, scales);
+  graphics.Line(kPlotLeft, kTickTop, kPlotLeft, kTickBottom, kStrongColour);
+  graphics.Line(kPlotRight, kTickTop, kPlotRight, kTickBottom, kStrongColour);
+  DrawGrid(graphics, tables, scales);
+  graphics.Box(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, kStrongColour);
+  for (int m = 1; m <= 12; ++m) graphics.WriteText(kLegendRow + m, kLegendColumn, MonthColour(m), MonthNames[m]);
+}
+
+std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path) {
+  Log log;
+  if (files.Exists(kRunFile)) {
+    const std::string error = LoadLog(log, files);
+    if (!error.empty()) return error;
+  }
+  if (log.LastRun < 0) return "the log in this directory holds no runs, so there is nothing to chart";
+  Display display;
+  EnterGraphicsMode(display, kTextRows);
+  DrawMonthlyChart(log, files, display.graphics);
+  std::string error;
+  WritePngFile(display.graphics, png_path, error);
+  return error;
+}
+
+void MonthlyChart(Program& program) {
+  if (program.log.LastRun < 0) return;
+  Display& display = program.io.display;
+  EnterGraphicsMode(display, kTextRows);
+  DrawMonthlyChart(program.log, program.io.files, display.graphics);
+  // The whole key: the scan code of an arrow must not act as a hot key once the chart is gone.
+  program.keyboard().WaitKey();
+  EnterTextMode(display, kTextRows);
+  DrawMainFrame(program.console());
+  DrawRunList(program);
+}
+
+}  // namespace pacery
