@@ -1,0 +1,147 @@
+// The virtual console and the keyboard: where text lands and where it is dropped, when the
+// screen scrolls, and the two ways of reading an extended key.
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+
+namespace pacery {
+namespace {
+
+std::string Row(const Console& console, int row) { return console.TextAt(row, 1, kScreenColumns); }
+std::string Padded(std::string text) {
+  text.resize(kScreenColumns, ' ');
+  return text;
+}
+
+// Each row 1..rows starts with its own number, so a scroll shows in every row.
+Console Numbered(int rows) {
+  Console console;
+  console.SetTextMode(rows);
+  for (int row = 1; row <= rows; ++row) console.WriteAt(row, 1, kNormalColour, "ROW " + std::to_string(row));
+  return console;
+}
+
+TEST(ConsoleTest, EndLineOnTheLastRowScrollsTheScreenUp) {
+  for (int rows : {25, 43}) {
+    SCOPED_TRACE(rows);
+    Console console = Numbered(rows);
+    console.WriteAt(rows, 10, 14, "END");
+    console.EndLine();
+    EXPECT_EQ(Row(console, 1), Padded("ROW 2"));
+    EXPECT_EQ(Row(console, rows - 1), Padded("ROW " + std::to_string(rows) + "   END"));
+    EXPECT_EQ(console.At(rows - 1, 10).colour, 14);
+    EXPECT_EQ(Row(console, rows), Padded(""));
+    EXPECT_EQ(console.CursorRow(), rows);
+    EXPECT_EQ(console.CursorColumn(), 1);
+  }
+}
+
+TEST(ConsoleTest, EndLineElsewhereMovesToTheNextRowOnly) {
+  Console console = Numbered(25);
+  console.MoveCursor(24, 30);
+  console.EndLine();
+  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(Row(console, 1), Padded("ROW 1"));
+  console.WriteText("X");
+  EXPECT_EQ(Row(console, 25), Padded("XOW 25"));
+}
+
+TEST(ConsoleTest, TextOnTheLastRowWithoutEndLineNeverScrolls) {
+  for (int length : {78, 80, 85}) {
+    SCOPED_TRACE(length);
+    Console console = Numbered(25);
+    console.MoveCursor(25, 1);
+    console.WriteText(std::string(static_cast<std::size_t>(length), 'w'));
+    EXPECT_EQ(Row(console, 1), Padded("ROW 1"));
+    EXPECT_EQ(Row(console, 24), Padded("ROW 24"));
+    EXPECT_EQ(Row(console, 25), Padded(std::string(static_cast<std::size_t>(std::min(length, 80)), 'w')));
+    EXPECT_EQ(console.CursorColumn(), length + 1);
+  }
+}
+
+TEST(ConsoleTest, TextBeyondColumn80OrBelowTheLastRowIsDropped) {
+  Console console;
+  console.SetTextMode(25);
+  console.WriteAt(3, 75, kNormalColour, "ABCDEFGHIJ");
+  EXPECT_EQ(console.TextAt(3, 75, 6), "ABCDEF");
+  EXPECT_EQ(Row(console, 4), Padded(""));  // no wrap onto the next row
+  console.WriteAt(26, 1, kNormalColour, "BELOW");
+  console.WriteAt(0, 1, kNormalColour, "ABOVE");
+  console.WriteAt(5, -2, kNormalColour, "LEFT");
+  EXPECT_EQ(Row(console, 5), Padded("T"));
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 3 && row != 5) {
+      EXPECT_EQ(Row(console, row), Padded("")) << row;
+    }
+  }
+  EXPECT_EQ(console.At(26, 1).code, ' ');
+  EXPECT_EQ(console.At(3, 81).code, ' ');
+
+  console.SetTextMode(43);
+  console.WriteAt(43, 1, kNormalColour, "ROW 43");
+  EXPECT_EQ(console.TextAt(43, 1, 6), "ROW 43");
+  console.SetTextMode(25);
+  EXPECT_EQ(console.At(43, 1).code, ' ');
+  console.SetTextMode(50);
+  EXPECT_EQ(console.Rows(), 25);
+}
+
+TEST(ConsoleTest, CursorColourAndClearing) {
+  Console console;
+  console.SetTextMode(43);
+  console.SetColour(15 + 16);
+  EXPECT_EQ(console.Colour(), 31);
+  console.SetColour(33);
+  EXPECT_EQ(console.Colour(), 1);
+  console.MoveCursor(10, 5);
+  console.MoveCursor(20);
+  EXPECT_EQ(console.CursorRow(), 10);
+  console.WriteText("AB");
+  EXPECT_EQ(console.TextAt(10, 20, 2), "AB");
+  EXPECT_EQ(console.At(10, 21).colour, 1);
+  EXPECT_EQ(console.CursorColumn(), 22);
+  console.ClearScreen();
+  EXPECT_EQ(console.TextAt(10, 20, 2), "  ");
+  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  console.WriteText(std::string("\x00\xff\xc9", 3));
+  EXPECT_EQ(console.At(1, 1).code, 0);
+  EXPECT_EQ(console.At(1, 2).code, 255);
+  EXPECT_EQ(console.At(1, 3).code, 201);
+}
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  HeadlessDevice device;
+  Display display;
+  Keyboard keyboard{device, display};
+};
+
+TEST_F(KeyboardTest, PollKeyGivesAnExtendedKeyInOneText) {
+  EXPECT_EQ(keyboard.PollKey(), "");
+  device.AddKeys("{Up}a{F10}");
+  EXPECT_EQ(keyboard.PollKey(), std::string("\0H", 2));
+  EXPECT_EQ(keyboard.PollKey(), "a");
+  EXPECT_EQ(keyboard.PollKey(), std::string("\0D", 2));
+  EXPECT_EQ(keyboard.PollKey(), "");
+}
+
+TEST_F(KeyboardTest, ReadCharGivesZeroThenTheScanCode) {
+  device.AddKeys("{Up}7{Enter}");
+  EXPECT_EQ(keyboard.ReadChar(), 0);
+  EXPECT_EQ(keyboard.ReadChar(), 72);
+  EXPECT_EQ(keyboard.ReadChar(), '7');
+  EXPECT_EQ(keyboard.ReadChar(), 13);
+  EXPECT_THROW(keyboard.ReadChar(), KeyScriptEnded);
+}
+
+TEST_F(KeyboardTest, UpperCaseChangesOnlyTheLettersAToZ) {
+  EXPECT_EQ(UpperCase("azAZ09 {}`~"), "AZAZ09 {}`~");
+  EXPECT_EQ(UpperCase("\xe9\x81\x9a"), "\xe9\x81\x9a");
+}
+
+}  // namespace
+}  // namespace pacery

@@ -1,0 +1,230 @@
+// The file layer on a real directory: record files (created when missing, zeros beyond the
+// end, one byte address whatever the record length), text in and out with CR LF, plain
+// copies for the backups, and the printer reached through a stand-in spooler on the PATH.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/records.h"
+#include "store/file_doubles.h"
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::TempDir;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  DiskFileSystem disk{dir.Path()};
+};
+
+TEST_F(FilesTest, MissingRecordFileIsCreatedEmpty) {
+  RecordFile file;
+  ASSERT_TRUE(file.Open(disk, "NEW.RUN", 6));
+  EXPECT_EQ(file.ReadRecord(1), std::string(6, '\0'));
+  EXPECT_TRUE(file.Close());
+  EXPECT_TRUE(dir.Exists("NEW.RUN"));
+  EXPECT_EQ(dir.Read("NEW.RUN"), "");
+}
+
+TEST_F(FilesTest, RecordsBeyondTheEndReadAsZeros) {
+  dir.Write("SHORT.RUN", "abcdefgh");
+  RecordFile file;
+  ASSERT_TRUE(file.Open(disk, "SHORT.RUN", 6));
+  EXPECT_EQ(file.ReadRecord(1), "abcdef");
+  EXPECT_EQ(file.ReadRecord(2), std::string("gh\0\0\0\0", 6));
+  EXPECT_EQ(file.ReadRecord(3), std::string(6, '\0'));
+  EXPECT_EQ(file.ReadRecord(2000), std::string(6, '\0'));
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(dir.Read("SHORT.RUN"), "abcdefgh");  // reading writes nothing
+}
+
+TEST_F(FilesTest, SixAndSixHundredByteRecordsAddressTheSameBytes) {
+  RecordFile small;
+  ASSERT_TRUE(small.Open(disk, "PACERY.RUN", 6));
+  for (int k = 1; k <= 200; ++k) {
+    ASSERT_TRUE(small.WriteRecord(k, std::string(6, static_cast<char>(k))));
+  }
+  ASSERT_TRUE(small.Close());
+  RecordFile block;
+  ASSERT_TRUE(block.Open(disk, "PACERY.RUN", 600));
+  const std::string second = block.ReadRecord(2);
+  ASSERT_EQ(second.size(), 600u);
+  EXPECT_EQ(second.substr(0, 6), std::string(6, static_cast<char>(101)));
+  EXPECT_EQ(second.substr(594, 6), std::string(6, static_cast<char>(200)));
+  EXPECT_EQ(block.ReadRecord(3), std::string(600, '\0'));
+  ASSERT_TRUE(block.WriteRecord(1, std::string(600, 'z')));
+  ASSERT_TRUE(block.Close());
+  ASSERT_TRUE(small.Open(disk, "PACERY.RUN", 6));
+  EXPECT_EQ(small.ReadRecord(100), "zzzzzz");
+  EXPECT_EQ(small.ReadRecord(101), std::string(6, static_cast<char>(101)));
+  small.Close();
+}
+
+TEST_F(FilesTest, WritingARecordGrowsTheFile) {
+  RecordFile file;
+  ASSERT_TRUE(file.Open(disk, "RACES.RUN", 21));
+  ASSERT_TRUE(file.WriteRecord(3, std::string(21, 'r')));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(dir.Read("RACES.RUN"), std::string(42, '\0') + std::string(21, 'r'));
+}
+
+TEST_F(FilesTest, AFileThatCanOnlyBeReadIsReadAndRefusesWrites) {
+  dir.Write("PACERY.RUN", "abcdef");
+  testing::ReadOnlyFileSystem read_only(disk);
+  RecordFile file;
+  ASSERT_TRUE(file.Open(read_only, "PACERY.RUN", 6));
+  EXPECT_EQ(file.ReadRecord(1), "abcdef");
+  EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
+  EXPECT_EQ(file.Error(), "cannot open PACERY.RUN: Permission denied");
+  EXPECT_FALSE(file.Close());
+  EXPECT_EQ(dir.Read("PACERY.RUN"), "abcdef");
+  EXPECT_FALSE(file.Open(read_only, "MISSING.RUN", 6));  // nothing to read, and it cannot be made
+  EXPECT_NE(file.Error(), "");
+}
+
+TEST_F(FilesTest, AWriteProtectedFileOnDisk) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  dir.Write("PACERY.RUN", "abcdef");
+  ::chmod((dir.Path() + "/PACERY.RUN").c_str(), 0444);
+  RecordFile file;
+  ASSERT_TRUE(file.Open(disk, "PACERY.RUN", 6));
+  EXPECT_EQ(file.ReadRecord(1), "abcdef");
+  EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
+  EXPECT_NE(file.Error().find("PACERY.RUN"), std::string::npos);
+  file.Close();
+  EXPECT_EQ(dir.Read("PACERY.RUN"), "abcdef");
+}
+
+TEST_F(FilesTest, ADirectoryIsNoFile) {
+  std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
+  std::string error;
+  EXPECT_EQ(disk.Open("PACERY.RUN", OpenMode::ReadOnly, error), nullptr);
+  EXPECT_EQ(error, "cannot open PACERY.RUN: not a file");
+  RecordFile file;
+  EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 6));
+  EXPECT_EQ(file.ReadRecord(1), std::string(6, '\0'));
+  EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
+}
+
+TEST_F(FilesTest, TextOutEndsLinesWithCarriageReturnAndLineFeed) {
+  dir.Write("PACERY.OUT", "an older and longer report that must go");
+  TextOut out;
+  ASSERT_TRUE(out.Open(disk, "PACERY.OUT"));
+  EXPECT_TRUE(out.WriteLine("LINE ONE"));
+  EXPECT_TRUE(out.Write("\f"));
+  EXPECT_TRUE(out.WriteLine(""));
+  EXPECT_TRUE(out.WriteLine("LAST"));
+  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(dir.Read("PACERY.OUT"), "LINE ONE\r\n\f\r\nLAST\r\n");
+}
+
+TEST_F(FilesTest, TextInReadsLinesWithoutTheirEnds) {
+  dir.Write("PACERY.DOC", "FIRST\r\nSECOND\nTHIRD\r\n\r\nLAST WITHOUT END");
+  TextIn in;
+  ASSERT_TRUE(in.Open(disk, "PACERY.DOC"));
+  std::vector<std::string> lines;
+  while (!in.AtEnd()) lines.push_back(in.ReadLine());
+  EXPECT_EQ(lines, (std::vector<std::string>{"FIRST", "SECOND", "THIRD", "", "LAST WITHOUT END"}));
+  EXPECT_EQ(in.ReadLine(), "");
+  EXPECT_FALSE(in.Open(disk, "MISSING.DOC"));
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
+  dir.Write("PACERY.RUN", "new data");
+  dir.Write("PACERY.BAK", "an older backup, longer than the data");
+  std::string error;
+  EXPECT_TRUE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_EQ(dir.Read("PACERY.BAK"), "new data");
+  EXPECT_TRUE(CopyFile(disk, "RACES.RUN", "RACES.BAK", error));
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(dir.Exists("RACES.BAK"));
+
+  FaultyFileSystem full(disk);
+  full.FailAfter(0);
+  EXPECT_FALSE(CopyFile(full, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_NE(error, "");
+}
+
+// Puts a directory of stand-in programs in front of the PATH for one test.
+class PathGuard {
+ public:
+  explicit PathGuard(const std::string& directory, bool keep_the_rest = true) {
+    const char* old = std::getenv("PATH");
+    old_ = old ? old : "";
+    const std::string path = keep_the_rest ? directory + ":" + old_ : directory;
+    ::setenv("PATH", path.c_str(), 1);
+  }
+  ~PathGuard() { ::setenv("PATH", old_.c_str(), 1); }
+  PathGuard(const PathGuard&) = delete;
+  PathGuard& operator=(const PathGuard&) = delete;
+
+ private:
+  std::string old_;
+};
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void Spooler(const std::string& name, const std::string& body) const {
+    const std::string path = bin.Path() + "/" + name;
+    bin.Write(name, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+  }
+  std::string Printed() const { return paper.Read("printed"); }
+  std::string PrintTo() const { return "/bin/cat > '" + paper.Path() + "/printed'"; }
+
+  TempDir bin;
+  TempDir paper;
+  DiskFileSystem disk{paper.Path()};
+};
+
+TEST_F(PrinterTest, TheReportGoesToLp) {
+  Spooler("lp", PrintTo());
+  Spooler("lpr", "exit 1");
+  PathGuard path(bin.Path());
+  TextOut out;
+  ASSERT_TRUE(out.Open(disk, "LPT1:"));
+  EXPECT_TRUE(out.WriteLine("PACERY RUN STATS"));
+  EXPECT_TRUE(out.Write("\f"));
+  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(Printed(), "PACERY RUN STATS\r\n\f");
+  EXPECT_FALSE(paper.Exists("LPT1:"));
+}
+
+TEST_F(PrinterTest, LprServesWhenThereIsNoLp) {
+  Spooler("lpr", PrintTo());
+  PathGuard path(bin.Path(), false);
+  TextOut out;
+  ASSERT_TRUE(out.Open(disk, "LPT1:"));
+  EXPECT_TRUE(out.WriteLine("VIA LPR"));
+  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(Printed(), "VIA LPR\r\n");
+}
+
+TEST_F(PrinterTest, AFailingSpoolerIsReported) {
+  Spooler("lp", "/bin/cat > /dev/null; exit 3");
+  PathGuard path(bin.Path());
+  TextOut out;
+  ASSERT_TRUE(out.Open(disk, "LPT1:"));
+  out.WriteLine("LOST");
+  EXPECT_FALSE(out.Close());
+  EXPECT_EQ(out.Error(), "printer not ready");
+}
+
+TEST_F(PrinterTest, NoSpoolerAtAll) {
+  PathGuard path(bin.Path(), false);
+  TextOut out;
+  EXPECT_FALSE(out.Open(disk, "LPT1:"));
+  EXPECT_EQ(out.Error(), "no printer (lp or lpr) found");
+  EXPECT_FALSE(out.WriteLine("NOWHERE"));
+}
+
+}  // namespace
+}  // namespace pacery
