@@ -1,0 +1,279 @@
+// The graphics surface on a terminal: as block elements through chafa, and as exact pixels
+// in sixel and kitty images, each read back here and compared with the surface.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/terminal/pixel_image.h"
+#include "platform/terminal/symbol_cells.h"
+
+namespace pacery {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 43;
+
+// Which quarters of a cell a block element fills with its foreground: upper left, upper
+// right, lower left, lower right.
+struct Quarters {
+  bool upper_left, upper_right, lower_left, lower_right;
+};
+
+std::optional<Quarters> QuartersOf(char32_t code) {
+  static const std::map<char32_t, Quarters> kShapes = {
+      {U' ', {false, false, false, false}},     {U'\u2588', {true, true, true, true}},
+      {U'\u2580', {true, true, false, false}},  {U'\u2584', {false, false, true, true}},
+      {U'\u258C', {true, false, true, false}},  {U'\u2590', {false, true, false, true}},
+      {U'\u2596', {false, false, true, false}}, {U'\u2597', {false, false, false, true}},
+      {U'\u2598', {true, false, false, false}}, {U'\u2599', {true, false, true, true}},
+      {U'\u259A', {true, false, false, true}},  {U'\u259B', {true, true, true, false}},
+      {U'\u259C', {true, true, false, true}},   {U'\u259D', {false, true, false, false}},
+      {U'\u259E', {false, true, true, false}},  {U'\u259F', {false, true, true, true}},
+  };
+  const auto found = kShapes.find(code);
+  if (found == kShapes.end()) return std::nullopt;
+  return found->second;
+}
+
+// The colour a cell shows in one quarter.
+int Shows(const SymbolCell& cell, bool upper, bool left) {
+  const Quarters q = *QuartersOf(cell.code);
+  const bool foreground = upper ? (left ? q.upper_left : q.upper_right) : (left ? q.lower_left : q.lower_right);
+  return foreground ? cell.foreground : cell.background;
+}
+
+void Fill(Graphics& graphics, int x0, int y0, int x1, int y1, int colour) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) graphics.SetPixel(x, y, colour);
+  }
+}
+
+TEST(SymbolCellsTest, EveryCellIsABlockElementInColoursOfTheSurface) {
+  Graphics graphics;
+  // Vertical stripes four pixels wide in all sixteen colours, so that each half of a cell
+  // has one colour, and the lower half of the surface in another order.
+  for (int x = 0; x < kGraphicsWidth; ++x) {
+    Fill(graphics, x, 0, x + 1, kGraphicsHeight / 2, (x / 4) % 16);
+    Fill(graphics, x, kGraphicsHeight / 2, x + 1, kGraphicsHeight, 15 - (x / 4) % 16);
+  }
+  const std::vector<SymbolCell> cells = SymbolCells(graphics, kColumns, kRows, true);
+  ASSERT_EQ(cells.size(), static_cast<std::size_t>(kColumns * kRows));
+  int checked = 0;
+  for (int row = 0; row < kRows; ++row) {
+    // The row of cells across the middle holds both halves.
+    if (row == kRows / 2) continue;
+    for (int column = 0; column < kColumns; ++column) {
+      const SymbolCell& cell = cells[row * kColumns + column];
+      ASSERT_TRUE(QuartersOf(cell.code)) << std::hex << int(cell.code);
+      const int left = (2 * column) % 16;
+      const int right = (2 * column + 1) % 16;
+      const bool upper_half = row < kRows / 2;
+      const int expected_left = upper_half ? left : 15 - left;
+      const int expected_right = upper_half ? right : 15 - right;
+      for (bool upper : {true, false}) {
+        EXPECT_EQ(Shows(cell, upper, true), expected_left) << row << "," << column;
+        EXPECT_EQ(Shows(cell, upper, false), expected_right) << row << "," << column;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, kColumns * (kRows - 1));
+}
+
+TEST(SymbolCellsTest, QuartersAndThePaletteComeThrough) {
+  Graphics graphics;
+  // One cell's worth of quarters in the top left: red upper left, the rest blue; the palette
+  // then shows index 1 (blue) as EGA yellow (62), which is DOS colour 14.
+  Fill(graphics, 0, 0, 8, 8, 1);
+  Fill(graphics, 0, 0, 4, 4, 4);
+  graphics.SetPaletteEntry(1, 62);
+  const std::vector<SymbolCell> cells = SymbolCells(graphics, kColumns, kRows, true);
+  EXPECT_EQ(Shows(cells[0], true, true), 4);
+  EXPECT_EQ(Shows(cells[0], true, false), 14);
+  EXPECT_EQ(Shows(cells[0], false, true), 14);
+  EXPECT_EQ(Shows(cells[0], false, false), 14);
+  EXPECT_EQ(Shows(cells[1], true, true), 0);
+}
+
+TEST(SymbolCellsTest, WithoutBrightBackgroundsOnlyTheDarkEightStandBehind) {
+  Graphics graphics;
+  for (int x = 0; x < kGraphicsWidth; ++x) Fill(graphics, x, 0, x + 1, kGraphicsHeight, (x / 4) % 16);
+  for (const SymbolCell& cell : SymbolCells(graphics, kColumns, kRows, false)) {
+    EXPECT_LT(cell.background, 8);
+    EXPECT_LT(cell.foreground, 16);
+  }
+}
+
+TEST(SymbolCellsTest, BlanksTakeTheColourThatCoversMost) {
+  struct Case {
+    SymbolCell cell;
+    int background;
+  } cases[] = {
+      {{U'\u2588', 4, 1}, 4}, {{U'\u259B', 4, 1}, 4}, {{U'\u2580', 4, 1}, 1},
+      {{U'\u2596', 4, 1}, 1}, {{U' ', 4, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    const SymbolCell blank = AsBlank(c.cell);
+    EXPECT_EQ(blank.code, U' ');
+    EXPECT_EQ(blank.background, c.background) << std::hex << int(c.cell.code);
+  }
+}
+
+// A sixel image read back: the colour registers and the index of every pixel.
+struct SixelPicture {
+  std::map<int, std::array<int, 3>> registers;
+  std::vector<int> pixels = std::vector<int>(kGraphicsWidth * kGraphicsHeight, -1);
+  int width = 0;
+  int height = 0;
+};
+
+int Number(const std::string& text, std::size_t& i) {
+  int value = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) value = value * 10 + (text[i++] - '0');
+  return value;
+}
+
+SixelPicture ReadSixel(const std::string& image) {
+  SixelPicture picture;
+  std::size_t i = image.find('q');
+  EXPECT_EQ(image.substr(0, 2), "\x1bP");
+  EXPECT_EQ(image.substr(image.size() - 2), "\x1b\\");
+  ++i;
+  int colour = 0;
+  int x = 0;
+  int band = 0;
+  while (i < image.size() - 2) {
+    const char c = image[i];
+    if (c == '"') {
+      ++i;
+      Number(image, i), ++i, Number(image, i), ++i;
+      picture.width = Number(image, i);
+      ++i;
+      picture.height = Number(image, i);
+    } else if (c == '#') {
+      ++i;
+      colour = Number(image, i);
+      if (image[i] == ';') {
+        ++i;
+        EXPECT_EQ(Number(image, i), 2);
+        std::array<int, 3> rgb{};
+        for (int& level : rgb) ++i, level = Number(image, i);
+        picture.registers[colour] = rgb;
+      }
+    } else if (c == '$') {
+      x = 0, ++i;
+    } else if (c == '-') {
+      x = 0, band += 6, ++i;
+    } else {
+      int count = 1;
+      if (c == '!') {
+        ++i;
+        count = Number(image, i);
+      }
+      const int bits = image[i++] - '?';
+      for (int n = 0; n < count; ++n, ++x) {
+        for (int row = 0; row < 6; ++row) {
+          if ((bits >> row & 1) && band + row < kGraphicsHeight && x < kGraphicsWidth) {
+            picture.pixels[(band + row) * kGraphicsWidth + x] = colour;
+          }
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+Graphics TestPicture() {
+  Graphics graphics;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) graphics.SetPixel(x, y, (x / 7 + y / 5 + (x * y) % 3) % 16);
+  }
+  graphics.SetPaletteEntry(3, 34);  // index 3 shows EGA 34: red at one third, green at two
+  return graphics;
+}
+
+int Percent(int level) { return (level * 100 + 127) / 255; }
+
+TEST(PixelImageTest, SixelCarriesEveryPixelAndThePalette) {
+  const Graphics graphics = TestPicture();
+  const SixelPicture picture = ReadSixel(SixelImage(graphics));
+  EXPECT_EQ(picture.width, kGraphicsWidth);
+  EXPECT_EQ(picture.height, kGraphicsHeight);
+  ASSERT_EQ(picture.registers.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    const Rgb rgb = EgaRgb(graphics.PaletteEntry(i));
+    EXPECT_EQ(picture.registers.at(i), (std::array<int, 3>{Percent(rgb.red), Percent(rgb.green), Percent(rgb.blue)}));
+  }
+  EXPECT_EQ(picture.registers.at(3), (std::array<int, 3>{33, 67, 0}));
+  int wrong = 0;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) wrong += picture.pixels[y * kGraphicsWidth + x] != graphics.Pixel(x, y);
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+std::vector<std::uint8_t> FromBase64(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t group = 0;
+  int bits = 0;
+  for (char c : text) {
+    int value = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
+    if (value < 0) continue;
+    group = group << 6 | static_cast<std::uint32_t>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(static_cast<std::uint8_t>(group >> bits));
+    }
+  }
+  return bytes;
+}
+
+TEST(PixelImageTest, KittyCarriesEveryPixelInChunksOverTheGivenCells) {
+  const Graphics graphics = TestPicture();
+  const std::string image = KittyImage(graphics, kColumns, kRows);
+  std::string data;
+  std::size_t start = 0;
+  int chunks = 0;
+  std::string last_more;
+  while (start < image.size()) {
+    ASSERT_EQ(image.substr(start, 3), "\x1b_G");
+    const std::size_t end = image.find("\x1b\\", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string chunk = image.substr(start + 3, end - start - 3);
+    const std::size_t semicolon = chunk.find(';');
+    const std::string control = chunk.substr(0, semicolon);
+    if (chunks == 0) {
+      for (const char* field : {"a=T", "f=24", "s=640", "v=350", "c=80", "r=43", "C=1"}) {
+        EXPECT_NE(control.find(field), std::string::npos) << field;
+      }
+    }
+    EXPECT_LE(chunk.size() - semicolon - 1, 4096u);
+    last_more = control.substr(control.find("m="));
+    if (image.find("\x1b_G", end) != std::string::npos) {
+      EXPECT_EQ(last_more, "m=1");
+    }
+    data += chunk.substr(semicolon + 1);
+    start = end + 2;
+    ++chunks;
+  }
+  EXPECT_EQ(last_more, "m=0");
+  EXPECT_GT(chunks, 1);
+  const std::vector<std::uint8_t> rgb = FromBase64(data);
+  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kGraphicsWidth * kGraphicsHeight * 3));
+  int wrong = 0;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      const Rgb expected = EgaRgb(graphics.PaletteEntry(graphics.Pixel(x, y)));
+      const std::size_t at = (static_cast<std::size_t>(y) * kGraphicsWidth + x) * 3;
+      wrong += rgb[at] != expected.red || rgb[at + 1] != expected.green || rgb[at + 2] != expected.blue;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace pacery

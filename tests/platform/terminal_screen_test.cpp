@@ -1,0 +1,490 @@
+// The terminal frontend on a model terminal: ncurses writes into a file that a small
+// terminal emulator reads back, and keys are typed into a pipe. What the model terminal
+// shows is compared with the virtual display, cell by cell.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/cp437_unicode.h"
+#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/terminal_device.h"
+#include "terminal_emulator.h"
+
+namespace pacery {
+namespace {
+
+using testing::EmulatedCell;
+using testing::TerminalEmulator;
+
+// Sets the locale for one test and puts the old one back.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const char* locale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    saved_ = previous != nullptr ? previous : "C";
+    std::setlocale(LC_ALL, locale);
+  }
+  ~LocaleScope() { std::setlocale(LC_ALL, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+// A terminal of a given type and size: output to a file read by the model, keys from a pipe.
+class ModelTerminal {
+ public:
+  explicit ModelTerminal(int rows = 43, int columns = 80, const char* type = "xterm-256color")
+      : emulator_(rows, columns) {
+    out_ = std::tmpfile();
+    if (::pipe(keys_) != 0) throw std::runtime_error("no pipe");
+    in_ = ::fdopen(keys_[0], "r");
+    screen_ = std::make_unique<CursesScreen>(out_, in_, type);
+    screen_->Resize(rows, columns);
+  }
+  ~ModelTerminal() {
+    screen_.reset();
+    std::fclose(in_);
+    ::close(keys_[1]);
+    std::fclose(out_);
+  }
+
+  CursesScreen& Screen() { return *screen_; }
+  std::unique_ptr<CursesScreen> TakeScreen() { return std::move(screen_); }
+
+  // The bytes written since the last look, fed to the model terminal.
+  std::size_t Update() {
+    std::string bytes;
+    char chunk[4096];
+    for (;;) {
+      const ssize_t got = ::pread(fileno(out_), chunk, sizeof chunk, static_cast<off_t>(read_));
+      if (got <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(got));
+      read_ += static_cast<std::size_t>(got);
+    }
+    emulator_.Feed(bytes);
+    last_bytes_ = bytes;
+    return bytes.size();
+  }
+  const std::string& LastBytes() const { return last_bytes_; }
+  // A terminal that has changed size, blank until the program draws on it again.
+  void Resize(int rows, int columns) {
+    screen_->Resize(rows, columns);
+    Update();
+    emulator_ = TerminalEmulator(rows, columns);
+  }
+  void Type(std::string_view bytes) { ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  const TerminalEmulator& Shown() const { return emulator_; }
+
+ private:
+  TerminalEmulator emulator_;
+  std::FILE* out_ = nullptr;
+  std::FILE* in_ = nullptr;
+  int keys_[2] = {-1, -1};
+  std::size_t read_ = 0;
+  std::string last_bytes_;
+  std::unique_ptr<CursesScreen> screen_;
+};
+
+// How a console cell must look on a terminal of 16 colours: its picture in its colour, on
+// black, blinking from 16 up; a character in black on black is a blank.
+struct Expected {
+  char32_t code;
+  int foreground;
+  bool blink;
+};
+
+Expected ExpectedCell(const Cell& cell, bool unicode) {
+  const int colour = cell.colour & 15;
+  char32_t code = unicode ? Cp437ToUnicode(cell.code) : static_cast<char32_t>(Cp437ToAscii(cell.code));
+  if (colour == 0) code = U' ';
+  return {code, TerminalColour(colour), (cell.colour & 16) != 0};
+}
+
+// The number of cells of the 80 x 43 area that differ from the display, with the first few.
+::testing::AssertionResult ShowsConsole(const TerminalEmulator& shown, const Console& console, bool unicode = true) {
+  int wrong = 0;
+  std::string first;
+  for (int row = 0; row < kMaxScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const EmulatedCell& cell = shown.At(row, column);
+      Expected expected{U' ', -2, false};
+      if (row < console.Rows()) expected = ExpectedCell(console.At(row + 1, column + 1), unicode);
+      const bool code_ok = cell.code == expected.code;
+      // A blank shows neither its foreground nor its blinking, so only its background counts.
+      const bool blank = expected.code == U' ';
+      const bool colour_ok = blank || (cell.foreground == expected.foreground && cell.blink == expected.blink);
+      if (code_ok && colour_ok && cell.background == 0 && !cell.reverse) continue;
+      if (++wrong <= 3) {
+        first += " (" + std::to_string(row + 1) + "," + std::to_string(column + 1) + "): U+" +
+                 std::to_string(static_cast<unsigned>(cell.code)) + " fg " + std::to_string(cell.foreground) +
+                 " bg " + std::to_string(cell.background);
+      }
+    }
+  }
+  if (wrong == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << wrong << " cells differ:" << first;
+}
+
+// A full screen of text in every colour, with every code page 437 code.
+void FillConsole(Console& console) {
+  console.SetTextMode(kMaxScreenRows);
+  for (int row = 1; row <= kMaxScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int code = (row * kScreenColumns + column) % 256;
+      console.WriteAt(row, column, (row + column) % 32, std::string(1, static_cast<char>(code)));
+    }
+  }
+  const char corner[] = {cp437::kDoubleTopLeft, cp437::kDoubleHorizontal, cp437::kDoubleTopRight};
+  console.WriteAt(1, 1, kBrightColour, std::string_view(corner, 3));
+}
+
+TEST(TerminalScreenTest, ShowsEveryCodeInItsColourOnAnExplicitBlack) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  Display display;
+  FillConsole(display.console);
+  ASSERT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
+  const TerminalEmulator& shown = terminal.Shown();
+  EXPECT_TRUE(ShowsConsole(shown, display.console));
+  EXPECT_TRUE(shown.InAlternateScreen());
+  EXPECT_FALSE(shown.CursorVisible());
+  EXPECT_TRUE(shown.Unknown().empty()) << shown.Unknown().front();
+  // Written out by hand: the frame corner in bright white (terminal 15).
+  EXPECT_EQ(shown.Text(0, 0, 3), U"\u2554\u2550\u2557");
+  EXPECT_EQ(shown.At(0, 0).foreground, 15);
+  EXPECT_EQ(shown.At(0, 0).background, 0);
+}
+
+TEST(TerminalScreenTest, AFrameSendsOnlyTheCellsThatChanged) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  Display display;
+  FillConsole(display.console);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  terminal.Screen().Show(display);
+  EXPECT_EQ(terminal.Update(), 0u) << "nothing changed, nothing is sent";
+
+  terminal.Screen().Repaint();
+  terminal.Screen().Show(display);
+  const std::size_t full = terminal.Update();
+  EXPECT_GT(full, static_cast<std::size_t>(kScreenCells));
+  for (int changed : {1, 10, 100}) {
+    for (int i = 0; i < changed; ++i) {
+      // Spread over the screen, each a new character in a new colour.
+      const int cell = i * (kScreenCells / changed);
+      display.console.WriteAt(cell / kScreenColumns + 1, cell % kScreenColumns + 1, 1 + i % 15, "@");
+    }
+    terminal.Screen().Show(display);
+    const std::size_t bytes = terminal.Update();
+    // Per cell a move, a colour and the character; per frame the attributes put back.
+    EXPECT_LT(bytes, static_cast<std::size_t>(changed) * 24 + 32) << changed << " cells";
+    EXPECT_LT(bytes * 4, full) << changed << " cells";
+    EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console)) << changed << " cells";
+  }
+}
+
+TEST(TerminalScreenTest, AResizeRepaintsEverything) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal(43, 80);
+  Display display;
+  FillConsole(display.console);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  terminal.Resize(50, 100);
+  ASSERT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
+  // Beyond the 80 x 43 cells the terminal is black too.
+  EXPECT_EQ(terminal.Shown().At(49, 99).background, 0);
+  EXPECT_EQ(terminal.Shown().At(10, 90).background, 0);
+}
+
+std::u32string Wide(const std::string& text) { return std::u32string(text.begin(), text.end()); }
+
+TEST(TerminalScreenTest, TooSmallATerminalShowsTheSizeNeededUntilItGrows) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal(30, 70);
+  Display display;
+  FillConsole(display.console);
+  EXPECT_FALSE(terminal.Screen().Show(display));
+  terminal.Update();
+  // Three lines centred in 70 x 30: rows 14..16 (0-based 13..15).
+  const std::string lines[] = {"Pacery needs a terminal of 80 x 43 characters.", "This one is 70 x 30.",
+                               "Please make it larger, or press Esc to quit."};
+  for (int i = 0; i < 3; ++i) {
+    const int left = (70 - static_cast<int>(lines[i].size())) / 2;
+    EXPECT_EQ(terminal.Shown().Text(13 + i, left, static_cast<int>(lines[i].size())), Wide(lines[i]));
+  }
+  EXPECT_EQ(terminal.Shown().Row(0), std::u32string(70, U' '));
+
+  terminal.Resize(43, 80);
+  EXPECT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
+}
+
+TEST(TerminalScreenTest, TheShortScreenFitsTwentyFiveRowsAndGraphicsNeedFortyThree) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal(25, 80);
+  Display display;
+  display.console.SetTextMode(25);
+  display.console.WriteAt(25, 1, 7, "LAST ROW");
+  EXPECT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_EQ(terminal.Shown().Text(24, 0, 8), U"LAST ROW");
+  display.mode = DisplayMode::Graphics;
+  EXPECT_FALSE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_EQ(terminal.Shown().Text(12, 30, 20), U"This one is 80 x 25.");
+}
+
+TEST(TerminalScreenTest, WithoutUnicodeEveryCodeHasAnAsciiStandIn) {
+  LocaleScope locale("C");
+  ModelTerminal terminal;
+  ASSERT_FALSE(terminal.Screen().Unicode());
+  Display display;
+  FillConsole(display.console);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  for (char byte : terminal.LastBytes()) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
+  EXPECT_TRUE(terminal.Shown().Unknown().empty()) << terminal.Shown().Unknown().front();
+  EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console, false));
+  EXPECT_EQ(terminal.Shown().Text(0, 0, 3), U"+=+");
+}
+
+TEST(TerminalScreenTest, EightColoursShowTheBrightOnesInBoldAndNoColoursStillShowEveryCharacter) {
+  LocaleScope locale("C.UTF-8");
+  Display display;
+  display.console.SetTextMode(kMaxScreenRows);
+  display.console.WriteAt(1, 1, 15, "W");
+  display.console.WriteAt(1, 2, 9, "B");
+  display.console.WriteAt(1, 3, 1, "b");
+  display.console.WriteAt(1, 4, 8, "g");
+  display.console.WriteAt(1, 5, 28, "!");
+  display.console.WriteAt(1, 6, 0, "x");
+  struct Case {
+    const char* type;
+    EmulatedCell cells[5];
+  } cases[] = {
+      // character, foreground, background, bold, blink, reverse
+      {"screen", {{U'W', 7, 0, true}, {U'B', 4, 0, true}, {U'b', 4, 0, false}, {U'g', 0, 0, true}, {U'!', 1, 0, true, true}}},
+      {"vt100", {{U'W', -1, -1, true}, {U'B', -1, -1, true}, {U'b', -1, -1}, {U'g', -1, -1, true}, {U'!', -1, -1, true, true}}},
+  };
+  for (const Case& c : cases) {
+    ModelTerminal terminal(43, 80, c.type);
+    terminal.Screen().Show(display);
+    terminal.Update();
+    for (int i = 0; i < 5; ++i) {
+      const EmulatedCell& cell = terminal.Shown().At(0, i);
+      EXPECT_EQ(cell.code, c.cells[i].code) << c.type << " " << i;
+      EXPECT_EQ(cell.foreground, c.cells[i].foreground) << c.type << " " << i;
+      EXPECT_EQ(cell.background, c.cells[i].background) << c.type << " " << i;
+      EXPECT_EQ(cell.bold, c.cells[i].bold) << c.type << " " << i;
+      EXPECT_EQ(cell.blink, c.cells[i].blink) << c.type << " " << i;
+    }
+    // Black on black shows nothing, as on the PC, on every terminal.
+    EXPECT_EQ(terminal.Shown().At(0, 5).code, U' ') << c.type;
+  }
+}
+
+void DrawPicture(Graphics& graphics) {
+  graphics.Clear();
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) graphics.SetPixel(x, y, x < 320 ? 4 : (y < 100 ? 14 : 1));
+  }
+}
+
+TEST(TerminalScreenTest, GraphicsShowAsBlocksAndTheTextComesBackWhole) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  Display display;
+  FillConsole(display.console);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  display.mode = DisplayMode::Graphics;
+  DrawPicture(display.graphics);
+  ASSERT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
+  const std::vector<SymbolCell> symbols = SymbolCells(display.graphics, kScreenColumns, kMaxScreenRows, true);
+  int wrong = 0;
+  for (int i = 0; i < kScreenCells; ++i) {
+    const EmulatedCell& cell = terminal.Shown().At(i / kScreenColumns, i % kScreenColumns);
+    const SymbolCell& symbol = symbols[i];
+    const bool solid = symbol.code == U'\u2588' || symbol.foreground == symbol.background;
+    wrong += solid ? !(cell.code == U'\u2588' ? cell.foreground == TerminalColour(symbol.foreground)
+                                              : cell.background == TerminalColour(symbol.foreground))
+                   : !(cell.code == symbol.code && cell.foreground == TerminalColour(symbol.foreground) &&
+                       cell.background == TerminalColour(symbol.background));
+  }
+  EXPECT_EQ(wrong, 0);
+  // Left half red; right half yellow above blue.
+  EXPECT_EQ(terminal.Shown().At(20, 10).code, U'\u2588');
+  EXPECT_EQ(terminal.Shown().At(20, 10).foreground, TerminalColour(4));
+  EXPECT_EQ(terminal.Shown().At(2, 60).foreground, TerminalColour(14));
+
+  display.mode = DisplayMode::Text;
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
+}
+
+TEST(TerminalScreenTest, PixelTerminalsGetOneImageForEachNewPicture) {
+  LocaleScope locale("C.UTF-8");
+  for (PixelProtocol protocol : {PixelProtocol::kSixel, PixelProtocol::kKitty}) {
+    ModelTerminal terminal;
+    terminal.Screen().SetPixelProtocol(protocol);
+    Display display;
+    FillConsole(display.console);
+    terminal.Screen().Show(display);
+    terminal.Update();
+    display.mode = DisplayMode::Graphics;
+    DrawPicture(display.graphics);
+    terminal.Screen().Show(display);
+    terminal.Update();
+    const std::string start = protocol == PixelProtocol::kSixel ? "P0;1;0q" : "_Ga=T";
+    auto images = [&] {
+      int count = 0;
+      for (const std::string& image : terminal.Shown().Images()) count += image.starts_with(start);
+      return count;
+    };
+    EXPECT_EQ(images(), 1);
+    // The cells under the picture are blank, so no text shows through.
+    EXPECT_EQ(terminal.Shown().Row(0), std::u32string(80, U' '));
+    terminal.Screen().Show(display);
+    EXPECT_EQ(terminal.Update(), 0u);
+    display.graphics.SetPixel(5, 5, 2);
+    terminal.Screen().Show(display);
+    terminal.Update();
+    EXPECT_EQ(images(), 2);
+
+    display.mode = DisplayMode::Text;
+    terminal.Screen().Show(display);
+    terminal.Update();
+    EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
+    if (protocol == PixelProtocol::kKitty) {
+      EXPECT_EQ(terminal.Shown().Images().back(), "_Ga=d,d=A,q=2");
+    }
+  }
+}
+
+double Seconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The keys read until the terminal has had nothing more for a while; a code that made no
+// key comes back at once and does not count as a pause.
+std::vector<std::string> KeysOf(CursesScreen& screen) {
+  constexpr int kPauseMs = 80;
+  std::vector<std::string> keys;
+  for (int pauses = 0; pauses < 2;) {
+    const double start = Seconds(CLOCK_MONOTONIC);
+    CursesScreen::Event event = screen.Read(kPauseMs);
+    if (event.kind == CursesScreen::Event::Kind::kKey) keys.push_back(event.key);
+    if (event.kind == CursesScreen::Event::Kind::kNothing && Seconds(CLOCK_MONOTONIC) - start >= kPauseMs / 1000.0) {
+      ++pauses;
+    }
+  }
+  return keys;
+}
+
+TEST(TerminalKeysTest, WhatAnXtermSendsBecomesTheKeysOfThePc) {
+  LocaleScope locale("C.UTF-8");
+  // The byte strings are those of the xterm's terminal description in keypad mode.
+  struct Case {
+    std::string typed;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"a", {"a"}},
+      {"Q7 ", {"Q", "7", " "}},
+      {"\r", {"\r"}},
+      {"\x7f", {"\b"}},
+      {"\x08", {"\b"}},
+      {"\t", {"\t"}},
+      {"\x1bOA\x1bOB\x1bOD\x1bOC", {keys::kUp, keys::kDown, keys::kLeft, keys::kRight}},
+      {"\x1b[5~\x1b[6~", {keys::kPgUp, keys::kPgDn}},
+      {"\x1bOH\x1bOF\x1b[2~\x1b[3~", {keys::kHome, keys::kEnd, keys::kInsert, keys::kDelete}},
+      {"\x1bOP\x1b[21~", {keys::kF1, keys::kF10}},
+      {"\x1bOQ\x1b[15~", {std::string("\0<", 2), std::string("\0?", 2)}},
+      {"\x1b[23~x", {"x"}},         // F11, which nothing uses
+      {"\x1b[1;5Ay", {"y"}},        // Ctrl-Up
+      {"\x1b[99;9~z", {"z"}},       // a sequence the description does not know
+      {"\xc3\xa9" "e", {"e"}},      // a letter outside ASCII
+      {"\x1b", {"\x1b"}},           // a lone Esc, told from a sequence by the pause
+  };
+  for (const Case& c : cases) {
+    ModelTerminal terminal;
+    terminal.Type(c.typed);
+    std::vector<std::string> keys = KeysOf(terminal.Screen());
+    EXPECT_EQ(keys, c.keys) << c.typed.substr(c.typed[0] == '\x1b' ? 1 : 0);
+  }
+}
+
+TEST(TerminalDeviceTest, WaitsBlockUntilTheDeadlineAndKeepTypedKeys) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  CursesScreen& screen = terminal.Screen();
+  TerminalDevice device(terminal.TakeScreen());
+  Display display;
+  // A wait for the clock leaves what was typed meanwhile for later, in order.
+  terminal.Type("ab\x1bOA");
+  const double start = device.MonotonicSeconds();
+  const double cpu_start = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  device.WaitUntil(display, start + 0.3);
+  const double waited = device.MonotonicSeconds() - start;
+  EXPECT_GE(waited, 0.3);
+  EXPECT_LT(Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start, 0.1) << "the wait blocks instead of polling";
+  EXPECT_EQ(device.WaitKey(display, start + 5), "a");
+  EXPECT_EQ(device.PollKey(display), "b");
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kUp);
+  // With nothing typed, a deadline ends the wait with no key.
+  const double before = device.MonotonicSeconds();
+  EXPECT_EQ(device.WaitKey(display, before + 0.1), "");
+  EXPECT_GE(device.MonotonicSeconds() - before, 0.1);
+  EXPECT_EQ(device.PollKey(display), "");
+  (void)screen;
+}
+
+TEST(TerminalDeviceTest, TypingAheadKeepsFifteenKeysAsThePcDid) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  TerminalDevice device(terminal.TakeScreen());
+  Display display;
+  terminal.Type("ABCDEFGHIJKLMNOPQRST");
+  device.WaitUntil(display, device.MonotonicSeconds() + 0.2);
+  std::string kept;
+  for (std::string key = device.PollKey(display); !key.empty(); key = device.PollKey(display)) kept += key;
+  EXPECT_EQ(kept, "ABCDEFGHIJKLMNO");
+}
+
+TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscQuitsCleanly) {
+  // chafa keeps threads, so the dying copy is started afresh rather than forked.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal(30, 70);
+  CursesScreen& screen = terminal.Screen();
+  TerminalDevice device(terminal.TakeScreen());
+  Display display;
+  display.console.SetTextMode(kMaxScreenRows);
+  terminal.Type("x");
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 0.2), "") << "x is not for the notice";
+  screen.Resize(43, 80);
+  terminal.Type("y");
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 2), "y");
+  screen.Resize(30, 70);
+  terminal.Type("\x1b");
+  EXPECT_EXIT(device.WaitKey(display, std::nullopt), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace pacery
