@@ -124,14 +124,21 @@ Typed TypeDistance(DistanceEntry& entry, char c) {
   int& d = entry.d;
   int& state = entry.state;
   switch (c) {
-    case 'H': d = kHalfMarathon; return Typed::Accepted;
-    case 'M': d = kMarathon; return Typed::Accepted;
+    case 'H':
+      d = kHalfMarathon;
+      return Typed::Accepted;
+    case 'M':
+      d = kMarathon;
+      return Typed::Accepted;
     case 'K':
       if (d == 0) return Typed::More;
       d = Nearest(static_cast<float>(d) * kMilesPerKilometre + 0.005f);
       return Typed::Accepted;
-    case keys::kEnter: return d > 0 ? Typed::Accepted : Typed::More;
-    case keys::kEsc: d = 0; return Typed::Left;
+    case keys::kEnter:
+      return d > 0 ? Typed::Accepted : Typed::More;
+    case keys::kEsc:
+      d = 0;
+      return Typed::Left;
     case '.':
       if (state == 0) state = 1;
       return Typed::More;
@@ -141,7 +148,8 @@ Typed TypeDistance(DistanceEntry& entry, char c) {
       if (state == 3) d = d / 10 * 10;
       if (state > 0) --state;
       return Typed::More;
-    default: break;
+    default:
+      break;
   }
   if (c < '0' || c > '9') return Typed::More;
   const int digit = c - '0';
@@ -164,9 +172,12 @@ int AskDistance(Program& program) {
                     FormatMask(kTypedMasks[static_cast<std::size_t>(entry.state)], miles));
     const char c = UpperCase(std::string(1, program.keyboard().ReadChar()))[0];
     switch (TypeDistance(entry, c)) {
-      case Typed::Accepted: return entry.d;
-      case Typed::Left: return 0;
-      case Typed::More: break;
+      case Typed::Accepted:
+        return entry.d;
+      case Typed::Left:
+        return 0;
+      case Typed::More:
+        break;
     }
   }
 }
@@ -175,9 +186,9 @@ void DrawDistanceLine(Console& console, int d) {
   const int km10 = Nearest(static_cast<float>(d) * kKilometreTenthsPerHundredth + 0.06437376f);
   const std::string_view km_mask = km10 < 100 ? "#.#" : km10 < 1000 ? "##.#" : "###.#";
   console.WriteAt(kPromptRow, 1, kBrightColour, std::string(25, ' '));
-  console.WriteAt(kPromptRow, kPromptColumn, kBrightColour,
-                  DistanceText(d) + " MILES (" + FormatMask(km_mask, static_cast<float>(km10) / 10.0f) +
-                      " KILOMETERS)");
+  console.WriteAt(
+      kPromptRow, kPromptColumn, kBrightColour,
+      DistanceText(d) + " MILES (" + FormatMask(km_mask, static_cast<float>(km10) / 10.0f) + " KILOMETERS)");
   const std::string arrows = {kArrowLeft, kArrowRight, kArrowUp, kArrowDown};
   console.WriteAt(kPromptRow, kArrowsColumn, kBrightColour, arrows + " to scroll, ESC to exit");
 }
@@ -193,7 +204,7 @@ int FirstPace(int d, const Averages& averages) {
 }
 
 struct SplitUnits {
-  int step;  // hundredths of a mile between mile marks
+  int step;          // hundredths of a mile between mile marks
   float kilometres;  // hundredths of a mile between kilometre marks
 };
 

@@ -2,6 +2,7 @@
 // coloured by year and its distance, time and pace by distance band, the two legends and
 // the totals. The window is a pair of indices into the races the screen lists.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ void DrawFixedParts(Console& console, const RaceScreen& screen) {
   console.WriteAt(4, 52, kNormalColour, "PACE");
   console.SetColour(kNormalColour);
   DrawRule(console, 5, 1, {kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee}, fills);
-  DrawRule(console, 41, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight}, fills);
+  DrawRule(console, 41, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight},
+           fills);
   DrawBandLegend(console, kLegendColumn - 1);
   DrawPagingLegend(console, kLegendColumn);
   DrawYearLegend(console, screen);
@@ -130,22 +132,28 @@ void DrawPage(Console& console, const RaceScreen& screen) {
 }
 
 // PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.
+struct PagingKey {
+  int scan_code;
+  bool anchored_at_first;
+  int step;
+};
+constexpr std::array<PagingKey, 4> kPagingKeys = {
+    {{73, true, kPageStep}, {81, false, kPageStep}, {72, true, 1}, {80, false, 1}}};
+
 bool MoveWindow(RaceScreen& screen, const std::string& key) {
   const int last_index = screen.LastIndex();
-  const auto from_first = [&](int back) {
-    screen.first = std::max(0, screen.first - back);
-    screen.last = std::min(last_index, screen.first + kPageRaces - 1);
-  };
-  const auto from_last = [&](int on) {
-    screen.last = std::min(last_index, screen.last + on);
-    screen.first = std::max(0, screen.last - (kPageRaces - 1));
-  };
-  if (IsExtendedKey(key, 73)) from_first(kPageStep);
-  else if (IsExtendedKey(key, 81)) from_last(kPageStep);
-  else if (IsExtendedKey(key, 72)) from_first(1);
-  else if (IsExtendedKey(key, 80)) from_last(1);
-  else return false;
-  return true;
+  for (const PagingKey& paging : kPagingKeys) {
+    if (!IsExtendedKey(key, paging.scan_code)) continue;
+    if (paging.anchored_at_first) {
+      screen.first = std::max(0, screen.first - paging.step);
+      screen.last = std::min(last_index, screen.first + kPageRaces - 1);
+    } else {
+      screen.last = std::min(last_index, screen.last + paging.step);
+      screen.first = std::max(0, screen.last - (kPageRaces - 1));
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ std::string RunLine(const Log& log, int i, std::string_view race) {
   std::string description(race.substr(0, kDescriptionLength));
   description.resize(kDescriptionLength, ' ');
   const SpanTotal span = SpanTotals(log, i);
-  return ReportDate(log.runs.date[i]) + description + FormatMask("  ###.##", static_cast<float>(distance) / 100.0f) +
-         "   " + ElapsedTime(time) + "  " + PaceForm(time, distance) +
-         FormatMask("      ###.#", static_cast<float>(span.seven) / 100.0f) +
+  return ReportDate(log.runs.date[i]) + description +
+         FormatMask("  ###.##", static_cast<float>(distance) / 100.0f) + "   " + ElapsedTime(time) + "  " +
+         PaceForm(time, distance) + FormatMask("      ###.#", static_cast<float>(span.seven) / 100.0f) +
          FormatMask("    ###.#", static_cast<float>(span.thirty) / 100.0f);
 }
 
@@ -146,7 +146,8 @@ bool AskYear(Program& program, int first_year, int last_year, int& year) {
     year = digits.empty() ? 0 : std::stoi(digits);
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter && digits.empty()) return true;
-    if (c == keys::kEnter && digits.size() == kYearDigits && year >= first_year && year <= last_year) return true;
+    if (c == keys::kEnter && digits.size() == kYearDigits && year >= first_year && year <= last_year)
+      return true;
     if (c == keys::kBackspace && !digits.empty()) digits.pop_back();
     if (c < '0' || c > '9' || digits.size() == kYearDigits) continue;
     const bool fits = digits.size() >= 2 && digits != "19";
@@ -170,18 +171,16 @@ std::string_view AskDestination(Program& program) {
   }
 }
 
-// The report reaches the printer or the file whole, or the status box says why not.
-void WriteReport(Program& program, std::string_view destination, const std::string& text) {
+// Writes the report to the printer or the file; the reason when it did not get there whole.
+std::string WriteReport(Program& program, std::string_view destination, const std::string& text) {
   TextOut out;
   bool ok = out.Open(program.io.files, destination);
   if (ok) {
     ok = out.Write(text);
     ok = out.Close() && ok;
   }
-  if (!ok) {
-    const std::string what = destination == kPrinterDevice ? "NOT PRINTED: " : "NOT WRITTEN: ";
-    ReportFailure(program, what + out.Error());
-  }
+  if (ok) return {};
+  return (destination == kPrinterDevice ? "NOT PRINTED: " : "NOT WRITTEN: ") + out.Error();
 }
 
 }  // namespace
@@ -204,8 +203,10 @@ void StatsPrintout(Program& program) {
     destination = AskDestination(program);
     BlankStatusLine(console, kPromptRow);
   }
+  const std::string failure =
+      destination.empty() ? "" : WriteReport(program, destination, BuildReport(log, year));
   RestoreStatusBox(console);
-  if (!destination.empty()) WriteReport(program, destination, BuildReport(log, year));
+  if (!failure.empty()) ReportFailure(program, failure);
 }
 
 }  // namespace pacery

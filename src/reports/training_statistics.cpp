@@ -75,7 +75,8 @@ struct TrainingScreen {
 
   int LastIndex() const { return static_cast<int>(entries.size()) - 1; }
   bool Qualifies(int j) const {
-    return j >= 0 && j <= LastIndex() && entries[static_cast<std::size_t>(j)].count >= count_class->count_class;
+    return j >= 0 && j <= LastIndex() &&
+           entries[static_cast<std::size_t>(j)].count >= count_class->count_class;
   }
   // Walks from `from` by `step` and returns the `limit`-th qualifying entry met, or the
   // last one met before the end of the list, or `current` when there is none.
@@ -197,7 +198,8 @@ void DrawFixedParts(Console& console) {
   console.WriteAt(3, 51, kNormalColour, "AVE");
   console.SetColour(kNormalColour);
   DrawRule(console, 4, 1, {kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee}, fills);
-  DrawRule(console, 40, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight}, fills);
+  DrawRule(console, 40, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight},
+           fills);
   DrawBandLegend(console, kLegendColumn - 1);
   DrawPagingLegend(console, kLegendColumn);
   for (const CountClassKey& key : kCountClasses) DrawLegendLine(console, key, false);

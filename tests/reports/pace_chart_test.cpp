@@ -1,11 +1,12 @@
 // The pace chart through the headless frontend: P, a distance typed at the prompt, then
 // the chart, its mark and its splits. Expected cells come from the chart's layout; the
 // paces and times are worked out by hand from the log's averages.
+#include "reports/pace_chart.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
 #include "report_checks.h"
-#include "reports/pace_chart.h"
 #include "store/format.h"
 
 namespace pacery {
@@ -56,11 +57,23 @@ TEST(PaceChartTest, PromptKeysBuildTheDistance) {
     const char* keys;
     const char* shown;
   } cases[] = {
-      {"1", " 1   "},          {"13", "13   "},        {"13.", "13.  "},          {"13.1", "13.1 "},
-      {"13.11", "13.11"},      {"13.119", "13.11"},   {"85", " 8   "},            {"79", "79   "},
-      {"1.2.", " 1.2 "},       {".5", " 0.5 "},       {"13.1{Bksp}", "13.  "},   {"13.1{Bksp}{Bksp}", "13   "},
-      {"13.1{Bksp}{Bksp}{Bksp}", " 1   "},           {"13.11{Bksp}", "13.1 "},  {"{Enter}k", " 0   "},
-      {"{Down}x{Tab}", " 0   "},                      {"{Bksp}7", " 7   "},
+      {"1", " 1   "},
+      {"13", "13   "},
+      {"13.", "13.  "},
+      {"13.1", "13.1 "},
+      {"13.11", "13.11"},
+      {"13.119", "13.11"},
+      {"85", " 8   "},
+      {"79", "79   "},
+      {"1.2.", " 1.2 "},
+      {".5", " 0.5 "},
+      {"13.1{Bksp}", "13.  "},
+      {"13.1{Bksp}{Bksp}", "13   "},
+      {"13.1{Bksp}{Bksp}{Bksp}", " 1   "},
+      {"13.11{Bksp}", "13.1 "},
+      {"{Enter}k", " 0   "},
+      {"{Down}x{Tab}", " 0   "},
+      {"{Bksp}7", " 7   "},
   };
   for (const Case& c : cases) {
     Session s;
@@ -76,10 +89,10 @@ TEST(PaceChartTest, AcceptedDistanceShowsMilesAndKilometres) {
     const char* line;
   } cases[] = {
       {"13.11{Enter}", "13.11 MILES (21.1 KILOMETERS)"}, {"h", "13.11 MILES (21.1 KILOMETERS)"},
-      {"{Up}", "13.11 MILES (21.1 KILOMETERS)"},     {"M", "26.22 MILES (42.2 KILOMETERS)"},
-      {"{Right}", "26.22 MILES (42.2 KILOMETERS)"},  {"10K", " 6.21 MILES (10.0 KILOMETERS)"},
-      {"10{Left}", " 6.21 MILES (10.0 KILOMETERS)"}, {"85{Enter}", " 8.00 MILES (12.9 KILOMETERS)"},
-      {".5{Enter}", " 0.50 MILES (0.8 KILOMETERS)"}, {"79.99{Enter}", "79.99 MILES (128.7 KILOMETERS)"},
+      {"{Up}", "13.11 MILES (21.1 KILOMETERS)"},         {"M", "26.22 MILES (42.2 KILOMETERS)"},
+      {"{Right}", "26.22 MILES (42.2 KILOMETERS)"},      {"10K", " 6.21 MILES (10.0 KILOMETERS)"},
+      {"10{Left}", " 6.21 MILES (10.0 KILOMETERS)"},     {"85{Enter}", " 8.00 MILES (12.9 KILOMETERS)"},
+      {".5{Enter}", " 0.50 MILES (0.8 KILOMETERS)"},     {"79.99{Enter}", "79.99 MILES (128.7 KILOMETERS)"},
   };
   for (const Case& c : cases) {
     Session s;
@@ -102,16 +115,25 @@ TEST(PaceChartTest, ThreeMilesOnAnEmptyLogStartsAtFiveMinutes) {
     const char* text;
     int colour;
   } cells[] = {
-      {8, 6, " 5:00", 13},   {8, 14, "  15:00", 13},  // row 0: 5:00 per mile is band 10 mod 6
-      {9, 6, " 5:02", 13},   {9, 14, "  15:06", 13},
-      {8, 24, " 6:10", 14},  {8, 32, "  18:30", 14},  // row 35 opens the second column
-      {25, 24, " 6:44", 31}, {25, 32, "  20:12", 31},  // the mark on row 52
-      {24, 24, " 6:42", 11}, {26, 24, " 6:46", 11},
-      {42, 42, " 8:28", 13}, {42, 50, "  25:24", 13},  // row 104 ends the chart at 8:28
+      {8, 6, " 5:00", 13},
+      {8, 14, "  15:00", 13},  // row 0: 5:00 per mile is band 10 mod 6
+      {9, 6, " 5:02", 13},
+      {9, 14, "  15:06", 13},
+      {8, 24, " 6:10", 14},
+      {8, 32, "  18:30", 14},  // row 35 opens the second column
+      {25, 24, " 6:44", 31},
+      {25, 32, "  20:12", 31},  // the mark on row 52
+      {24, 24, " 6:42", 11},
+      {26, 24, " 6:46", 11},
+      {42, 42, " 8:28", 13},
+      {42, 50, "  25:24", 13},  // row 104 ends the chart at 8:28
       // The splits of 6:44 per mile: every mile, no 5 km mark before the finish at 3 miles.
-      {8, 60, " 1 MI", 10},  {8, 68, "   6:44", 10},
-      {9, 60, " 2 MI", 10},  {9, 68, "  13:28", 10},
-      {10, 60, " 3 MI", 10}, {10, 68, "  20:12", 10},
+      {8, 60, " 1 MI", 10},
+      {8, 68, "   6:44", 10},
+      {9, 60, " 2 MI", 10},
+      {9, 68, "  13:28", 10},
+      {10, 60, " 3 MI", 10},
+      {10, 68, "  20:12", 10},
   };
   for (const Cell& c : cells) {
     const int length = static_cast<int>(std::string(c.text).size());
@@ -175,7 +197,8 @@ TEST(PaceChartTest, ArrowsMoveTheMarkAndWrap) {
          return up;
        }(),
        69},  // from the top row of the second column to its bottom row
-      {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
+      {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{"
+       "Down}"
        "{Down}",
        35},
   };
@@ -233,7 +256,7 @@ TEST(PaceChartTest, NineHoursOrMoreShowsAsSuch) {
   Session s;
   WriteLogFiles(*s.dir, {{1994, 3, 1, 4000, 14400, ""}});
   s.Run("P79.99{Enter}");
-  EXPECT_EQ(s.Text(8, 14, 7), "5:19:58");          // 4:00 per mile
+  EXPECT_EQ(s.Text(8, 14, 7), "5:19:58");  // 4:00 per mile
   EXPECT_EQ(s.Text(20, 42, 15), " 6:44 " + Code(179) + " 8:58:36");
   EXPECT_EQ(s.Text(21, 42, 15), " 6:46 " + Code(179) + " > 9 HRS");
   EXPECT_EQ(s.Text(42, 50, 7), "> 9 HRS");
@@ -261,20 +284,21 @@ TEST(PaceChartTest, SplitMarksByDistance) {
   } cases[] = {
       {620, {"  1 MI", "  2 MI", "  3 MI", "  5 KM", "  4 MI", "  5 MI", "  6 MI", "  6.20"}},
       {311, {"  1 MI", "  2 MI", "  3 MI", "  5 KM"}},
-      {2622, {"  2 MI", "  5 KM", "  4 MI", "  6 MI", " 10 KM", "  8 MI", " 15 KM", " 10 MI", " 12 MI",
-              " 20 KM", " 14 MI", " 25 KM", " 16 MI", " 18 MI", " 30 KM", " 20 MI", " 35 KM", " 22 MI",
-              " 24 MI", " 40 KM", " 26 MI", " 26.22"}},
-      {7999, {"  5 MI", " 10 KM", " 10 MI", " 20 KM", " 15 MI", " 30 KM", " 20 MI", " 40 KM", " 25 MI",
-              " 30 MI", " 50 KM", " 35 MI", " 60 KM", " 40 MI", " 70 KM", " 45 MI", " 80 KM", " 50 MI",
-              " 55 MI", " 90 KM", " 60 MI", "100 KM", " 65 MI", "110 KM", " 70 MI", "120 KM", " 75 MI",
-              " 79.99"}},
+      {2622, {"  2 MI", "  5 KM", "  4 MI", "  6 MI", " 10 KM", "  8 MI", " 15 KM", " 10 MI",
+              " 12 MI", " 20 KM", " 14 MI", " 25 KM", " 16 MI", " 18 MI", " 30 KM", " 20 MI",
+              " 35 KM", " 22 MI", " 24 MI", " 40 KM", " 26 MI", " 26.22"}},
+      {7999,
+       {"  5 MI", " 10 KM", " 10 MI", " 20 KM", " 15 MI", " 30 KM", " 20 MI", " 40 KM", " 25 MI", " 30 MI",
+        " 50 KM", " 35 MI", " 60 KM", " 40 MI", " 70 KM", " 45 MI", " 80 KM", " 50 MI", " 55 MI", " 90 KM",
+        " 60 MI", "100 KM", " 65 MI", "110 KM", " 70 MI", "120 KM", " 75 MI", " 79.99"}},
   };
   for (const Case& c : cases) {
     Console console;
     console.SetTextMode(43);
     DrawSplits(console, c.d, 300, 0);
     int row = 8;
-    for (const std::string& label : c.labels) EXPECT_EQ(console.TextAt(row++, 59, 6), label) << c.d << " " << row;
+    for (const std::string& label : c.labels)
+      EXPECT_EQ(console.TextAt(row++, 59, 6), label) << c.d << " " << row;
     EXPECT_EQ(console.TextAt(row, 59, 16), std::string(16, ' ')) << c.d;
   }
 }

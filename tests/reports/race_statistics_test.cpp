@@ -26,10 +26,10 @@ std::string RaceRow(const std::string& date, std::string description, const std:
 
 std::vector<TestRun> MixedRaces() {
   return {
-      {1993, 3, 5, 310, 1100, "SPRING 5K"},  {1993, 3, 6, 400, 2000, ""},
-      {1994, 10, 23, 621, 2400, "CITY 10K"}, {1995, 6, 1, 1000, 3600, "HOUR RUN"},
-      {1995, 6, 2, 1000, 3601, "HOUR PLUS"}, {1996, 1, 7, 200, 1001, "ROUND TWO"},
-      {1996, 2, 9, 300, 1000, "THREE"},      {1996, 3, 10, 1500, 6000, "FIFTEEN"},
+      {1993, 3, 5, 310, 1100, "SPRING 5K"},   {1993, 3, 6, 400, 2000, ""},
+      {1994, 10, 23, 621, 2400, "CITY 10K"},  {1995, 6, 1, 1000, 3600, "HOUR RUN"},
+      {1995, 6, 2, 1000, 3601, "HOUR PLUS"},  {1996, 1, 7, 200, 1001, "ROUND TWO"},
+      {1996, 2, 9, 300, 1000, "THREE"},       {1996, 3, 10, 1500, 6000, "FIFTEEN"},
       {1996, 4, 11, 1499, 6000, "ALMOST 15"},
   };
 }
@@ -42,7 +42,9 @@ std::vector<TestRun> FortyRaces() {
     const int day_of_year = i < 5 ? i + 1 : i + 5;  // races 5 to 9 on 10 to 14 January
     const int month = day_of_year <= 31 ? 1 : 2;
     const int day = month == 1 ? day_of_year : day_of_year - 31;
-    std::string name = i < 5 ? "A" : i < 10 ? "LONG NAME OF RACE " + std::to_string(i) : "RACE " + std::to_string(i);
+    std::string name = i < 5    ? "A"
+                       : i < 10 ? "LONG NAME OF RACE " + std::to_string(i)
+                                : "RACE " + std::to_string(i);
     runs.push_back({1993, month, day, 300 + i, 1500, name});
   }
   return runs;
@@ -54,17 +56,45 @@ TEST(RaceStatisticsTest, FixedPartsAndLegends) {
   s.Run("R");
   EXPECT_EQ(s.Text(1, 21, 15), "RACE STATISTICS");
   EXPECT_EQ(s.ColourAt(1, 21), 15);
-  EXPECT_EQ(s.Text(2, 1, 57), Codes({{201, 1}, {205, 8}, {209, 1}, {205, 21}, {209, 1}, {205, 7}, {209, 1},
-                                     {205, 9}, {209, 1}, {205, 6}, {187, 1}}));
+  EXPECT_EQ(s.Text(2, 1, 57), Codes({{201, 1},
+                                     {205, 8},
+                                     {209, 1},
+                                     {205, 21},
+                                     {209, 1},
+                                     {205, 7},
+                                     {209, 1},
+                                     {205, 9},
+                                     {209, 1},
+                                     {205, 6},
+                                     {187, 1}}));
   const std::string bar = Code(179);
-  EXPECT_EQ(s.Text(3, 1, 57), Code(186) + "  DATE  " + bar + std::string(21, ' ') + bar + std::string(7, ' ') +
-                                  bar + std::string(9, ' ') + bar + std::string(6, ' ') + Code(186));
+  EXPECT_EQ(s.Text(3, 1, 57), Code(186) + "  DATE  " + bar + std::string(21, ' ') + bar +
+                                  std::string(7, ' ') + bar + std::string(9, ' ') + bar +
+                                  std::string(6, ' ') + Code(186));
   EXPECT_EQ(s.Text(4, 1, 57), Code(186) + " 1993-96" + bar + " DESCRIPTION" + std::string(9, ' ') + bar +
                                   " MILES " + bar + "   TIME  " + bar + " PACE " + Code(186));
-  EXPECT_EQ(s.Text(5, 1, 57), Codes({{199, 1}, {196, 8}, {197, 1}, {196, 21}, {197, 1}, {196, 7}, {197, 1},
-                                     {196, 9}, {197, 1}, {196, 6}, {182, 1}}));
-  EXPECT_EQ(s.Text(41, 1, 57), Codes({{200, 1}, {205, 8}, {207, 1}, {205, 21}, {207, 1}, {205, 7}, {207, 1},
-                                      {205, 9}, {207, 1}, {205, 6}, {188, 1}}));
+  EXPECT_EQ(s.Text(5, 1, 57), Codes({{199, 1},
+                                     {196, 8},
+                                     {197, 1},
+                                     {196, 21},
+                                     {197, 1},
+                                     {196, 7},
+                                     {197, 1},
+                                     {196, 9},
+                                     {197, 1},
+                                     {196, 6},
+                                     {182, 1}}));
+  EXPECT_EQ(s.Text(41, 1, 57), Codes({{200, 1},
+                                      {205, 8},
+                                      {207, 1},
+                                      {205, 21},
+                                      {207, 1},
+                                      {205, 7},
+                                      {207, 1},
+                                      {205, 9},
+                                      {207, 1},
+                                      {205, 6},
+                                      {188, 1}}));
   EXPECT_EQ(s.Text(30, 1, 57), RaceRow("       ", "", "     ", "       ", "     "));
   for (int row : {2, 3, 4, 5, 30, 41}) EXPECT_EQ(s.ColourAt(row, 1), 7) << row;
 
@@ -74,14 +104,21 @@ TEST(RaceStatisticsTest, FixedPartsAndLegends) {
     std::string text;
     int colour;
   } legends[] = {
-      {3, 58, " 0 TO 2.99 MILES", 14},         {4, 58, " 3 TO 5.99 MILES", 11},
-      {5, 58, " 6 TO 8.99 MILES", 10},         {6, 58, " 9 TO 11.99 MILES", 9},
-      {7, 58, " 12 TO 14.99 MILES", 13},       {8, 59, "15 MILES OR HIGHER", 12},
-      {10, 59, "PgUp  LAST 30 RACES", 7},      {11, 59, "PgDn  NEXT 30 RACES", 7},
-      {12, 59, Code(24) + "     LAST RACE", 7}, {13, 59, Code(25) + "     NEXT RACE", 7},
+      {3, 58, " 0 TO 2.99 MILES", 14},
+      {4, 58, " 3 TO 5.99 MILES", 11},
+      {5, 58, " 6 TO 8.99 MILES", 10},
+      {6, 58, " 9 TO 11.99 MILES", 9},
+      {7, 58, " 12 TO 14.99 MILES", 13},
+      {8, 59, "15 MILES OR HIGHER", 12},
+      {10, 59, "PgUp  LAST 30 RACES", 7},
+      {11, 59, "PgDn  NEXT 30 RACES", 7},
+      {12, 59, Code(24) + "     LAST RACE", 7},
+      {13, 59, Code(25) + "     NEXT RACE", 7},
       // One line for every year from the first race's to the last's, 1994 and 1995 too.
-      {15, 59, "1993 RACES", 11},              {16, 59, "1994 RACES", 10},
-      {17, 59, "1995 RACES", 9},               {18, 59, "1996 RACES", 13},
+      {15, 59, "1993 RACES", 11},
+      {16, 59, "1994 RACES", 10},
+      {17, 59, "1995 RACES", 9},
+      {18, 59, "1996 RACES", 13},
       {19, 59, "          ", 7},
   };
   for (const Legend& l : legends) {
@@ -123,7 +160,8 @@ TEST(RaceStatisticsTest, RowsShowDateDistanceTimeAndPace) {
   EXPECT_EQ(s.Text(42, 1, 9), "  8 RACES");
   EXPECT_EQ(s.Text(42, 21, 12), "    64 MILES");
   EXPECT_EQ(s.Text(42, 43, 15), " 8.0 MILES/RACE");
-  for (auto [column, length] : {std::pair{1, 9}, {21, 12}, {43, 15}}) EXPECT_EQ(SpanColour(s, 42, column, length), 15);
+  for (auto [column, length] : {std::pair{1, 9}, {21, 12}, {43, 15}})
+    EXPECT_EQ(SpanColour(s, 42, column, length), 15);
 }
 
 TEST(RaceStatisticsTest, PagingAnchorsAtTheFirstOrLastRow) {
@@ -165,7 +203,8 @@ TEST(RaceStatisticsTest, AShorterPageLeavesNothingOfTheLongerOne) {
   WriteLogFiles(*s.dir, FortyRaces());
   std::string first_page;
   s.device.Observe([&](const Display& display) {
-    if (first_page.empty() && display.console.TextAt(1, 21, 4) == "RACE") first_page = display.console.TextAt(6, 1, 57);
+    if (first_page.empty() && display.console.TextAt(1, 21, 4) == "RACE")
+      first_page = display.console.TextAt(6, 1, 57);
   });
   s.Run("R{PgUp}");
   EXPECT_EQ(first_page, RaceRow("JAN 10 ", "LONG NAME OF RACE 5", " 3.05", "  25:00", " 8:12"));
@@ -242,11 +281,15 @@ std::string RaceRecords(const std::vector<std::pair<int, std::string>>& races) {
 
 TEST(RaceStatisticsTest, ForeignRaceFileIsReadSafely) {
   Session s;
-  s.dir->Write("PACERY.RUN", testing::RunFileBytes({{1994, 5, 1, 0, 1200, ""},
-                                                    {1994, 5, 2, 500, 2400, ""},
-                                                    {1994, 5, 3, 300, 1500, ""}}));
-  s.dir->Write("RACES.RUN", RaceRecords({{1, "GOOD"}, {7, "BEYOND"}, {-3, "NEGATIVE"}, {1, "TWICE"},
-                                         {0, "NO DISTANCE"}, {2000, "NO RUN"}}));
+  s.dir->Write("PACERY.RUN",
+               testing::RunFileBytes(
+                   {{1994, 5, 1, 0, 1200, ""}, {1994, 5, 2, 500, 2400, ""}, {1994, 5, 3, 300, 1500, ""}}));
+  s.dir->Write("RACES.RUN", RaceRecords({{1, "GOOD"},
+                                         {7, "BEYOND"},
+                                         {-3, "NEGATIVE"},
+                                         {1, "TWICE"},
+                                         {0, "NO DISTANCE"},
+                                         {2000, "NO RUN"}}));
   s.Run("R");
   EXPECT_EQ(s.Text(6, 1, 57), RaceRow("MAY 2  ", "GOOD", " 5.00", "  40:00", " 8:00"));
   EXPECT_EQ(s.Text(7, 1, 57), RaceRow("MAY 2  ", "TWICE", " 5.00", "  40:00", " 8:00"));

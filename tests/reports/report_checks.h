@@ -13,7 +13,8 @@ namespace pacery::testing {
 // {code, count} pairs in order: Codes({{201, 1}, {205, 8}, {209, 1}}).
 inline std::string Codes(std::initializer_list<std::pair<int, int>> runs) {
   std::string text;
-  for (const auto& [code, count] : runs) text.append(static_cast<std::size_t>(count), static_cast<char>(code));
+  for (const auto& [code, count] : runs)
+    text.append(static_cast<std::size_t>(count), static_cast<char>(code));
   return text;
 }
 

@@ -49,7 +49,8 @@ std::vector<std::string> Year1992Lines() {
       "",
       "** TOTAL MILEAGE FOR JAN 1992 --      3.0 MILES",
       "",
-      "FEB 12, 1992  CITY 10K           " "    6.21     40:00   6:26        6.2      6.2",
+      "FEB 12, 1992  CITY 10K           "
+      "    6.21     40:00   6:26        6.2      6.2",
       "",
       "** TOTAL MILEAGE FOR FEB 1992 --      6.2 MILES",
       "",
@@ -60,7 +61,8 @@ std::vector<std::string> Year1992Lines() {
       "",
   };
   for (const char* month : {"APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV"}) {
-    lines.push_back(std::string(month) + " 12, 1992  " + kBlank19 + "    3.00     24:00   8:00        3.0      3.0");
+    lines.push_back(std::string(month) + " 12, 1992  " + kBlank19 +
+                    "    3.00     24:00   8:00        3.0      3.0");
     lines.push_back("");
     lines.push_back("** TOTAL MILEAGE FOR " + std::string(month) + " 1992 --      3.0 MILES");
     lines.push_back("");
@@ -76,17 +78,28 @@ std::vector<std::string> Year1992Lines() {
 
 const std::string kHourRun = "JAN 2, 1993   " + kBlank19 + "    3.00   1:00:00  20:00        3.0      6.0";
 const std::string kHalfMarathon =
-    "JAN 9, 1993   HALF MARATHON      " "   13.11   1:35:00   7:15       13.1     19.1";
+    "JAN 9, 1993   HALF MARATHON      "
+    "   13.11   1:35:00   7:15       13.1     19.1";
 const std::vector<std::string> kYear1993Ending = {
-    "", "** TOTAL MILEAGE FOR JAN 1993 --     16.1 MILES", "",
+    "",
+    "** TOTAL MILEAGE FOR JAN 1993 --     16.1 MILES",
+    "",
     "FEB 20, 1993  " + kBlank19 + "    3.00     24:00   8:00        3.0      3.0",
-    "", "** TOTAL MILEAGE FOR FEB 1993 --      3.0 MILES", "** TOTAL MILEAGE FOR 1993 ------     19.1 MILES", "",
+    "",
+    "** TOTAL MILEAGE FOR FEB 1993 --      3.0 MILES",
+    "** TOTAL MILEAGE FOR 1993 ------     19.1 MILES",
+    "",
 };
 
 // Every year of TwoYears(): the page closes at 55 lines after the hour run, before the
 // month's total, and the next page opens at the half marathon.
 std::string AllYearsReport() {
-  return Bytes({Heading(1), Year1992Lines(), {kHourRun, "\f"}, Heading(2), {kHalfMarathon}, kYear1993Ending,
+  return Bytes({Heading(1),
+                Year1992Lines(),
+                {kHourRun, "\f"},
+                Heading(2),
+                {kHalfMarathon},
+                kYear1993Ending,
                 {"** TOTAL MILEAGE ---------------     58.3 MILES\f"}});
 }
 
@@ -107,7 +120,9 @@ TEST(StatsPrintoutTest, AChosenYear) {
     Session s;
     WriteLogFiles(*s.dir, TwoYears());
     s.Run("{F10}1993{Enter}f");
-    EXPECT_EQ(s.File("PACERY.OUT"), Bytes({Heading(1), {kHourRun, kHalfMarathon}, kYear1993Ending,
+    EXPECT_EQ(s.File("PACERY.OUT"), Bytes({Heading(1),
+                                           {kHourRun, kHalfMarathon},
+                                           kYear1993Ending,
                                            {"** TOTAL MILEAGE ---------------     58.3 MILES\f"}}));
   }
   {
@@ -128,7 +143,8 @@ TEST(StatsPrintoutTest, APageClosesAfterTheMonthBlockThatFillsIt) {
   s.Run("{F10}{Enter}F");
   const std::string report = s.File("PACERY.OUT");
   const std::string half = "JAN 9, 1993   HALF MARATHON         13.11   1:35:00   7:15       13.1     16.1";
-  const std::string page_end = half + "\r\n\r\n** TOTAL MILEAGE FOR JAN 1993 --     13.1 MILES\r\n\r\n\f\r\n" +
+  const std::string page_end = half +
+                               "\r\n\r\n** TOTAL MILEAGE FOR JAN 1993 --     13.1 MILES\r\n\r\n\f\r\n" +
                                Bytes({Heading(2)}) + "FEB 20, 1993  ";
   EXPECT_NE(report.find(page_end), std::string::npos);
   EXPECT_EQ(report.find('\f'), report.find(page_end) + page_end.find('\f'));
@@ -141,10 +157,11 @@ TEST(StatsPrintoutTest, YearPromptAcceptsOnlyYearsOfTheLog) {
     const char* keys;
     const char* typed;
   } cases[] = {
-      {"", "    "},       {"3", "    "},         {"1", "1   "},       {"18", "1   "},     {"19", "19  "},
-      {"198", "19  "},    {"199", "199 "},       {"1995", "1995"},    {"19951", "1995"},  {"2", "2   "},
-      {"21", "2   "},     {"20", "20  "},        {"2057", "2057"},    {"x.{Up}", "    "}, {"199{Enter}", "199 "},
-      {"199{Bksp}", "19  "}, {"{Bksp}1", "1   "}, {"1995{Enter}", "1995"}, {"1991{Enter}", "1991"},
+      {"", "    "},        {"3", "    "},           {"1", "1   "},           {"18", "1   "},
+      {"19", "19  "},      {"198", "19  "},         {"199", "199 "},         {"1995", "1995"},
+      {"19951", "1995"},   {"2", "2   "},           {"21", "2   "},          {"20", "20  "},
+      {"2057", "2057"},    {"x.{Up}", "    "},      {"199{Enter}", "199 "},  {"199{Bksp}", "19  "},
+      {"{Bksp}1", "1   "}, {"1995{Enter}", "1995"}, {"1991{Enter}", "1991"},
   };
   for (const Case& c : cases) {
     Session s;

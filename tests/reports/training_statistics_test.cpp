@@ -19,16 +19,17 @@ std::string SummaryRow(const std::string& mark, const std::string& miles, const 
                        const std::string& time, const std::string& date, const std::string& pace,
                        const std::string& average) {
   const std::string bar = Code(179);
-  return Code(186) + mark + miles + " " + bar + runs + " " + bar + " " + time + " " + bar + " " + date + " " + bar +
-         " " + pace + " " + bar + average + " " + Code(186);
+  return Code(186) + mark + miles + " " + bar + runs + " " + bar + " " + time + " " + bar + " " + date + " " +
+         bar + " " + pace + " " + bar + average + " " + Code(186);
 }
 
-const std::string kBlankRow = SummaryRow(" ", "     ", "    ", "       ", std::string(12, ' '), "     ", "     ");
+const std::string kBlankRow =
+    SummaryRow(" ", "     ", "    ", "       ", std::string(12, ' '), "     ", "     ");
 
 std::vector<TestRun> Summarised() {
   std::vector<TestRun> runs = {
-      {1993, 3, 1, 310, 1600, ""}, {1993, 3, 5, 310, 1500, ""},  {1993, 4, 1, 310, 1700, ""},
-      {1993, 4, 2, 311, 1500, ""}, {1994, 1, 10, 500, 2400, ""}, {1994, 2, 10, 500, 2400, ""},
+      {1993, 3, 1, 310, 1600, ""},  {1993, 3, 5, 310, 1500, ""},  {1993, 4, 1, 310, 1700, ""},
+      {1993, 4, 2, 311, 1500, ""},  {1994, 1, 10, 500, 2400, ""}, {1994, 2, 10, 500, 2400, ""},
       {1994, 3, 1, 1000, 3600, ""},
   };
   for (int i = 0; i < 10; ++i) runs.push_back({1995, 5, 1 + i, 621, 2400 + 10 * i, i == 4 ? "CITY 10K" : ""});
@@ -52,7 +53,8 @@ std::vector<TestRun> FiftyDistances() {
 std::vector<TestRun> HundredDistances() {
   std::vector<TestRun> runs;
   for (int i = 0; i < 100; ++i) {
-    for (int k = 0; k < (i % 2 == 0 ? 2 : 1); ++k) runs.push_back({1994, 1 + i / 10, 1 + 2 * (i % 10) + k, 300 + i, 1500, ""});
+    for (int k = 0; k < (i % 2 == 0 ? 2 : 1); ++k)
+      runs.push_back({1994, 1 + i / 10, 1 + 2 * (i % 10) + k, 300 + i, 1500, ""});
   }
   return runs;
 }
@@ -75,7 +77,8 @@ std::vector<std::string> MilesFrom(int first_hundredths, int step, int count) {
       continue;
     }
     const int h = first_hundredths + step * i;
-    miles.push_back(" " + std::to_string(h / 100) + "." + std::to_string(h % 100 / 10) + std::to_string(h % 10));
+    miles.push_back(" " + std::to_string(h / 100) + "." + std::to_string(h % 100 / 10) +
+                    std::to_string(h % 10));
   }
   return miles;
 }
@@ -86,15 +89,48 @@ TEST(TrainingStatisticsTest, FixedPartsAndLegends) {
   s.Run("T");
   EXPECT_EQ(s.Text(1, 19, 19), "TRAINING STATISTICS");
   EXPECT_EQ(s.ColourAt(1, 19), 15);
-  EXPECT_EQ(s.Text(2, 1, 55), Codes({{201, 1}, {205, 7}, {209, 1}, {205, 5}, {209, 1}, {205, 9}, {209, 1},
-                                     {205, 14}, {209, 1}, {205, 7}, {209, 1}, {205, 6}, {187, 1}}));
+  EXPECT_EQ(s.Text(2, 1, 55), Codes({{201, 1},
+                                     {205, 7},
+                                     {209, 1},
+                                     {205, 5},
+                                     {209, 1},
+                                     {205, 9},
+                                     {209, 1},
+                                     {205, 14},
+                                     {209, 1},
+                                     {205, 7},
+                                     {209, 1},
+                                     {205, 6},
+                                     {187, 1}}));
   const std::string bar = Code(179);
   EXPECT_EQ(s.Text(3, 1, 55), Code(186) + " MILES " + bar + "#RUNS" + bar + " TOP TIME" + bar + " DATE" +
                                   std::string(9, ' ') + bar + "  PACE " + bar + "  AVE " + Code(186));
-  EXPECT_EQ(s.Text(4, 1, 55), Codes({{199, 1}, {196, 7}, {197, 1}, {196, 5}, {197, 1}, {196, 9}, {197, 1},
-                                     {196, 14}, {197, 1}, {196, 7}, {197, 1}, {196, 6}, {182, 1}}));
-  EXPECT_EQ(s.Text(40, 1, 55), Codes({{200, 1}, {205, 7}, {207, 1}, {205, 5}, {207, 1}, {205, 9}, {207, 1},
-                                      {205, 14}, {207, 1}, {205, 7}, {207, 1}, {205, 6}, {188, 1}}));
+  EXPECT_EQ(s.Text(4, 1, 55), Codes({{199, 1},
+                                     {196, 7},
+                                     {197, 1},
+                                     {196, 5},
+                                     {197, 1},
+                                     {196, 9},
+                                     {197, 1},
+                                     {196, 14},
+                                     {197, 1},
+                                     {196, 7},
+                                     {197, 1},
+                                     {196, 6},
+                                     {182, 1}}));
+  EXPECT_EQ(s.Text(40, 1, 55), Codes({{200, 1},
+                                      {205, 7},
+                                      {207, 1},
+                                      {205, 5},
+                                      {207, 1},
+                                      {205, 9},
+                                      {207, 1},
+                                      {205, 14},
+                                      {207, 1},
+                                      {205, 7},
+                                      {207, 1},
+                                      {205, 6},
+                                      {188, 1}}));
   EXPECT_EQ(s.Text(39, 1, 55), kBlankRow);
   struct Legend {
     int row;
@@ -102,16 +138,16 @@ TEST(TrainingStatisticsTest, FixedPartsAndLegends) {
     std::string text;
     int colour;
   } legends[] = {
-      {3, 56, " 0 TO 2.99 MILES", 14},           {4, 56, " 3 TO 5.99 MILES", 11},
-      {5, 56, " 6 TO 8.99 MILES", 10},           {6, 56, " 9 TO 11.99 MILES", 9},
-      {7, 56, " 12 TO 14.99 MILES", 13},         {8, 57, "15 MILES OR HIGHER", 12},
-      {10, 57, "PgUp  LAST 30 RACES", 7},        {11, 57, "PgDn  NEXT 30 RACES", 7},
+      {3, 56, " 0 TO 2.99 MILES", 14},          {4, 56, " 3 TO 5.99 MILES", 11},
+      {5, 56, " 6 TO 8.99 MILES", 10},          {6, 56, " 9 TO 11.99 MILES", 9},
+      {7, 56, " 12 TO 14.99 MILES", 13},        {8, 57, "15 MILES OR HIGHER", 12},
+      {10, 57, "PgUp  LAST 30 RACES", 7},       {11, 57, "PgDn  NEXT 30 RACES", 7},
       {12, 57, Code(24) + "     LAST RACE", 7}, {13, 57, Code(25) + "     NEXT RACE", 7},
       {15, 56, " 1  1 OR MORE TIMES RUN", 15},  // the class in use, marked
-      {16, 57, "2  2 OR MORE TIMES RUN", 7},     {17, 57, "3  3 OR MORE TIMES RUN", 7},
-      {18, 57, "4  4 OR MORE TIMES RUN", 7},     {19, 57, "5  5 OR MORE TIMES RUN", 7},
-      {20, 57, "6  10 OR MORE TIMES RUN", 7},    {21, 57, "7  15 OR MORE TIMES RUN", 7},
-      {22, 57, "8  25 OR MORE TIMES RUN", 7},    {23, 57, "9  50 OR MORE TIMES RUN", 7},
+      {16, 57, "2  2 OR MORE TIMES RUN", 7},    {17, 57, "3  3 OR MORE TIMES RUN", 7},
+      {18, 57, "4  4 OR MORE TIMES RUN", 7},    {19, 57, "5  5 OR MORE TIMES RUN", 7},
+      {20, 57, "6  10 OR MORE TIMES RUN", 7},   {21, 57, "7  15 OR MORE TIMES RUN", 7},
+      {22, 57, "8  25 OR MORE TIMES RUN", 7},   {23, 57, "9  50 OR MORE TIMES RUN", 7},
       {24, 57, "0  100 OR MORE TIMES RUN", 7},
   };
   for (const Legend& l : legends) {
@@ -154,7 +190,8 @@ TEST(TrainingStatisticsTest, OneLinePerExactDistance) {
   EXPECT_EQ(s.Text(41, 1, 10), "   20 RUNS");
   EXPECT_EQ(s.Text(41, 22, 12), "   121 MILES");
   EXPECT_EQ(s.Text(41, 42, 14), " 6.0 MILES/RUN");
-  for (auto [column, length] : {std::pair{1, 10}, {22, 12}, {42, 14}}) EXPECT_EQ(SpanColour(s, 41, column, length), 15);
+  for (auto [column, length] : {std::pair{1, 10}, {22, 12}, {42, 14}})
+    EXPECT_EQ(SpanColour(s, 41, column, length), 15);
 }
 
 TEST(TrainingStatisticsTest, CountClassesFilterTheList) {
@@ -190,27 +227,32 @@ TEST(TrainingStatisticsTest, CountClassesFilterTheList) {
       EXPECT_EQ(SpanColour(s, 41, column, length), c.totals_colour) << c.keys;
     }
     EXPECT_EQ(s.Text(41, 1, 10), "   60 RUNS") << c.keys;
-    for (int row = 15; row <= 24; ++row) EXPECT_EQ(s.ColourAt(row, 57), row == c.marked_row ? 15 : 7) << c.keys;
+    for (int row = 15; row <= 24; ++row)
+      EXPECT_EQ(s.ColourAt(row, 57), row == c.marked_row ? 15 : 7) << c.keys;
   }
 }
 
 TEST(TrainingStatisticsTest, PagingCountsOnlyTheDistancesShown) {
   struct Case {
     const char* keys;
-    int first;  // hundredths of the first distance listed; every second one follows
+    int first;  // hundredths of the first distance listed
+    int step;   // between the distances listed
   } cases[] = {
-      {"2", 330},
-      {"2{PgUp}", 300},
-      {"2{PgUp}{PgDn}", 330},
-      {"2{Up}", 328},
-      {"2{Up}{Down}", 330},
-      {"2{PgDn}", 330},  // nothing after the window qualifies
+      {"", 365, 1},
+      {"{PgUp}", 335, 1},  // 30 back, the window then 35 on from there
+      {"{PgUp}{PgUp}{PgUp}{PgDn}", 330, 1},
+      {"2", 330, 2},  // the even distances only: 35 of them up to the last
+      {"2{PgUp}", 300, 2},
+      {"2{PgUp}{PgDn}", 330, 2},
+      {"2{Up}", 328, 2},
+      {"2{Up}{Down}", 330, 2},
+      {"2{PgDn}", 330, 2},  // nothing after the window qualifies
   };
   for (const Case& c : cases) {
     Session s;
     WriteLogFiles(*s.dir, HundredDistances());
     s.Run(std::string("T") + c.keys);
-    EXPECT_EQ(ListedMiles(s), MilesFrom(c.first, 2, 35)) << c.keys;
+    EXPECT_EQ(ListedMiles(s), MilesFrom(c.first, c.step, 35)) << c.keys;
   }
 }
 
@@ -220,9 +262,9 @@ TEST(TrainingStatisticsTest, KeysThatCannotMoveDrawNothing) {
     const char* keys;
     bool redrawn;
   } cases[] = {
-      {FiftyDistances(), "{PgDn}", false},        {FiftyDistances(), "{Down}", false},
-      {FiftyDistances(), "{PgUp}{PgUp}", false},  {FiftyDistances(), "{PgUp}{Up}", false},
-      {FiftyDistances(), "{PgUp}", true},         {FiftyDistances(), "3", true},
+      {FiftyDistances(), "{PgDn}", false},       {FiftyDistances(), "{Down}", false},
+      {FiftyDistances(), "{PgUp}{PgUp}", false}, {FiftyDistances(), "{PgUp}{Up}", false},
+      {FiftyDistances(), "{PgUp}", true},        {FiftyDistances(), "3", true},
       {HundredDistances(), "2{PgDn}", true},  // the hidden last distance leaves room to try
   };
   for (const Case& c : cases) {
@@ -253,7 +295,8 @@ TEST(TrainingStatisticsTest, DigitsStayAndOtherKeysLeave) {
 
 TEST(TrainingStatisticsTest, ADistanceRunTwoThousandTimes) {
   std::vector<TestRun> runs;
-  for (int i = 0; i < 2000; ++i) runs.push_back({1993 + i / 336, 1 + i % 336 / 28, 1 + i % 28, 300, 1500 - i % 7, ""});
+  for (int i = 0; i < 2000; ++i)
+    runs.push_back({1993 + i / 336, 1 + i % 336 / 28, 1 + i % 28, 300, 1500 - i % 7, ""});
   runs[1000].race = "TRACK";
   Session s;
   WriteLogFiles(*s.dir, runs);
