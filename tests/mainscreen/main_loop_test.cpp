@@ -11,7 +11,7 @@ using testing::TestRun;
 
 std::vector<TestRun> DailyRuns(int count) {
   std::vector<TestRun> runs;
-  for (int i = 0; i < count; ++i) runs.push_back({1994, 1 + i / 28, 1 + i % 28, 300 + i, 1500, ""});
+  for (int i = 0; i < count; ++i) runs.push_back({1994 + i / 336, 1 + i / 28 % 12, 1 + i % 28, 300 + i % 1000, 1500, ""});
   return runs;
 }
 
@@ -30,6 +30,37 @@ TEST(MainLoopTest, StartsOnTheNewestRuns) {
   EXPECT_EQ(s.Screen().Rows(), 43);
   EXPECT_EQ(s.program.ListWindow.top, 65);
   EXPECT_EQ(s.program.ListWindow.bottom, 99);
+}
+
+TEST(MainLoopTest, StartUpPlacesTheWindowOnTheNewestRuns) {
+  struct Case {
+    int runs;
+    int top;
+    int bottom;
+  } cases[] = {{0, 0, -1}, {1, 0, 0}, {34, 0, 33}, {35, 0, 34}, {36, 1, 35}, {2000, 1965, 1999}};
+  for (const Case& c : cases) {
+    Session s;
+    WriteLogFiles(*s.dir, DailyRuns(c.runs));
+    EXPECT_FALSE(s.Run(""));
+    EXPECT_EQ(s.program.log.LastRun, c.runs - 1);
+    EXPECT_EQ(s.program.ListWindow.top, c.top) << c.runs;
+    EXPECT_EQ(s.program.ListWindow.bottom, c.bottom) << c.runs;
+  }
+}
+
+TEST(MainLoopTest, NewOnTheCommandLineBacksUpAndStartsAnEmptyLog) {
+  auto dir = std::make_shared<testing::TempDir>();
+  WriteLogFiles(*dir, DailyRuns(40));
+  const std::string runs = dir->Read("PACERY.RUN");
+  const std::string races = dir->Read("RACES.RUN");
+  Session s(dir, " new");
+  EXPECT_FALSE(s.Run(""));
+  EXPECT_EQ(s.program.log.LastRun, -1);
+  EXPECT_EQ(s.program.notice, "");
+  EXPECT_EQ(s.File("PACERY.BAK"), runs);
+  EXPECT_EQ(s.File("RACES.BAK"), races);
+  EXPECT_EQ(s.File("PACERY.RUN"), std::string(12000, '\0'));
+  EXPECT_EQ(s.Text(41, 3, 5), "    0");
 }
 
 TEST(MainLoopTest, ScrollKeysMoveTheWindowByThePartsTable) {

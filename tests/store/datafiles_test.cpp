@@ -164,6 +164,20 @@ TEST_F(DataFilesTest, RunRecordsAreLittleEndianWithTheFileDate) {
   EXPECT_EQ(EmptyRunRecord(), std::string(6, '\0'));
 }
 
+TEST_F(DataFilesTest, SingleRecordWritesGoWhereTheirNumberSays) {
+  RecordFile runs;
+  ASSERT_TRUE(runs.Open(disk, "PACERY.RUN", kRunRecordSize));
+  EXPECT_TRUE(WriteRunRecord(runs, 3, MakeDateCode(2026, 12, 20), 2622, 12600));
+  EXPECT_TRUE(runs.Close());
+  EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12, '\0') + Bytes({0x3B, 0x9A, 0x3E, 0x0A, 0x38, 0x31}));
+  RecordFile races;
+  ASSERT_TRUE(races.Open(disk, "RACES.RUN", kRaceRecordSize));
+  EXPECT_TRUE(WriteRaceRecord(races, 1, 2, "MARATHON OF THE NORTH COAST"));
+  EXPECT_TRUE(WriteRaceRecord(races, 2, NO_RUN, ""));
+  EXPECT_TRUE(races.Close());
+  EXPECT_EQ(dir.Read("RACES.RUN"), Bytes({2, 0}) + "MARATHON OF THE NOR" + EmptySlot());
+}
+
 TEST_F(DataFilesTest, DatesPastJuly2008LoadFromTheExtendedForm) {
   testing::WriteLogFiles(dir, {{2008, 7, 31, 500, 2400, ""}, {2008, 8, 1, 600, 2400, ""}, {2026, 12, 20, 700, 2400, ""}});
   EXPECT_EQ(dir.Read("PACERY.RUN").substr(6, 2), Bytes({0x00, 0x80}));
