@@ -1,7 +1,6 @@
-// The pace chart: a distance typed in hundredths of a mile (or kilometres, or a half or
-// full marathon), a predicted pace from the log's own averages, 105 paces two seconds per
-// mile apart in three columns of 35 rows, and the splits of the marked pace. All real
-// arithmetic is single precision; a real becomes an integer by rounding halves to even.
+// The pace chart: a distance in hundredths of a mile, a pace predicted from the log's own
+// averages, 105 paces two seconds per mile apart in three columns of 35 rows and the splits
+// of the marked one. Reals are single precision and become integers rounding halves to even.
 #include "reports/pace_chart.h"
 
 #include <algorithm>

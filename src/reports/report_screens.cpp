@@ -1,3 +1,5 @@
+// The shared pieces of the statistics screens; rows and columns count from 1, top left,
+// as everywhere on the 43-row text screen.
 #include "reports/report_screens.h"
 
 #include "mainscreen/main_frame.h"

@@ -1,7 +1,6 @@
-// The print-out: the log as a paged text report of one calendar year or all years, with a
-// line per run, a total after every month and year and a grand total, written to the
-// printer or to "PACERY.OUT". Lines end with CR LF and a page ends with a form feed line
-// once it holds 55 lines; a page heading opens the next page at the next run of the log.
+// The print-out: one calendar year or all years as CR LF lines, a line per run, totals per
+// month, year and in all, to the printer or "PACERY.OUT". A page ends with a form feed line
+// once it holds 55 lines; the next page's heading comes with the next run of the log.
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,6 @@
-// The training statistics: the log summarised by exact distance (hundredths of a mile),
-// one line per distinct distance in ascending order on rows 5 to 39, restricted to the
-// distances run at least `CountClass` times. The window is a pair of indices into the
-// whole summary; only the entries that qualify are shown and counted when paging.
+// The training statistics: one line per exact distance (hundredths of a mile), ascending,
+// on rows 5 to 39, for the distances run at least `CountClass` times. The window is a pair
+// of indices into the whole summary; only qualifying entries are shown and counted.
 #include <algorithm>
 #include <array>
 #include <string>
