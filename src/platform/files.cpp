@@ -82,11 +82,11 @@ bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std
   auto source = files.Open(from, OpenMode::ReadOnly, error);
   if (!source) return false;
   std::string bytes;
-  if (!source->ReadAt(0, static_cast<std::size_t>(source->Size()), bytes)) {
+  // A source that does not close cleanly may not have been read whole either.
+  if (!source->ReadAt(0, static_cast<std::size_t>(source->Size()), bytes) || !source->Close()) {
     error = source->Error();
     return false;
   }
-  source->Close();
   auto target = files.Open(to, OpenMode::Replace, error);
   if (!target) return false;
   if (!target->WriteAt(0, bytes) || !target->Sync() || !target->Close()) {
