@@ -152,9 +152,9 @@ bool DateFits(Entry& entry, int year, std::int32_t partial) {
 }
 
 void ShowAcceptedDate(Console& console, MonthDay date) {
-  console.WriteAt(kDateRow, kStatusTextColumn, kNormalColour,
-                  std::string(MonthName(date.month)) + " " + ShortNumber(date.day) +
-                      std::string(kAcceptedBlanks, ' '));
+  console.WriteAt(
+      kDateRow, kStatusTextColumn, kNormalColour,
+      std::string(MonthName(date.month)) + " " + ShortNumber(date.day) + std::string(kAcceptedBlanks, ' '));
 }
 
 void ShowAcceptedYear(Console& console, int day, int year) {

@@ -151,7 +151,9 @@ std::string DefaultTimeText(int t) {
 }
 
 std::string AcceptedTimeText(int t) {
-  if (t >= 3600) return FormatMask("#", t / 3600) + ":" + TwoDigits((t % 3600) / 60) + ":" + TwoDigits(t % 60);
+  if (t >= 3600) {
+    return FormatMask("#", t / 3600) + ":" + TwoDigits((t % 3600) / 60) + ":" + TwoDigits(t % 60);
+  }
   return FormatMask("##", t / 60) + ":" + TwoDigits(t % 60);
 }
 
@@ -204,9 +206,9 @@ bool DistanceField(Entry& entry) {
     if (c == keys::kEsc) return Abandon(entry);
     if (const int accepted = AcceptedDistance(typing, c, fallback); accepted > 0) {
       entry.log().runs.distance[entry.q] = static_cast<std::int16_t>(accepted);
-      console.WriteAt(kDistanceRow, kStatusTextColumn, kNormalColour,
-                      DistancePicture(accepted, "#.##", "##.##") + " MILES" +
-                          std::string(kAcceptedDistanceBlanks, ' '));
+      console.WriteAt(
+          kDistanceRow, kStatusTextColumn, kNormalColour,
+          DistancePicture(accepted, "#.##", "##.##") + " MILES" + std::string(kAcceptedDistanceBlanks, ' '));
       return true;
     }
     if (c >= '0' && c <= '9') TypeDistanceDigit(typing, c - '0');

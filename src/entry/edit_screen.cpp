@@ -2,6 +2,7 @@
 // and page keys move it (the list follows when it leaves the window), Enter asks what to do
 // with the run: delete it, change it, or insert a new run ahead of it. One operation at most.
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string>
 
@@ -32,8 +33,8 @@ struct CursorMove {
   int scan_code;
   int step;
 };
-constexpr std::initializer_list<CursorMove> kCursorMoves = {
-    {72, -1}, {80, 1}, {73, -kPageRuns}, {81, kPageRuns}};
+// Up, Down, PgUp and PgDn by their scan codes.
+constexpr std::array<CursorMove, 4> kCursorMoves = {{{72, -1}, {80, 1}, {73, -kPageRuns}, {81, kPageRuns}}};
 
 void WritePieces(Console& console, int row, std::initializer_list<Piece> pieces) {
   console.MoveCursor(row, kStatusTextColumn);
@@ -112,9 +113,16 @@ void ShowActionPrompt(Program& program, int cursor) {
   BlankPrompt(console, kBrightColour);
   const std::string date = LongDate(program.log.runs.date[cursor]);
   WritePieces(console, 36,
-              {{"HIT ", kBrightColour}, {"D", kKeyColour}, {", ", kBrightColour}, {"C", kKeyColour},
-               {", OR ", kBrightColour}, {"I", kKeyColour}, {" TO ", kBrightColour}, {"DELETE", kActionColour}});
-  WritePieces(console, 37, {{"OR ", kBrightColour}, {"CHANGE", kActionColour}, {" THE DATA FOR ", kBrightColour}});
+              {{"HIT ", kBrightColour},
+               {"D", kKeyColour},
+               {", ", kBrightColour},
+               {"C", kKeyColour},
+               {", OR ", kBrightColour},
+               {"I", kKeyColour},
+               {" TO ", kBrightColour},
+               {"DELETE", kActionColour}});
+  WritePieces(console, 37,
+              {{"OR ", kBrightColour}, {"CHANGE", kActionColour}, {" THE DATA FOR ", kBrightColour}});
   WritePieces(console, 38, {{date, kKeyColour}, {", OR TO ", kBrightColour}});
   WritePieces(console, 39, {{"INSERT", kActionColour}, {" NEW DATA.", kBrightColour}});
 }

@@ -48,8 +48,7 @@ void ShowTyped(Console& console, int row, std::string_view typed, int width) {
 }
 
 char ReadUpperChar(Program& program) {
-  const char c = program.keyboard().ReadChar();
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return UpperCase(std::string(1, program.keyboard().ReadChar())).front();
 }
 
 void EraseEditMarker(Program& program, int q) {

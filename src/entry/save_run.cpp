@@ -20,12 +20,13 @@ void ClearRaceSlot(Log& log, int r) {
 // Puts the race of run `run` into slot s; the races from s on move up one slot, their run
 // indices moved by `run_shift` (1 when the new run was inserted ahead of them). The moved
 // records are written from the last one down to s.
-void InsertRace(Log& log, int s, int run, const std::string& description, int run_shift,
-                LogChange& change) {
+void InsertRace(Log& log, int s, int run, const std::string& description, int run_shift, LogChange& change) {
   if (log.LastRace >= kMaxRaces - 1) return;
   ShiftRacesUp(log, s);
   ++log.LastRace;
-  for (int w = s + 1; w <= log.LastRace; ++w) log.races.run[w] = static_cast<std::int16_t>(log.races.run[w] + run_shift);
+  for (int w = s + 1; w <= log.LastRace; ++w) {
+    log.races.run[w] = static_cast<std::int16_t>(log.races.run[w] + run_shift);
+  }
   log.races.run[s] = static_cast<std::int16_t>(run);
   log.races.description[s] = description;
   for (int w = log.LastRace; w >= s; --w) change.AddRaces(log, w, w);

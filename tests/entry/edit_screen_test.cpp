@@ -91,8 +91,8 @@ TEST(EditScreenTest, PageUpFromTheMiddleOfAPage) {
 }
 
 TEST(EditScreenTest, EscEndsWithTheMarkerGoneAndTheBoxPlain) {
-  for (const char* keys : {"E{Esc}", "E{Up}{Esc}", "E{Enter}{Esc}", "E{Enter}D{Esc}", "E{Enter}DN", "E{Enter}D{Enter}",
-                           "E{Enter}D{Down}", "E{Enter}DX"}) {
+  for (const char* keys : {"E{Esc}", "E{Up}{Esc}", "E{Enter}{Esc}", "E{Enter}D{Esc}", "E{Enter}DN",
+                           "E{Enter}D{Enter}", "E{Enter}D{Down}", "E{Enter}DX"}) {
     const auto s = After(RaceLog(), keys);
     EXPECT_EQ(MarkerRows(*s), std::vector<int>{}) << keys;
     EXPECT_EQ(s->Text(34, 52, 27), "      STATUS/INFO BOX      ") << keys;
@@ -114,11 +114,21 @@ TEST(EditScreenTest, ActionPromptInItsColours) {
     const char* text;
     int colour;
   } pieces[] = {
-      {36, 53, "HIT ", 15},         {36, 57, "D", 10},      {36, 58, ", ", 15},   {36, 60, "C", 10},
-      {36, 61, ", OR ", 15},        {36, 66, "I", 10},      {36, 67, " TO ", 15}, {36, 71, "DELETE", 12},
-      {37, 53, "OR ", 15},          {37, 56, "CHANGE", 12}, {37, 62, " THE DATA FOR ", 15},
-      {38, 53, "MAR 1, 1994", 10},  {38, 64, ", OR TO ", 15},
-      {39, 53, "INSERT", 12},       {39, 59, " NEW DATA.", 15},
+      {36, 53, "HIT ", 15},
+      {36, 57, "D", 10},
+      {36, 58, ", ", 15},
+      {36, 60, "C", 10},
+      {36, 61, ", OR ", 15},
+      {36, 66, "I", 10},
+      {36, 67, " TO ", 15},
+      {36, 71, "DELETE", 12},
+      {37, 53, "OR ", 15},
+      {37, 56, "CHANGE", 12},
+      {37, 62, " THE DATA FOR ", 15},
+      {38, 53, "MAR 1, 1994", 10},
+      {38, 64, ", OR TO ", 15},
+      {39, 53, "INSERT", 12},
+      {39, 59, " NEW DATA.", 15},
   };
   for (const Piece& p : pieces) {
     const int length = static_cast<int>(std::string(p.text).size());

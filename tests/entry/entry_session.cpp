@@ -81,8 +81,8 @@ std::vector<TestRun> DailyRuns(int count) {
 
 std::string Describe(const Log& log) {
   std::ostringstream out;
-  out << "runs " << log.LastRun + 1 << " races " << log.LastRace + 1 << " total " << log.TotalMiles << " year "
-      << log.YearMiles << " best7 " << log.bests.Best7 << "@" << log.bests.Best7End << " best30 "
+  out << "runs " << log.LastRun + 1 << " races " << log.LastRace + 1 << " total " << log.TotalMiles
+      << " year " << log.YearMiles << " best7 " << log.bests.Best7 << "@" << log.bests.Best7End << " best30 "
       << log.bests.Best30 << "@" << log.bests.Best30End << "\n";
   for (int i = 0; i <= log.LastRun; ++i) {
     out << "run " << i << ": " << log.runs.date[i] << " " << log.runs.distance[i] << " " << log.runs.time[i]
@@ -102,7 +102,11 @@ Log LogOnDisk(const TempDir& dir) {
 }
 
 EntrySession::EntrySession(std::shared_ptr<TempDir> shared_dir)
-    : dir(std::move(shared_dir)), disk(dir->Path()), faulty(disk), files(faulty), platform(device, files),
+    : dir(std::move(shared_dir)),
+      disk(dir->Path()),
+      faulty(disk),
+      files(faulty),
+      platform(device, files),
       program(platform) {}
 
 bool EntrySession::Run(std::string_view script) {

@@ -49,19 +49,56 @@ TEST(DateFieldTest, ASingleDigitDefaultDayHasNoPadding) {
 
 TEST(DateFieldTest, KeyTable) {
   const TypedCase cases[] = {
-      {"J", "J     "},         {"JUN", "JUN   "},      {"JUL", "JUL   "},     {"JAN", "JAN   "},
-      {"MAR", "MAR   "},       {"MAY", "MAY   "},      {"APR", "APR   "},     {"AUG", "AUG   "},
-      {"SEP", "SEP   "},       {"OCT", "OCT   "},      {"NOV", "NOV   "},     {"DEC", "DEC   "},
-      {"FEB", "FEB   "},       {"JE", "J     "},       {"MO", "M     "},      {"BQ", "      "},
-      {"MARX", "MAR   "},      {"MAR{Bksp}", "MA    "}, {"MAR{Bksp}Y", "MAY   "}, {"{Bksp}", "      "},
-      {"MA{Bksp}", "M     "},  {"MAR15", "MAR 15"},    {"MAR155", "MAR 15"},  {"MAR15X", "MAR 15"},
-      {"5", "      "},         {"MA5", "MA    "},      {"FEB29", "FEB 29"},   {"FEB30", "FEB 3 "},
-      {"FEB3", "FEB 3 "},      {"APR31", "APR 3 "},    {"JUN31", "JUN 3 "},   {"SEP31", "SEP 3 "},
-      {"NOV31", "NOV 3 "},     {"JAN31", "JAN 31"},    {"DEC31", "DEC 31"},   {"AUG32", "AUG 3 "},
-      {"MAR05", "MAR 05"},     {"MAR00", "MAR 0 "},    {"MAR4", "MAR 4 "},    {"MAR40", "MAR 4 "},
-      {"MAR15{Bksp}", "MAR 1 "}, {"MAR15{Bksp}{Bksp}", "MAR   "}, {"MAR15{Bksp}{Bksp}{Bksp}", "MA    "},
-      {"mar1", "MAR 1 "},      {"{Right}", "M     "},  {"{Up}", "      "},    {"MAR{Enter}", "MAR   "},
-      {"MAR0{Enter}", "MAR 0 "}, {"J{Enter}", "J     "}, {"{Tab}{Space}", "      "},
+      {"J", "J     "},
+      {"JUN", "JUN   "},
+      {"JUL", "JUL   "},
+      {"JAN", "JAN   "},
+      {"MAR", "MAR   "},
+      {"MAY", "MAY   "},
+      {"APR", "APR   "},
+      {"AUG", "AUG   "},
+      {"SEP", "SEP   "},
+      {"OCT", "OCT   "},
+      {"NOV", "NOV   "},
+      {"DEC", "DEC   "},
+      {"FEB", "FEB   "},
+      {"JE", "J     "},
+      {"MO", "M     "},
+      {"BQ", "      "},
+      {"MARX", "MAR   "},
+      {"MAR{Bksp}", "MA    "},
+      {"MAR{Bksp}Y", "MAY   "},
+      {"{Bksp}", "      "},
+      {"MA{Bksp}", "M     "},
+      {"MAR15", "MAR 15"},
+      {"MAR155", "MAR 15"},
+      {"MAR15X", "MAR 15"},
+      {"5", "      "},
+      {"MA5", "MA    "},
+      {"FEB29", "FEB 29"},
+      {"FEB30", "FEB 3 "},
+      {"FEB3", "FEB 3 "},
+      {"APR31", "APR 3 "},
+      {"JUN31", "JUN 3 "},
+      {"SEP31", "SEP 3 "},
+      {"NOV31", "NOV 3 "},
+      {"JAN31", "JAN 31"},
+      {"DEC31", "DEC 31"},
+      {"AUG32", "AUG 3 "},
+      {"MAR05", "MAR 05"},
+      {"MAR00", "MAR 0 "},
+      {"MAR4", "MAR 4 "},
+      {"MAR40", "MAR 4 "},
+      {"MAR15{Bksp}", "MAR 1 "},
+      {"MAR15{Bksp}{Bksp}", "MAR   "},
+      {"MAR15{Bksp}{Bksp}{Bksp}", "MA    "},
+      {"mar1", "MAR 1 "},
+      {"{Right}", "M     "},
+      {"{Up}", "      "},
+      {"MAR{Enter}", "MAR   "},
+      {"MAR0{Enter}", "MAR 0 "},
+      {"J{Enter}", "J     "},
+      {"{Tab}{Space}", "      "},
   };
   for (const TypedCase& c : cases) EXPECT_EQ(TypedAfter(c.keys, 36, 6), c.shown) << c.keys;
 }
@@ -73,9 +110,12 @@ TEST(DateFieldTest, AcceptsOnlyACompleteDateOrTheDefault) {
     const char* row36;  // columns 53 to 60 once accepted
     int partial;
   } cases[] = {
-      {"{Enter}", true, "DEC 20  ", 1220},   {"MAR5{Enter}", true, "MAR 5   ", 305},
-      {"MAR05{Enter}", true, "MAR 5   ", 305}, {"FEB29{Enter}", true, "FEB 29  ", 229},
-      {"MAR{Enter}", false, "", 0},          {"MAR0{Enter}", false, "", 0},
+      {"{Enter}", true, "DEC 20  ", 1220},
+      {"MAR5{Enter}", true, "MAR 5   ", 305},
+      {"MAR05{Enter}", true, "MAR 5   ", 305},
+      {"FEB29{Enter}", true, "FEB 29  ", 229},
+      {"MAR{Enter}", false, "", 0},
+      {"MAR0{Enter}", false, "", 0},
       {"J{Enter}", false, "", 0},
   };
   for (const Case& c : cases) {
@@ -101,13 +141,29 @@ TEST(YearFieldTest, ShowsTheDefaultYear) {
 
 TEST(YearFieldTest, KeyTable) {
   const TypedCase cases[] = {
-      {"1", "1   "},     {"2", "2   "},       {"3", "    "},       {"0", "    "},   {"21", "2   "},
-      {"20", "20  "},    {"18", "1   "},      {"19", "19  "},      {"198", "19  "},  {"199", "199 "},
-      {"1994", "1994"},  {"19945", "1994"},   {"2009", "2009"},    {"209", "209 "},  {"2099", "2099"},
-      {"1994{Bksp}", "199 "}, {"1994{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}", "    "}, {"199{Enter}", "199 "},
-      {"X1", "1   "},    {"{Right}2", "2   "},
+      {"1", "1   "},
+      {"2", "2   "},
+      {"3", "    "},
+      {"0", "    "},
+      {"21", "2   "},
+      {"20", "20  "},
+      {"18", "1   "},
+      {"19", "19  "},
+      {"198", "19  "},
+      {"199", "199 "},
+      {"1994", "1994"},
+      {"19945", "1994"},
+      {"2009", "2009"},
+      {"209", "209 "},
+      {"2099", "2099"},
+      {"1994{Bksp}", "199 "},
+      {"1994{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}", "    "},
+      {"199{Enter}", "199 "},
+      {"X1", "1   "},
+      {"{Right}2", "2   "},
   };
-  for (const TypedCase& c : cases) EXPECT_EQ(TypedAfter(std::string("MAR15{Enter}") + c.keys, 37, 4), c.shown) << c.keys;
+  for (const TypedCase& c : cases)
+    EXPECT_EQ(TypedAfter(std::string("MAR15{Enter}") + c.keys, 37, 4), c.shown) << c.keys;
 }
 
 // The date must keep the log in order (not before the last run), be a real day, and lie
@@ -117,10 +173,12 @@ TEST(YearFieldTest, AcceptsOnlyDatesInOrderThatTheFileCanHold) {
     const char* keys;
     bool accepted;
   } cases[] = {
-      {"FEB28{Enter}1994{Enter}", false}, {"MAR1{Enter}1994{Enter}", true},   {"MAR2{Enter}1994{Enter}", true},
-      {"JAN1{Enter}1995{Enter}", true},   {"MAR1{Enter}1993{Enter}", false},  {"FEB29{Enter}1996{Enter}", true},
-      {"FEB29{Enter}1995{Enter}", false}, {"FEB29{Enter}2024{Enter}", true},  {"FEB29{Enter}2025{Enter}", false},
-      {"JAN1{Enter}2098{Enter}", true},   {"DEC31{Enter}2098{Enter}", false}, {"JAN1{Enter}2099{Enter}", false},
+      {"FEB28{Enter}1994{Enter}", false}, {"MAR1{Enter}1994{Enter}", true},
+      {"MAR2{Enter}1994{Enter}", true},   {"JAN1{Enter}1995{Enter}", true},
+      {"MAR1{Enter}1993{Enter}", false},  {"FEB29{Enter}1996{Enter}", true},
+      {"FEB29{Enter}1995{Enter}", false}, {"FEB29{Enter}2024{Enter}", true},
+      {"FEB29{Enter}2025{Enter}", false}, {"JAN1{Enter}2098{Enter}", true},
+      {"DEC31{Enter}2098{Enter}", false}, {"JAN1{Enter}2099{Enter}", false},
       {"{Enter}{Enter}", true},
   };
   for (const Case& c : cases) {
@@ -172,15 +230,31 @@ TEST(DistanceFieldTest, PromptShowsTheLastRunsDistance) {
 
 TEST(DistanceFieldTest, KeyTable) {
   const TypedCase cases[] = {
-      {"", "     "},          {"1", " 1   "},           {"12", "12   "},        {"123", "12   "},
-      {"12.", "12.  "},       {"12.3", "12.3 "},        {"12.34", "12.34"},     {"12.345", "12.34"},
-      {"12.34{Bksp}", "12.3 "}, {"12.34{Bksp}{Bksp}", "12.  "}, {"12.34{Bksp}{Bksp}{Bksp}", "12   "},
-      {"12.34{Bksp}{Bksp}{Bksp}{Bksp}", " 1   "}, {"12.34{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}", "     "},
-      {"0.5", " 0.5 "},       {".5", " 5   "},          {"1..5", " 1.5 "},      {"05", " 5   "},
-      {"{Bksp}", "     "},    {"X", "     "},           {"K", "     "},          {"{Down}", "     "},
+      {"", "     "},
+      {"1", " 1   "},
+      {"12", "12   "},
+      {"123", "12   "},
+      {"12.", "12.  "},
+      {"12.3", "12.3 "},
+      {"12.34", "12.34"},
+      {"12.345", "12.34"},
+      {"12.34{Bksp}", "12.3 "},
+      {"12.34{Bksp}{Bksp}", "12.  "},
+      {"12.34{Bksp}{Bksp}{Bksp}", "12   "},
+      {"12.34{Bksp}{Bksp}{Bksp}{Bksp}", " 1   "},
+      {"12.34{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}", "     "},
+      {"0.5", " 0.5 "},
+      {".5", " 5   "},
+      {"1..5", " 1.5 "},
+      {"05", " 5   "},
+      {"{Bksp}", "     "},
+      {"X", "     "},
+      {"K", "     "},
+      {"{Down}", "     "},
       {"9.9.", " 9.9 "},
   };
-  for (const TypedCase& c : cases) EXPECT_EQ(TypedAfter(std::string("MAR1{Enter}1994{Enter}") + c.keys, 37, 5), c.shown) << c.keys;
+  for (const TypedCase& c : cases)
+    EXPECT_EQ(TypedAfter(std::string("MAR1{Enter}1994{Enter}") + c.keys, 37, 5), c.shown) << c.keys;
 }
 
 TEST(DistanceFieldTest, EnterAndTheShortcutsAccept) {
@@ -189,12 +263,23 @@ TEST(DistanceFieldTest, EnterAndTheShortcutsAccept) {
     int hundredths;
     const char* shown;  // row 37 from column 53
   } cases[] = {
-      {"{Enter}", 500, "5.00 MILES"},     {"0.5{Enter}", 50, "0.50 MILES"},   {"12.34{Enter}", 1234, "12.34 MILES"},
-      {"0.{Enter}", 500, "5.00 MILES"},   {"H", 1311, "13.11 MILES"},        {"12.3M", 2622, "26.22 MILES"},
-      {"10K", 621, "6.21 MILES"},         {"5K", 311, "3.11 MILES"},         {"21.1K", 1311, "13.11 MILES"},
-      {"42.2K", 2622, "26.22 MILES"},     {"0.01K", 1, "0.01 MILES"},        {"99.99K", 6213, "62.13 MILES"},
-      {"K{Enter}", 500, "5.00 MILES"},    {"{Up}", 1311, "13.11 MILES"},     {"{Right}", 2622, "26.22 MILES"},
-      {"10{Left}", 621, "6.21 MILES"},    {"h", 1311, "13.11 MILES"},
+      {"{Enter}", 500, "5.00 MILES"},
+      {"0.5{Enter}", 50, "0.50 MILES"},
+      {"12.34{Enter}", 1234, "12.34 MILES"},
+      {"0.{Enter}", 500, "5.00 MILES"},
+      {"H", 1311, "13.11 MILES"},
+      {"12.3M", 2622, "26.22 MILES"},
+      {"10K", 621, "6.21 MILES"},
+      {"5K", 311, "3.11 MILES"},
+      {"21.1K", 1311, "13.11 MILES"},
+      {"42.2K", 2622, "26.22 MILES"},
+      {"0.01K", 1, "0.01 MILES"},
+      {"99.99K", 6213, "62.13 MILES"},
+      {"K{Enter}", 500, "5.00 MILES"},
+      {"{Up}", 1311, "13.11 MILES"},
+      {"{Right}", 2622, "26.22 MILES"},
+      {"10{Left}", 621, "6.21 MILES"},
+      {"h", 1311, "13.11 MILES"},
   };
   for (const Case& c : cases) {
     EntrySession s;
@@ -213,11 +298,11 @@ TEST(DistanceFieldTest, TheFirstRunDefaultsToThreeMiles) {
 
 TEST(TimeFieldTest, KeyTable) {
   const TypedCase cases[] = {
-      {"", "       "},      {"5", "      5"},     {"12", "     12"},       {"123", "   1:23"},
-      {"1234", "  12:34"},  {"12345", "1:23:45"}, {"123456", "1:23:45"},  {"2430", "  24:30"},
-      {"9000", "  90:00"},  {"90000", "  90:00"}, {"9000{Bksp}", "   9:00"}, {"12345{Bksp}", "  12:34"},
-      {"100", "   1:00"},   {"5{Bksp}", "       "}, {"{Bksp}", "       "},   {"89999", "8:99:99"},
-      {"a:1", "      1"},   {"{Right}7", "      7"},
+      {"", "       "},     {"5", "      5"},        {"12", "     12"},         {"123", "   1:23"},
+      {"1234", "  12:34"}, {"12345", "1:23:45"},    {"123456", "1:23:45"},     {"2430", "  24:30"},
+      {"9000", "  90:00"}, {"90000", "  90:00"},    {"9000{Bksp}", "   9:00"}, {"12345{Bksp}", "  12:34"},
+      {"100", "   1:00"},  {"5{Bksp}", "       "},  {"{Bksp}", "       "},     {"89999", "8:99:99"},
+      {"a:1", "      1"},  {"{Right}7", "      7"},
   };
   for (const TypedCase& c : cases) {
     EXPECT_EQ(TypedAfter(std::string("MAR1{Enter}1994{Enter}3{Enter}") + c.keys, 38, 7), c.shown) << c.keys;
@@ -232,13 +317,20 @@ TEST(TimeFieldTest, EnterChecksTimePaceAndTheSixties) {
     int stored;  // 0: refused
     const char* shown;
   } cases[] = {
-      {"3", "1200{Enter}", 0, ""},           {"3", "1201{Enter}", 721, "12:01"},
-      {"6.12", "2430{Enter}", 1470, "24:30"}, {"6.13", "2430{Enter}", 0, ""},
-      {"3", "10000{Enter}", 3600, "1:00:00"}, {"3", "5959{Enter}", 3599, "59:59"},
-      {"3", "6000{Enter}", 0, ""},           {"3", "2360{Enter}", 0, ""},
-      {"3", "9000{Enter}", 0, ""},           {"3", "{Enter}", 0, ""},
-      {"3", "85959{Enter}", 32399, "8:59:59"}, {"3", "10203{Enter}", 3723, "1:02:03"},
-      {"3", "2507{Enter}", 1507, "25:07"},   {"0.5", "507{Enter}", 307, " 5:07"},
+      {"3", "1200{Enter}", 0, ""},
+      {"3", "1201{Enter}", 721, "12:01"},
+      {"6.12", "2430{Enter}", 1470, "24:30"},
+      {"6.13", "2430{Enter}", 0, ""},
+      {"3", "10000{Enter}", 3600, "1:00:00"},
+      {"3", "5959{Enter}", 3599, "59:59"},
+      {"3", "6000{Enter}", 0, ""},
+      {"3", "2360{Enter}", 0, ""},
+      {"3", "9000{Enter}", 0, ""},
+      {"3", "{Enter}", 0, ""},
+      {"3", "85959{Enter}", 32399, "8:59:59"},
+      {"3", "10203{Enter}", 3723, "1:02:03"},
+      {"3", "2507{Enter}", 1507, "25:07"},
+      {"0.5", "507{Enter}", 307, " 5:07"},
   };
   for (const Case& c : cases) {
     EntrySession s;

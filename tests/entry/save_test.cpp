@@ -121,7 +121,8 @@ TEST(SaveNewRunTest, TrailingBlanksOfADescriptionAreDropped) {
 
 TEST(SaveNewRunTest, AFullRaceTableRefusesYesAndSaysSo) {
   std::vector<TestRun> runs;
-  for (int i = 0; i < 200; ++i) runs.push_back({1994, 1 + i / 28, 1 + i % 28, 310, 1500, "RACE " + std::to_string(i)});
+  for (int i = 0; i < 200; ++i)
+    runs.push_back({1994, 1 + i / 28, 1 + i % 28, 310, 1500, "RACE " + std::to_string(i)});
   const std::string keys = " {Enter}{Enter}{Enter}2000{Enter}";
   EXPECT_EQ(After(runs, keys)->Text(39, 53, 26), "RACE (NO)? RACE TABLE FULL");
   EXPECT_EQ(After(runs, keys + "Y")->Text(39, 53, 6), "RACE (");
@@ -167,7 +168,8 @@ TEST(SaveChangeTest, ANewDescriptionWritesThatRaceAlone) {
 }
 
 TEST(SaveChangeTest, ARaceMadeOrdinaryLeavesAnEmptySlotBehindTheLastRace) {
-  for (const char* answer : {"N", "{Enter}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Enter}"}) {
+  for (const char* answer :
+       {"N", "{Enter}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Enter}"}) {
     EntrySession s;
     s.Start(RaceLog(), Pick(1, 4) + "C{Enter}{Enter}{Enter}{Enter}" + answer);
     EXPECT_EQ(s.program.log.LastRace, 0) << answer;
@@ -225,9 +227,9 @@ TEST(SaveChangeTest, OrderCheckAroundTheChangedRun) {
     const char* date;
     bool accepted;
   } cases[] = {
-      {2, "FEB5{Enter}1994", true},  {2, "FEB4{Enter}1994", false}, {2, "APR9{Enter}1994", true},
+      {2, "FEB5{Enter}1994", true},   {2, "FEB4{Enter}1994", false}, {2, "APR9{Enter}1994", true},
       {2, "APR10{Enter}1994", false}, {0, "JAN1{Enter}1992", true},  {0, "FEB5{Enter}1994", true},
-      {0, "FEB6{Enter}1994", false}, {4, "APR9{Enter}1994", true},  {4, "DEC31{Enter}2030", true},
+      {0, "FEB6{Enter}1994", false},  {4, "APR9{Enter}1994", true},  {4, "DEC31{Enter}2030", true},
       {4, "APR8{Enter}1994", false},
   };
   for (const Case& c : cases) {
