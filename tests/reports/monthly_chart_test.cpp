@@ -1,0 +1,362 @@
+// The monthly mileage chart through the headless frontend: M on the main screen, then the
+// pixels of the surface. Most cases use coded glyphs that tell their meaning by colour
+// (digit d is one pixel of colour d + 1, month m two pixels of colours 15 and m), so a
+// label reads back from single pixels. Expected positions are worked out from the chart's
+// geometry by hand: plot x 30..610, y 9..319, labels at y 323, 332 and 341.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/builtin_files.h"
+#include "reports/monthly_chart.h"
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::Session;
+using testing::TempDir;
+using testing::TestRun;
+
+constexpr int kYearRow = 323;
+constexpr int kMonthRow = 332;
+constexpr int kMilesRow = 341;
+
+std::string Glyph(std::initializer_list<int> colours) {
+  std::string glyph = {static_cast<char>(colours.size()), 0, 1, 0, 0, 0, 0, 0};
+  int x = 0;
+  for (int colour : colours) {
+    for (int plane = 0; plane < 4; ++plane) {
+      if ((colour >> plane) & 1) glyph[4 + plane] |= static_cast<char>(0x80 >> x);
+    }
+    ++x;
+  }
+  glyph.resize(36, '\0');
+  return glyph;
+}
+
+std::string CodedGlyphs() {
+  std::string file;
+  for (int d = 0; d < 10; ++d) file += Glyph({d + 1});
+  for (int m = 1; m <= 12; ++m) file += Glyph({15, m});
+  return file;
+}
+
+// The digits that coded glyphs left at these x positions of one row; '.' where none is.
+std::string Label(const Graphics& g, int y, std::initializer_list<int> xs) {
+  std::string digits;
+  for (int x : xs) {
+    const int c = g.Pixel(x, y);
+    digits += c >= 1 && c <= 10 ? static_cast<char>('0' + c - 1) : '.';
+  }
+  return digits;
+}
+
+// The calendar month a coded month glyph shows at x, or 0.
+int MonthAt(const Graphics& g, int x) { return g.Pixel(x, kMonthRow) == 15 ? g.Pixel(x + 1, kMonthRow) : 0; }
+
+int CountInColumn(const Graphics& g, int x, int y0, int y1, int colour) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) n += g.Pixel(x, y) == colour;
+  return n;
+}
+
+int CountInRow(const Graphics& g, int y, int colour) {
+  int n = 0;
+  for (int x = 0; x < kGraphicsWidth; ++x) n += g.Pixel(x, y) == colour;
+  return n;
+}
+
+// One run on the first of every month from (year, month) on, `count` months.
+std::vector<TestRun> MonthlyRuns(int year, int month, int count, int hundredths) {
+  std::vector<TestRun> runs;
+  for (int i = 0; i < count; ++i) {
+    const int m = month - 1 + i;
+    runs.push_back({year + m / 12, m % 12 + 1, 1, hundredths, 3600, ""});
+  }
+  return runs;
+}
+
+// The chart of these runs with coded glyphs, as the M key leaves it waiting for a key.
+struct ChartSession {
+  explicit ChartSession(const std::vector<TestRun>& runs, bool coded = true) {
+    WriteLogFiles(*s.dir, runs);
+    if (coded) s.dir->Write("GRAPHICS.RUN", CodedGlyphs());
+    waiting = !s.Run("M");
+  }
+  const Graphics& g() const { return s.Surface(); }
+  Session s;
+  bool waiting = false;
+};
+
+TEST(MonthlyChartTest, OneMonthFillsThePlotWithOneBar) {
+  // 45 miles in March 1994: TOP 4500 reaches y 9, the grid stands every 5 miles.
+  ChartSession c({{1994, 3, 2, 1500, 6000, ""}, {1994, 3, 9, 1500, 6000, ""}, {1994, 3, 20, 1500, 6000, ""}});
+  ASSERT_TRUE(c.waiting);
+  EXPECT_EQ(c.s.platform.display.mode, DisplayMode::Graphics);
+  const Graphics& g = c.g();
+  EXPECT_EQ(g.Pixel(300, 300), 10);  // March's light green
+  EXPECT_EQ(g.Pixel(31, 300), 10);
+  EXPECT_EQ(g.Pixel(609, 300), 10);
+  EXPECT_EQ(g.Pixel(30, 300), 15);  // the frame
+  EXPECT_EQ(g.Pixel(610, 300), 15);
+  EXPECT_EQ(g.Pixel(300, 9), 15);
+  EXPECT_EQ(g.Pixel(300, 319), 15);
+  EXPECT_EQ(g.Pixel(300, 8), 0);
+  EXPECT_EQ(CountInColumn(g, 300, 10, 318, 5), 8);   // 5 to 40 miles
+  EXPECT_EQ(CountInColumn(g, 300, 10, 318, 15), 0);  // no 50-mile line, no month boundary
+  EXPECT_EQ(MonthAt(g, 317), 3);
+  EXPECT_EQ(Label(g, kYearRow, {306, 314, 322, 330}), "1994");
+  EXPECT_EQ(Label(g, kMilesRow, {314, 322}), "45");
+  EXPECT_EQ(Label(g, 5, {0, 8, 16, 616, 624, 632}), ".4545.");
+  EXPECT_EQ(Label(g, 315, {8, 16}), ".0");
+  EXPECT_EQ(g.Pixel(30, 325), 15);  // the ticks under both ends
+  EXPECT_EQ(g.Pixel(610, 325), 15);
+}
+
+TEST(MonthlyChartTest, AllTotalsZeroGiveFlatOutlinesOnAFiveMileScale) {
+  ChartSession c({{1995, 1, 3, 0, 600, ""}, {1995, 2, 3, 0, 600, ""}});
+  const Graphics& g = c.g();
+  EXPECT_EQ(g.Pixel(100, 300), 0);  // not filled
+  EXPECT_EQ(g.Pixel(100, 319), 15);
+  EXPECT_EQ(CountInColumn(g, 320, 10, 318, 5), 309);  // February's boundary, magenta
+  EXPECT_EQ(g.Pixel(320, 325), 0);                    // and no January tick
+  EXPECT_EQ(MonthAt(g, 172), 1);
+  EXPECT_EQ(MonthAt(g, 462), 2);
+  EXPECT_EQ(Label(g, kYearRow, {306, 314, 322, 330}), "1995");
+  EXPECT_EQ(Label(g, kMilesRow, {318}), "0");
+  // A 5-mile label high in the chart: 5 on the left, 0 and 5 on the right.
+  EXPECT_EQ(Label(g, 5, {8, 16, 616, 624}), ".505");
+  EXPECT_EQ(Label(g, 315, {16}), "0");
+}
+
+TEST(MonthlyChartTest, OneHundredMilesKeepsTheFiveMileGridAndAHundredthMoreDoesNot) {
+  struct Case {
+    int hundredths;
+    int magenta_lines;
+    int white_lines;
+    const char* top_label;
+  } cases[] = {
+      {10000, 18, 1, "100100"},  // TOP 100 miles, lines every 5
+      {10001, 8, 2, "110110"},   // TOP 110 miles, lines every 10
+  };
+  for (const Case& k : cases) {
+    std::vector<TestRun> runs = {{1996, 5, 1, k.hundredths / 2, 20000, ""},
+                                 {1996, 5, 2, k.hundredths - k.hundredths / 2, 20000, ""}};
+    ChartSession c(runs);
+    EXPECT_EQ(CountInColumn(c.g(), 300, 10, 318, 5), k.magenta_lines) << k.hundredths;
+    EXPECT_EQ(CountInColumn(c.g(), 300, 10, 318, 15), k.white_lines) << k.hundredths;
+    EXPECT_EQ(Label(c.g(), 5, {0, 8, 16, 616, 624, 632}), k.top_label) << k.hundredths;
+  }
+}
+
+TEST(MonthlyChartTest, SeventyTwoMonthsHaveMonthGlyphsAndSeventyThreeNone) {
+  ChartSession narrow(MonthlyRuns(1993, 1, 72, 500));
+  EXPECT_EQ(MonthAt(narrow.g(), 31), 1);  // (1 / (2 x 72 / 580)) + 27 = 31.03
+  EXPECT_EQ(CountInRow(narrow.g(), kMonthRow, 15), 72);
+  EXPECT_EQ(narrow.g().Pixel(32, 300), 14);  // bars of 8 pixels are filled
+  ChartSession narrower(MonthlyRuns(1993, 1, 73, 500));
+  EXPECT_EQ(CountInRow(narrower.g(), kMonthRow, 0), kGraphicsWidth);
+  EXPECT_EQ(narrower.g().Pixel(32, 300), 14);
+}
+
+TEST(MonthlyChartTest, NarrowBarsAndLowBarsAreOutlinesOnly) {
+  // 290 months: bars exactly 2 pixels wide.
+  ChartSession thin({{1992, 1, 1, 9000, 30000, ""}, {2016, 2, 1, 9000, 30000, ""}});
+  EXPECT_EQ(thin.g().Pixel(31, 300), 0);
+  // Two months, the second 2 pixels high: 100 and 0.62 miles on a 100-mile scale.
+  ChartSession low({{1994, 6, 1, 5000, 20000, ""}, {1994, 6, 2, 5000, 20000, ""}, {1994, 7, 1, 62, 300, ""}});
+  EXPECT_EQ(low.g().Pixel(100, 300), 12);  // June, light red
+  EXPECT_EQ(low.g().Pixel(400, 318), 0);   // July stays an outline
+  EXPECT_EQ(low.g().Pixel(400, 317), 5);
+}
+
+TEST(MonthlyChartTest, YearBoundariesTicksAndLabelsFollowTheStretches) {
+  // November 1993 to March 1994: five bars of 116 pixels, 10 miles each.
+  ChartSession c(MonthlyRuns(1993, 11, 5, 1000));
+  const Graphics& g = c.g();
+  EXPECT_EQ(CountInColumn(g, 146, 10, 318, 5), 309);   // December's boundary, magenta
+  EXPECT_EQ(CountInColumn(g, 146, 320, 330, 15), 0);
+  EXPECT_EQ(CountInColumn(g, 262, 10, 318, 15), 308);  // January's, white but for the 5-mile line
+  EXPECT_EQ(CountInColumn(g, 262, 320, 330, 15), 11);  // with its tick
+  EXPECT_EQ(CountInColumn(g, 378, 10, 318, 5), 309);
+  EXPECT_EQ(CountInColumn(g, 494, 10, 318, 5), 309);
+  // 1993 runs from 30 to 262 (232 pixels), 1994 from 262 to 610 (348 pixels).
+  EXPECT_EQ(Label(g, kYearRow, {132, 140, 148, 156}), "1993");
+  EXPECT_EQ(Label(g, kYearRow, {422, 430, 438, 446}), "1994");
+  EXPECT_EQ(Label(g, kMilesRow, {140, 148}), "20");
+  EXPECT_EQ(Label(g, kMilesRow, {430, 438}), "30");
+  EXPECT_EQ(MonthAt(g, 85), 11);
+  EXPECT_EQ(MonthAt(g, 201), 12);
+  EXPECT_EQ(MonthAt(g, 317), 1);
+  EXPECT_EQ(MonthAt(g, 433), 2);
+  EXPECT_EQ(MonthAt(g, 549), 3);
+  EXPECT_EQ(g.Pixel(100, 300), 13);  // November, light magenta
+  EXPECT_EQ(g.Pixel(200, 300), 12);  // December, light red
+  EXPECT_EQ(g.Pixel(300, 300), 14);  // January, yellow
+  EXPECT_EQ(g.Pixel(400, 300), 11);  // February, light cyan
+  EXPECT_EQ(g.Pixel(550, 300), 10);  // March, light green
+}
+
+TEST(MonthlyChartTest, ShortStretchesGetTwoDigitsOrOnlyTheirMiles) {
+  // December 1993 and 31 more months: a bar is 18.1 pixels, so 1993 gets "93".
+  ChartSession two(MonthlyRuns(1993, 12, 32, 700));
+  EXPECT_EQ(Label(two.g(), kYearRow, {33, 41}), "93");
+  EXPECT_EQ(Label(two.g(), kMilesRow, {37}), "7");
+  // December 1993 and 39 more: 14.5 pixels, no year, its miles from x 31.
+  ChartSession none(MonthlyRuns(1993, 12, 40, 1000));
+  for (int x = 31; x < 44; ++x) EXPECT_EQ(none.g().Pixel(x, kYearRow), 0) << x;
+  EXPECT_EQ(Label(none.g(), kMilesRow, {31, 39}), "10");
+}
+
+TEST(MonthlyChartTest, LabelsCombineWithTheTicksByExclusiveOr) {
+  // December 1994 and 35 more months with the shipped glyphs: 1994 is 16 pixels wide, and
+  // the "4" of its label at x 40 crosses January's tick at x 46.
+  ChartSession c(MonthlyRuns(1994, 12, 36, 700), false);
+  Graphics four;
+  four.DrawImage(0, 0, BuiltinCopy(kGlyphFile)->substr(4 * 36, 36));
+  int gaps = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int tick = x == 6 ? 15 : 0;
+      EXPECT_EQ(c.g().Pixel(40 + x, kYearRow + y), four.Pixel(x, y) ^ tick) << x << "," << y;
+    }
+    gaps += four.Pixel(6, y) != 0;
+  }
+  EXPECT_GT(gaps, 0);
+}
+
+TEST(MonthlyChartTest, MonthTotalsAndYearLabelsGoBeyondSixteenBits) {
+  // Twenty runs of 50 miles in each month of 1994: 1000 miles a month, 12000 in the year.
+  std::vector<TestRun> runs;
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= 20; ++day) runs.push_back({1994, month, day, 5000, 30000, ""});
+  }
+  ChartSession c(runs);
+  EXPECT_EQ(Label(c.g(), kMilesRow, {302, 310, 318, 326, 334}), "12000");
+  EXPECT_EQ(c.g().Pixel(40, 100), 14);  // January's bar reaches high up
+  EXPECT_EQ(Label(c.g(), 5, {8, 16}), "00");
+}
+
+TEST(MonthlyChartTest, TheLegendNamesEachMonthInItsBarsColour) {
+  ChartSession c(MonthlyRuns(1995, 4, 3, 800));
+  const Graphics& g = c.g();
+  for (int m = 1; m <= 12; ++m) {
+    const int want = std::vector<int>{14, 11, 10, 9, 13, 12}[(m - 1) % 6];
+    int lit = 0;
+    for (int y = 8 * (m + 27); y < 8 * (m + 28); ++y) {
+      for (int x = 616; x < 640; ++x) {
+        const int p = g.Pixel(x, y);
+        if (p == 0) continue;
+        ++lit;
+        EXPECT_EQ(p, want) << "month " << m;
+      }
+    }
+    EXPECT_GT(lit, 20) << "month " << m;
+  }
+  EXPECT_EQ(g.Pixel(100, 300), 9);  // April's bar in April's colour
+  // The title in white at row 1, column 34.
+  int title = 0;
+  for (int x = 264; x < 352; ++x) title += CountInColumn(g, x, 0, 7, 15);
+  EXPECT_GT(title, 60);
+}
+
+TEST(MonthlyChartTest, UnsoundGlyphsStayBlankAndAMissingFileUsesTheBuiltInOnes) {
+  std::string glyphs = CodedGlyphs();
+  glyphs[36] = 9;  // digit 1: nine pixels wide
+  glyphs.resize(36 * 12 + 20);  // March and later cut off
+  Session s;
+  WriteLogFiles(*s.dir, {{1994, 3, 2, 4500, 20000, ""}});
+  s.dir->Write("GRAPHICS.RUN", glyphs);
+  s.Run("M");
+  EXPECT_EQ(Label(s.Surface(), kYearRow, {306, 314, 322, 330}), ".994");
+  EXPECT_EQ(s.Surface().Pixel(317, kMonthRow), 0);
+
+  Session builtin;
+  WriteLogFiles(*builtin.dir, {{1994, 3, 2, 4500, 20000, ""}});
+  builtin.Run("M");
+  Graphics one;
+  one.DrawImage(0, 0, BuiltinCopy(kGlyphFile)->substr(36, 36));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(builtin.Surface().Pixel(306 + x, kYearRow + y), one.Pixel(x, y));
+  }
+  EXPECT_FALSE(builtin.dir->Exists("GRAPHICS.RUN"));
+
+  Session unreadable;
+  WriteLogFiles(*unreadable.dir, {{1994, 3, 2, 4500, 20000, ""}});
+  std::filesystem::create_directory(unreadable.dir->Path() + "/GRAPHICS.RUN");
+  EXPECT_FALSE(unreadable.Run("M"));
+  EXPECT_EQ(Label(unreadable.Surface(), kYearRow, {306, 314, 322, 330}), "....");
+  EXPECT_EQ(unreadable.Surface().Pixel(300, 300), 10);
+}
+
+TEST(MonthlyChartTest, AnyWholeKeyLeavesToTheMainScreen) {
+  for (const char* keys : {"M{Esc}", "M{Right}", "M{Down}", "Mx"}) {
+    Session s;
+    WriteLogFiles(*s.dir, MonthlyRuns(1994, 1, 3, 500));
+    EXPECT_FALSE(s.Run(keys)) << keys;
+    EXPECT_EQ(s.platform.display.mode, DisplayMode::Text) << keys;
+    EXPECT_EQ(s.Screen().Rows(), 43) << keys;
+    EXPECT_EQ(s.Text(20, 59, 8), "HOT KEYS") << keys;
+    EXPECT_EQ(s.Text(5, 3, 3), "JAN") << keys;
+  }
+}
+
+TEST(MonthlyChartTest, ForeignDatesSpanningAllYearsDrawWithoutHarm) {
+  // Out of order, the first year and the last one the file can hold.
+  Session s;
+  WriteLogFiles(*s.dir, {{2097, 6, 1, 1200, 3000, ""}, {1992, 1, 1, 9999, 30000, ""}, {2050, 7, 4, 1, 60, ""}});
+  EXPECT_FALSE(s.Run("M"));
+  EXPECT_EQ(s.platform.display.mode, DisplayMode::Graphics);
+  EXPECT_EQ(CountInColumn(s.Surface(), 30, 9, 319, 15), 311);
+}
+
+TEST(ChartExportTest, ThePictureIsTheChartOfTheMScreen) {
+  const std::vector<TestRun> runs = MonthlyRuns(1993, 11, 30, 2345);
+  Session screen;
+  WriteLogFiles(*screen.dir, runs);
+  screen.Run("M");
+
+  TempDir dir;
+  WriteLogFiles(dir, runs);
+  DiskFileSystem files(dir.Path());
+  const std::string path = dir.Path() + "/chart.png";
+  EXPECT_EQ(ExportMonthlyChart(files, path), "");
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  ASSERT_EQ(image.width, 640u);
+  ASSERT_EQ(image.height, 350u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  const Graphics& g = screen.Surface();
+  int mismatches = 0;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      const Rgb want = EgaRgb(g.PaletteEntry(g.Pixel(x, y)));
+      const png_byte* got = &rgb[static_cast<std::size_t>(3 * (y * kGraphicsWidth + x))];
+      mismatches += got[0] != want.red || got[1] != want.green || got[2] != want.blue;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ChartExportTest, AnEmptyLogHasNothingToChart) {
+  TempDir dir;
+  DiskFileSystem files(dir.Path());
+  const std::string path = dir.Path() + "/chart.png";
+  EXPECT_NE(ExportMonthlyChart(files, path).find("nothing to chart"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("PACERY.RUN"));
+  EXPECT_FALSE(dir.Exists("chart.png"));
+  WriteLogFiles(dir, {});
+  EXPECT_NE(ExportMonthlyChart(files, path).find("nothing to chart"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("chart.png"));
+}
+
+}  // namespace
+}  // namespace pacery
