@@ -48,8 +48,9 @@ class FullLogDirectory {
     for (int i = 0; i < kMaxRuns; ++i) {
       if (random() % 5 != 0) day += days{1};
       const year_month_day ymd{day};
-      log.runs.date[i] = MakeDateCode(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                                      static_cast<int>(static_cast<unsigned>(ymd.day())));
+      log.runs.date[i] =
+          MakeDateCode(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                       static_cast<int>(static_cast<unsigned>(ymd.day())));
       log.runs.distance[i] = static_cast<std::int16_t>(200 + random() % 1800);
       log.runs.time[i] = static_cast<std::int16_t>(log.runs.distance[i] * 5);
     }
@@ -78,7 +79,8 @@ void BM_LoadLog(benchmark::State& state) {
     LoadLog(log, disk);
     benchmark::DoNotOptimize(log.bests.Best30);
   }
-  if (log.LastRun != kMaxRuns - 1 || log.LastRace != kMaxRaces - 1) state.SkipWithError("the log did not load");
+  if (log.LastRun != kMaxRuns - 1 || log.LastRace != kMaxRaces - 1)
+    state.SkipWithError("the log did not load");
 }
 BENCHMARK(BM_LoadLog)->Unit(benchmark::kMicrosecond);
 

@@ -51,7 +51,8 @@ Window PageOf(const Window& window, int last_run) {
 
 void BlankValueRow(Console& console, int row) {
   for (const Field& field : kValueFields) {
-    console.WriteAt(row, field.column, kNormalColour, std::string(static_cast<std::size_t>(field.width), ' '));
+    console.WriteAt(row, field.column, kNormalColour,
+                    std::string(static_cast<std::size_t>(field.width), ' '));
   }
 }
 
@@ -137,7 +138,9 @@ void DrawRunList(Program& program) {
   const Window page = PageOf(program.ListWindow, log.LastRun);
   DrawYearHeader(console, log, page);
   DrawRows(console, log, page);
-  for (int row = ListRowOf(page, page.bottom) + 1; row < kFirstListRow + kListRows; ++row) BlankValueRow(console, row);
+  for (int row = ListRowOf(page, page.bottom) + 1; row < kFirstListRow + kListRows; ++row) {
+    BlankValueRow(console, row);
+  }
   DrawTotals(console, log, page);
   DrawBests(console, log);
 }

@@ -67,17 +67,16 @@ bool WriteRaceRecord(RecordFile& file, int k, int run_index, std::string_view de
 
 void LogChange::AddRuns(const Log& log, int first, int last) {
   for (int i = std::max(first, 0); i <= last && i < kMaxRuns; ++i) {
-    std::string bytes = i <= log.LastRun
-                            ? RunRecord(log.runs.date[i], log.runs.distance[i], log.runs.time[i])
-                            : EmptyRunRecord();
+    std::string bytes = i <= log.LastRun ? RunRecord(log.runs.date[i], log.runs.distance[i], log.runs.time[i])
+                                         : EmptyRunRecord();
     writes.push_back({DataFile::Runs, i + 1, std::move(bytes)});
   }
 }
 
 void LogChange::AddRaces(const Log& log, int first, int last) {
   for (int r = std::max(first, 0); r <= last && r < kMaxRaces; ++r) {
-    std::string bytes = r <= log.LastRace ? RaceRecord(log.races.run[r], log.races.description[r])
-                                          : EmptyRaceRecord();
+    std::string bytes =
+        r <= log.LastRace ? RaceRecord(log.races.run[r], log.races.description[r]) : EmptyRaceRecord();
     writes.push_back({DataFile::Races, r + 1, std::move(bytes)});
   }
 }
@@ -129,7 +128,9 @@ std::string RenewFile(FileSystem& files, DataFile which, std::string_view backup
 
 }  // namespace
 
-std::string ApplyChange(FileSystem& files, const LogChange& change) { return WriteChange(files, change, false); }
+std::string ApplyChange(FileSystem& files, const LogChange& change) {
+  return WriteChange(files, change, false);
+}
 
 std::string LoadLog(Log& log, FileSystem& files) {
   log = Log{};

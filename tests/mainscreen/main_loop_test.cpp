@@ -11,7 +11,8 @@ using testing::TestRun;
 
 std::vector<TestRun> DailyRuns(int count) {
   std::vector<TestRun> runs;
-  for (int i = 0; i < count; ++i) runs.push_back({1994 + i / 336, 1 + i / 28 % 12, 1 + i % 28, 300 + i % 1000, 1500, ""});
+  for (int i = 0; i < count; ++i)
+    runs.push_back({1994 + i / 336, 1 + i / 28 % 12, 1 + i % 28, 300 + i % 1000, 1500, ""});
   return runs;
 }
 
@@ -69,9 +70,15 @@ TEST(MainLoopTest, ScrollKeysMoveTheWindowByThePartsTable) {
     int top;
     int bottom;
   } cases[] = {
-      {"{PgUp}", 35, 69},          {"{PgUp}{PgUp}", 5, 39},      {"{PgUp}{PgUp}{PgUp}", 0, 34},
-      {"{PgUp}{PgUp}{PgUp}{PgDn}", 30, 64}, {"{Down}", 65, 99},  {"{Up}", 64, 98},
-      {"{Up}{Up}{Down}", 64, 98},  {"{Right}IQHD;", 65, 99},     {"{PgUp}{PgUp}{PgUp}{Up}", 0, 34},
+      {"{PgUp}", 35, 69},
+      {"{PgUp}{PgUp}", 5, 39},
+      {"{PgUp}{PgUp}{PgUp}", 0, 34},
+      {"{PgUp}{PgUp}{PgUp}{PgDn}", 30, 64},
+      {"{Down}", 65, 99},
+      {"{Up}", 64, 98},
+      {"{Up}{Up}{Down}", 64, 98},
+      {"{Right}IQHD;", 65, 99},
+      {"{PgUp}{PgUp}{PgUp}{Up}", 0, 34},
   };
   for (const Case& c : cases) {
     Session s;

@@ -38,8 +38,12 @@ const std::string kBlankHalf(30, ' ');
 // The main screen of an empty log, row by row.
 std::vector<ScreenRow> EmptyMainScreen() {
   std::vector<ScreenRow> rows(43, ScreenRow{{kListRow, ""}, {kBlankHalf, ""}});
-  auto left = [&](int row, std::string text, std::string colours = "") { rows[row - 1].left = {text, colours}; };
-  auto right = [&](int row, std::string text, std::string colours = "") { rows[row - 1].right = {text, colours}; };
+  auto left = [&](int row, std::string text, std::string colours = "") {
+    rows[row - 1].left = {text, colours};
+  };
+  auto right = [&](int row, std::string text, std::string colours = "") {
+    rows[row - 1].right = {text, colours};
+  };
   left(1, "╔════════╤═══════╤═════════╤══════╤══════╤═══════╗");
   left(2, "║  DATE  │       │         │      │LAST 7│LAST 30║");
   left(3, "║        │ MILES │   TIME  │ PACE │ DAYS │ DAYS  ║");
@@ -103,7 +107,9 @@ TEST(MainScreenTest, EmptyLog) {
 
 TEST(MainScreenTest, ThreeRuns) {
   Session s;
-  WriteLogFiles(*s.dir, {{1994, 3, 5, 500, 2400, "SPRING 5M"}, {1994, 3, 9, 1500, 5400, ""}, {1994, 4, 12, 299, 1500, ""}});
+  WriteLogFiles(
+      *s.dir,
+      {{1994, 3, 5, 500, 2400, "SPRING 5M"}, {1994, 3, 9, 1500, 5400, ""}, {1994, 4, 12, 299, 1500, ""}});
   EXPECT_FALSE(s.Run(""));
   std::vector<ScreenRow> rows = EmptyMainScreen();
   rows[2].left = {"║  1994  │ MILES │   TIME  │ PACE │ DAYS │ DAYS  ║", ""};
@@ -130,7 +136,8 @@ std::vector<TestRun> EveryThirdDay(int count) {
     const year_month_day ymd{sys_days{1993y / October / 1} + days{3 * i}};
     const int hundredths = 400 + (i % 5) * 100;
     runs.push_back({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                    static_cast<int>(static_cast<unsigned>(ymd.day())), hundredths, hundredths * 480 / 100, ""});
+                    static_cast<int>(static_cast<unsigned>(ymd.day())), hundredths, hundredths * 480 / 100,
+                    ""});
   }
   return runs;
 }
@@ -143,19 +150,41 @@ TEST(MainScreenTest, HundredRunsFollowTheScrollKeys) {
     Half last;           // row 39
     char totals_colour;
   } cases[] = {
-      {"", "║  1994  │", {"║ APR 14 │  4.00 │   32:00 │ 8:00 │ 19.0 │  60.0 ║", "7 999 99 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  FFFF 7"},
-       {"║ JUL 25 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║", "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"}, 'F'},
-      {"{PgUp}{PgUp}", "║ 1993-94│",
-       {"║ OCT 16 │  4.00 │   32:00 │ 8:00 │ 19.0 │  34.0 ║", "7 999 99 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  7777 7"},
-       {"║ JAN 26 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║", "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"}, '7'},
-      {"{PgUp}{PgUp}{PgUp}{Up}", "║ 1993-94│",
-       {"║ OCT 1  │  4.00 │   32:00 │ 8:00 │  4.0 │   4.0 ║", "7 999 9  7  BBBB 7   BBBBB 7 BBBB 7  777 7   777 7"},
-       {"║ JAN 11 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║", "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"}, '7'},
-      {"{PgUp}{PgUp}{PgUp}{PgDn}", "║ 1993-94│",
-       {"║ DEC 30 │  4.00 │   32:00 │ 8:00 │ 19.0 │  60.0 ║", "7 CCC CC 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  FFFF 7"},
-       {"║ APR 11 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║", "7 999 99 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"}, '7'},
-      {"{PgUp}{PgDn}", "║  1994  │", {"║ APR 14 │  4.00 │   32:00 │ 8:00 │ 19.0 │  60.0 ║", "7 999 99 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  FFFF 7"},
-       {"║ JUL 25 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║", "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"}, 'F'},
+      {"",
+       "║  1994  │",
+       {"║ APR 14 │  4.00 │   32:00 │ 8:00 │ 19.0 │  60.0 ║",
+        "7 999 99 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  FFFF 7"},
+       {"║ JUL 25 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║",
+        "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"},
+       'F'},
+      {"{PgUp}{PgUp}",
+       "║ 1993-94│",
+       {"║ OCT 16 │  4.00 │   32:00 │ 8:00 │ 19.0 │  34.0 ║",
+        "7 999 99 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  7777 7"},
+       {"║ JAN 26 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║",
+        "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"},
+       '7'},
+      {"{PgUp}{PgUp}{PgUp}{Up}",
+       "║ 1993-94│",
+       {"║ OCT 1  │  4.00 │   32:00 │ 8:00 │  4.0 │   4.0 ║",
+        "7 999 9  7  BBBB 7   BBBBB 7 BBBB 7  777 7   777 7"},
+       {"║ JAN 11 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║",
+        "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"},
+       '7'},
+      {"{PgUp}{PgUp}{PgUp}{PgDn}",
+       "║ 1993-94│",
+       {"║ DEC 30 │  4.00 │   32:00 │ 8:00 │ 19.0 │  60.0 ║",
+        "7 CCC CC 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  FFFF 7"},
+       {"║ APR 11 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║",
+        "7 999 99 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"},
+       '7'},
+      {"{PgUp}{PgDn}",
+       "║  1994  │",
+       {"║ APR 14 │  4.00 │   32:00 │ 8:00 │ 19.0 │  60.0 ║",
+        "7 999 99 7  BBBB 7   BBBBB 7 BBBB 7 FFFF 7  FFFF 7"},
+       {"║ JUL 25 │  8.00 │ 1:04:00 │ 8:00 │ 21.0 │  60.0 ║",
+        "7 EEE EE 7  AAAA 7 AAAAAAA 7 AAAA 7 FFFF 7  FFFF 7"},
+       'F'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -165,8 +194,10 @@ TEST(MainScreenTest, HundredRunsFollowTheScrollKeys) {
     ExpectCells(s.Screen(), 3, 1, c.header);
     ExpectCells(s.Screen(), 5, 1, c.first.text, c.first.colours);
     ExpectCells(s.Screen(), 39, 1, c.last.text, c.last.colours);
-    ExpectCells(s.Screen(), 41, 1, "    100       0                      416     600  ", std::string(1, c.totals_colour));
-    ExpectCells(s.Screen(), 42, 1, "   RUNS    RACES                    YEAR    TOTAL ", std::string(1, c.totals_colour));
+    ExpectCells(s.Screen(), 41, 1, "    100       0                      416     600  ",
+                std::string(1, c.totals_colour));
+    ExpectCells(s.Screen(), 42, 1, "   RUNS    RACES                    YEAR    TOTAL ",
+                std::string(1, c.totals_colour));
     ExpectCells(s.Screen(), 4, 51, "║ 7-DAY SPAN   │JUL 25, 1994║");
     ExpectCells(s.Screen(), 5, 51, "║              │ 21.0 MILES ║");
     ExpectCells(s.Screen(), 7, 51, "║ 30-DAY SPAN  │JUL 25, 1994║");
@@ -224,7 +255,8 @@ TEST(RunListTest, RaceMarksFollowTheRunsOfThePage) {
 
 TEST(RunListTest, ZeroBestsColourTheTotalsGrey) {
   const auto s = Started({{1994, 6, 1, 0, 1200, ""}, {1994, 6, 2, 0, 1300, ""}});
-  ExpectCells(s->Screen(), 5, 12, " 0.00 │   20:00 │--:-- │  0.0 │   0.0", "EEEEE 7 EEEEEEE 7EEEEE 777777 7 77777");
+  ExpectCells(s->Screen(), 5, 12, " 0.00 │   20:00 │--:-- │  0.0 │   0.0",
+              "EEEEE 7 EEEEEEE 7EEEEE 777777 7 77777");
   ExpectCells(s->Screen(), 4, 67, "JUN 2, 1994 ");
   ExpectCells(s->Screen(), 5, 67, "  0.0 MILES ");
 }

@@ -40,9 +40,7 @@ inline std::string Cp437(std::string_view utf8) {
   return codes;
 }
 
-inline int ColourDigit(char digit) {
-  return digit <= '9' ? digit - '0' : digit - 'A' + 10;
-}
+inline int ColourDigit(char digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
 
 // Compares the cells from (row, column) with the text and colours. `colours` is empty for
 // colour 7 throughout, one digit for one colour throughout, one digit a cell, or "." when

@@ -1,8 +1,9 @@
 // The virtual console and the keyboard: where text lands and where it is dropped, when the
 // screen scrolls, and the two ways of reading an extended key.
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 

@@ -1,6 +1,8 @@
 // The file layer on a real directory: record files (created when missing, zeros beyond the
 // end, one byte address whatever the record length), text in and out with CR LF, plain
 // copies for the backups, and the printer reached through a stand-in spooler on the PATH.
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/files.h"
 #include "platform/records.h"
 #include "store/file_doubles.h"
 #include "support/session.h"

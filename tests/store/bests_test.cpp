@@ -2,13 +2,14 @@
 // 29/30 days apart, month and year ends, 29 February), the tie rule, totals past 16 bits,
 // and the full pass after a change or a deletion. Logs are built the way loading builds
 // them: each run stored, then folded in with "E".
+#include "store/bests.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>
 #include <vector>
 
-#include "store/bests.h"
 #include "store/dates.h"
 
 namespace pacery {
@@ -76,20 +77,31 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"SameDayTwice", {{1994, 5, 1, 300}, {1994, 5, 1, 200}}, {500, 500}, {500, 1, 500, 1}},
         SpanCase{"SixDaysApart", {{1994, 5, 1, 300}, {1994, 5, 7, 200}}, {500, 500}, {500, 1, 500, 1}},
         SpanCase{"SevenDaysApart", {{1994, 5, 1, 300}, {1994, 5, 8, 200}}, {200, 500}, {300, 0, 500, 1}},
-        SpanCase{"TwentyNineDaysApart", {{1994, 5, 1, 300}, {1994, 5, 30, 200}}, {200, 500}, {300, 0, 500, 1}},
+        SpanCase{
+            "TwentyNineDaysApart", {{1994, 5, 1, 300}, {1994, 5, 30, 200}}, {200, 500}, {300, 0, 500, 1}},
         SpanCase{"ThirtyDaysApart", {{1994, 5, 1, 300}, {1994, 5, 31, 200}}, {200, 200}, {300, 0, 300, 0}},
-        SpanCase{"Across29February2000", {{2000, 2, 26, 300}, {2000, 3, 3, 200}}, {500, 500}, {500, 1, 500, 1}},
-        SpanCase{"SevenDaysAcross29February2000", {{2000, 2, 25, 300}, {2000, 3, 3, 200}}, {200, 500},
+        SpanCase{
+            "Across29February2000", {{2000, 2, 26, 300}, {2000, 3, 3, 200}}, {500, 500}, {500, 1, 500, 1}},
+        SpanCase{"SevenDaysAcross29February2000",
+                 {{2000, 2, 25, 300}, {2000, 3, 3, 200}},
+                 {200, 500},
                  {300, 0, 500, 1}},
         SpanCase{"NoLeapDayIn2001", {{2001, 2, 24, 300}, {2001, 3, 2, 200}}, {500, 500}, {500, 1, 500, 1}},
         SpanCase{"AcrossTheYearEnd", {{1993, 12, 26, 300}, {1994, 1, 1, 200}}, {500, 500}, {500, 1, 500, 1}},
-        SpanCase{"ThirtyDaysAcrossTheYearEnd", {{1993, 12, 2, 300}, {1994, 1, 1, 200}}, {200, 200},
+        SpanCase{"ThirtyDaysAcrossTheYearEnd",
+                 {{1993, 12, 2, 300}, {1994, 1, 1, 200}},
+                 {200, 200},
                  {300, 0, 300, 0}},
-        SpanCase{"TieGoesToTheLaterRun", {{1994, 5, 1, 500}, {1994, 6, 10, 500}}, {500, 500}, {500, 1, 500, 1}},
-        SpanCase{"SmallerLaterSpanKeepsTheBest", {{1994, 5, 1, 500}, {1994, 6, 10, 499}}, {499, 499},
+        SpanCase{
+            "TieGoesToTheLaterRun", {{1994, 5, 1, 500}, {1994, 6, 10, 500}}, {500, 500}, {500, 1, 500, 1}},
+        SpanCase{"SmallerLaterSpanKeepsTheBest",
+                 {{1994, 5, 1, 500}, {1994, 6, 10, 499}},
+                 {499, 499},
                  {500, 0, 500, 0}},
         SpanCase{"WalkStopsAtTheFirstRunThirtyDaysOlder",
-                 {{1994, 5, 1, 100}, {1994, 1, 1, 200}, {1994, 5, 2, 300}}, {300, 300}, {300, 2, 300, 2}},
+                 {{1994, 5, 1, 100}, {1994, 1, 1, 200}, {1994, 5, 2, 300}},
+                 {300, 300},
+                 {300, 2, 300, 2}},
         SpanCase{"TotalsBeyondSixteenBits", FourteenLongRuns(), {458738, 458738}, {458738, 13, 458738, 13}}),
     [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
@@ -180,8 +192,10 @@ TEST(SpanTotalsTest, AgreeWithACountOverTheCalendarOnRandomLogs) {
       const SpanTotal span = SpanTotals(log, static_cast<int>(i));
       ASSERT_EQ(span.seven, count.seven) << trial << " " << i;
       ASSERT_EQ(span.thirty, count.thirty) << trial << " " << i;
-      if (count.seven >= expected.Best7) expected = {count.seven, static_cast<int>(i), expected.Best30, expected.Best30End};
-      if (count.thirty >= expected.Best30) expected = {expected.Best7, expected.Best7End, count.thirty, static_cast<int>(i)};
+      if (count.seven >= expected.Best7)
+        expected = {count.seven, static_cast<int>(i), expected.Best30, expected.Best30End};
+      if (count.thirty >= expected.Best30)
+        expected = {expected.Best7, expected.Best7End, count.thirty, static_cast<int>(i)};
     }
     EXPECT_EQ(log.bests.Best7, expected.Best7);
     EXPECT_EQ(log.bests.Best7End, expected.Best7End);

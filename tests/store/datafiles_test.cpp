@@ -1,13 +1,14 @@
 // The two data files: how LoadLog reads them (blocks of 100 runs, the stop at the first
 // empty record, the race file in one piece), the exact bytes of every record and of a new
 // log, the backups, and what happens when a file is missing, short, read-only or fails.
+#include "store/datafiles.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "store/bests.h"
-#include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/file_doubles.h"
 #include "support/session.h"
@@ -100,9 +101,9 @@ TEST_F(DataFilesTest, AnEmptyFirstRecordMeansNoRunsWhateverFollows) {
 }
 
 TEST_F(DataFilesTest, TotalsDayNumbersAndBestsComeWithTheRuns) {
-  testing::WriteLogFiles(dir, {{1993, 12, 30, 500, 2400, ""},
-                               {1994, 1, 2, 350, 1800, "NEW YEAR 5K"},
-                               {1994, 2, 1, 1025, 5000, ""}});
+  testing::WriteLogFiles(
+      dir,
+      {{1993, 12, 30, 500, 2400, ""}, {1994, 1, 2, 350, 1800, "NEW YEAR 5K"}, {1994, 2, 1, 1025, 5000, ""}});
   EXPECT_EQ(LoadLog(log, disk), "");
   EXPECT_EQ(log.LastRun, 2);
   EXPECT_FLOAT_EQ(log.TotalMiles, 18.75f);
@@ -179,7 +180,8 @@ TEST_F(DataFilesTest, SingleRecordWritesGoWhereTheirNumberSays) {
 }
 
 TEST_F(DataFilesTest, DatesPastJuly2008LoadFromTheExtendedForm) {
-  testing::WriteLogFiles(dir, {{2008, 7, 31, 500, 2400, ""}, {2008, 8, 1, 600, 2400, ""}, {2026, 12, 20, 700, 2400, ""}});
+  testing::WriteLogFiles(
+      dir, {{2008, 7, 31, 500, 2400, ""}, {2008, 8, 1, 600, 2400, ""}, {2026, 12, 20, 700, 2400, ""}});
   EXPECT_EQ(dir.Read("PACERY.RUN").substr(6, 2), Bytes({0x00, 0x80}));
   LoadLog(log, disk);
   ASSERT_EQ(log.LastRun, 2);
@@ -228,7 +230,8 @@ TEST_F(DataFilesTest, MissingAndShortFilesReadAsEmptyRecords) {
 }
 
 TEST_F(DataFilesTest, ChangeWritesOnlyItsRecordsAndSyncsEachFileOnce) {
-  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, ""}, {1994, 1, 2, 600, 2400, "RACE"}, {1994, 1, 3, 700, 2400, ""}});
+  testing::WriteLogFiles(
+      dir, {{1994, 1, 1, 500, 2400, ""}, {1994, 1, 2, 600, 2400, "RACE"}, {1994, 1, 3, 700, 2400, ""}});
   const std::string before = dir.Read("PACERY.RUN");
   LoadLog(log, disk);
   log.runs.distance[1] = 650;
@@ -270,7 +273,8 @@ TEST_F(DataFilesTest, NewLogBacksUpAndWritesExactlyTheEmptyFiles) {
   std::string run_file = dir.Read("PACERY.RUN") + std::string(1000, 'x');  // a foreign tail
   dir.Write("PACERY.RUN", run_file);
   const std::string race_file = dir.Read("RACES.RUN");
-  dir.Write("PACERY.BAK", "an older backup that is longer than twelve thousand bytes" + std::string(13000, 'o'));
+  dir.Write("PACERY.BAK",
+            "an older backup that is longer than twelve thousand bytes" + std::string(13000, 'o'));
   dir.Write("RACES.BAK", "older");
   EXPECT_EQ(StartNewLog(disk), "");
   EXPECT_EQ(dir.Read("PACERY.BAK"), run_file);

@@ -1,11 +1,11 @@
 // Date codes, day numbers and the 16-bit date field of the run file, checked against the
 // calendar of the standard library: every day from 1 January 1992 to the last one the run
 // file can hold must get the next day number and survive the trip through the file field.
+#include "store/dates.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include "store/dates.h"
 
 namespace pacery {
 namespace {
@@ -22,7 +22,7 @@ TEST(DateCodeTest, ComposesAndDecomposes) {
     int year, month, day;
     std::int32_t code;
   } cases[] = {
-      {1992, 3, 15, 315}, {1993, 1, 1, 2101}, {1999, 12, 31, 15231}, {2008, 7, 31, 32731},
+      {1992, 3, 15, 315},  {1993, 1, 1, 2101},    {1999, 12, 31, 15231}, {2008, 7, 31, 32731},
       {2008, 8, 1, 32801}, {2026, 12, 20, 69220}, {2098, 4, 18, 212418},
   };
   for (const Case& c : cases) {
@@ -40,12 +40,13 @@ TEST(DayNumberTest, KnownDays) {
     int year, month, day;
     std::int32_t number;
   } cases[] = {
-      {1992, 1, 1, 1},       {1992, 2, 29, 60},     {1992, 3, 1, 61},     {1992, 12, 31, 366},
-      {1993, 1, 1, 367},     {2000, 2, 29, 2982},   {2000, 3, 1, 2983},   {2001, 2, 28, 3347},
-      {2001, 3, 1, 3348},    {2008, 7, 31, 6057},   {2008, 8, 1, 6058},
+      {1992, 1, 1, 1},    {1992, 2, 29, 60},   {1992, 3, 1, 61},   {1992, 12, 31, 366},
+      {1993, 1, 1, 367},  {2000, 2, 29, 2982}, {2000, 3, 1, 2983}, {2001, 2, 28, 3347},
+      {2001, 3, 1, 3348}, {2008, 7, 31, 6057}, {2008, 8, 1, 6058},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DayNumber(MakeDateCode(c.year, c.month, c.day)), c.number) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(DayNumber(MakeDateCode(c.year, c.month, c.day)), c.number)
+        << c.year << "-" << c.month << "-" << c.day;
   }
 }
 

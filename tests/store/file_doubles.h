@@ -19,7 +19,9 @@ class PassingFile : public File {
   bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
     return Pass(inner_->ReadAt(offset, length, out));
   }
-  bool WriteAt(std::int64_t offset, std::string_view bytes) override { return Pass(inner_->WriteAt(offset, bytes)); }
+  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
+    return Pass(inner_->WriteAt(offset, bytes));
+  }
   bool Append(std::string_view bytes) override { return Pass(inner_->Append(bytes)); }
   bool Sync() override { return Pass(inner_->Sync()); }
   bool Close() override { return Pass(inner_->Close()); }
