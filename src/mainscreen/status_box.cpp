@@ -20,11 +20,11 @@ void BlankStatusLine(Console& console, int row) {
 }
 
 void ShowNotice(Console& console, std::string_view message) {
-  constexpr std::size_t kWidth = kStatusWidth - 2;
+  constexpr std::size_t line_width = kStatusWidth - 2;
   for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(console, row);
   int row = kStatusFirstLine;
   while (!message.empty() && row <= kStatusLastLine) {
-    std::size_t take = std::min(kWidth, message.size());
+    std::size_t take = std::min(line_width, message.size());
     if (take < message.size()) {
       const std::size_t space = message.substr(0, take + 1).rfind(' ');
       if (space != std::string_view::npos && space > 0) take = space;

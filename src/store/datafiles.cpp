@@ -142,7 +142,7 @@ std::string LoadLog(Log& log, FileSystem& files) {
     const std::string block = run_file.ReadRecord(b + 1);
     for (int j = 0; j < kRunsPerBlock; ++j) {
       const int i = kRunsPerBlock * b + j;
-      const std::size_t at = static_cast<std::size_t>(kRunRecordSize * j);
+      const std::size_t at = static_cast<std::size_t>(kRunRecordSize) * static_cast<std::size_t>(j);
       log.runs.date[i] = DecodeFileDate(GetUint16(block, at));
       if (log.runs.date[i] == 0) {
         log.LastRun = i - 1;
@@ -165,7 +165,7 @@ std::string LoadLog(Log& log, FileSystem& files) {
   const std::string races = race_file.ReadRecord(1);
   log.LastRace = kMaxRaces;
   for (int r = kMaxRaces - 1; r >= 0; --r) {
-    const std::size_t at = static_cast<std::size_t>(kRaceRecordSize * r);
+    const std::size_t at = static_cast<std::size_t>(kRaceRecordSize) * static_cast<std::size_t>(r);
     const std::string_view text = std::string_view(races).substr(at + 2, kDescriptionLength);
     log.races.run[r] = GetInt16(races, at);
     log.races.description[r] = IsBlankDescription(text) ? std::string() : TrimTrailingBlanks(text);
