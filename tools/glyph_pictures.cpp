@@ -23,7 +23,8 @@ std::string Glyph(char character, int colour) {
   const CellFont font = Font8x8();
   for (int row = 0; row < kGlyphSide; ++row) {
     const std::uint8_t bits = font.Row(static_cast<unsigned char>(character), row);
-    for (int plane = 0; plane < kPlanes; ++plane) glyph += static_cast<char>(((colour >> plane) & 1) ? bits : 0);
+    for (int plane = 0; plane < kPlanes; ++plane)
+      glyph += static_cast<char>(((colour >> plane) & 1) ? bits : 0);
   }
   return glyph;
 }
@@ -33,7 +34,8 @@ std::string Glyph(char character, int colour) {
 std::string GlyphFile() {
   std::string file;
   for (char digit = '0'; digit <= '9'; ++digit) file += Glyph(digit, kDigitColour);
-  for (std::size_t m = 0; m < kMonthInitials.size(); ++m) file += Glyph(kMonthInitials[m], ColourCycle[m % 6]);
+  for (std::size_t m = 0; m < kMonthInitials.size(); ++m)
+    file += Glyph(kMonthInitials[m], ColourCycle[m % 6]);
   return file;
 }
 

@@ -19,7 +19,8 @@ std::string HelpDocument(std::string_view source, std::string& error) {
     source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
     ++number;
     if (line.size() > kHelpColumns) {
-      error = "help line " + std::to_string(number) + " is wider than " + std::to_string(kHelpColumns) + " columns";
+      error = "help line " + std::to_string(number) + " is wider than " + std::to_string(kHelpColumns) +
+              " columns";
       return {};
     }
     for (char c : line) {

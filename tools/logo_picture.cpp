@@ -84,7 +84,8 @@ void Sun(Graphics& g) {
 }
 
 void Hills(Graphics& g) {
-  FillPolygon(g, {{3, kHorizon}, {38, 27}, {60, 45}, {88, 19}, {122, 50}, {150, 33}, {177, kHorizon}}, kDarkGrey);
+  FillPolygon(g, {{3, kHorizon}, {38, 27}, {60, 45}, {88, 19}, {122, 50}, {150, 33}, {177, kHorizon}},
+              kDarkGrey);
   FillPolygon(g, {{31, 34}, {38, 27}, {45, 33}, {41, 31}, {38, 35}, {35, 32}}, kWhite);
   FillPolygon(g, {{80, 27}, {88, 19}, {96, 27}, {92, 26}, {88, 30}, {84, 26}}, kWhite);
   FillPolygon(g, {{144, 39}, {150, 33}, {156, 38}, {152, 37}, {149, 40}}, kWhite);

@@ -50,7 +50,9 @@ std::string Table(const std::vector<DataFile>& files) {
     }
     out += "\n};\n";
   }
-  out += "}  // namespace\n\nstd::span<const BuiltinFile> BuiltinFiles() {\n  static const BuiltinFile kFiles[] = {\n";
+  out +=
+      "}  // namespace\n\nstd::span<const BuiltinFile> BuiltinFiles() {\n  static const BuiltinFile kFiles[] "
+      "= {\n";
   for (std::size_t f = 0; f < files.size(); ++f) {
     const std::string array = "kFile" + std::to_string(f);
     out += "      {\"" + files[f].name + "\", std::string_view(reinterpret_cast<const char*>(" + array +

@@ -14,7 +14,8 @@ class BuiltinCopyFile : public File {
   bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
     out.clear();
     if (offset < 0) return false;
-    const auto start = static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(bytes_.size())));
+    const auto start =
+        static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(bytes_.size())));
     out = std::string(bytes_.substr(start, length));
     return true;
   }
@@ -48,6 +49,8 @@ std::unique_ptr<File> WithBuiltinFiles::Open(std::string_view name, OpenMode mod
   return inner_.Open(name, mode, error);
 }
 
-bool WithBuiltinFiles::Exists(std::string_view name) { return inner_.Exists(name) || BuiltinCopy(name).has_value(); }
+bool WithBuiltinFiles::Exists(std::string_view name) {
+  return inner_.Exists(name) || BuiltinCopy(name).has_value();
+}
 
 }  // namespace pacery

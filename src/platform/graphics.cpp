@@ -9,8 +9,7 @@ namespace pacery {
 
 namespace {
 // The EGA's power-on palette: index i shows the 6-bit colour of the 16 CGA colours.
-constexpr std::array<int, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<int, 16> kDefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 constexpr int kPlanes = 4;
 constexpr int kTextColumns = kGraphicsWidth / kCellWidth;
 // Lines whose ends lie this far beyond the surface are cut to it before they are walked,
@@ -189,7 +188,8 @@ bool Graphics::DrawImage(int x, int y, std::string_view image) {
       if (px < 0 || px >= kGraphicsWidth) continue;
       int colour = 0;
       for (int plane = 0; plane < kPlanes; ++plane) {
-        const std::uint8_t bits = ByteAt(image, strips + plane * stride + static_cast<std::size_t>(column / 8));
+        const std::uint8_t bits =
+            ByteAt(image, strips + plane * stride + static_cast<std::size_t>(column / 8));
         if ((bits >> (7 - column % 8)) & 1) colour |= 1 << plane;
       }
       const int ix = static_cast<int>(px);
@@ -261,7 +261,8 @@ std::string CapturePlanarImage(const Graphics& graphics, int x, int y, PlanarSiz
 
 Rgb EgaRgb(int ega_colour) {
   auto channel = [ega_colour](int strong_bit, int weak_bit) {
-    return static_cast<std::uint8_t>(((ega_colour >> strong_bit) & 1) * 0xAA + ((ega_colour >> weak_bit) & 1) * 0x55);
+    return static_cast<std::uint8_t>(((ega_colour >> strong_bit) & 1) * 0xAA +
+                                     ((ega_colour >> weak_bit) & 1) * 0x55);
   };
   return Rgb{channel(2, 5), channel(1, 4), channel(0, 3)};
 }

@@ -30,7 +30,8 @@ PngPicture Describe(const Graphics& graphics) {
 }
 
 std::string Reason(const png_image& image) {
-  return std::string("cannot write the picture: ") + (image.message[0] != '\0' ? image.message : "libpng failed");
+  return std::string("cannot write the picture: ") +
+         (image.message[0] != '\0' ? image.message : "libpng failed");
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ std::string EncodePng(const Graphics& graphics, std::string& error) {
     return {};
   }
   std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&picture.image, bytes.data(), &size, 0, pixels, 0, picture.colour_map.data())) {
+  if (!png_image_write_to_memory(&picture.image, bytes.data(), &size, 0, pixels, 0,
+                                 picture.colour_map.data())) {
     error = Reason(picture.image);
     png_image_free(&picture.image);
     return {};

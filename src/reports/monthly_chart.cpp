@@ -59,8 +59,8 @@ using GlyphTable = std::array<std::string, kGlyphCount>;  // an empty picture is
 
 // The working tables of one opening of the chart.
 struct ChartTables {
-  int first = 0;  // months since January 1992 of the chart's first month
-  int span = 0;   // the chart shows span + 1 months
+  int first = 0;                          // months since January 1992 of the chart's first month
+  int span = 0;                           // the chart shows span + 1 months
   std::vector<std::int32_t> MonthTotals;  // hundredths of a mile, month t at index t
   std::vector<float> YearTotals;          // miles, the calendar year of month t at t's year index
   GlyphTable ChartGlyphs;
@@ -79,7 +79,9 @@ int FloorDiv(int value, int divisor) { return value / divisor - (value % divisor
 
 int AbsoluteMonth(std::int32_t code) { return YearIndex(code) * 12 + MonthOf(code) - 1; }
 
-int YearSlot(const ChartTables& tables, int t) { return FloorDiv(tables.first + t, 12) - FloorDiv(tables.first, 12); }
+int YearSlot(const ChartTables& tables, int t) {
+  return FloorDiv(tables.first + t, 12) - FloorDiv(tables.first, 12);
+}
 
 // The sound glyphs of the file, each at its own place; a glyph that is cut short by the end
 // of the file or larger than 8 x 8 stays blank.
@@ -117,7 +119,8 @@ ChartTables BuildTables(const Log& log, FileSystem& files) {
   for (int i = 0; i <= log.LastRun; ++i) {
     const int t = AbsoluteMonth(log.runs.date[i]) - tables.first;
     tables.MonthTotals[static_cast<std::size_t>(t)] += log.runs.distance[i];
-    tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, t))] += static_cast<float>(log.runs.distance[i]) / 100.0f;
+    tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, t))] +=
+        static_cast<float>(log.runs.distance[i]) / 100.0f;
   }
   tables.ChartGlyphs = LoadGlyphs(files);
   return tables;
@@ -126,7 +129,8 @@ ChartTables BuildTables(const Log& log, FileSystem& files) {
 Scales ComputeScales(const ChartTables& tables) {
   Scales scales;
   scales.xscale = static_cast<float>(tables.span + 1) / kPlotWidth;
-  const std::int32_t peak = std::max(0, *std::max_element(tables.MonthTotals.begin(), tables.MonthTotals.end()));
+  const std::int32_t peak =
+      std::max(0, *std::max_element(tables.MonthTotals.begin(), tables.MonthTotals.end()));
   scales.step = peak > 20000 ? 2000 : peak > 10000 ? 1000 : 500;
   scales.top = scales.step * ((peak - 1) / scales.step + 1);
   if (peak == 0) scales.top = scales.step;
@@ -135,9 +139,13 @@ Scales ComputeScales(const ChartTables& tables) {
 }
 
 float MonthLeft(const Scales& scales, int t) { return static_cast<float>(t) / scales.xscale + kPlotLeft; }
-float Height(const Scales& scales, std::int32_t hundredths) { return static_cast<float>(hundredths) / scales.yscale; }
+float Height(const Scales& scales, std::int32_t hundredths) {
+  return static_cast<float>(hundredths) / scales.yscale;
+}
 // 1 for January.
-int CalendarMonth(const ChartTables& tables, int t) { return tables.first + t - 12 * FloorDiv(tables.first + t, 12) + 1; }
+int CalendarMonth(const ChartTables& tables, int t) {
+  return tables.first + t - 12 * FloorDiv(tables.first + t, 12) + 1;
+}
 
 void DrawGlyph(Graphics& graphics, const GlyphTable& glyphs, int index, int x, int y) {
   if (index < 0 || index >= kGlyphCount) return;
@@ -155,11 +163,13 @@ int DigitCount(long long value) {
 }
 
 // The last n digits of a value centred on the stretch of `width` pixels from `left`.
-void DrawCentredLabel(Graphics& graphics, const GlyphTable& glyphs, long long value, int n, int left, int width, int y) {
+void DrawCentredLabel(Graphics& graphics, const GlyphTable& glyphs, long long value, int n, int left,
+                      int width, int y) {
   long long power = 1;
   for (int k = 1; k < n; ++k) power *= 10;
   for (int k = 0; k < n; ++k, power /= 10) {
-    DrawDigit(graphics, glyphs, value / power, left + (width - kGlyphStep * n + 4 + 2 * kGlyphStep * k) / 2, y);
+    DrawDigit(graphics, glyphs, value / power, left + (width - kGlyphStep * n + 4 + 2 * kGlyphStep * k) / 2,
+              y);
   }
 }
 
@@ -206,7 +216,8 @@ void DrawYearLabels(Graphics& graphics, const ChartTables& tables, const Scales&
     }
     const float miles = tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, w))];
     const long long rounded = std::max(0LL, static_cast<long long>(std::floor(miles + 0.5f)));
-    DrawCentredLabel(graphics, tables.ChartGlyphs, rounded, DigitCount(rounded), last_x, width, kYearMilesTop);
+    DrawCentredLabel(graphics, tables.ChartGlyphs, rounded, DigitCount(rounded), last_x, width,
+                     kYearMilesTop);
     last_x = end_x;
   }
 }
@@ -249,7 +260,8 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics) {
   graphics.Line(kPlotRight, kTickTop, kPlotRight, kTickBottom, kStrongColour);
   DrawGrid(graphics, tables, scales);
   graphics.Box(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, kStrongColour);
-  for (int m = 1; m <= 12; ++m) graphics.WriteText(kLegendRow + m, kLegendColumn, MonthColour(m), MonthNames[m]);
+  for (int m = 1; m <= 12; ++m)
+    graphics.WriteText(kLegendRow + m, kLegendColumn, MonthColour(m), MonthNames[m]);
 }
 
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path) {

@@ -22,7 +22,8 @@ constexpr std::string_view kKeyLine =
 // Lines of different lengths, so that a shorter line must blank what a longer one left.
 std::string HelpFile(int lines) {
   std::string text;
-  for (int i = 0; i < lines; ++i) text += "LINE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), '*') + "\r\n";
+  for (int i = 0; i < lines; ++i)
+    text += "LINE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), '*') + "\r\n";
   return text;
 }
 
@@ -35,7 +36,8 @@ std::string Padded(std::string text) {
 void ExpectPage(const Session& s, int top, int bottom, const std::string& context) {
   for (int row = 3; row <= 23; ++row) {
     const int i = top + row - 3;
-    const std::string want = i <= bottom ? "LINE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), '*') : "";
+    const std::string want =
+        i <= bottom ? "LINE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), '*') : "";
     ASSERT_EQ(s.Text(row, 1, 80), Padded(want)) << context << ", row " << row;
     if (i <= bottom) {
       ASSERT_EQ(s.ColourAt(row, 1), 7) << context << ", row " << row;
@@ -85,8 +87,9 @@ TEST(HelpViewerTest, KeysMoveThePageByTheirLastCharacter) {
       {21, "{PgDn}{Down}q{PgUp}{Up}", 0, 20},
       {5, "{PgDn}{Down}", 0, 4},
       {0, "{PgDn}{Down}{PgUp}{Up}", 0, -1},
-      {600, "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}"
-            "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}",
+      {600,
+       "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}"
+       "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}",
        579, 599},
   };
   for (const Case& c : cases) {

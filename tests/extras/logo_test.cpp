@@ -69,7 +69,8 @@ void ExpectText(const Graphics& g, int row, int column, int colour, std::string_
     for (int y = 0; y < 14; ++y) {
       for (int x = 0; x < 8; ++x) {
         const int want = font.Lit(static_cast<unsigned char>(text[i]), x, y) ? colour : 0;
-        ASSERT_EQ(g.Pixel(left + x, 14 * (row - 1) + y), want) << text << " character " << i << " at " << x << "," << y;
+        ASSERT_EQ(g.Pixel(left + x, 14 * (row - 1) + y), want)
+            << text << " character " << i << " at " << x << "," << y;
       }
     }
   }
@@ -93,7 +94,7 @@ TEST(LogoTest, ThePictureAndPresentsComeFirstThenTheBannerAndVersion) {
   const Shown& version = w.VersionShown();
   EXPECT_EQ(version.now - first.now, 1.0);
   ExpectText(version.surface, 1, 1, 3, "Pacery");  // the banner's source, in colour 3 ...
-  EXPECT_EQ(version.surface.PaletteEntry(3), 0);    // ... which shows black
+  EXPECT_EQ(version.surface.PaletteEntry(3), 0);   // ... which shows black
   ExpectText(version.surface, 23, 34, 15, "Version 2.2");
   ExpectText(version.surface, 24, 31, 15, "February 21, 1994");
   ExpectText(version.surface, 13, 36, 15, "Presents");
@@ -184,7 +185,7 @@ TEST(LogoTest, AFailedNewLogIsReportedOnTheMainScreen) {
 }
 
 TEST(LogoTest, APictureFileIsUsedWhenWholeAndTheBuiltInOneWhenMissingOrShort) {
-  const std::string own = {4, 0, 2, 0,
+  const std::string own = {4,          0,          2,          0,
                            char(0xA0), char(0x60), char(0x30), char(0xF0),  // colours 9, 10, 15, 12
                            char(0x00), char(0x00), char(0x00), char(0x10)};
   const std::string too_large = std::string("\x80\x02\x5E\x01", 4) + std::string(14976, '\x55');  // 640 x 350

@@ -14,7 +14,8 @@ namespace pacery {
 namespace {
 
 std::string ShippedFile(std::string_view name) {
-  const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+  const std::filesystem::path data =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
   std::ifstream in(data / std::string(name), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();

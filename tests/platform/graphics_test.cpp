@@ -1,6 +1,8 @@
 // The graphics surface: lines, boxes, the flood fill, planar pictures combined by
 // exclusive-or, text in the cells of the mode, the palette, clipping at every edge, and
 // the fonts and the PNG export the surface is shown and saved with.
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "platform/png_image.h"
 
 namespace pacery {
@@ -218,7 +219,8 @@ TEST(CellFontTest, BothFacesCoverCodePage437) {
   for (const CellFont& font : {Font8x14(), Font8x8()}) {
     for (int code = 0; code < 256; ++code) {
       int lit = 0;
-      for (int y = 0; y < font.height; ++y) lit += std::popcount(font.Row(static_cast<unsigned char>(code), y));
+      for (int y = 0; y < font.height; ++y)
+        lit += std::popcount(font.Row(static_cast<unsigned char>(code), y));
       const bool blank = code == 0 || code == ' ' || code == 255;
       EXPECT_EQ(lit == 0, blank) << "height " << font.height << " code " << code;
     }

@@ -3,6 +3,8 @@
 // (digit d is one pixel of colour d + 1, month m two pixels of colours 15 and m), so a
 // label reads back from single pixels. Expected positions are worked out from the chart's
 // geometry by hand: plot x 30..610, y 9..319, labels at y 323, 332 and 341.
+#include "reports/monthly_chart.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "platform/builtin_files.h"
-#include "reports/monthly_chart.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -178,7 +179,7 @@ TEST(MonthlyChartTest, YearBoundariesTicksAndLabelsFollowTheStretches) {
   // November 1993 to March 1994: five bars of 116 pixels, 10 miles each.
   ChartSession c(MonthlyRuns(1993, 11, 5, 1000));
   const Graphics& g = c.g();
-  EXPECT_EQ(CountInColumn(g, 146, 10, 318, 5), 309);   // December's boundary, magenta
+  EXPECT_EQ(CountInColumn(g, 146, 10, 318, 5), 309);  // December's boundary, magenta
   EXPECT_EQ(CountInColumn(g, 146, 320, 330, 15), 0);
   EXPECT_EQ(CountInColumn(g, 262, 10, 318, 15), 308);  // January's, white but for the 5-mile line
   EXPECT_EQ(CountInColumn(g, 262, 320, 330, 15), 11);  // with its tick
@@ -266,7 +267,7 @@ TEST(MonthlyChartTest, TheLegendNamesEachMonthInItsBarsColour) {
 
 TEST(MonthlyChartTest, UnsoundGlyphsStayBlankAndAMissingFileUsesTheBuiltInOnes) {
   std::string glyphs = CodedGlyphs();
-  glyphs[36] = 9;  // digit 1: nine pixels wide
+  glyphs[36] = 9;               // digit 1: nine pixels wide
   glyphs.resize(36 * 12 + 20);  // March and later cut off
   Session s;
   WriteLogFiles(*s.dir, {{1994, 3, 2, 4500, 20000, ""}});
@@ -308,7 +309,8 @@ TEST(MonthlyChartTest, AnyWholeKeyLeavesToTheMainScreen) {
 TEST(MonthlyChartTest, ForeignDatesSpanningAllYearsDrawWithoutHarm) {
   // Out of order, the first year and the last one the file can hold.
   Session s;
-  WriteLogFiles(*s.dir, {{2097, 6, 1, 1200, 3000, ""}, {1992, 1, 1, 9999, 30000, ""}, {2050, 7, 4, 1, 60, ""}});
+  WriteLogFiles(*s.dir,
+                {{2097, 6, 1, 1200, 3000, ""}, {1992, 1, 1, 9999, 30000, ""}, {2050, 7, 4, 1, 60, ""}});
   EXPECT_FALSE(s.Run("M"));
   EXPECT_EQ(s.platform.display.mode, DisplayMode::Graphics);
   EXPECT_EQ(CountInColumn(s.Surface(), 30, 9, 319, 15), 311);
