@@ -103,7 +103,8 @@ std::string DiskFileSystem::Path(std::string_view name) const {
 }
 
 std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
-  int flags = O_CLOEXEC;
+  // Not blocking, so that a pipe standing where a file should be is refused, not waited on.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
     case OpenMode::ReadOnly: flags |= O_RDONLY; break;
@@ -121,6 +122,7 @@ std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode,
     error = "cannot open " + std::string(name) + ": not a file";
     return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<DiskFile>(fd, std::string(name));
 }
 

@@ -114,6 +114,17 @@ TEST_F(FilesTest, ADirectoryIsNoFile) {
   EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
 }
 
+TEST_F(FilesTest, APipeIsNoFileAndIsNotWaitedOn) {
+  ASSERT_EQ(::mkfifo((dir.Path() + "/PACERY.RUN").c_str(), 0644), 0);
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Replace}) {
+    std::string error;
+    EXPECT_EQ(disk.Open("PACERY.RUN", mode, error), nullptr);
+    EXPECT_NE(error, "");
+  }
+  RecordFile file;
+  EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 600));
+}
+
 TEST_F(FilesTest, TextOutEndsLinesWithCarriageReturnAndLineFeed) {
   dir.Write("PACERY.OUT", "an older and longer report that must go");
   TextOut out;
