@@ -97,7 +97,6 @@ void DrawPage(Console& console, const std::vector<std::string>& lines, const Hel
 
 void HelpViewer(Program& program) {
   Console& console = program.console();
-  console.ClearScreen();
   EnterTextMode(program.io.display, kHelpRows);
   console.WriteAt(1, kTitleColumn, kBrightColour, kHelpTitle);
   console.WriteAt(kKeyLineRow, 1, kBrightColour, kKeyLine);
