@@ -61,14 +61,22 @@ void TakeOver(int fd) {
   ::tcsetattr(fd, TCSANOW, &modes);
 }
 
-void EndBy(int fd, int signal_number) {
+void Start(int fd) {
   InstallTerminalRestorer(fd, fd);
   ArmTerminalRestorer(kReset);
   TakeOver(fd);
+}
+
+// A signal while the program waits for a key.
+void EndBy(int fd, int signal_number) {
+  Start(fd);
+  BeginWaiting();
   ::raise(signal_number);
   // Not reached: the handler ends the program.
   ::_exit(99);
 }
+
+void Say(int fd, std::string_view text) { ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size())); }
 
 TEST(TerminalRestorerTest, EndingSignalsRestoreAndExitWithTheSignalStatus) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
@@ -78,6 +86,48 @@ TEST(TerminalRestorerTest, EndingSignalsRestoreAndExitWithTheSignalStatus) {
     EXPECT_TRUE(terminal.Canonical()) << signal_number;
     EXPECT_NE(terminal.Written().find(kReset), std::string::npos) << signal_number;
   }
+}
+
+// Busy, perhaps writing the data files: the program goes on to its next wait and ends there.
+TEST(TerminalRestorerTest, ASignalWhileBusyEndsTheProgramAtItsNextWait) {
+  PseudoTerminal terminal;
+  const int fd = terminal.Slave();
+  EXPECT_EXIT(
+      {
+        Start(fd);
+        ::raise(SIGTERM);
+        Say(fd, "[busy]");
+        BeginWaiting();
+        ::_exit(99);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  const std::string written = terminal.Written();
+  EXPECT_NE(written.find("[busy]" + std::string(kReset)), std::string::npos) << written;
+  EXPECT_TRUE(terminal.Canonical());
+}
+
+TEST(TerminalRestorerTest, ASecondSignalOrTheGraceEndsABusyProgram) {
+  PseudoTerminal terminal;
+  const int fd = terminal.Slave();
+  EXPECT_EXIT(
+      {
+        Start(fd);
+        ::raise(SIGINT);
+        Say(fd, "[busy]");
+        ::raise(SIGTERM);
+        ::_exit(99);
+      },
+      ::testing::ExitedWithCode(128 + SIGINT), "");
+  EXPECT_NE(terminal.Written().find("[busy]" + std::string(kReset)), std::string::npos);
+  EXPECT_EXIT(
+      {
+        Start(fd);
+        ::raise(SIGHUP);
+        for (;;) ::pause();
+      },
+      ::testing::ExitedWithCode(128 + SIGHUP), "");
+  EXPECT_NE(terminal.Written().find(kReset), std::string::npos);
+  EXPECT_TRUE(terminal.Canonical());
 }
 
 TEST(TerminalRestorerTest, CrashesRestoreAndThenDieOfTheirSignal) {
@@ -93,10 +143,8 @@ TEST(TerminalRestorerTest, AfterAnOrdinaryEndSignalsTakeTheirDefaults) {
   PseudoTerminal terminal;
   EXPECT_EXIT(
       {
-        InstallTerminalRestorer(terminal.Slave(), terminal.Slave());
-        ArmTerminalRestorer(kReset);
+        Start(terminal.Slave());
         RemoveTerminalRestorer();
-        TakeOver(terminal.Slave());
         ::raise(SIGTERM);
         ::_exit(99);
       },

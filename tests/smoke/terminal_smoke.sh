@@ -1,11 +1,11 @@
 #!/bin/sh
 # Pacery in a real terminal: tmux gives it an 80 x 43 pane in a fresh directory. The main
 # screen must come up after the title, Esc must end it with the shell's screen back, and
-# SIGTERM must end it with status 143 and the terminal restored.
+# Ctrl-C and SIGTERM must end it with status 130 and 143 and the terminal restored.
 # Usage: terminal_smoke.sh PATH-TO-PACERY
 set -eu
 
-pacery=$1
+pacery=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-smoke-XXXXXX")
 socket="pacery-smoke-$$"
 
@@ -64,6 +64,14 @@ wait_for_format '#{pane_current_command}' sh 2 || fail "the shell is not back in
 tm capture-pane -p -t shell | grep -A1 -F "pacery ended with 0" | tail -n 1 | grep -q '^smoke\$' ||
   fail "no shell prompt after the program"
 [ -f "$work/PACERY.RUN" ] || fail "no run file in the fresh directory"
+
+# Ctrl-C ends it too, with 128 + 2, and leaves the shell's screen.
+tm send-keys -t shell "clear; '$pacery'; echo \"pacery ended with \$?\"" Enter
+wait_for_text "ENTER A NEW RUN" 15 || fail "no main screen the second time"
+tm send-keys -t shell C-c
+wait_for_text "pacery ended with 130" 10 || fail "Ctrl-C did not end the program with status 130"
+wait_for_format '#{alternate_on}' 0 2 || fail "Ctrl-C left the alternate screen on"
+wait_for_format '#{cursor_flag}' 1 2 || fail "Ctrl-C left the cursor hidden"
 
 # 2. SIGTERM to the running program ends it with 128 + 15 and the terminal put back. A
 # shell stays in the pane afterwards, so that what the terminal shows is the program's doing.

@@ -53,8 +53,8 @@ CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_t
   screen_ = newterm(terminal_type, out, in);
   if (screen_ == nullptr) {
     const char* type = terminal_type != nullptr ? terminal_type : std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (type != nullptr ? type : "") +
-                             "\"");
+    if (type == nullptr || *type == '\0') throw std::runtime_error("the terminal type is not set (TERM)");
+    throw std::runtime_error(std::string("cannot drive a terminal of type \"") + type + "\"");
   }
   set_term(screen_);
   cbreak();

@@ -33,6 +33,8 @@ struct RestoreState {
 RestoreState state;
 volatile std::sig_atomic_t installed = 0;
 volatile std::sig_atomic_t pending_restore = 0;
+volatile std::sig_atomic_t waiting = 0;
+volatile std::sig_atomic_t held_signal = 0;
 alignas(16) std::array<char, kAlternateStackBytes> alternate_stack;
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
@@ -45,10 +47,19 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-void OnEndingSignal(int signal_number) {
+[[noreturn]] void EndNow(int signal_number) {
   RestoreTerminal();
   ::_exit(kSignalStatusBase + signal_number);
 }
+
+void OnEndingSignal(int signal_number) {
+  if (waiting != 0 || held_signal != 0) EndNow(held_signal != 0 ? held_signal : signal_number);
+  held_signal = signal_number;
+  ::alarm(kEndingGraceSeconds);
+}
+
+// The grace for a held signal is over.
+void OnAlarm(int) { EndNow(held_signal != 0 ? held_signal : SIGALRM); }
 
 void OnFatalSignal(int signal_number) {
   const int saved_errno = errno;
@@ -88,6 +99,7 @@ void InstallTerminalRestorer(int in_fd, int out_fd) {
   stack.ss_size = alternate_stack.size();
   sigaltstack(&stack, nullptr);
   for (int signal_number : kEndingSignals) Catch(signal_number, OnEndingSignal, SA_ONSTACK);
+  Catch(SIGALRM, OnAlarm, SA_ONSTACK);
   for (int signal_number : kFatalSignals) Catch(signal_number, OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
   installed = 1;
 }
@@ -108,9 +120,18 @@ void RestoreTerminal() {
 void RemoveTerminalRestorer() {
   pending_restore = 0;
   if (installed == 0) return;
+  ::alarm(0);
   for (int signal_number : kEndingSignals) Default(signal_number);
+  Default(SIGALRM);
   for (int signal_number : kFatalSignals) Default(signal_number);
   installed = 0;
 }
+
+void BeginWaiting() {
+  waiting = 1;
+  if (held_signal != 0) EndNow(held_signal);
+}
+
+void EndWaiting() { waiting = 0; }
 
 }  // namespace pacery

@@ -33,6 +33,15 @@ LocalNow LocalTime() {
   return local;
 }
 
+// While the program waits it may be ended at once by a signal; see restorer.h.
+class WaitingScope {
+ public:
+  WaitingScope() { BeginWaiting(); }
+  ~WaitingScope() { EndWaiting(); }
+  WaitingScope(const WaitingScope&) = delete;
+  WaitingScope& operator=(const WaitingScope&) = delete;
+};
+
 }  // namespace
 
 TerminalDevice::TerminalDevice(std::unique_ptr<CursesScreen> screen) : screen_(std::move(screen)) {}
@@ -43,10 +52,12 @@ TerminalDevice::~TerminalDevice() {
 }
 
 std::string TerminalDevice::WaitKey(const Display& display, std::optional<double> deadline) {
+  const WaitingScope waiting;
   return NextKey(display, deadline);
 }
 
 std::string TerminalDevice::PollKey(const Display& display) {
+  const WaitingScope waiting;
   const bool fits = screen_->Show(display);
   if (fits && !typed_ahead_.empty()) {
     std::string key = std::move(typed_ahead_.front());
@@ -83,6 +94,7 @@ std::string TerminalDevice::NextKey(const Display& display, std::optional<double
 }
 
 void TerminalDevice::WaitUntil(const Display& display, double until) {
+  const WaitingScope waiting;
   for (;;) {
     const bool fits = screen_->Show(display);
     const int timeout_ms = MillisecondsUntil(until);
