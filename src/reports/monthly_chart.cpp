@@ -132,8 +132,8 @@ Scales ComputeScales(const ChartTables& tables) {
   const std::int32_t peak =
       std::max(0, *std::max_element(tables.MonthTotals.begin(), tables.MonthTotals.end()));
   scales.step = peak > 20000 ? 2000 : peak > 10000 ? 1000 : 500;
+  // Rounded up to a whole step; division toward zero makes a peak of 0 one step too.
   scales.top = scales.step * ((peak - 1) / scales.step + 1);
-  if (peak == 0) scales.top = scales.step;
   scales.yscale = static_cast<float>(scales.top) / kPlotHeight;
   return scales;
 }
