@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::string_view kReset = "<reset>";
 
+// The dying copy must share the parent's pseudo-terminal, so it is forked; it does no more
+// than a signal handler could.
+class TerminalRestorerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+};
+
 class PseudoTerminal {
  public:
   PseudoTerminal() {
@@ -78,7 +85,7 @@ void EndBy(int fd, int signal_number) {
 
 void Say(int fd, std::string_view text) { ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size())); }
 
-TEST(TerminalRestorerTest, EndingSignalsRestoreAndExitWithTheSignalStatus) {
+TEST_F(TerminalRestorerTest, EndingSignalsRestoreAndExitWithTheSignalStatus) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     PseudoTerminal terminal;
     ASSERT_TRUE(terminal.Canonical());
@@ -89,7 +96,7 @@ TEST(TerminalRestorerTest, EndingSignalsRestoreAndExitWithTheSignalStatus) {
 }
 
 // Busy, perhaps writing the data files: the program goes on to its next wait and ends there.
-TEST(TerminalRestorerTest, ASignalWhileBusyEndsTheProgramAtItsNextWait) {
+TEST_F(TerminalRestorerTest, ASignalWhileBusyEndsTheProgramAtItsNextWait) {
   PseudoTerminal terminal;
   const int fd = terminal.Slave();
   EXPECT_EXIT(
@@ -106,7 +113,7 @@ TEST(TerminalRestorerTest, ASignalWhileBusyEndsTheProgramAtItsNextWait) {
   EXPECT_TRUE(terminal.Canonical());
 }
 
-TEST(TerminalRestorerTest, ASecondSignalOrTheGraceEndsABusyProgram) {
+TEST_F(TerminalRestorerTest, ASecondSignalOrTheGraceEndsABusyProgram) {
   PseudoTerminal terminal;
   const int fd = terminal.Slave();
   EXPECT_EXIT(
@@ -130,7 +137,7 @@ TEST(TerminalRestorerTest, ASecondSignalOrTheGraceEndsABusyProgram) {
   EXPECT_TRUE(terminal.Canonical());
 }
 
-TEST(TerminalRestorerTest, CrashesRestoreAndThenDieOfTheirSignal) {
+TEST_F(TerminalRestorerTest, CrashesRestoreAndThenDieOfTheirSignal) {
   for (int signal_number : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) {
     PseudoTerminal terminal;
     EXPECT_EXIT(EndBy(terminal.Slave(), signal_number), ::testing::KilledBySignal(signal_number), "");
@@ -139,7 +146,7 @@ TEST(TerminalRestorerTest, CrashesRestoreAndThenDieOfTheirSignal) {
   }
 }
 
-TEST(TerminalRestorerTest, AfterAnOrdinaryEndSignalsTakeTheirDefaults) {
+TEST_F(TerminalRestorerTest, AfterAnOrdinaryEndSignalsTakeTheirDefaults) {
   PseudoTerminal terminal;
   EXPECT_EXIT(
       {

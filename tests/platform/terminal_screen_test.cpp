@@ -484,6 +484,7 @@ TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscQuitsCleanly) {
   screen.Resize(30, 70);
   terminal.Type("\x1b");
   EXPECT_EXIT(device.WaitKey(display, std::nullopt), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, "fast");
 }
 
 }  // namespace
