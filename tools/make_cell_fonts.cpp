@@ -50,14 +50,14 @@ bool Fail(const std::string& message) {
   return false;
 }
 
-// One cell of `spec.cell_height` rows, the face's ascender on the cell's top edge.
-bool RasteriseCell(FT_Face face, const FaceSpec& spec, int code, std::vector<unsigned char>& rows) {
+// One cell of `face_spec.cell_height` rows, the face's ascender on the cell's top edge.
+bool RasteriseCell(FT_Face face, const FaceSpec& face_spec, int code, std::vector<unsigned char>& rows) {
   const char32_t unicode = kCp437[static_cast<std::size_t>(code)];
   if (unicode == 0) return true;
   const FT_UInt glyph = FT_Get_Char_Index(face, unicode);
-  if (glyph == 0) return Fail(std::string(spec.path) + " has no glyph for code " + std::to_string(code));
+  if (glyph == 0) return Fail(std::string(face_spec.path) + " has no glyph for code " + std::to_string(code));
   if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
-    return Fail("cannot render code " + std::to_string(code) + " of " + spec.path);
+    return Fail("cannot render code " + std::to_string(code) + " of " + face_spec.path);
   }
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
@@ -68,36 +68,36 @@ bool RasteriseCell(FT_Face face, const FaceSpec& spec, int code, std::vector<uns
       const int x = slot->bitmap_left + static_cast<int>(c);
       const bool set = (bitmap.buffer[r * static_cast<unsigned>(bitmap.pitch) + c / 8] >> (7 - c % 8)) & 1;
       if (!set) continue;
-      if (x < 0 || x >= kCellWidth || y < 0 || y >= spec.cell_height) {
-        return Fail("code " + std::to_string(code) + " of " + spec.path + " leaves its " +
-                    std::to_string(kCellWidth) + " x " + std::to_string(spec.cell_height) + " cell");
+      if (x < 0 || x >= kCellWidth || y < 0 || y >= face_spec.cell_height) {
+        return Fail("code " + std::to_string(code) + " of " + face_spec.path + " leaves its " +
+                    std::to_string(kCellWidth) + " x " + std::to_string(face_spec.cell_height) + " cell");
       }
-      rows[static_cast<std::size_t>(code * spec.cell_height + y)] |= static_cast<unsigned char>(0x80 >> x);
+      rows[static_cast<std::size_t>(code * face_spec.cell_height + y)] |= static_cast<unsigned char>(0x80 >> x);
     }
   }
   return true;
 }
 
-bool WriteTable(FT_Library library, const FaceSpec& spec, std::string& out) {
+bool WriteTable(FT_Library library, const FaceSpec& face_spec, std::string& out) {
   FT_Face face = nullptr;
-  if (FT_New_Face(library, spec.path, 0, &face) != 0) {
-    return Fail(std::string("cannot read the font ") + spec.path + " (install the fonts-pc package)");
+  if (FT_New_Face(library, face_spec.path, 0, &face) != 0) {
+    return Fail(std::string("cannot read the font ") + face_spec.path + " (install the fonts-pc package)");
   }
   bool ok =
-      FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 && FT_Set_Pixel_Sizes(face, 0, spec.pixel_size) == 0;
-  std::vector<unsigned char> rows(static_cast<std::size_t>(256 * spec.cell_height), 0);
-  for (int code = 0; ok && code < 256; ++code) ok = RasteriseCell(face, spec, code, rows);
+      FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 && FT_Set_Pixel_Sizes(face, 0, face_spec.pixel_size) == 0;
+  std::vector<unsigned char> rows(static_cast<std::size_t>(256 * face_spec.cell_height), 0);
+  for (int code = 0; ok && code < 256; ++code) ok = RasteriseCell(face, face_spec, code, rows);
   FT_Done_Face(face);
-  if (!ok) return Fail(std::string("cannot rasterise ") + spec.path);
+  if (!ok) return Fail(std::string("cannot rasterise ") + face_spec.path);
 
-  out += "CellFont " + std::string(spec.name) + "() {\n  static constexpr std::uint8_t kRows[] = {";
+  out += "CellFont " + std::string(face_spec.name) + "() {\n  static constexpr std::uint8_t kRows[] = {";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     out += (i % 16 == 0) ? "\n      " : " ";
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X,", rows[i]);
     out += byte;
   }
-  out += "\n  };\n  return CellFont{" + std::to_string(spec.cell_height) + ", kRows};\n}\n\n";
+  out += "\n  };\n  return CellFont{" + std::to_string(face_spec.cell_height) + ", kRows};\n}\n\n";
   return true;
 }
 

@@ -151,10 +151,10 @@ void Graphics::FloodFill(int x, int y, int colour, int border) {
   if (!OnSurface(x, y) || Pixel(x, y) == border) return;
   std::vector<bool> done(pixels_.size(), false);
   auto open = [&](int px, int py) { return !done[py * kGraphicsWidth + px] && Pixel(px, py) != border; };
-  std::vector<std::pair<int, int>> seeds = {{x, y}};
-  while (!seeds.empty()) {
-    const auto [sx, sy] = seeds.back();
-    seeds.pop_back();
+  std::vector<std::pair<int, int>> pending = {{x, y}};
+  while (!pending.empty()) {
+    const auto [sx, sy] = pending.back();
+    pending.pop_back();
     if (!open(sx, sy)) continue;
     int left = sx;
     int right = sx;
@@ -164,11 +164,11 @@ void Graphics::FloodFill(int x, int y, int colour, int border) {
       Put(px, sy, colour);
       done[sy * kGraphicsWidth + px] = true;
     }
-    // One seed for every run of open pixels above and below the span just painted.
+    // One starting point for every run of open pixels above and below the span just painted.
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kGraphicsHeight) continue;
       for (int px = left; px <= right; ++px) {
-        if (open(px, ny) && (px == left || !open(px - 1, ny))) seeds.emplace_back(px, ny);
+        if (open(px, ny) && (px == left || !open(px - 1, ny))) pending.emplace_back(px, ny);
       }
     }
   }
