@@ -125,7 +125,7 @@ TEST(SymbolCellsTest, BlanksTakeTheColourThatCoversMost) {
 // A sixel image read back: the colour registers and the index of every pixel.
 struct SixelPicture {
   std::map<int, std::array<int, 3>> registers;
-  std::vector<int> pixels = std::vector<int>(kGraphicsWidth * kGraphicsHeight, -1);
+  std::vector<int> pixels;
   int width = 0;
   int height = 0;
 };
@@ -136,8 +136,9 @@ int Number(const std::string& text, std::size_t& i) {
   return value;
 }
 
-SixelPicture ReadSixel(const std::string& image) {
+SixelPicture ReadSixel(const std::string& image, int width, int height) {
   SixelPicture picture;
+  picture.pixels.assign(static_cast<std::size_t>(width) * height, -1);
   std::size_t i = image.find('q');
   EXPECT_EQ(image.substr(0, 2), "\x1bP");
   EXPECT_EQ(image.substr(image.size() - 2), "\x1b\\");
@@ -176,8 +177,8 @@ SixelPicture ReadSixel(const std::string& image) {
       const int bits = image[i++] - '?';
       for (int n = 0; n < count; ++n, ++x) {
         for (int row = 0; row < 6; ++row) {
-          if ((bits >> row & 1) && band + row < kGraphicsHeight && x < kGraphicsWidth) {
-            picture.pixels[(band + row) * kGraphicsWidth + x] = colour;
+          if ((bits >> row & 1) && band + row < height && x < width) {
+            picture.pixels[(band + row) * width + x] = colour;
           }
         }
       }
@@ -199,7 +200,8 @@ int Percent(int level) { return (level * 100 + 127) / 255; }
 
 TEST(PixelImageTest, SixelCarriesEveryPixelAndThePalette) {
   const Graphics graphics = TestPicture();
-  const SixelPicture picture = ReadSixel(SixelImage(graphics));
+  const SixelPicture picture = ReadSixel(SixelImage(graphics, kGraphicsWidth, kGraphicsHeight), kGraphicsWidth,
+                                         kGraphicsHeight);
   EXPECT_EQ(picture.width, kGraphicsWidth);
   EXPECT_EQ(picture.height, kGraphicsHeight);
   ASSERT_EQ(picture.registers.size(), 16u);
@@ -213,6 +215,26 @@ TEST(PixelImageTest, SixelCarriesEveryPixelAndThePalette) {
     for (int x = 0; x < kGraphicsWidth; ++x) wrong += picture.pixels[y * kGraphicsWidth + x] != graphics.Pixel(x, y);
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Stretched over cells of 10 x 20 pixels: every surface pixel becomes a block of whole
+// pixels, and every pixel of the image is one of the surface.
+TEST(PixelImageTest, SixelStretchesOverTheCellsByWholePixels) {
+  const int width = 80 * 10;
+  const int height = 43 * 20;
+  const Graphics graphics = TestPicture();
+  const SixelPicture picture = ReadSixel(SixelImage(graphics, width, height), width, height);
+  EXPECT_EQ(picture.width, width);
+  EXPECT_EQ(picture.height, height);
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      wrong += picture.pixels[y * width + x] != graphics.Pixel(x * 640 / width, y * 350 / height);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The right and bottom edges come from the surface's last column and row.
+  EXPECT_EQ(picture.pixels[(height - 1) * width + width - 1], graphics.Pixel(639, 349));
 }
 
 std::vector<std::uint8_t> FromBase64(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -200,12 +201,23 @@ void CursesScreen::SendImage(const Graphics& graphics) {
   if (protocol_ == PixelProtocol::kKitty) {
     bytes = KittyDeleteImages() + KittyImage(graphics, kScreenColumns, kMaxScreenRows);
   } else {
-    bytes = SixelImage(graphics);
+    const PixelSize size = ImageSize();
+    bytes = SixelImage(graphics, size.width, size.height);
   }
   // The library last left the cursor at the top left; it must find it there again.
   WriteRaw(bytes + std::string(kCursorHome));
   image_up_ = true;
   image_version_ = graphics.Version();
+}
+
+CursesScreen::PixelSize CursesScreen::ImageSize() const {
+  // Over the 80 x 43 cells when the terminal says how large its cells are, else as it is.
+  winsize size{};
+  if (::ioctl(fileno(out_), TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0 ||
+      size.ws_col == 0 || size.ws_row == 0) {
+    return {kGraphicsWidth, kGraphicsHeight};
+  }
+  return {size.ws_xpixel / size.ws_col * kScreenColumns, size.ws_ypixel / size.ws_row * kMaxScreenRows};
 }
 
 void CursesScreen::TakeImageOff() {

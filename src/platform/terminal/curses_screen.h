@@ -69,7 +69,13 @@ class CursesScreen {
     bool operator==(const Source&) const = default;
   };
 
+  struct PixelSize {
+    int width = 0;
+    int height = 0;
+  };
+
   void SetUpColours();
+  PixelSize ImageSize() const;
   void BuildCells(const Display& display);
   void SendCells(bool cursor_home);
   void PutCell(int index, const ScreenCell& cell);

@@ -1,5 +1,6 @@
 #include "platform/terminal/pixel_image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -30,14 +31,36 @@ void AppendRun(std::string& out, char sixel, int count) {
   }
 }
 
-// One band of six rows in one colour: a sixel a column, the bits of the rows that have it.
-void AppendBandColour(std::string& out, const Graphics& graphics, int top, int colour) {
+// Up to six rows of the picture, scaled to `width` columns: a palette index a pixel.
+struct Band {
+  int rows = 0;
+  int width = 0;
+  std::vector<std::uint8_t> pixels;  // row by row
+};
+
+Band SampleBand(const Graphics& graphics, int top, int width, int height) {
+  Band band;
+  band.rows = std::min(kSixelRows, height - top);
+  band.width = width;
+  band.pixels.resize(static_cast<std::size_t>(band.rows) * width);
+  for (int row = 0; row < band.rows; ++row) {
+    const int source_y = (top + row) * kGraphicsHeight / height;
+    for (int x = 0; x < width; ++x) {
+      band.pixels[static_cast<std::size_t>(row) * width + x] =
+          static_cast<std::uint8_t>(graphics.Pixel(x * kGraphicsWidth / width, source_y));
+    }
+  }
+  return band;
+}
+
+// One band in one colour: a sixel a column, the bits of the rows that have the colour.
+void AppendBandColour(std::string& out, const Band& band, int colour) {
   char run_sixel = 0;
   int run = 0;
-  for (int x = 0; x < kGraphicsWidth; ++x) {
+  for (int x = 0; x < band.width; ++x) {
     int bits = 0;
-    for (int row = 0; row < kSixelRows && top + row < kGraphicsHeight; ++row) {
-      if (graphics.Pixel(x, top + row) == colour) bits |= 1 << row;
+    for (int row = 0; row < band.rows; ++row) {
+      if (band.pixels[static_cast<std::size_t>(row) * band.width + x] == colour) bits |= 1 << row;
     }
     const char sixel = static_cast<char>(kSixelBase + bits);
     if (run > 0 && sixel != run_sixel) {
@@ -84,26 +107,25 @@ bool ReadAttributes(std::string_view bytes, std::size_t& position, bool& sixel) 
 
 }  // namespace
 
-std::string SixelImage(const Graphics& graphics) {
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(kGraphicsWidth) + ';' + std::to_string(kGraphicsHeight);
+std::string SixelImage(const Graphics& graphics, int width, int height) {
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
   for (int i = 0; i < kColours; ++i) {
     const Rgb rgb = EgaRgb(graphics.PaletteEntry(i));
     out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(rgb.red)) + ';' +
            std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
   }
-  for (int top = 0; top < kGraphicsHeight; top += kSixelRows) {
+  for (int top = 0; top < height; top += kSixelRows) {
+    const Band band = SampleBand(graphics, top, width, height);
     std::array<bool, kColours> present{};
-    for (int y = top; y < top + kSixelRows && y < kGraphicsHeight; ++y) {
-      for (int x = 0; x < kGraphicsWidth; ++x) present[graphics.Pixel(x, y)] = true;
-    }
+    for (std::uint8_t index : band.pixels) present[index] = true;
     for (int colour = 0; colour < kColours; ++colour) {
       if (!present[colour]) continue;
       out += '#' + std::to_string(colour);
-      AppendBandColour(out, graphics, top, colour);
+      AppendBandColour(out, band, colour);
       out += '$';
     }
     // No new band after the last one, which could scroll a full screen.
-    if (top + kSixelRows < kGraphicsHeight) out += '-';
+    if (top + kSixelRows < height) out += '-';
   }
   out += kStringEnd;
   return out;

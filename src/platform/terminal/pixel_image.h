@@ -13,8 +13,9 @@ namespace pacery {
 
 enum class PixelProtocol { kNone, kSixel, kKitty };
 
-// The surface, 640 x 350 through its palette, at the cursor.
-std::string SixelImage(const Graphics& graphics);
+// The surface through its palette at the cursor, `width` x `height` pixels (each one the
+// nearest pixel of the surface; 640 x 350 sends the surface as it is).
+std::string SixelImage(const Graphics& graphics, int width, int height);
 // The surface stretched over `columns` x `rows` cells from the cursor, the cursor left where it was.
 std::string KittyImage(const Graphics& graphics, int columns, int rows);
 // Takes every kitty image off the screen.
