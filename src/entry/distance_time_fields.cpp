@@ -8,6 +8,7 @@
 
 #include "entry/entry_fields.h"
 #include "store/format.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -18,10 +19,6 @@ constexpr int kTimeWidth = 7;
 constexpr int kDefaultDistance = 300;
 constexpr int kDefaultTime = 1;
 constexpr int kMaxDistance = 9999;
-constexpr int kHalfMarathon = 1311;
-constexpr int kMarathon = 2622;
-constexpr float kMilesPerKilometre = 0.62137f;
-constexpr float kRoundingHalf = 0.005f;
 constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and anything faster
 constexpr int kAcceptedDistanceBlanks = 14;
 constexpr int kTimeRowBlanks = 25;
@@ -63,13 +60,6 @@ int DefaultDistance(Entry& entry) {
 
 int DefaultTime(Entry& entry) {
   return entry.mode == 'C' ? entry.log().runs.time[entry.q + 1] : kDefaultTime;
-}
-
-// v hundredths of a kilometre in hundredths of a mile, in single precision as the program
-// has always rounded it (halves to even after adding half a hundredth).
-int KilometresToHundredths(int v) {
-  const float miles = static_cast<float>(v) * kMilesPerKilometre + kRoundingHalf;
-  return static_cast<int>(std::lrint(miles));
 }
 
 void TypeDistanceDigit(DistanceTyping& typing, int d) {
@@ -129,9 +119,9 @@ int AcceptedDistance(const DistanceTyping& typing, char c, int fallback) {
       if (typing.value != 0) return typing.value;
       return fallback >= 1 && fallback <= kMaxDistance ? fallback : 0;
     case 'H':
-      return kHalfMarathon;
+      return kHalfMarathonHundredths;
     case 'M':
-      return kMarathon;
+      return kMarathonHundredths;
     case 'K':
       return typing.value > 0 ? KilometresToHundredths(typing.value) : 0;
     default:

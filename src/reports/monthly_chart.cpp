@@ -19,6 +19,7 @@
 #include "store/colours.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -73,7 +74,7 @@ struct Scales {
   int top = 500;        // the total that reaches the top of the plot
 };
 
-int Pixel(float value) { return static_cast<int>(std::nearbyint(value)); }
+int Pixel(float value) { return NearestEven(value); }
 
 int FloorDiv(int value, int divisor) { return value / divisor - (value % divisor < 0 ? 1 : 0); }
 

@@ -14,6 +14,7 @@
 #include "reports/reports.h"
 #include "store/colours.h"
 #include "store/format.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -39,11 +40,8 @@ constexpr int kPromptRow = 3;
 constexpr int kPromptColumn = 5;
 constexpr int kTypedColumn = 21;
 constexpr int kArrowsColumn = 49;
-constexpr int kHalfMarathon = 1311;
-constexpr int kMarathon = 2622;
 constexpr int kMostForSecondDigit = 700;  // a second whole-mile digit only after 0..7
 
-constexpr float kMilesPerKilometre = 0.62137f;
 constexpr float kKilometreTenthsPerHundredth = 0.1609344f;
 constexpr float kFiveKilometres = 310.685f;  // hundredths of a mile
 constexpr float kTenKilometres = 621.37f;
@@ -55,15 +53,13 @@ constexpr int kSplitDistanceColumn = 60;
 constexpr int kSplitKilometreColumn = 59;
 constexpr int kSplitTimeColumn = 68;
 
-int Nearest(float x) { return static_cast<int>(std::nearbyint(x)); }
-
 // A pace of p seconds per mile is p seconds over one mile.
 std::string PaceText(int p) { return PaceForm(p, 100); }
 
 // A computed time: nine hours or more is judged before it is rounded.
 std::string ChartTime(float seconds) {
   if (seconds >= kNineHours) return "> 9 HRS";
-  return ElapsedTime(Nearest(seconds));
+  return ElapsedTime(NearestEven(seconds));
 }
 
 struct Averages {
@@ -124,14 +120,14 @@ Typed TypeDistance(DistanceEntry& entry, char c) {
   int& state = entry.state;
   switch (c) {
     case 'H':
-      d = kHalfMarathon;
+      d = kHalfMarathonHundredths;
       return Typed::Accepted;
     case 'M':
-      d = kMarathon;
+      d = kMarathonHundredths;
       return Typed::Accepted;
     case 'K':
       if (d == 0) return Typed::More;
-      d = Nearest(static_cast<float>(d) * kMilesPerKilometre + 0.005f);
+      d = KilometresToHundredths(d);
       return Typed::Accepted;
     case keys::kEnter:
       return d > 0 ? Typed::Accepted : Typed::More;
@@ -182,7 +178,7 @@ int AskDistance(Program& program) {
 }
 
 void DrawDistanceLine(Console& console, int d) {
-  const int km10 = Nearest(static_cast<float>(d) * kKilometreTenthsPerHundredth + 0.06437376f);
+  const int km10 = NearestEven(static_cast<float>(d) * kKilometreTenthsPerHundredth + 0.06437376f);
   const std::string_view km_mask = km10 < 100 ? "#.#" : km10 < 1000 ? "##.#" : "###.#";
   console.WriteAt(kPromptRow, 1, kBrightColour, std::string(25, ' '));
   console.WriteAt(
@@ -198,7 +194,7 @@ int FirstPace(int d, const Averages& averages) {
   const float ratio = static_cast<float>(d) / (averages.miles * 100.0f) * 2.0f;
   float predicted = (std::log(ratio) / std::log(2.0f) / 10.0f + 0.9f) * averages.pace;
   predicted = std::clamp(predicted, 0.0f, kSlowestPrediction);
-  const int start = kPaceStep * (Nearest(predicted) / kPaceStep) - kHeadStart;
+  const int start = kPaceStep * (NearestEven(predicted) / kPaceStep) - kHeadStart;
   return std::max(start, kFastestStart);
 }
 
@@ -220,7 +216,7 @@ int NextSplit(int h, const SplitUnits& units) {
   h += units.step;
   const float q = static_cast<float>(h) / units.kilometres;
   if (q - std::floor(q) < static_cast<float>(units.step) / units.kilometres) {
-    h = Nearest(units.kilometres * std::floor(q + 0.03f));
+    h = NearestEven(units.kilometres * std::floor(q + 0.03f));
   }
   return h;
 }
