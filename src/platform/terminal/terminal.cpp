@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -38,18 +39,16 @@ PixelProtocol QueryPixelProtocol(CursesScreen& screen) {
   WriteAll(STDOUT_FILENO, GraphicsQuery());
   std::string replies;
   QueryReplies parsed;
-  for (int waited_ms = 0; waited_ms < kQueryTimeoutMs && !parsed.complete;) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+  while (!parsed.complete) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int step_ms = 20;
-    if (::poll(&input, 1, step_ms) > 0) {
-      char chunk[kReadChunk];
-      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-      if (got <= 0) break;
-      replies.append(chunk, static_cast<std::size_t>(got));
-      parsed = ParseQueryReplies(replies);
-    } else {
-      waited_ms += step_ms;
-    }
+    if (left.count() <= 0 || ::poll(&input, 1, static_cast<int>(left.count())) <= 0) break;
+    char chunk[kReadChunk];
+    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got <= 0) break;
+    replies.append(chunk, static_cast<std::size_t>(got));
+    parsed = ParseQueryReplies(replies);
   }
   // Keys typed while the answers came go back to the library; a late answer is dropped there.
   screen.GiveBack(parsed.complete ? parsed.other : replies);
