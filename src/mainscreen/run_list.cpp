@@ -33,14 +33,6 @@ constexpr int kMileageWidth = 8;
 constexpr std::array<int, 4> kBestRows = {4, 5, 7, 8};
 constexpr float kNearBest = 0.75f;
 
-// Writes text at exactly the width of its field: an overflow (marked by its leading "%")
-// is cut at the field's edge, and a shorter text leaves no trace of a longer one before it.
-void WriteField(Console& console, int row, int column, int colour, const std::string& text, int width) {
-  std::string field = text.substr(0, static_cast<std::size_t>(width));
-  field.resize(static_cast<std::size_t>(width), ' ');
-  console.WriteAt(row, column, colour, field);
-}
-
 // The window as drawn: inside the log and at most one page, whatever a caller left there.
 Window PageOf(const Window& window, int last_run) {
   Window page;
@@ -67,9 +59,9 @@ void DrawYearHeader(Console& console, const Log& log, const Window& window) {
   const int first = YearOf(log.runs.date[window.top]);
   const int last = YearOf(log.runs.date[window.bottom]);
   if (first == last) {
-    WriteField(console, kYearHeaderRow, 4, kNormalColour, FormatMask("####", first), 6);
+    console.WriteField(kYearHeaderRow, 4, kNormalColour, FormatMask("####", first), 6);
   } else {
-    WriteField(console, kYearHeaderRow, 3, kNormalColour, YearRange(first, last), 7);
+    console.WriteField(kYearHeaderRow, 3, kNormalColour, YearRange(first, last), 7);
   }
 }
 
@@ -78,14 +70,14 @@ void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race) 
   console.WriteAt(row, 2, kBrightColour, is_race ? "*" : " ");
   const int month = MonthOf(runs.date[i]);
   console.WriteAt(row, 3, MonthColour(month), MonthName(month));
-  WriteField(console, row, 7, MonthColour(month), ListDay(runs.date[i]), 3);
+  console.WriteField(row, 7, MonthColour(month), ListDay(runs.date[i]), 3);
   const int band_colour = DistanceColour(runs.distance[i]);
-  WriteField(console, row, 12, band_colour, DistanceText(runs.distance[i]), 5);
-  WriteField(console, row, 20, band_colour, RunListTime(runs.time[i]), 7);
-  WriteField(console, row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i]), 5);
+  console.WriteField(row, 12, band_colour, DistanceText(runs.distance[i]), 5);
+  console.WriteField(row, 20, band_colour, RunListTime(runs.time[i]), 7);
+  console.WriteField(row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i]), 5);
   const SpanTotal span = SpanTotals(log, i);
-  WriteField(console, row, 36, SpanColour(span.seven, log.bests.Best7), SpanTotalText(span.seven), 5);
-  WriteField(console, row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty), 5);
+  console.WriteField(row, 36, SpanColour(span.seven, log.bests.Best7), SpanTotalText(span.seven), 5);
+  console.WriteField(row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty), 5);
 }
 
 void DrawRows(Console& console, const Log& log, const Window& window) {
@@ -100,10 +92,10 @@ void DrawRows(Console& console, const Log& log, const Window& window) {
 
 void DrawTotals(Console& console, const Log& log, const Window& window) {
   const int colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
-  WriteField(console, kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()), 5);
-  WriteField(console, kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()), 4);
-  WriteField(console, kTotalsRow, 36, colour, MileageText(log.YearMiles), kMileageWidth);
-  WriteField(console, kTotalsRow, 44, colour, MileageText(log.TotalMiles), kMileageWidth);
+  console.WriteField(kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()), 5);
+  console.WriteField(kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()), 4);
+  console.WriteField(kTotalsRow, 36, colour, MileageText(log.YearMiles), kMileageWidth);
+  console.WriteField(kTotalsRow, 44, colour, MileageText(log.TotalMiles), kMileageWidth);
   console.WriteAt(kTotalsLabelRow, 4, colour, "RUNS");
   console.WriteAt(kTotalsLabelRow, 12, colour, "RACES");
   console.WriteAt(kTotalsLabelRow, 37, colour, "YEAR");
@@ -114,7 +106,7 @@ void DrawTotals(Console& console, const Log& log, const Window& window) {
 void DrawBests(Console& console, const Log& log) {
   const PersonalBests& bests = log.bests;
   const auto write = [&](int row, const std::string& text) {
-    WriteField(console, row, kBestColumn, kNormalColour, text, kBestWidth);
+    console.WriteField(row, kBestColumn, kNormalColour, text, kBestWidth);
   };
   write(kBestRows[0], LongDate(log.runs.date[bests.Best7End]));
   write(kBestRows[1], SpanTotalText(bests.Best7) + " MILES");

@@ -56,6 +56,12 @@ void Console::WriteAt(int row, int column, int colour, std::string_view text) {
   WriteText(text);
 }
 
+void Console::WriteField(int row, int column, int colour, std::string_view text, int width) {
+  std::string field(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+  field.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  WriteAt(row, column, colour, field);
+}
+
 Cell Console::At(int row, int column) const {
   if (row < 1 || row > rows_ || column < 1 || column > kScreenColumns) return Cell{};
   return cells_[row - 1][column - 1];

@@ -43,6 +43,10 @@ class Console {
 
   // The usual pair of calls: position, colour and text in one.
   void WriteAt(int row, int column, int colour, std::string_view text);
+  // Text in a field of exactly `width` cells: a longer text (an overflow marked by its "%")
+  // is cut at the field's edge so it never breaks the frame beside it, and a shorter one is
+  // filled with blanks so it leaves no trace of a longer one written there before.
+  void WriteField(int row, int column, int colour, std::string_view text, int width);
 
   int Rows() const { return rows_; }
   int Colour() const { return colour_; }

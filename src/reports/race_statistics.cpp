@@ -102,14 +102,14 @@ void DrawFixedParts(Console& console, const RaceScreen& screen) {
 void DrawRaceRow(Console& console, int row, const RaceLine& race) {
   const int year_colour = YearColour(YearOf(race.date));
   console.WriteAt(row, 3, year_colour, MonthName(MonthOf(race.date)));
-  WriteClipped(console, row, 7, year_colour, ListDay(race.date), 3);
+  console.WriteField(row, 7, year_colour, ListDay(race.date), 3);
   std::string description = race.description.substr(0, kDescriptionLength);
   description.resize(kDescriptionLength, ' ');
   console.WriteAt(row, 12, kNormalColour, description);
   const int band_colour = DistanceColour(race.distance);
-  WriteClipped(console, row, 34, band_colour, DistanceText(race.distance), 5);
-  WriteClipped(console, row, 42, band_colour, RunListTime(race.time), 7);
-  WriteClipped(console, row, 51, band_colour, PaceForm(race.time, race.distance), 5);
+  console.WriteField(row, 34, band_colour, DistanceText(race.distance), 5);
+  console.WriteField(row, 42, band_colour, RunListTime(race.time), 7);
+  console.WriteField(row, 51, band_colour, PaceForm(race.time, race.distance), 5);
 }
 
 void DrawPage(Console& console, const RaceScreen& screen) {
@@ -118,7 +118,7 @@ void DrawPage(Console& console, const RaceScreen& screen) {
     const int first_year = YearOf(screen.races[static_cast<std::size_t>(screen.first)].date);
     const int last_year = YearOf(screen.races[static_cast<std::size_t>(screen.last)].date);
     const int column = first_year == last_year ? 4 : 3;
-    WriteClipped(console, kYearRangeRow, column, kNormalColour, YearRange(first_year, last_year), 7);
+    console.WriteField(kYearRangeRow, column, kNormalColour, YearRange(first_year, last_year), 7);
   }
   for (int i = screen.first; i <= screen.last; ++i) {
     DrawRaceRow(console, kFirstListRow + i - screen.first, screen.races[static_cast<std::size_t>(i)]);

@@ -40,11 +40,6 @@ void DrawPagingLegend(Console& console, int column) {
   console.WriteAt(13, column, kNormalColour, std::string(1, cp437::kArrowDown) + "     NEXT RACE");
 }
 
-void WriteClipped(Console& console, int row, int column, int colour, std::string_view text,
-                  std::size_t width) {
-  console.WriteAt(row, column, colour, text.substr(0, width));
-}
-
 std::string ElapsedTime(long long seconds) {
   // ClockTime caps at nine hours; past that the hours form of RunListTime is the same form.
   return seconds < kNineHours ? ClockTime(seconds) : RunListTime(static_cast<int>(seconds));

@@ -19,11 +19,6 @@ void DrawBandLegend(Console& console, int column);
 // The four paging keys of a race or distance list on rows 10 to 13.
 void DrawPagingLegend(Console& console, int column);
 
-// Writes a value cut to the width of its field, so an overflowing figure (its "%" shows)
-// never breaks the frame beside it.
-void WriteClipped(Console& console, int row, int column, int colour, std::string_view text,
-                  std::size_t width);
-
 // Seconds in 7 places with the hours form from 3600 on ("1:00:00", "  45:07"), also past 9 hours.
 std::string ElapsedTime(long long seconds);
 

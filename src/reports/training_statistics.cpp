@@ -140,14 +140,14 @@ std::string BestDate(std::int32_t code) {
 void DrawEntry(Console& console, int row, const DistanceSummary& entry) {
   console.WriteAt(row, 2, kBrightColour, entry.raced ? "*" : " ");
   const int band_colour = DistanceColour(entry.distance);
-  WriteClipped(console, row, 3, band_colour, DistanceText(entry.distance), 5);
-  WriteClipped(console, row, 10, band_colour, FormatMask("####", entry.count), 4);
-  WriteClipped(console, row, 17, band_colour, ElapsedTime(entry.best_time), 7);
-  WriteClipped(console, row, 27, YearColour(YearOf(entry.best_date)), BestDate(entry.best_date), kDateWidth);
-  WriteClipped(console, row, 42, band_colour, PaceForm(entry.best_time, entry.distance), 5);
+  console.WriteField(row, 3, band_colour, DistanceText(entry.distance), 5);
+  console.WriteField(row, 10, band_colour, FormatMask("####", entry.count), 4);
+  console.WriteField(row, 17, band_colour, ElapsedTime(entry.best_time), 7);
+  console.WriteField(row, 27, YearColour(YearOf(entry.best_date)), BestDate(entry.best_date), kDateWidth);
+  console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.distance), 5);
   // The average pace is the time sum over all the miles of the distance, as one run.
   const int all_hundredths = entry.distance * entry.count;
-  WriteClipped(console, row, 49, band_colour, PaceForm(static_cast<int>(entry.time_sum), all_hundredths), 5);
+  console.WriteField(row, 49, band_colour, PaceForm(static_cast<int>(entry.time_sum), all_hundredths), 5);
 }
 
 void BlankRow(Console& console, int row) {
