@@ -27,7 +27,7 @@ class FullLogDirectory {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
     path_ = pattern;
     DiskFileSystem disk(path_);
-    if (!StartNewLog(disk).empty() || !ApplyChange(disk, FullLogChange()).empty()) {
+    if (!StartNewLog(disk).empty() || !ApplyChange(disk, FullLogChange()).Clean()) {
       throw std::runtime_error("cannot write the log");
     }
   }

@@ -41,15 +41,19 @@ void ReportFailure(Program& program, std::string_view message) {
 }
 
 bool CommitChange(Program& program, const LogChange& change) {
-  const std::string error = ApplyChange(program.io.files, change);
-  if (error.empty()) return true;
-  // Part of the change may be on disk and part not: what the files hold now is the log.
+  const ChangeResult result = ApplyChange(program.io.files, change);
+  if (result.Clean()) return true;
+  // The log is what the next start will read: the files, with a change that stays in the
+  // journal read over them.
   const std::string reload_error = LoadLog(program.log, program.io.files);
   ShowNewest(program.ListWindow, program.log.LastRun);
-  program.notice = "NOT SAVED: " + error;
-  if (!reload_error.empty() && reload_error != error) program.notice += "; " + reload_error;
+  program.notice = std::string(result.saved ? kJournalOnlyNotice : kNotSavedNotice) + result.error;
+  // A saved change's reload only finds its own journal still waiting: nothing new to say.
+  if (!result.saved && !reload_error.empty() && reload_error.find(result.error) == std::string::npos) {
+    program.notice += "; " + reload_error;
+  }
   program.RedrawFlag = 1;
-  return false;
+  return result.saved;
 }
 
 }  // namespace pacery

@@ -30,9 +30,10 @@ void ShowNotice(Console& console, std::string_view message);
 // Shows a failure of a file or device now and keeps it until the next key on the main screen.
 void ReportFailure(Program& program, std::string_view message);
 
-// Writes a change to the data files. When that fails, the log is read back from the files
-// so that the tables agree with what the disk holds, the window is placed again, and the
-// message waits in the status box. True when the change reached the disk.
+// Writes a change to the data files. When that fails, the log is read back the way the next
+// start will read it, so that the tables agree with what the disk holds, the window is
+// placed again, and the message waits in the status box. True when the change is saved (in
+// the data files, or in the journal for the next start to finish).
 bool CommitChange(Program& program, const LogChange& change);
 
 }  // namespace pacery

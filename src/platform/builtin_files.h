@@ -34,6 +34,7 @@ class WithBuiltinFiles : public FileSystem {
   bool Exists(std::string_view name) override;
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
+  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
 
  private:
   FileSystem& inner_;

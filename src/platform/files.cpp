@@ -39,8 +39,8 @@ class DiskFile : public File {
   bool WriteAt(std::int64_t offset, std::string_view bytes) override {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                           offset + static_cast<std::int64_t>(done));
+      ssize_t n =
+          ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<std::int64_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return Fail("cannot write");
       done += static_cast<std::size_t>(n);
@@ -98,17 +98,21 @@ bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std
 
 DiskFileSystem::DiskFileSystem(std::string directory) : directory_(std::move(directory)) {}
 
-std::string DiskFileSystem::Path(std::string_view name) const {
-  return directory_ + "/" + std::string(name);
-}
+std::string DiskFileSystem::Path(std::string_view name) const { return directory_ + "/" + std::string(name); }
 
 std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
   // Not blocking, so that a pipe standing where a file should be is refused, not waited on.
   int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
-    case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
-    case OpenMode::ReadOnly: flags |= O_RDONLY; break;
-    case OpenMode::Replace: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::ReadWrite:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::ReadOnly:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::Replace:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
   }
   std::string path = Path(name);
   int fd = ::open(path.c_str(), flags, 0644);
@@ -137,6 +141,18 @@ bool DiskFileSystem::Remove(std::string_view name, std::string& error) {
   return false;
 }
 
+bool DiskFileSystem::SyncDirectory(std::string& error) {
+  const int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason("cannot open", directory_);
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  if (!synced) error = Reason("cannot save", directory_);
+  ::close(fd);
+  return synced;
+}
+
 namespace {
 
 class FaultyFile : public File {
@@ -147,11 +163,11 @@ class FaultyFile : public File {
     return Pass(inner_->ReadAt(offset, length, out));
   }
   bool WriteAt(std::int64_t offset, std::string_view bytes) override {
-    return owner_.Allow(error_) && Pass(inner_->WriteAt(offset, bytes));
+    if (owner_.Allow(error_)) return Pass(inner_->WriteAt(offset, bytes));
+    if (owner_.TearThisWrite()) inner_->WriteAt(offset, bytes.substr(0, bytes.size() / 2));
+    return false;
   }
-  bool Append(std::string_view bytes) override {
-    return owner_.Allow(error_) && Pass(inner_->Append(bytes));
-  }
+  bool Append(std::string_view bytes) override { return owner_.Allow(error_) && Pass(inner_->Append(bytes)); }
   bool Sync() override { return owner_.Allow(error_) && Pass(inner_->Sync()); }
   bool Close() override { return Pass(inner_->Close()); }
   std::int64_t Size() override { return inner_->Size(); }
@@ -169,16 +185,34 @@ class FaultyFile : public File {
 
 void FaultyFileSystem::FailAfter(int count, std::string message) {
   budget_ = count;
+  stopped_ = false;
+  tear_ = false;
   message_ = std::move(message);
+}
+
+void FaultyFileSystem::StopAfter(int count) {
+  FailAfter(count, "stopped");
+  stopped_ = true;
+  tear_ = true;
+}
+
+bool FaultyFileSystem::TearThisWrite() {
+  const bool tear = tear_now_;
+  tear_now_ = false;
+  return tear;
 }
 
 bool FaultyFileSystem::Allow(std::string& error) {
   ++operations_;
+  tear_now_ = false;
   if (budget_ < 0) return true;
   if (budget_ > 0) {
     --budget_;
     return true;
   }
+  // Only the operation that meets the stop may tear; nothing after it reaches the disk.
+  tear_now_ = tear_;
+  tear_ = false;
   error = message_;
   return false;
 }
@@ -194,7 +228,7 @@ std::unique_ptr<File> FaultyFileSystem::Open(std::string_view name, OpenMode mod
 }
 
 bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {
-  if (budget_ == 0) {
+  if (stopped_ && budget_ == 0) {
     error = "cannot remove " + std::string(name) + ": " + message_;
     return false;
   }

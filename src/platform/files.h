@@ -43,6 +43,9 @@ class FileSystem {
   virtual bool Remove(std::string_view name, std::string& error) = 0;
   // The printer: text written to it goes to the system's print spooler.
   virtual std::unique_ptr<File> OpenPrinter(std::string& error) = 0;
+  // The directory's list of names reaches the disk, so that a file just created survives a
+  // power cut.
+  virtual bool SyncDirectory(std::string& error) = 0;
 };
 
 // Copies `from` over `to`, replacing any older copy; a missing source is not an error.
@@ -56,6 +59,7 @@ class DiskFileSystem : public FileSystem {
   bool Exists(std::string_view name) override;
   bool Remove(std::string_view name, std::string& error) override;
   std::unique_ptr<File> OpenPrinter(std::string& error) override;
+  bool SyncDirectory(std::string& error) override;
   const std::string& Directory() const { return directory_; }
 
  private:
@@ -64,28 +68,39 @@ class DiskFileSystem : public FileSystem {
 };
 
 // Wraps a file system and makes chosen operations fail, to prove that failures are handled.
-// Writes and syncs are counted across all files; once the budget is spent every later write,
-// sync and open for writing fails, the way a full disk or a crash stops everything after it.
+// Writes and syncs (of files and of the directory) are counted across all files; once the
+// budget is spent every later write, sync and open for writing fails, the way a full disk
+// refuses them (a file can still be removed); after a stop removals fail too, the way a
+// crash stops everything after it.
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
   // Lets `count` more writes and syncs succeed, then fails the rest with `message`.
   void FailAfter(int count, std::string message = "disk full");
+  // As FailAfter, as if the process died there: nothing is removed either, and the write that
+  // meets the stop leaves its first half behind, the way a power cut in a write may.
+  void StopAfter(int count);
   void Heal() { budget_ = -1; }
   int OperationsSoFar() const { return operations_; }
   // Called by the files: true when the next write or sync may go through.
   bool Allow(std::string& error);
+  // Called by a file whose write was refused: true once after StopAfter, for a torn write.
+  bool TearThisWrite();
 
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   bool Remove(std::string_view name, std::string& error) override;
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
+  bool SyncDirectory(std::string& error) override { return Allow(error) && inner_.SyncDirectory(error); }
 
  private:
   FileSystem& inner_;
   int budget_ = -1;
   int operations_ = 0;
+  bool stopped_ = false;   // removals fail with the rest once the budget is spent
+  bool tear_ = false;      // the stop is still to come and will tear its write
+  bool tear_now_ = false;  // the operation just refused was that stop
   std::string message_;
 };
 

@@ -4,6 +4,8 @@
 
 #include "store/bests.h"
 #include "store/dates.h"
+#include "store/journal.h"
+#include "store/little_endian.h"
 
 namespace pacery {
 
@@ -12,15 +14,10 @@ namespace {
 constexpr int kRunsPerBlock = 100;
 constexpr int kRunBlocks = kMaxRuns / kRunsPerBlock;
 
-void PutInt16(std::string& bytes, int value) {
-  const auto v = static_cast<std::uint16_t>(value);
-  bytes.push_back(static_cast<char>(v & 0xFF));
-  bytes.push_back(static_cast<char>(v >> 8));
-}
+void PutInt16(std::string& bytes, int value) { PutLittle(bytes, static_cast<std::uint16_t>(value), 2); }
 
 std::uint16_t GetUint16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
+  return static_cast<std::uint16_t>(GetLittle(bytes, at, 2));
 }
 
 std::int16_t GetInt16(std::string_view bytes, std::size_t at) {
@@ -86,60 +83,142 @@ namespace {
 std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
 int RecordSize(DataFile which) { return which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize; }
 
-// One file's share of a change: opened once, written in order, synced and closed. Unless
-// `create` is set, a missing file is a failure: writing into a fresh empty file would leave
-// zero records ahead of the written ones, and the next start-up would stop reading there.
-std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile which, bool create) {
-  const bool any = std::any_of(change.writes.begin(), change.writes.end(),
-                               [which](const RecordWrite& w) { return w.file == which; });
-  if (!any) return {};
-  const std::string_view name = FileName(which);
-  if (!create && !files.Exists(name)) return std::string(name) + " is missing";
-  RecordFile file;
-  if (!file.Open(files, name, RecordSize(which))) return file.Error();
-  for (const RecordWrite& write : change.writes) {
-    if (write.file == which && !file.WriteRecord(write.record, write.bytes)) break;
-  }
-  file.Close();
-  return file.Error();
+bool Touches(const LogChange& change, DataFile which) {
+  return std::any_of(change.writes.begin(), change.writes.end(),
+                     [which](const RecordWrite& w) { return w.file == which; });
 }
 
-std::string WriteChange(FileSystem& files, const LogChange& change, bool create) {
-  std::string error = WriteGroup(files, change, DataFile::Runs, create);
-  if (error.empty()) error = WriteGroup(files, change, DataFile::Races, create);
+// Unless the change renews the files, a missing one is a failure: writing into a fresh empty
+// file would leave zero records ahead of the written ones, and loading would stop there.
+std::string CheckPresent(FileSystem& files, const LogChange& change, DataFile which) {
+  if (change.renew || files.Exists(FileName(which))) return {};
+  return std::string(FileName(which)) + " is missing";
+}
+
+// Before the journal is written: a file that cannot take writes (write-protected, on a
+// read-only disk, a directory in its place) refuses the change while nothing is written.
+std::string CheckWritable(FileSystem& files, const LogChange& change) {
+  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
+    if (!Touches(change, which)) continue;
+    std::string error = CheckPresent(files, change, which);
+    if (!error.empty()) return error;
+    if (!files.Exists(FileName(which))) continue;  // a renewed file is made afresh
+    auto file = files.Open(FileName(which), OpenMode::ReadWrite, error);
+    if (!file) return error;
+    file->Close();
+  }
+  return {};
+}
+
+// One file's share of a change: opened once, written in order, synced and closed.
+std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
+  if (!Touches(change, which)) return {};
+  std::string error = CheckPresent(files, change, which);
+  if (!error.empty()) return error;
+  auto file = files.Open(FileName(which), change.renew ? OpenMode::Replace : OpenMode::ReadWrite, error);
+  if (!file) return error;
+  for (const RecordWrite& write : change.writes) {
+    if (write.file != which) continue;
+    if (!file->WriteAt(static_cast<std::int64_t>(write.record - 1) * RecordSize(which), write.bytes)) {
+      error = file->Error();
+      break;
+    }
+  }
+  if (error.empty() && !file->Sync()) error = file->Error();
+  if (!file->Close() && error.empty()) error = file->Error();
   return error;
 }
 
-// Backs one data file up, then writes it again from nothing with every record empty, so a
-// longer foreign file leaves no bytes behind its 2000 or 200 records.
-std::string RenewFile(FileSystem& files, DataFile which, std::string_view backup) {
-  std::string error;
-  const std::string_view name = FileName(which);
-  if (!CopyFile(files, name, backup, error) || !files.Remove(name, error)) return error;
-  const Log empty;
-  LogChange change;
-  if (which == DataFile::Runs) {
-    change.AddRuns(empty, 0, kMaxRuns - 1);
-  } else {
-    change.AddRaces(empty, 0, kMaxRaces - 1);
+// The run file first, and the race file only when the run file took its share.
+std::string WriteDataFiles(FileSystem& files, const LogChange& change) {
+  std::string error = WriteGroup(files, change, DataFile::Runs);
+  if (error.empty()) error = WriteGroup(files, change, DataFile::Races);
+  return error;
+}
+
+// Removes a journal that the data files already hold, or a broken one. One that cannot be
+// removed does no harm: a broken journal is passed over and a whole one applied again, onto
+// files that already hold it, until the next change writes its own in its place.
+bool DropJournal(FileSystem& files) {
+  std::string ignored;
+  return files.Remove(kJournalFile, ignored);
+}
+
+// After a failed journal write: the change counts only when a whole journal of it stays
+// behind (it could not be removed), since the next start will apply that one.
+bool JournalOutlives(FileSystem& files, const LogChange& change) {
+  if (DropJournal(files)) return false;
+  const Journal journal = ReadJournal(files);
+  return journal.state == JournalState::Whole && journal.change.renew == change.renew &&
+         journal.change.writes == change.writes;
+}
+
+// Lays a pending change's records over bytes read from a data file, from record `first`
+// on. A renewing change starts from nothing, as writing it would.
+void ReadOver(std::string& bytes, const std::optional<LogChange>& pending, DataFile which, int first) {
+  if (!pending) return;
+  const auto size = static_cast<std::size_t>(RecordSize(which));
+  if (pending->renew) bytes.assign(bytes.size(), '\0');
+  const int count = static_cast<int>(bytes.size() / size);
+  for (const RecordWrite& write : pending->writes) {
+    if (write.file != which || write.record < first || write.record >= first + count) continue;
+    bytes.replace(static_cast<std::size_t>(write.record - first) * size, size, write.bytes);
   }
-  return WriteChange(files, change, true);
 }
 
 }  // namespace
 
-std::string ApplyChange(FileSystem& files, const LogChange& change) {
-  return WriteChange(files, change, false);
+Recovery RecoverJournal(FileSystem& files) {
+  Journal journal = ReadJournal(files);
+  Recovery recovery;
+  switch (journal.state) {
+    case JournalState::None:
+      break;
+    case JournalState::Unreadable:
+      recovery.error = journal.error;
+      recovery.settled = false;
+      break;
+    case JournalState::Broken:
+      DropJournal(files);
+      break;
+    case JournalState::Whole:
+      recovery.error = WriteDataFiles(files, journal.change);
+      if (!recovery.error.empty()) {
+        recovery.pending = std::move(journal.change);
+        recovery.settled = false;
+        break;
+      }
+      DropJournal(files);
+      break;
+  }
+  return recovery;
+}
+
+ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
+  if (change.Empty()) return {true, {}};
+  const Recovery recovery = RecoverJournal(files);
+  if (!recovery.settled) return {false, recovery.error};
+  std::string error = CheckWritable(files, change);
+  if (!error.empty()) return {false, error};
+  error = WriteJournal(files, change);
+  if (!error.empty()) return {JournalOutlives(files, change), error};
+  error = WriteDataFiles(files, change);
+  if (error.empty()) DropJournal(files);
+  return {true, error};
 }
 
 std::string LoadLog(Log& log, FileSystem& files) {
+  const Recovery recovery = RecoverJournal(files);
+  std::string error = recovery.error;
+  if (recovery.pending) error = std::string(kJournalOnlyNotice) + error;
   log = Log{};
   log.LastRun = kMaxRuns;
   RecordFile run_file;
-  std::string error;
-  if (!run_file.Open(files, kRunFile, kRunsPerBlock * kRunRecordSize)) error = run_file.Error();
+  if (!run_file.Open(files, kRunFile, kRunsPerBlock * kRunRecordSize) && error.empty())
+    error = run_file.Error();
   for (int b = 0; b < kRunBlocks && log.LastRun == kMaxRuns; ++b) {
-    const std::string block = run_file.ReadRecord(b + 1);
+    std::string block = run_file.ReadRecord(b + 1);
+    ReadOver(block, recovery.pending, DataFile::Runs, kRunsPerBlock * b + 1);
     for (int j = 0; j < kRunsPerBlock; ++j) {
       const int i = kRunsPerBlock * b + j;
       const std::size_t at = static_cast<std::size_t>(kRunRecordSize) * static_cast<std::size_t>(j);
@@ -162,7 +241,8 @@ std::string LoadLog(Log& log, FileSystem& files) {
   if (!race_file.Open(files, kRaceFile, kMaxRaces * kRaceRecordSize) && error.empty()) {
     error = race_file.Error();
   }
-  const std::string races = race_file.ReadRecord(1);
+  std::string races = race_file.ReadRecord(1);
+  ReadOver(races, recovery.pending, DataFile::Races, 1);
   log.LastRace = kMaxRaces;
   for (int r = kMaxRaces - 1; r >= 0; --r) {
     const std::size_t at = static_cast<std::size_t>(kRaceRecordSize) * static_cast<std::size_t>(r);
@@ -177,9 +257,18 @@ std::string LoadLog(Log& log, FileSystem& files) {
 }
 
 std::string StartNewLog(FileSystem& files) {
-  std::string error = RenewFile(files, DataFile::Runs, kRunBackup);
-  if (error.empty()) error = RenewFile(files, DataFile::Races, kRaceBackup);
-  return error;
+  const Recovery recovery = RecoverJournal(files);
+  if (!recovery.settled) return recovery.error;
+  std::string error;
+  if (!CopyFile(files, kRunFile, kRunBackup, error) || !CopyFile(files, kRaceFile, kRaceBackup, error)) {
+    return error;
+  }
+  const Log empty;
+  LogChange change;
+  change.renew = true;
+  change.AddRuns(empty, 0, kMaxRuns - 1);
+  change.AddRaces(empty, 0, kMaxRaces - 1);
+  return ApplyChange(files, change).error;
 }
 
 }  // namespace pacery

@@ -1,9 +1,11 @@
 // The two data files, the image of the log: "PACERY.RUN", 2000 records of 6 bytes (date,
 // distance, time; little-endian 16-bit), and "RACES.RUN", 200 records of 21 bytes (run
 // index, then the description filled with spaces to 19). Record k holds element k - 1.
-// Every change of the log is a LogChange: the records it rewrites, applied in one go.
+// Every change of the log is a LogChange: the records it rewrites, made all or nothing
+// across both files through the journal (journal.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +35,14 @@ struct RecordWrite {
   DataFile file = DataFile::Runs;
   int record = 0;  // from 1
   std::string bytes;
+  bool operator==(const RecordWrite&) const = default;
 };
 
 // The records one change of the log writes, in order.
 struct LogChange {
   std::vector<RecordWrite> writes;
+  // Both files are written again from nothing (a new log): nothing stays behind the records.
+  bool renew = false;
 
   // Records first+1..last+1 of the run file, each from its own index; indices beyond
   // LastRun are written as empty records.
@@ -47,22 +52,49 @@ struct LogChange {
   bool Empty() const { return writes.empty(); }
 };
 
-// Writes a change: each file opened once, its records written in order, synced and closed;
-// the run file first, and the race file only when the run file took its share. A data file
-// that has gone is not created again. Returns an empty text, else a short message.
-std::string ApplyChange(FileSystem& files, const LogChange& change);
+// What became of a change. Saved: it is part of the log, in the data files or in a whole
+// journal that the next start applies (and that loading reads over the files meanwhile).
+// The error says what went wrong; it is empty when the data files took the change whole.
+struct ChangeResult {
+  bool saved = false;
+  std::string error;
+  bool Clean() const { return saved && error.empty(); }
+};
+
+// Makes a change all or nothing: a journal left by an earlier change is settled first, the
+// files the change names must take writes, then its records go to the journal and reach the
+// disk, then into the data files (each opened once, written in order, synced; the run file
+// first), and the journal is removed. A data file that has gone is not created again.
+ChangeResult ApplyChange(FileSystem& files, const LogChange& change);
+
+// What settling the journal left: an error for the runner, and, while a whole journal's
+// change could not reach the data files, that change (which loading reads over the files).
+struct Recovery {
+  std::string error;
+  std::optional<LogChange> pending;
+  bool settled = true;  // false while a journal may hold a change not in the data files
+};
+
+// Settles what a change cut short left behind: a whole journal is written into the data
+// files again and removed, a broken one is removed.
+Recovery RecoverJournal(FileSystem& files);
 
 // WriteRunRecord and WriteRaceRecord: one record into a record file opened by the caller.
 bool WriteRunRecord(RecordFile& file, int k, std::int32_t date_code, int distance, int time);
 bool WriteRaceRecord(RecordFile& file, int k, int run_index, std::string_view description);
 
-// Reads both files into a fresh log, with day numbers, bests and totals. Missing files or
-// records beyond a short file's end read as empty. Returns an empty text or a message.
+// Settles the journal, then reads both files into a fresh log, with day numbers, bests and
+// totals; a change that stays in the journal is read over them. Missing files or records
+// beyond a short file's end read as empty. Returns an empty text or a message.
 std::string LoadLog(Log& log, FileSystem& files);
 
-// Backs both files up (plain copies that replace older backups; a missing file is no
-// error), then writes them again at exactly full size with no runs and no races. A backup
-// that fails leaves its data file as it was.
+// Settles the journal, backs both files up (plain copies that replace older backups; a
+// missing file is no error), then writes them again at exactly full size with no runs and
+// no races, as one change. A backup that fails leaves both data files as they were.
 std::string StartNewLog(FileSystem& files);
+
+// The words before a failed change's reason in the status box.
+inline constexpr std::string_view kNotSavedNotice = "NOT SAVED: ";
+inline constexpr std::string_view kJournalOnlyNotice = "SAVED TO PACERY.JNL ONLY: ";
 
 }  // namespace pacery

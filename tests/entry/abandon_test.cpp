@@ -87,21 +87,24 @@ TEST(AbandonTest, EscInEveryFieldOfEveryModeUndoesEverything) {
 }
 
 // A failed save is reported in the status box once the list is drawn again, and the tables
-// are read back from the files so that both say the same.
+// are read back the way the next start reads them, so that both say the same: the log as it
+// was when the journal did not reach the disk, the whole change when it did.
 struct FailureCase {
   std::string keys;
-  int writes_allowed;
+  int writes_allowed;  // the journal is its write, its sync and the directory's
+  bool saved;
 };
 
 TEST(FailedWriteTest, TheTablesAgreeWithTheFilesAndTheBoxSaysSo) {
   const auto before = After(RaceLog(), "");
   const FailureCase cases[] = {
-      {" JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}", 0},
-      {" JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}", 2},
-      {"E{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}4{Enter}{Enter}YNEW{Enter}", 2},
-      {"E{Up}{Up}{Up}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YFIRST{Enter}", 3},
-      {"E{Up}{Up}{Up}{Enter}DY", 0},
-      {"E{Up}{Up}{Up}{Enter}DY", 3},
+      {" JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}", 0, false},
+      {" JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}", 2, false},
+      {" JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}", 5, true},
+      {"E{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}4{Enter}{Enter}YNEW{Enter}", 4, true},
+      {"E{Up}{Up}{Up}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YFIRST{Enter}", 3, true},
+      {"E{Up}{Up}{Up}{Enter}DY", 0, false},
+      {"E{Up}{Up}{Up}{Enter}DY", 6, true},
   };
   for (const FailureCase& c : cases) {
     EntrySession s;
@@ -116,14 +119,15 @@ TEST(FailedWriteTest, TheTablesAgreeWithTheFilesAndTheBoxSaysSo) {
     });
     s.Start(RaceLog(), c.keys);
     EXPECT_TRUE(armed) << c.keys;
+    s.faulty.Heal();
     EXPECT_EQ(Describe(s.program.log), Describe(LogOnDisk(*s.dir))) << c.keys;
-    EXPECT_EQ(s.Text(36, 53, 9), "NOT SAVED") << c.keys;
+    EXPECT_EQ(s.Text(36, 53, 9), c.saved ? "SAVED TO " : "NOT SAVED") << c.keys;
     EXPECT_EQ(s.ColourAt(36, 53), 15) << c.keys;
     EXPECT_EQ(s.program.ListWindow.bottom, s.program.log.LastRun) << c.keys;
-    if (c.writes_allowed == 0) {
-      EXPECT_EQ(Describe(s.program.log), Describe(before->program.log)) << c.keys;
-      EXPECT_EQ(s.File("PACERY.RUN"), before->File("PACERY.RUN")) << c.keys;
-    }
+    const auto expected = c.saved ? After(RaceLog(), c.keys) : After(RaceLog(), "");
+    EXPECT_EQ(Describe(s.program.log), Describe(expected->program.log)) << c.keys;
+    EXPECT_TRUE(s.File("PACERY.RUN") == expected->File("PACERY.RUN")) << c.keys;
+    EXPECT_TRUE(s.File("RACES.RUN") == expected->File("RACES.RUN")) << c.keys;
   }
 }
 

@@ -30,6 +30,7 @@ class RecordingFileSystem : public FileSystem {
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
+  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
 
   // The writes to PACERY.RUN and RACES.RUN so far, in order.
   std::vector<RecordedWrite> writes;

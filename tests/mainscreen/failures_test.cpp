@@ -1,6 +1,6 @@
 // Changes that do not reach the disk: a full disk before or in the middle of a change, a
 // data file that vanished or became a directory, a write-protected file. Each time the
-// status box says so once the main loop draws, and the tables are what the files hold.
+// status box says so once the main loop draws, and the tables are what the next start reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,24 +101,27 @@ TEST(FailuresTest, FullDiskAtTheFirstWriteKeepsTheLogAsOnDisk) {
   EXPECT_EQ(s.program.ListWindow.bottom, 2);
 }
 
-TEST(FailuresTest, ARaceThatFailsAfterItsRunLeavesTheRunWithoutTheRace) {
+// The journal reached the disk, then the race file failed: the change stays whole in the
+// journal, the list shows it, and once the disk takes writes again the files hold it.
+TEST(FailuresTest, AChangeTheRaceFileCannotTakeIsKeptWhole) {
   Session s;
   WriteLogFiles(*s.dir, kThreeRuns);
   EXPECT_FALSE(s.Run(""));
   const LogChange change = AppendRun(s.program.log, 1994, 4, 20, 1000, "TOWN 10");
-  s.files.FailAfter(2);  // the run record and its sync
-  EXPECT_FALSE(CommitChange(s.program, change));
+  s.files.FailAfter(5);  // the journal, its sync and the directory's, the run record and its sync
+  EXPECT_TRUE(CommitChange(s.program, change));
   RunMainLoop(s.program);
 
   EXPECT_EQ(s.program.log.LastRun, 3);
-  EXPECT_EQ(s.program.log.LastRace, 0);
-  ExpectCells(s.Screen(), 8, 1, "║ APR 20 │ 10.00 │", ".");
-  EXPECT_EQ(NoticeOnScreen(s.Screen()), "NOT SAVED: cannot open|RACES.RUN: disk full");
+  EXPECT_EQ(s.program.log.LastRace, 1);
+  ExpectCells(s.Screen(), 8, 1, "║*APR 20 │ 10.00 │", ".");
+  EXPECT_EQ(NoticeOnScreen(s.Screen()), "SAVED TO PACERY.JNL ONLY:|cannot open RACES.RUN:|disk full");
   s.files.Heal();
   ExpectTablesAgreeWithFiles(s.program.log, s.files);
+  EXPECT_FALSE(s.dir->Exists("PACERY.JNL"));
 }
 
-TEST(FailuresTest, AChangeCutShortShowsWhatReachedTheDisk) {
+TEST(FailuresTest, AChangeCutShortInTheRunFileIsReadWholeFromTheJournal) {
   Session s;
   WriteLogFiles(*s.dir, kThreeRuns);
   EXPECT_FALSE(s.Run(""));
@@ -127,15 +130,15 @@ TEST(FailuresTest, AChangeCutShortShowsWhatReachedTheDisk) {
   log.runs.distance[2] = 2222;
   LogChange change;
   change.AddRuns(log, 1, 2);
-  s.files.FailAfter(1);
-  EXPECT_FALSE(CommitChange(s.program, change));
+  s.files.FailAfter(4);  // the journal, then only the first of the two records
+  EXPECT_TRUE(CommitChange(s.program, change));
   RunMainLoop(s.program);
 
   EXPECT_EQ(log.runs.distance[1], 1111);
-  EXPECT_EQ(log.runs.distance[2], 299);
+  EXPECT_EQ(log.runs.distance[2], 2222);
   ExpectCells(s.Screen(), 6, 12, "11.11", ".");
-  ExpectCells(s.Screen(), 7, 12, " 2.99", ".");
-  EXPECT_EQ(NoticeOnScreen(s.Screen()), "NOT SAVED: disk full");
+  ExpectCells(s.Screen(), 7, 12, "22.22", ".");
+  EXPECT_EQ(NoticeOnScreen(s.Screen()), "SAVED TO PACERY.JNL ONLY:|disk full");
   s.files.Heal();
   ExpectTablesAgreeWithFiles(log, s.files);
 }

@@ -208,7 +208,7 @@ TEST_F(DataFilesTest, RewritingALoadedLogGivesTheSameBytes) {
   all.AddRaces(log, 0, kMaxRaces - 1);
   dir.Write("PACERY.RUN", "");
   dir.Write("RACES.RUN", "");
-  EXPECT_EQ(ApplyChange(disk, all), "");
+  EXPECT_TRUE(ApplyChange(disk, all).Clean());
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
 }
@@ -229,7 +229,7 @@ TEST_F(DataFilesTest, MissingAndShortFilesReadAsEmptyRecords) {
   EXPECT_EQ(log.races.run[0], 2);
 }
 
-TEST_F(DataFilesTest, ChangeWritesOnlyItsRecordsAndSyncsEachFileOnce) {
+TEST_F(DataFilesTest, ChangeWritesOnlyItsRecordsThroughTheJournal) {
   testing::WriteLogFiles(
       dir, {{1994, 1, 1, 500, 2400, ""}, {1994, 1, 2, 600, 2400, "RACE"}, {1994, 1, 3, 700, 2400, ""}});
   const std::string before = dir.Read("PACERY.RUN");
@@ -240,14 +240,16 @@ TEST_F(DataFilesTest, ChangeWritesOnlyItsRecordsAndSyncsEachFileOnce) {
   change.AddRuns(log, 1, 1);
   change.AddRaces(log, 0, 0);
   FaultyFileSystem counting(disk);
-  EXPECT_EQ(ApplyChange(counting, change), "");
-  EXPECT_EQ(counting.OperationsSoFar(), 4);  // a write and a sync for each file
+  EXPECT_TRUE(ApplyChange(counting, change).Clean());
+  // The journal's write, its sync and the directory's, then a write and a sync for each file.
+  EXPECT_EQ(counting.OperationsSoFar(), 7);
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
   std::string expected = before;
   expected.replace(6, 6, RunRecord(MakeDateCode(1994, 1, 2), 650, 2400));
   EXPECT_EQ(dir.Read("PACERY.RUN"), expected);
   EXPECT_EQ(dir.Read("RACES.RUN").substr(0, 42), RaceRecord(1, "RENAMED") + EmptySlot());
-  EXPECT_TRUE(ApplyChange(counting, LogChange{}).empty());
-  EXPECT_EQ(counting.OperationsSoFar(), 4);
+  EXPECT_TRUE(ApplyChange(counting, LogChange{}).Clean());
+  EXPECT_EQ(counting.OperationsSoFar(), 7);
 }
 
 TEST_F(DataFilesTest, DeletingTheNewestRunWritesItsRecordEmpty) {
@@ -260,7 +262,7 @@ TEST_F(DataFilesTest, DeletingTheNewestRunWritesItsRecordEmpty) {
   LogChange change;
   change.AddRuns(log, 1, old_last_run);
   change.AddRaces(log, 0, old_last_race);
-  EXPECT_EQ(ApplyChange(disk, change), "");
+  EXPECT_TRUE(ApplyChange(disk, change).Clean());
   EXPECT_EQ(dir.Read("PACERY.RUN").substr(6, 6), std::string(6, '\0'));
   EXPECT_EQ(dir.Read("RACES.RUN").substr(0, 21), EmptySlot());
   LoadLog(log, disk);
@@ -299,20 +301,24 @@ TEST_F(DataFilesTest, NewLogLeavesTheDataAloneWhenItsBackupFails) {
   testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}});
   const std::string run_file = dir.Read("PACERY.RUN");
   const std::string race_file = dir.Read("RACES.RUN");
-  for (int budget : {0, 1, 2}) {  // the copy's write, its sync, then the removal of the old file
+  for (int budget : {0, 1, 2, 3}) {  // each copy's write and sync
     FaultyFileSystem files(disk);
     files.FailAfter(budget);
     EXPECT_NE(StartNewLog(files), "") << budget;
     EXPECT_EQ(dir.Read("PACERY.RUN"), run_file) << budget;
     EXPECT_EQ(dir.Read("RACES.RUN"), race_file) << budget;
   }
+  std::filesystem::remove(dir.Path() + "/RACES.BAK");
   std::filesystem::create_directory(dir.Path() + "/RACES.BAK");
   EXPECT_NE(StartNewLog(disk), "");
   EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
 }
 
-TEST_F(DataFilesTest, FailedWritesAreReportedAndGoNoFurther) {
+// The journal reached the disk, the data files did not take it all: the change is saved, it
+// is read over the files until they can take it, and then it is written into them.
+TEST_F(DataFilesTest, AChangeTheDataFilesCannotTakeStaysInTheJournal) {
   testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}, {1994, 1, 2, 600, 2400, ""}});
+  const std::string race_file = dir.Read("RACES.RUN");
   LoadLog(log, disk);
   log.runs.distance[0] = 111;
   log.runs.distance[1] = 222;
@@ -322,13 +328,31 @@ TEST_F(DataFilesTest, FailedWritesAreReportedAndGoNoFurther) {
   change.AddRaces(log, 0, 0);
 
   FaultyFileSystem files(disk);
-  files.FailAfter(1);
-  EXPECT_EQ(ApplyChange(files, change), "disk full");
-  Log on_disk;
-  LoadLog(on_disk, disk);
-  EXPECT_EQ(on_disk.runs.distance[0], 111);  // the first record went through
-  EXPECT_EQ(on_disk.runs.distance[1], 600);
-  EXPECT_EQ(on_disk.races.description[0], "A RACE");  // the race file was not touched
+  files.FailAfter(4);  // the journal, its sync and the directory's, one run record
+  const ChangeResult result = ApplyChange(files, change);
+  EXPECT_TRUE(result.saved);
+  EXPECT_EQ(result.error, "disk full");
+  const std::string run_file = dir.Read("PACERY.RUN");
+  EXPECT_EQ(run_file.substr(0, 12),
+            RunRecord(MakeDateCode(1994, 1, 1), 111, 2400) + RunRecord(MakeDateCode(1994, 1, 2), 600, 2400));
+  Log seen;
+  EXPECT_EQ(LoadLog(seen, files), "SAVED TO PACERY.JNL ONLY: cannot open PACERY.RUN: disk full");
+  EXPECT_EQ(seen.runs.distance[0], 111);
+  EXPECT_EQ(seen.runs.distance[1], 222);
+  EXPECT_EQ(seen.races.description[0], "CHANGED");
+  EXPECT_EQ(dir.Read("RACES.RUN"), race_file);  // the race file was not touched
+  EXPECT_TRUE(dir.Exists("PACERY.JNL"));
+
+  // A further change waits until the first is in the files.
+  LogChange further;
+  further.AddRuns(log, 1, 1);
+  EXPECT_FALSE(ApplyChange(files, further).saved);
+
+  files.Heal();
+  EXPECT_EQ(LoadLog(seen, files), "");
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
+  EXPECT_EQ(dir.Read("RACES.RUN").substr(0, 21), RaceRecord(0, "CHANGED"));
+  EXPECT_EQ(dir.Read("PACERY.RUN").substr(6, 6), RunRecord(MakeDateCode(1994, 1, 2), 222, 2400));
 }
 
 TEST_F(DataFilesTest, AMissingOrUnwritableDataFileIsNotWrittenAround) {
@@ -338,17 +362,18 @@ TEST_F(DataFilesTest, AMissingOrUnwritableDataFileIsNotWrittenAround) {
   change.AddRuns(log, 1, 1);
 
   ReadOnlyFileSystem read_only(disk);
-  EXPECT_EQ(ApplyChange(read_only, change), "cannot open PACERY.RUN: Permission denied");
+  EXPECT_EQ(ApplyChange(read_only, change).error, "cannot open PACERY.RUN: Permission denied");
   Log readable;
   EXPECT_EQ(LoadLog(readable, read_only), "");  // a read-only log still loads in full
   EXPECT_EQ(readable.LastRun, 1);
 
   std::filesystem::remove(dir.Path() + "/PACERY.RUN");
-  EXPECT_EQ(ApplyChange(disk, change), "PACERY.RUN is missing");
+  EXPECT_EQ(ApplyChange(disk, change).error, "PACERY.RUN is missing");
   EXPECT_FALSE(dir.Exists("PACERY.RUN"));
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
 
   std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
-  EXPECT_NE(ApplyChange(disk, change), "");
+  EXPECT_FALSE(ApplyChange(disk, change).saved);
   Log unreadable;
   EXPECT_NE(LoadLog(unreadable, disk), "");
   EXPECT_EQ(unreadable.LastRun, -1);

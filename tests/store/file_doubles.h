@@ -56,6 +56,7 @@ class RecordingFileSystem : public FileSystem {
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
+  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
 
  private:
   class RecordingFile : public PassingFile {
@@ -92,6 +93,7 @@ class ReadOnlyFileSystem : public FileSystem {
     return false;
   }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
+  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
 
  private:
   FileSystem& inner_;

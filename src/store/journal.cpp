@@ -1,0 +1,126 @@
+// Encoding, checking, reading and writing the journal. A journal is trusted only whole:
+// its magic, every write inside the records of its file, its count and its checksum.
+#include "store/journal.h"
+
+#include <array>
+
+#include "store/little_endian.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr std::string_view kMagic = "PACERYJ1";
+constexpr std::size_t kHeadBytes = kMagic.size() + 1;  // the magic and the flags
+constexpr std::size_t kTailBytes = 8;                  // the number of writes and the checksum
+constexpr std::size_t kWriteHeadBytes = 3;             // the file and the record number
+constexpr unsigned kRenewFlag = 1;
+// Every record of both files written once takes about 23 KB; a larger file is no journal of
+// ours, and is never read further than this.
+constexpr std::size_t kMaxJournalBytes = 64 * 1024;
+
+constexpr std::uint8_t kRunFileTag = 1;
+constexpr std::uint8_t kRaceFileTag = 2;
+
+constexpr std::array<std::uint32_t, 256> CrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+// CRC-32 as zlib and PNG compute it.
+std::uint32_t Crc32(std::string_view bytes) {
+  static constexpr std::array<std::uint32_t, 256> kTable = CrcTable();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) crc = kTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+int RecordsIn(DataFile which) { return which == DataFile::Runs ? kMaxRuns : kMaxRaces; }
+std::size_t RecordBytes(DataFile which) {
+  return static_cast<std::size_t>(which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize);
+}
+
+std::optional<DataFile> FileOfTag(std::uint8_t tag) {
+  if (tag == kRunFileTag) return DataFile::Runs;
+  if (tag == kRaceFileTag) return DataFile::Races;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string EncodeJournal(const LogChange& change) {
+  std::string bytes(kMagic);
+  PutLittle(bytes, change.renew ? kRenewFlag : 0, 1);
+  for (const RecordWrite& write : change.writes) {
+    PutLittle(bytes, write.file == DataFile::Runs ? kRunFileTag : kRaceFileTag, 1);
+    PutLittle(bytes, static_cast<std::uint32_t>(write.record), 2);
+    std::string record = write.bytes.substr(0, RecordBytes(write.file));
+    record.resize(RecordBytes(write.file), '\0');
+    bytes += record;
+  }
+  PutLittle(bytes, static_cast<std::uint32_t>(change.writes.size()), 4);
+  PutLittle(bytes, Crc32(bytes), 4);
+  return bytes;
+}
+
+std::optional<LogChange> DecodeJournal(std::string_view bytes) {
+  if (bytes.size() < kHeadBytes + kTailBytes || bytes.size() > kMaxJournalBytes) return std::nullopt;
+  if (bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  const std::size_t body_end = bytes.size() - kTailBytes;
+  if (GetLittle(bytes, body_end + 4, 4) != Crc32(bytes.substr(0, body_end + 4))) return std::nullopt;
+  const std::uint32_t flags = GetLittle(bytes, kMagic.size(), 1);
+  if ((flags & ~kRenewFlag) != 0) return std::nullopt;
+
+  LogChange change;
+  change.renew = (flags & kRenewFlag) != 0;
+  std::size_t at = kHeadBytes;
+  while (at < body_end) {
+    if (body_end - at < kWriteHeadBytes) return std::nullopt;
+    const std::optional<DataFile> which = FileOfTag(static_cast<std::uint8_t>(GetLittle(bytes, at, 1)));
+    if (!which) return std::nullopt;
+    const int record = static_cast<int>(GetLittle(bytes, at + 1, 2));
+    const std::size_t size = RecordBytes(*which);
+    at += kWriteHeadBytes;
+    if (record < 1 || record > RecordsIn(*which) || body_end - at < size) return std::nullopt;
+    change.writes.push_back({*which, record, std::string(bytes.substr(at, size))});
+    at += size;
+  }
+  if (GetLittle(bytes, body_end, 4) != change.writes.size()) return std::nullopt;
+  return change;
+}
+
+Journal ReadJournal(FileSystem& files) {
+  Journal journal;
+  if (!files.Exists(kJournalFile)) return journal;
+  auto file = files.Open(kJournalFile, OpenMode::ReadOnly, journal.error);
+  std::string bytes;
+  if (!file || !file->ReadAt(0, kMaxJournalBytes + 1, bytes)) {
+    if (file) journal.error = file->Error();
+    journal.state = JournalState::Unreadable;
+    return journal;
+  }
+  file->Close();
+  std::optional<LogChange> change = DecodeJournal(bytes);
+  journal.state = change ? JournalState::Whole : JournalState::Broken;
+  if (change) journal.change = std::move(*change);
+  return journal;
+}
+
+std::string WriteJournal(FileSystem& files, const LogChange& change) {
+  const std::string bytes = EncodeJournal(change);
+  if (bytes.size() > kMaxJournalBytes) return "the change is too large for " + std::string(kJournalFile);
+  std::string error;
+  auto file = files.Open(kJournalFile, OpenMode::Replace, error);
+  if (!file) return error;
+  if (!file->WriteAt(0, bytes) || !file->Sync()) error = file->Error();
+  if (!file->Close() && error.empty()) error = file->Error();
+  if (error.empty()) files.SyncDirectory(error);
+  return error;
+}
+
+}  // namespace pacery

@@ -1,0 +1,44 @@
+// The journal "PACERY.JNL", which makes a change of the log all or nothing across the two
+// data files: the records a change will write reach the disk there first. Its bytes: the
+// magic "PACERYJ1", a flags byte, every record write (file 1 or 2, the record number as
+// 16-bit little-endian, then the record's 6 or 21 bytes), the number of writes and the
+// CRC-32 of everything before it (32-bit little-endian each). Anything else is no journal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "store/datafiles.h"
+
+namespace pacery {
+
+inline constexpr std::string_view kJournalFile = "PACERY.JNL";
+
+// The bytes of the journal of a change.
+std::string EncodeJournal(const LogChange& change);
+// The change whole journal bytes hold; nothing for bytes cut short, damaged or not ours,
+// and for any write that would fall outside a data file's records.
+std::optional<LogChange> DecodeJournal(std::string_view bytes);
+
+enum class JournalState {
+  None,        // no journal: the data files are the log
+  Whole,       // a complete journal, whose change may not be in the data files yet
+  Broken,      // cut short or damaged: its change never began on the data files
+  Unreadable,  // present but not to be read, so whether it holds a change is unknown
+};
+
+struct Journal {
+  JournalState state = JournalState::None;
+  LogChange change;   // of a whole journal
+  std::string error;  // why an unreadable one could not be read
+};
+
+Journal ReadJournal(FileSystem& files);
+
+// Writes the journal of a change and sees it and its name reach the disk. Returns an empty
+// text, else a short message.
+std::string WriteJournal(FileSystem& files, const LogChange& change);
+
+}  // namespace pacery
