@@ -110,6 +110,25 @@ std::string CheckWritable(FileSystem& files, const LogChange& change) {
   return {};
 }
 
+// A change's records for one file, in order, with records that follow one another joined
+// into one piece: a change early in a long log rewrites up to 2000 records, and "NEW" all.
+struct Piece {
+  int first_record = 0;
+  std::string bytes;
+};
+
+std::vector<Piece> Pieces(const LogChange& change, DataFile which) {
+  std::vector<Piece> pieces;
+  int next_record = 0;
+  for (const RecordWrite& write : change.writes) {
+    if (write.file != which) continue;
+    if (pieces.empty() || write.record != next_record) pieces.push_back({write.record, {}});
+    pieces.back().bytes += write.bytes;
+    next_record = write.record + 1;
+  }
+  return pieces;
+}
+
 // One file's share of a change: opened once, written in order, synced and closed.
 std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
   if (!Touches(change, which)) return {};
@@ -117,9 +136,8 @@ std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile whic
   if (!error.empty()) return error;
   auto file = files.Open(FileName(which), change.renew ? OpenMode::Replace : OpenMode::ReadWrite, error);
   if (!file) return error;
-  for (const RecordWrite& write : change.writes) {
-    if (write.file != which) continue;
-    if (!file->WriteAt(static_cast<std::int64_t>(write.record - 1) * RecordSize(which), write.bytes)) {
+  for (const Piece& piece : Pieces(change, which)) {
+    if (!file->WriteAt(static_cast<std::int64_t>(piece.first_record - 1) * RecordSize(which), piece.bytes)) {
       error = file->Error();
       break;
     }

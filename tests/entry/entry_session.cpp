@@ -1,9 +1,5 @@
 #include "entry_session.h"
 
-#include <sstream>
-
-#include "store/datafiles.h"
-
 namespace pacery::testing {
 
 namespace {
@@ -22,7 +18,13 @@ class RecordingFile : public File {
     if (IsDataFile(name_)) {
       if (!wrote_) ++owner_.write_openings;
       wrote_ = true;
-      owner_.writes.push_back({name_, static_cast<int>(offset / RecordSize(name_)) + 1, std::string(bytes)});
+      // Records that follow one another may go out in one write: each is recorded alone.
+      const std::size_t size = static_cast<std::size_t>(RecordSize(name_));
+      const int first = static_cast<int>(offset / RecordSize(name_)) + 1;
+      for (std::size_t at = 0; at < bytes.size(); at += size) {
+        owner_.writes.push_back(
+            {name_, first + static_cast<int>(at / size), std::string(bytes.substr(at, size))});
+      }
     }
     return Pass(inner_->WriteAt(offset, bytes));
   }
@@ -77,28 +79,6 @@ std::vector<TestRun> DailyRuns(int count) {
     runs.push_back({1994 + i / 336, 1 + (i % 336) / 28, 1 + i % 28, 300 + i % 500, 1500 + i % 700, ""});
   }
   return runs;
-}
-
-std::string Describe(const Log& log) {
-  std::ostringstream out;
-  out << "runs " << log.LastRun + 1 << " races " << log.LastRace + 1 << " total " << log.TotalMiles
-      << " year " << log.YearMiles << " best7 " << log.bests.Best7 << "@" << log.bests.Best7End << " best30 "
-      << log.bests.Best30 << "@" << log.bests.Best30End << "\n";
-  for (int i = 0; i <= log.LastRun; ++i) {
-    out << "run " << i << ": " << log.runs.date[i] << " " << log.runs.distance[i] << " " << log.runs.time[i]
-        << " day " << log.runs.day[i] << "\n";
-  }
-  for (int r = 0; r <= log.LastRace; ++r) {
-    out << "race " << r << ": " << log.races.run[r] << " '" << log.races.description[r] << "'\n";
-  }
-  return out.str();
-}
-
-Log LogOnDisk(const TempDir& dir) {
-  DiskFileSystem disk(dir.Path());
-  Log log;
-  LoadLog(log, disk);
-  return log;
 }
 
 EntrySession::EntrySession(std::shared_ptr<TempDir> shared_dir)

@@ -64,12 +64,6 @@ class EntrySession;
 // since every Run starts the program anew.
 std::unique_ptr<EntrySession> After(const std::vector<TestRun>& runs, std::string_view script);
 
-// The log as text: counters, totals, bests, every run 0..LastRun and race 0..LastRace, so
-// two logs compare with a readable difference.
-std::string Describe(const Log& log);
-// The log the data files in `dir` hold, read the way start-up reads them.
-Log LogOnDisk(const TempDir& dir);
-
 class EntrySession {
  public:
   EntrySession() : EntrySession(std::make_shared<TempDir>()) {}

@@ -130,7 +130,7 @@ TEST(FailuresTest, AChangeCutShortInTheRunFileIsReadWholeFromTheJournal) {
   log.runs.distance[2] = 2222;
   LogChange change;
   change.AddRuns(log, 1, 2);
-  s.files.FailAfter(4);  // the journal, then only the first of the two records
+  s.files.FailAfter(4);  // the journal and the run file's write, but not its sync
   EXPECT_TRUE(CommitChange(s.program, change));
   RunMainLoop(s.program);
 

@@ -318,6 +318,7 @@ TEST_F(DataFilesTest, NewLogLeavesTheDataAloneWhenItsBackupFails) {
 // is read over the files until they can take it, and then it is written into them.
 TEST_F(DataFilesTest, AChangeTheDataFilesCannotTakeStaysInTheJournal) {
   testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}, {1994, 1, 2, 600, 2400, ""}});
+  const std::string run_file = dir.Read("PACERY.RUN");
   const std::string race_file = dir.Read("RACES.RUN");
   LoadLog(log, disk);
   log.runs.distance[0] = 111;
@@ -328,13 +329,11 @@ TEST_F(DataFilesTest, AChangeTheDataFilesCannotTakeStaysInTheJournal) {
   change.AddRaces(log, 0, 0);
 
   FaultyFileSystem files(disk);
-  files.FailAfter(4);  // the journal, its sync and the directory's, one run record
+  files.FailAfter(3);  // the journal, its sync and the directory's
   const ChangeResult result = ApplyChange(files, change);
   EXPECT_TRUE(result.saved);
-  EXPECT_EQ(result.error, "disk full");
-  const std::string run_file = dir.Read("PACERY.RUN");
-  EXPECT_EQ(run_file.substr(0, 12),
-            RunRecord(MakeDateCode(1994, 1, 1), 111, 2400) + RunRecord(MakeDateCode(1994, 1, 2), 600, 2400));
+  EXPECT_EQ(result.error, "cannot open PACERY.RUN: disk full");
+  EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   Log seen;
   EXPECT_EQ(LoadLog(seen, files), "SAVED TO PACERY.JNL ONLY: cannot open PACERY.RUN: disk full");
   EXPECT_EQ(seen.runs.distance[0], 111);

@@ -5,12 +5,15 @@
 #include <sstream>
 
 #include "mainscreen/startup.h"
+#include "store/datafiles.h"
 #include "store/dates.h"
 
 namespace pacery::testing {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pacery-test-XXXXXX").string();
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& base) {
+  std::string pattern = (std::filesystem::path(base) / "pacery-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
   path_ = pattern;
 }
@@ -74,6 +77,28 @@ std::string RaceFileBytes(const std::vector<TestRun>& runs) {
 void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs) {
   dir.Write("PACERY.RUN", RunFileBytes(runs));
   dir.Write("RACES.RUN", RaceFileBytes(runs));
+}
+
+std::string Describe(const Log& log) {
+  std::ostringstream out;
+  out << "runs " << log.LastRun + 1 << " races " << log.LastRace + 1 << " total " << log.TotalMiles
+      << " year " << log.YearMiles << " best7 " << log.bests.Best7 << "@" << log.bests.Best7End << " best30 "
+      << log.bests.Best30 << "@" << log.bests.Best30End << "\n";
+  for (int i = 0; i <= log.LastRun; ++i) {
+    out << "run " << i << ": " << log.runs.date[i] << " " << log.runs.distance[i] << " " << log.runs.time[i]
+        << " day " << log.runs.day[i] << "\n";
+  }
+  for (int r = 0; r <= log.LastRace; ++r) {
+    out << "race " << r << ": " << log.races.run[r] << " '" << log.races.description[r] << "'\n";
+  }
+  return out.str();
+}
+
+Log LogOnDisk(const TempDir& dir) {
+  DiskFileSystem disk(dir.Path());
+  Log log;
+  LoadLog(log, disk);
+  return log;
 }
 
 Session::Session(std::string command_tail) : Session(std::make_shared<TempDir>(), std::move(command_tail)) {}

@@ -19,6 +19,8 @@ namespace pacery::testing {
 class TempDir {
  public:
   TempDir();
+  // Under `base` instead, say a memory file system, where syncing costs nothing.
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -46,6 +48,12 @@ struct TestRun {
 std::string RunFileBytes(const std::vector<TestRun>& runs);
 std::string RaceFileBytes(const std::vector<TestRun>& runs);
 void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs);
+
+// The log as text: counters, totals, bests, every run 0..LastRun and race 0..LastRace, so
+// two logs compare with a readable difference.
+std::string Describe(const Log& log);
+// The log the data files in `dir` hold, read the way start-up reads them.
+Log LogOnDisk(const TempDir& dir);
 
 class Session {
  public:

@@ -1,0 +1,84 @@
+// Every kind of change of the log, stopped after each of its writes and syncs in turn as if
+// Pacery died there (the write that meets the stop torn in half). A fresh start on the same
+// directory must find the log as it was before the change or as it is after it, in both
+// files' bytes and in the tables, never a mix; and what the stopped run showed afterwards
+// must be what that start reads.
+#include <gtest/gtest.h>
+
+#include "reliability.h"
+
+namespace pacery {
+namespace {
+
+using testing::Describe;
+using testing::ScratchDirectory;
+using testing::Session;
+using testing::StartAgain;
+using testing::StartState;
+using testing::TwoRaceLog;
+
+struct ChangeKind {
+  const char* name;
+  const char* command_tail;
+  const char* keys;
+};
+
+constexpr ChangeKind kKinds[] = {
+    {"new run", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}"},
+    {"new race", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}"},
+    {"change of a race run", "", "E{Up}{Up}{Up}{Enter}C{Enter}{Enter}7{Enter}{Enter}N"},
+    {"insertion ahead of the races", "",
+     "E{Up}{Up}{Up}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YFIRST{Enter}"},
+    {"deletion of a race run", "", "E{Up}{Up}{Up}{Enter}DY"},
+    {"NEW", "NEW", ""},
+};
+
+struct Reference {
+  StartState before;
+  StartState after;
+  int operations = 0;  // the writes and syncs of the whole run
+};
+
+Reference RunUnharmed(const ChangeKind& kind) {
+  Reference reference;
+  auto dir = ScratchDirectory();
+  WriteLogFiles(*dir, TwoRaceLog());
+  reference.before = StartAgain(dir);
+  Session s(dir, kind.command_tail);
+  s.Run(kind.keys);
+  reference.operations = s.files.OperationsSoFar();
+  reference.after = StartAgain(dir);
+  return reference;
+}
+
+TEST(CrashTest, AChangeStoppedAnywhereIsFoundWholeOrNotAtAll) {
+  for (const ChangeKind& kind : kKinds) {
+    const Reference reference = RunUnharmed(kind);
+    ASSERT_NE(reference.before, reference.after) << kind.name;
+    bool reached_after = false;
+    for (int k = 0; k <= reference.operations; ++k) {
+      auto dir = ScratchDirectory();
+      WriteLogFiles(*dir, TwoRaceLog());
+      std::string shown;
+      {
+        Session stopped(dir, kind.command_tail);
+        stopped.files.StopAfter(k);
+        stopped.Run(kind.keys);
+        shown = Describe(stopped.program.log);
+      }
+      const StartState found = StartAgain(dir);
+      const bool before = found == reference.before;
+      const bool after = found == reference.after;
+      ASSERT_TRUE(before || after) << kind.name << ", stopped after " << k << "\n" << found.log;
+      EXPECT_FALSE(dir->Exists("PACERY.JNL")) << kind.name << " " << k;
+      // Once a stop leaves the change made, every later stop does too.
+      EXPECT_FALSE(reached_after && before) << kind.name << " " << k;
+      reached_after = reached_after || after;
+      EXPECT_EQ(shown, found.log) << kind.name << ", stopped after " << k;
+    }
+    EXPECT_TRUE(reached_after) << kind.name;
+  }
+}
+
+}  // namespace
+}  // namespace pacery

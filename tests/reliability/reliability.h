@@ -1,0 +1,31 @@
+// What the reliability tests share: a small log with two races, directories for the many
+// short runs they make, and the state of a directory as a fresh start finds it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/session.h"
+
+namespace pacery::testing {
+
+// Five runs of 1994; run 1 is the race "10K CLASSIC" and run 3 the race "HALF".
+std::vector<TestRun> TwoRaceLog();
+
+// A fresh directory, on the memory file system when there is one: these tests sync files
+// thousands of times, which costs nothing there.
+std::shared_ptr<TempDir> ScratchDirectory();
+
+// Both data files' bytes and the log a fresh start of Pacery reads from them.
+struct StartState {
+  std::string run_file;
+  std::string race_file;
+  std::string log;
+  bool operator==(const StartState&) const = default;
+};
+
+// Starts Pacery afresh on the directory and reads what it finds.
+StartState StartAgain(const std::shared_ptr<TempDir>& dir);
+
+}  // namespace pacery::testing
