@@ -1,0 +1,203 @@
+// The journal: its bytes, the journals it refuses (cut short, damaged, or whole but naming
+// records no data file has), and what start-up does with each kind it finds: applies a
+// whole one, drops a broken one, and refuses changes while one cannot be read.
+#include "store/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/dates.h"
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::TempDir;
+using testing::TestRun;
+
+// CRC-32 bit by bit, as zlib defines it, to seal journals made by hand.
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string Little(std::uint32_t value, int width) {
+  std::string bytes;
+  for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+// A journal laid out by hand: the magic, the flags, the writes as given, the count and the
+// checksum of all before it.
+std::string Sealed(int flags, const std::string& writes, int count) {
+  std::string bytes = "PACERYJ1" + Little(static_cast<std::uint32_t>(flags), 1) + writes +
+                      Little(static_cast<std::uint32_t>(count), 4);
+  return bytes + Little(Crc32(bytes), 4);
+}
+
+std::string Write(int file, int record, const std::string& bytes) {
+  return Little(static_cast<std::uint32_t>(file), 1) + Little(static_cast<std::uint32_t>(record), 2) + bytes;
+}
+
+const std::string kRun = RunRecord(MakeDateCode(1994, 6, 1), 300, 2000);
+const std::string kRace = RaceRecord(5, "PARK");
+
+LogChange NewRaceRun() {
+  LogChange change;
+  change.writes = {{DataFile::Runs, 6, kRun}, {DataFile::Races, 3, kRace}};
+  return change;
+}
+
+TEST(JournalTest, BytesAreLaidOutAsDocumented) {
+  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);  // the check value of CRC-32
+  const std::string expected = Sealed(0, Write(1, 6, kRun) + Write(2, 3, kRace), 2);
+  EXPECT_EQ(EncodeJournal(NewRaceRun()), expected);
+  const std::optional<LogChange> back = DecodeJournal(expected);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->writes, NewRaceRun().writes);
+  EXPECT_FALSE(back->renew);
+
+  LogChange renew;
+  renew.renew = true;
+  renew.writes = {{DataFile::Runs, 2000, EmptyRunRecord()}, {DataFile::Races, 200, EmptyRaceRecord()}};
+  const std::optional<LogChange> renewed = DecodeJournal(EncodeJournal(renew));
+  ASSERT_TRUE(renewed);
+  EXPECT_TRUE(renewed->renew);
+  EXPECT_EQ(renewed->writes, renew.writes);
+}
+
+TEST(JournalTest, AJournalCutShortOrDamagedAnywhereIsRefused) {
+  const std::string whole = EncodeJournal(NewRaceRun());
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    EXPECT_FALSE(DecodeJournal(whole.substr(0, length))) << length;
+  }
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string damaged = whole;
+      damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+      EXPECT_FALSE(DecodeJournal(damaged)) << at << " " << bit;
+    }
+  }
+  EXPECT_FALSE(DecodeJournal(whole + "x"));
+}
+
+TEST(JournalTest, ASealedJournalOutsideTheRecordsIsRefused) {
+  const std::string run = Write(1, 1, kRun);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"run record 0", Sealed(0, Write(1, 0, kRun), 1)},
+      {"run record 2001", Sealed(0, Write(1, 2001, kRun), 1)},
+      {"race record 201", Sealed(0, Write(2, 201, kRace), 1)},
+      {"race record 65535", Sealed(0, Write(2, 65535, kRace), 1)},
+      {"a third file", Sealed(0, Write(3, 1, kRun), 1)},
+      {"a race record of run length", Sealed(0, Write(2, 1, kRun), 1)},
+      {"a short last write", Sealed(0, run.substr(0, 5), 1)},
+      {"one write too many", Sealed(0, run + run, 1)},
+      {"one write too few", Sealed(0, run, 2)},
+      {"unknown flags", Sealed(2, run, 1)},
+      {"another magic", "PACERYJ2" + Sealed(0, run, 1).substr(8)},
+      {"larger than any change", Sealed(0, std::string(70000, 'x'), 0)},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(DecodeJournal(c.bytes)) << c.what;
+  EXPECT_TRUE(DecodeJournal(Sealed(0, Write(1, 2000, kRun) + Write(2, 200, kRace), 2)));
+  EXPECT_TRUE(DecodeJournal(Sealed(0, "", 0)));
+}
+
+class JournalFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteLogFiles(dir, log_runs);
+    run_file = dir.Read("PACERY.RUN");
+    race_file = dir.Read("RACES.RUN");
+  }
+  const std::vector<TestRun> log_runs = {{1994, 1, 10, 300, 1500, ""},
+                                         {1994, 2, 5, 620, 2400, "10K"},
+                                         {1994, 3, 1, 500, 2000, ""},
+                                         {1994, 4, 9, 1311, 5400, ""},
+                                         {1994, 5, 1, 800, 3600, ""}};
+  TempDir dir;
+  DiskFileSystem disk{dir.Path()};
+  std::string run_file;
+  std::string race_file;
+  Log log;
+};
+
+TEST_F(JournalFileTest, AWholeJournalIsAppliedAtStartUpAndRemoved) {
+  LogChange change = NewRaceRun();
+  change.writes[1].record = 2;  // the race after "10K"
+  dir.Write("PACERY.JNL", EncodeJournal(change));
+  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(log.LastRun, 5);
+  EXPECT_EQ(log.runs.distance[5], 300);
+  EXPECT_EQ(log.LastRace, 1);
+  EXPECT_EQ(log.races.description[1], "PARK");
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
+  std::string expected_runs = run_file;
+  expected_runs.replace(30, 6, kRun);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), expected_runs);
+  std::string expected_races = race_file;
+  expected_races.replace(21, 21, kRace);
+  EXPECT_EQ(dir.Read("RACES.RUN"), expected_races);
+}
+
+// Nothing of a broken or hostile journal reaches the data files, whatever it holds.
+TEST_F(JournalFileTest, ABrokenOrHostileJournalIsDroppedAndTheFilesKept) {
+  const std::string whole = EncodeJournal(NewRaceRun());
+  const std::string journals[] = {
+      "",
+      whole.substr(0, whole.size() - 1),
+      whole.substr(0, 20),
+      Sealed(0, Write(1, 2001, kRun), 1),
+      Sealed(0, Write(2, 0, kRace), 1),
+      std::string(100000, '\xFF'),
+  };
+  for (const std::string& journal : journals) {
+    dir.Write("PACERY.JNL", journal);
+    EXPECT_EQ(LoadLog(log, disk), "") << journal.size();
+    EXPECT_EQ(log.LastRun, 4) << journal.size();
+    EXPECT_FALSE(dir.Exists("PACERY.JNL")) << journal.size();
+    EXPECT_EQ(dir.Read("PACERY.RUN"), run_file) << journal.size();
+    EXPECT_EQ(dir.Read("RACES.RUN"), race_file) << journal.size();
+  }
+}
+
+TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
+  std::filesystem::create_directory(dir.Path() + "/PACERY.JNL");
+  EXPECT_EQ(LoadLog(log, disk), "cannot open PACERY.JNL: not a file");
+  EXPECT_EQ(log.LastRun, 4);
+  LogChange change;
+  change.AddRuns(log, 0, 0);
+  const ChangeResult result = ApplyChange(disk, change);
+  EXPECT_FALSE(result.saved);
+  EXPECT_EQ(result.error, "cannot open PACERY.JNL: not a file");
+  EXPECT_NE(StartNewLog(disk), "");
+  EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
+  EXPECT_FALSE(dir.Exists("PACERY.BAK"));
+}
+
+// "NEW" backs up the log as the journal completes it, and never over a change still waiting.
+TEST_F(JournalFileTest, NewLogSettlesTheJournalBeforeTheBackups) {
+  dir.Write("PACERY.JNL", EncodeJournal(NewRaceRun()));
+  EXPECT_EQ(StartNewLog(disk), "");
+  EXPECT_EQ(dir.Read("PACERY.BAK").substr(30, 6), kRun);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
+
+  std::filesystem::remove(dir.Path() + "/PACERY.RUN");
+  std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
+  dir.Write("PACERY.JNL", EncodeJournal(NewRaceRun()));
+  const std::string backup = dir.Read("RACES.BAK");
+  EXPECT_EQ(StartNewLog(disk), "cannot open PACERY.RUN: Is a directory");
+  EXPECT_TRUE(dir.Exists("PACERY.JNL"));
+  EXPECT_EQ(dir.Read("RACES.BAK"), backup);
+}
+
+}  // namespace
+}  // namespace pacery
