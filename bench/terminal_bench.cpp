@@ -24,8 +24,10 @@ constexpr int kLoggedRuns = 100;
 
 std::vector<TestRun> DailyRuns() {
   std::vector<TestRun> runs;
+  runs.reserve(kLoggedRuns);
   for (int i = 0; i < kLoggedRuns; ++i) {
-    runs.push_back({2025, 1 + i / 28, 1 + i % 28, 300 + 37 * i % 1500, 1500 + 11 * i, i % 9 == 0 ? "PARK RUN" : ""});
+    runs.push_back(
+        {2025, 1 + i / 28, 1 + i % 28, 300 + 37 * i % 1500, 1500 + 11 * i, i % 9 == 0 ? "PARK RUN" : ""});
   }
   return runs;
 }
@@ -105,7 +107,8 @@ void BM_FrameBytes(benchmark::State& state) {
       const int row = cell / kScreenColumns + 1;
       const int column = cell % kScreenColumns + 1;
       const Cell old = console.At(row, column);
-      console.WriteAt(row, column, old.colour, std::string(1, static_cast<char>(old.code == 'x' ? 'y' : 'x')));
+      console.WriteAt(row, column, old.colour,
+                      std::string(1, static_cast<char>(old.code == 'x' ? 'y' : 'x')));
     }
     screen.Show(session.platform.display);
   }

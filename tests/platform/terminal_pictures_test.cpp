@@ -23,7 +23,7 @@ struct Quarters {
 };
 
 std::optional<Quarters> QuartersOf(char32_t code) {
-  static const std::map<char32_t, Quarters> kShapes = {
+  static const std::map<char32_t, Quarters> shapes = {
       {U' ', {false, false, false, false}},     {U'\u2588', {true, true, true, true}},
       {U'\u2580', {true, true, false, false}},  {U'\u2584', {false, false, true, true}},
       {U'\u258C', {true, false, true, false}},  {U'\u2590', {false, true, false, true}},
@@ -33,15 +33,16 @@ std::optional<Quarters> QuartersOf(char32_t code) {
       {U'\u259C', {true, true, false, true}},   {U'\u259D', {false, true, false, false}},
       {U'\u259E', {false, true, true, false}},  {U'\u259F', {false, true, true, true}},
   };
-  const auto found = kShapes.find(code);
-  if (found == kShapes.end()) return std::nullopt;
+  const auto found = shapes.find(code);
+  if (found == shapes.end()) return std::nullopt;
   return found->second;
 }
 
 // The colour a cell shows in one quarter.
 int Shows(const SymbolCell& cell, bool upper, bool left) {
   const Quarters q = *QuartersOf(cell.code);
-  const bool foreground = upper ? (left ? q.upper_left : q.upper_right) : (left ? q.lower_left : q.lower_right);
+  const bool foreground =
+      upper ? (left ? q.upper_left : q.upper_right) : (left ? q.lower_left : q.lower_right);
   return foreground ? cell.foreground : cell.background;
 }
 
@@ -132,7 +133,9 @@ struct SixelPicture {
 
 int Number(const std::string& text, std::size_t& i) {
   int value = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) value = value * 10 + (text[i++] - '0');
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    value = value * 10 + (text[i++] - '0');
+  }
   return value;
 }
 
@@ -200,19 +203,22 @@ int Percent(int level) { return (level * 100 + 127) / 255; }
 
 TEST(PixelImageTest, SixelCarriesEveryPixelAndThePalette) {
   const Graphics graphics = TestPicture();
-  const SixelPicture picture = ReadSixel(SixelImage(graphics, kGraphicsWidth, kGraphicsHeight), kGraphicsWidth,
-                                         kGraphicsHeight);
+  const SixelPicture picture =
+      ReadSixel(SixelImage(graphics, kGraphicsWidth, kGraphicsHeight), kGraphicsWidth, kGraphicsHeight);
   EXPECT_EQ(picture.width, kGraphicsWidth);
   EXPECT_EQ(picture.height, kGraphicsHeight);
   ASSERT_EQ(picture.registers.size(), 16u);
   for (int i = 0; i < 16; ++i) {
     const Rgb rgb = EgaRgb(graphics.PaletteEntry(i));
-    EXPECT_EQ(picture.registers.at(i), (std::array<int, 3>{Percent(rgb.red), Percent(rgb.green), Percent(rgb.blue)}));
+    EXPECT_EQ(picture.registers.at(i),
+              (std::array<int, 3>{Percent(rgb.red), Percent(rgb.green), Percent(rgb.blue)}));
   }
   EXPECT_EQ(picture.registers.at(3), (std::array<int, 3>{33, 67, 0}));
   int wrong = 0;
   for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) wrong += picture.pixels[y * kGraphicsWidth + x] != graphics.Pixel(x, y);
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      wrong += picture.pixels[y * kGraphicsWidth + x] != graphics.Pixel(x, y);
+    }
   }
   EXPECT_EQ(wrong, 0);
 }
@@ -242,7 +248,12 @@ std::vector<std::uint8_t> FromBase64(std::string_view text) {
   std::uint32_t group = 0;
   int bits = 0;
   for (char c : text) {
-    int value = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
+    int value = c >= 'A' && c <= 'Z'   ? c - 'A'
+                : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                : c >= '0' && c <= '9' ? c - '0' + 52
+                : c == '+'             ? 62
+                : c == '/'             ? 63
+                                       : -1;
     if (value < 0) continue;
     group = group << 6 | static_cast<std::uint32_t>(value);
     bits += 6;

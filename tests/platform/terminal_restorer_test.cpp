@@ -83,7 +83,9 @@ void EndBy(int fd, int signal_number) {
   ::_exit(99);
 }
 
-void Say(int fd, std::string_view text) { ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size())); }
+void Say(int fd, std::string_view text) {
+  ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
+}
 
 TEST_F(TerminalRestorerTest, EndingSignalsRestoreAndExitWithTheSignalStatus) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {

@@ -79,7 +79,9 @@ class ModelTerminal {
     Update();
     emulator_ = TerminalEmulator(rows, columns);
   }
-  void Type(std::string_view bytes) { ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   const TerminalEmulator& Shown() const { return emulator_; }
 
  private:
@@ -108,7 +110,8 @@ Expected ExpectedCell(const Cell& cell, bool unicode) {
 }
 
 // The number of cells of the 80 x 43 area that differ from the display, with the first few.
-::testing::AssertionResult ShowsConsole(const TerminalEmulator& shown, const Console& console, bool unicode = true) {
+::testing::AssertionResult ShowsConsole(const TerminalEmulator& shown, const Console& console,
+                                        bool unicode = true) {
   int wrong = 0;
   std::string first;
   for (int row = 0; row < kMaxScreenRows; ++row) {
@@ -119,7 +122,8 @@ Expected ExpectedCell(const Cell& cell, bool unicode) {
       const bool code_ok = cell.code == expected.code;
       // A blank shows neither its foreground nor its blinking, so only its background counts.
       const bool blank = expected.code == U' ';
-      const bool colour_ok = blank || (cell.foreground == expected.foreground && cell.blink == expected.blink);
+      const bool colour_ok =
+          blank || (cell.foreground == expected.foreground && cell.blink == expected.blink);
       if (code_ok && colour_ok && cell.background == 0 && !cell.reverse) continue;
       if (++wrong <= 3) {
         first += " (" + std::to_string(row + 1) + "," + std::to_string(column + 1) + "): U+" +
@@ -276,8 +280,18 @@ TEST(TerminalScreenTest, EightColoursShowTheBrightOnesInBoldAndNoColoursStillSho
     EmulatedCell cells[5];
   } cases[] = {
       // character, foreground, background, bold, blink, reverse
-      {"screen", {{U'W', 7, 0, true}, {U'B', 4, 0, true}, {U'b', 4, 0, false}, {U'g', 0, 0, true}, {U'!', 1, 0, true, true}}},
-      {"vt100", {{U'W', -1, -1, true}, {U'B', -1, -1, true}, {U'b', -1, -1}, {U'g', -1, -1, true}, {U'!', -1, -1, true, true}}},
+      {"screen",
+       {{U'W', 7, 0, true},
+        {U'B', 4, 0, true},
+        {U'b', 4, 0, false},
+        {U'g', 0, 0, true},
+        {U'!', 1, 0, true, true}}},
+      {"vt100",
+       {{U'W', -1, -1, true},
+        {U'B', -1, -1, true},
+        {U'b', -1, -1},
+        {U'g', -1, -1, true},
+        {U'!', -1, -1, true, true}}},
   };
   for (const Case& c : cases) {
     ModelTerminal terminal(43, 80, c.type);
@@ -385,13 +399,14 @@ double Seconds(clockid_t clock) {
 // The keys read until the terminal has had nothing more for a while; a code that made no
 // key comes back at once and does not count as a pause.
 std::vector<std::string> KeysOf(CursesScreen& screen) {
-  constexpr int kPauseMs = 80;
+  constexpr int pause_ms = 80;
   std::vector<std::string> keys;
   for (int pauses = 0; pauses < 2;) {
     const double start = Seconds(CLOCK_MONOTONIC);
-    CursesScreen::Event event = screen.Read(kPauseMs);
+    CursesScreen::Event event = screen.Read(pause_ms);
     if (event.kind == CursesScreen::Event::Kind::kKey) keys.push_back(event.key);
-    if (event.kind == CursesScreen::Event::Kind::kNothing && Seconds(CLOCK_MONOTONIC) - start >= kPauseMs / 1000.0) {
+    if (event.kind == CursesScreen::Event::Kind::kNothing &&
+        Seconds(CLOCK_MONOTONIC) - start >= pause_ms / 1000.0) {
       ++pauses;
     }
   }
@@ -416,11 +431,13 @@ TEST(TerminalKeysTest, WhatAnXtermSendsBecomesTheKeysOfThePc) {
       {"\x1bOH\x1bOF\x1b[2~\x1b[3~", {keys::kHome, keys::kEnd, keys::kInsert, keys::kDelete}},
       {"\x1bOP\x1b[21~", {keys::kF1, keys::kF10}},
       {"\x1bOQ\x1b[15~", {std::string("\0<", 2), std::string("\0?", 2)}},
-      {"\x1b[23~x", {"x"}},         // F11, which nothing uses
-      {"\x1b[1;5Ay", {"y"}},        // Ctrl-Up
-      {"\x1b[99;9~z", {"z"}},       // a sequence the description does not know
-      {"\xc3\xa9" "e", {"e"}},      // a letter outside ASCII
-      {"\x1b", {"\x1b"}},           // a lone Esc, told from a sequence by the pause
+      {"\x1b[23~x", {"x"}},    // F11, which nothing uses
+      {"\x1b[1;5Ay", {"y"}},   // Ctrl-Up
+      {"\x1b[99;9~z", {"z"}},  // a sequence the description does not know
+      {"\xc3\xa9"
+       "e",
+       {"e"}},             // a letter outside ASCII
+      {"\x1b", {"\x1b"}},  // a lone Esc, told from a sequence by the pause
   };
   for (const Case& c : cases) {
     ModelTerminal terminal;

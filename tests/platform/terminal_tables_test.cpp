@@ -69,7 +69,7 @@ TEST(Cp437TableTest, NamedCodesShowAsTheirPictures) {
 // (it leaves the no-break space 255 out of the comparison, shown blank here on purpose).
 TEST(Cp437TableTest, UpperHalfAgreesWithTheSystemConverter) {
   iconv_t convert = iconv_open("UTF-32LE", "CP437");
-  ASSERT_NE(convert, reinterpret_cast<iconv_t>(-1));
+  ASSERT_NE(reinterpret_cast<std::intptr_t>(convert), -1);
   for (int code = 128; code < 255; ++code) {
     char in = static_cast<char>(code);
     char out[4] = {};
@@ -115,11 +115,23 @@ TEST(Cp437TableTest, AsciiStandInsArePrintableAndLookAlike) {
     std::uint8_t code;
     char shown;
   } rows[] = {
-      {0, ' '},   {0xFF, ' '}, {Code(cp437::kArrowUp), '^'}, {Code(cp437::kArrowDown), 'v'},
-      {Code(cp437::kArrowLeft), '<'}, {Code(cp437::kDoubleTopLeft), '+'}, {Code(cp437::kCross), '+'},
-      {Code(cp437::kDoubleTopTee), '+'}, {Code(cp437::kHorizontal), '-'}, {Code(cp437::kDoubleHorizontal), '='},
-      {Code(cp437::kVertical), '|'}, {Code(cp437::kDoubleVertical), '|'}, {0xDB, '#'},
-      {0x80, 'C'}, {0x81, 'u'}, {0x82, 'e'}, {0xA5, 'N'},
+      {0, ' '},
+      {0xFF, ' '},
+      {Code(cp437::kArrowUp), '^'},
+      {Code(cp437::kArrowDown), 'v'},
+      {Code(cp437::kArrowLeft), '<'},
+      {Code(cp437::kDoubleTopLeft), '+'},
+      {Code(cp437::kCross), '+'},
+      {Code(cp437::kDoubleTopTee), '+'},
+      {Code(cp437::kHorizontal), '-'},
+      {Code(cp437::kDoubleHorizontal), '='},
+      {Code(cp437::kVertical), '|'},
+      {Code(cp437::kDoubleVertical), '|'},
+      {0xDB, '#'},
+      {0x80, 'C'},
+      {0x81, 'u'},
+      {0x82, 'e'},
+      {0xA5, 'N'},
   };
   for (const Row& row : rows) EXPECT_EQ(Cp437ToAscii(row.code), row.shown) << int(row.code);
 }
@@ -201,12 +213,12 @@ TEST(KeyTableTest, EscapeSequencesTheLibraryDidNotKnowAreDroppedWhole) {
     std::string left;       // what is left to read afterwards
   } cases[] = {
       {"", "\x1b", ""},
-      {"[23;5~x", "", "x"},          // a function key with a modifier, then x
-      {"[?62;4c", "", ""},           // a late answer to the device query
-      {"OXy", "", "y"},              // an unknown keypad key
+      {"[23;5~x", "", "x"},           // a function key with a modifier, then x
+      {"[?62;4c", "", ""},            // a late answer to the device query
+      {"OXy", "", "y"},               // an unknown keypad key
       {"_Gi=31;OK\x1b\\q", "", "q"},  // a late answer to the graphics query
       {"]11;rgb:0/0/0\x07z", "", "z"},
-      {"a", "", ""},                 // Alt with a letter
+      {"a", "", ""},  // Alt with a letter
   };
   for (const Case& c : cases) {
     std::vector<InputCode> codes = Chars(c.after_esc);

@@ -7,6 +7,7 @@ namespace pacery {
 
 namespace {
 
+// clang-format off
 // The pictures the PC shows for codes 0..31 (0 itself is blank); 32..126 are ASCII itself.
 constexpr std::array<char32_t, 32> kPictures = {
     U' ',     U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -61,6 +62,7 @@ constexpr std::string_view kAsciiUpperHalf =
     "aBGpSsutFOOd8fen"
     "=+><||/~o..vn2# ";
 static_assert(kAsciiUpperHalf.size() == kUpperHalf.size());
+// clang-format on
 
 }  // namespace
 

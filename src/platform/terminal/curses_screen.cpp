@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -28,7 +29,8 @@ bool LocaleIsUtf8() {
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  // The library answers a name that is no string capability with (char*) -1.
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return {};
   return value;
 }
 
@@ -143,7 +145,8 @@ void CursesScreen::BuildCells(const Display& display) {
     return;
   }
   if (!symbols_valid_ || symbols_version_ != display.graphics.Version()) {
-    symbols_ = SymbolCells(display.graphics, kScreenColumns, kMaxScreenRows, scheme_ == ColourScheme::kSixteen);
+    symbols_ =
+        SymbolCells(display.graphics, kScreenColumns, kMaxScreenRows, scheme_ == ColourScheme::kSixteen);
     symbols_version_ = display.graphics.Version();
     symbols_valid_ = true;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
 #include <vector>
 
 namespace pacery {
@@ -94,7 +93,8 @@ std::string Base64(const std::uint8_t* bytes, std::size_t length) {
 bool ReadAttributes(std::string_view bytes, std::size_t& position, bool& sixel) {
   const std::size_t end = bytes.find('c', position + kAttributesStart.size());
   if (end == std::string_view::npos) return false;
-  std::string_view parameters = bytes.substr(position + kAttributesStart.size(), end - position - kAttributesStart.size());
+  std::string_view parameters =
+      bytes.substr(position + kAttributesStart.size(), end - position - kAttributesStart.size());
   while (!parameters.empty()) {
     const std::size_t semicolon = parameters.find(';');
     if (parameters.substr(0, semicolon) == std::to_string(kSixelAttribute)) sixel = true;
@@ -170,8 +170,8 @@ QueryReplies ParseQueryReplies(std::string_view bytes) {
     if (bytes.substr(position).starts_with(kKittyReplyStart)) {
       const std::size_t end = bytes.find(kStringEnd, position);
       if (end == std::string_view::npos) break;
-      const std::string_view message = bytes.substr(position + kKittyReplyStart.size(),
-                                                    end - position - kKittyReplyStart.size());
+      const std::string_view message =
+          bytes.substr(position + kKittyReplyStart.size(), end - position - kKittyReplyStart.size());
       if (message == "OK") kitty = true;
       position = end + kStringEnd.size();
     } else if (bytes.substr(position).starts_with(kAttributesStart)) {

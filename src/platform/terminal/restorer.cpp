@@ -18,7 +18,7 @@ constexpr std::array<int, 6> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, S
 constexpr int kSignalStatusBase = 128;
 constexpr std::size_t kResetCapacity = 512;
 // Room to run the handler after a stack overflow.
-constexpr std::size_t kAlternateStackBytes = 64 * 1024;
+constexpr std::size_t kAlternateStackBytes = std::size_t{64} * 1024;
 
 // Written before the handlers are installed and read only by them afterwards.
 struct RestoreState {
@@ -100,7 +100,9 @@ void InstallTerminalRestorer(int in_fd, int out_fd) {
   sigaltstack(&stack, nullptr);
   for (int signal_number : kEndingSignals) Catch(signal_number, OnEndingSignal, SA_ONSTACK);
   Catch(SIGALRM, OnAlarm, SA_ONSTACK);
-  for (int signal_number : kFatalSignals) Catch(signal_number, OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
+  for (int signal_number : kFatalSignals) {
+    Catch(signal_number, OnFatalSignal, SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
+  }
   installed = 1;
 }
 

@@ -68,7 +68,8 @@ std::uint8_t DosColour(int chafa_colour) {
 
 }  // namespace
 
-std::vector<SymbolCell> SymbolCells(const Graphics& graphics, int columns, int rows, bool bright_backgrounds) {
+std::vector<SymbolCell> SymbolCells(const Graphics& graphics, int columns, int rows,
+                                    bool bright_backgrounds) {
   const int width = columns * kCellPixels;
   const int height = rows * kCellPixels;
   const std::vector<std::uint8_t> rgba = SampledRgba(graphics, width, height);

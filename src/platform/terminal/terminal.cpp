@@ -41,7 +41,8 @@ PixelProtocol QueryPixelProtocol(CursesScreen& screen) {
   QueryReplies parsed;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
   while (!parsed.complete) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (left.count() <= 0 || ::poll(&input, 1, static_cast<int>(left.count())) <= 0) break;
     char chunk[kReadChunk];
