@@ -18,11 +18,15 @@ std::string Keyboard::PollKey() {
 
 std::string Keyboard::WaitKey() {
   if (!pending_.empty()) return std::exchange(pending_, std::string());
-  return device_.WaitKey(display_, std::nullopt);
+  // A wait without a deadline ends with a key; an empty text (a frontend that was woken
+  // for nothing) is no key.
+  std::string key;
+  while (key.empty()) key = device_.WaitKey(display_, std::nullopt);
+  return key;
 }
 
 char Keyboard::ReadChar() {
-  if (pending_.empty()) pending_ = device_.WaitKey(display_, std::nullopt);
+  if (pending_.empty()) pending_ = WaitKey();
   char c = pending_.front();
   pending_.erase(0, 1);
   return c;
