@@ -123,7 +123,8 @@ std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode,
   struct stat st {};
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error = "cannot open " + std::string(name) + ": not a file";
+    error = "cannot open " + std::string(name) + ": " +
+            (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a file");
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -217,9 +218,14 @@ bool FaultyFileSystem::Allow(std::string& error) {
   return false;
 }
 
+void FaultyFileSystem::RefuseWrites(std::string name, std::string reason) {
+  refused_name_ = std::move(name);
+  refused_reason_ = std::move(reason);
+}
+
 std::unique_ptr<File> FaultyFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
-  if (mode != OpenMode::ReadOnly && budget_ == 0) {
-    error = "cannot open " + std::string(name) + ": " + message_;
+  if (mode != OpenMode::ReadOnly && (budget_ == 0 || name == refused_name_)) {
+    error = "cannot open " + std::string(name) + ": " + (budget_ == 0 ? message_ : refused_reason_);
     return nullptr;
   }
   auto file = inner_.Open(name, mode, error);

@@ -81,6 +81,9 @@ class FaultyFileSystem : public FileSystem {
   // As FailAfter, as if the process died there: nothing is removed either, and the write that
   // meets the stop leaves its first half behind, the way a power cut in a write may.
   void StopAfter(int count);
+  // Opening `name` for writing fails with `reason` from now on, the way it does for a
+  // write-protected file, while every other file goes on as before.
+  void RefuseWrites(std::string name, std::string reason);
   void Heal() { budget_ = -1; }
   int OperationsSoFar() const { return operations_; }
   // Called by the files: true when the next write or sync may go through.
@@ -102,6 +105,8 @@ class FaultyFileSystem : public FileSystem {
   bool tear_ = false;      // the stop is still to come and will tear its write
   bool tear_now_ = false;  // the operation just refused was that stop
   std::string message_;
+  std::string refused_name_;
+  std::string refused_reason_;
 };
 
 }  // namespace pacery

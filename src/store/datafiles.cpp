@@ -95,15 +95,16 @@ std::string CheckPresent(FileSystem& files, const LogChange& change, DataFile wh
   return std::string(FileName(which)) + " is missing";
 }
 
-// Before the journal is written: a file that cannot take writes (write-protected, on a
-// read-only disk, a directory in its place) refuses the change while nothing is written.
-std::string CheckWritable(FileSystem& files, const LogChange& change) {
+// Before the journal is written, both files must be there as files, and those the change
+// writes must take writes (not write-protected, not on a read-only disk): otherwise the
+// change is refused while nothing is written, and the log read again shows what is left.
+std::string CheckUsable(FileSystem& files, const LogChange& change) {
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    if (!Touches(change, which)) continue;
     std::string error = CheckPresent(files, change, which);
     if (!error.empty()) return error;
     if (!files.Exists(FileName(which))) continue;  // a renewed file is made afresh
-    auto file = files.Open(FileName(which), OpenMode::ReadWrite, error);
+    const OpenMode mode = Touches(change, which) ? OpenMode::ReadWrite : OpenMode::ReadOnly;
+    auto file = files.Open(FileName(which), mode, error);
     if (!file) return error;
     file->Close();
   }
@@ -216,7 +217,7 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (change.Empty()) return {true, {}};
   const Recovery recovery = RecoverJournal(files);
   if (!recovery.settled) return {false, recovery.error};
-  std::string error = CheckWritable(files, change);
+  std::string error = CheckUsable(files, change);
   if (!error.empty()) return {false, error};
   error = WriteJournal(files, change);
   if (!error.empty()) return {JournalOutlives(files, change), error};

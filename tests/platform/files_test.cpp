@@ -107,7 +107,7 @@ TEST_F(FilesTest, ADirectoryIsNoFile) {
   std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
   std::string error;
   EXPECT_EQ(disk.Open("PACERY.RUN", OpenMode::ReadOnly, error), nullptr);
-  EXPECT_EQ(error, "cannot open PACERY.RUN: not a file");
+  EXPECT_EQ(error, "cannot open PACERY.RUN: Is a directory");
   RecordFile file;
   EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 6));
   EXPECT_EQ(file.ReadRecord(1), std::string(6, '\0'));

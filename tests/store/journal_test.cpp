@@ -170,13 +170,13 @@ TEST_F(JournalFileTest, ABrokenOrHostileJournalIsDroppedAndTheFilesKept) {
 
 TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
   std::filesystem::create_directory(dir.Path() + "/PACERY.JNL");
-  EXPECT_EQ(LoadLog(log, disk), "cannot open PACERY.JNL: not a file");
+  EXPECT_EQ(LoadLog(log, disk), "cannot open PACERY.JNL: Is a directory");
   EXPECT_EQ(log.LastRun, 4);
   LogChange change;
   change.AddRuns(log, 0, 0);
   const ChangeResult result = ApplyChange(disk, change);
   EXPECT_FALSE(result.saved);
-  EXPECT_EQ(result.error, "cannot open PACERY.JNL: not a file");
+  EXPECT_EQ(result.error, "cannot open PACERY.JNL: Is a directory");
   EXPECT_NE(StartNewLog(disk), "");
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   EXPECT_FALSE(dir.Exists("PACERY.BAK"));
