@@ -24,6 +24,7 @@ constexpr int kPageRaces = 35;
 constexpr int kPageStep = 30;
 constexpr int kFirstListRow = 6;
 constexpr int kYearRangeRow = 4;
+constexpr int kFirstDivider = 10;  // the column line right of the dates
 constexpr int kTotalsRow = 42;
 constexpr int kLegendColumn = 59;
 constexpr int kFirstYearLegendRow = 15;
@@ -118,7 +119,8 @@ void DrawPage(Console& console, const RaceScreen& screen) {
     const int first_year = YearOf(screen.races[static_cast<std::size_t>(screen.first)].date);
     const int last_year = YearOf(screen.races[static_cast<std::size_t>(screen.last)].date);
     const int column = first_year == last_year ? 4 : 3;
-    console.WriteField(kYearRangeRow, column, kNormalColour, YearRange(first_year, last_year), 7);
+    console.WriteField(kYearRangeRow, column, kNormalColour, YearRange(first_year, last_year),
+                       kFirstDivider - column);
   }
   for (int i = screen.first; i <= screen.last; ++i) {
     DrawRaceRow(console, kFirstListRow + i - screen.first, screen.races[static_cast<std::size_t>(i)]);

@@ -214,7 +214,7 @@ TEST(RaceStatisticsTest, AShorterPageLeavesNothingOfTheLongerOne) {
 TEST(RaceStatisticsTest, YearRangeAndLegendAcrossManyYears) {
   struct Case {
     std::vector<TestRun> races;
-    std::string range;  // row 4, columns 2 to 9
+    std::string range;  // row 4, columns 2 to 9, before the divider in column 10
     int first_legend_year;
     int last_legend_row;
   } cases[] = {
@@ -231,7 +231,7 @@ TEST(RaceStatisticsTest, YearRangeAndLegendAcrossManyYears) {
     Session s;
     WriteLogFiles(*s.dir, c.races);
     s.Run("R");
-    EXPECT_EQ(s.Text(4, 2, 8), c.range);
+    EXPECT_EQ(s.Text(4, 2, 9), c.range + "\xB3");
     const int last_year = c.first_legend_year + c.last_legend_row - 15;
     EXPECT_EQ(s.Text(15, 59, 10), std::to_string(c.first_legend_year) + " RACES");
     EXPECT_EQ(s.Text(c.last_legend_row, 59, 10), std::to_string(last_year) + " RACES");
