@@ -20,7 +20,6 @@ constexpr std::string_view kReportFile = "PACERY.OUT";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kFormFeed = '\f';
 constexpr int kPageLines = 55;
-constexpr int kHeadingLines = 5;
 constexpr int kPromptRow = kStatusFirstLine;
 constexpr int kTypedYearColumn = 71;
 constexpr int kYearDigits = 4;

@@ -1,0 +1,160 @@
+// The libFuzzer target: arbitrary bytes as the files Pacery reads (the two data files, the
+// journal, the glyph, logo and help files), then start-up and every screen on them through
+// the headless frontend, with the print-out written to a file. The input is six sections,
+// each a 16-bit little-endian length (0xFFFF: no such file) and that many bytes, in the
+// order of kFiles; whatever follows is extra keys, one byte each (0 and the next byte make
+// an extended key).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "mainscreen/program.h"
+#include "mainscreen/startup.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kFiles = {"PACERY.RUN",   "RACES.RUN", "PACERY.JNL",
+                                                    "GRAPHICS.RUN", "LOGO.PXL",  "PACERY.DOC"};
+constexpr std::uint16_t kAbsent = 0xFFFF;
+constexpr std::size_t kMostExtraKeys = 64;
+
+// Each script starts Pacery afresh and tours some functions, each closed by its own keys
+// (keys of a function that does not open, an empty log's chart say, do nothing on the main
+// screen), then quits: the charts, statistics and help; a new run, a change, a deletion and
+// an insertion; the print-out to a file.
+constexpr std::array<std::string_view, 3> kScripts = {
+    "Mx" "R{PgDn}{Down}{PgUp}{Up}x" "T{PgDn}{Down}1{PgUp}5{Up}x" "P3.1{Enter}{Down}{Down}{Up}{PgDn}{Esc}"
+    "{F1}{PgDn}{Down}{PgDn}{Up}{PgUp}{Esc}{Esc}",
+    " DEC20{Enter}{Enter}5{Enter}4000{Enter}YFUZZ RACE{Enter}{Esc}"
+    "E{Up}{Up}{Enter}C{Enter}{Enter}7{Enter}{Enter}N{Esc}" "E{PgUp}{Down}{Enter}DY"
+    "E{Enter}I{Enter}{Enter}{Enter}3000{Enter}{Enter}{Esc}{Esc}",
+    "{F10}{Enter}F{F10}1999{Enter}F{Esc}",
+};
+
+// The files of the scratch directory, with no printer: a print-out to "LPT1:" fails at once
+// instead of starting the spooler.
+class FuzzFiles : public pacery::FileSystem {
+ public:
+  explicit FuzzFiles(pacery::FileSystem& inner) : inner_(inner) {}
+  std::unique_ptr<pacery::File> Open(std::string_view name, pacery::OpenMode mode, std::string& error) override {
+    return inner_.Open(name, mode, error);
+  }
+  bool Exists(std::string_view name) override { return inner_.Exists(name); }
+  bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  std::unique_ptr<pacery::File> OpenPrinter(std::string& error) override {
+    error = "no printer";
+    return nullptr;
+  }
+  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
+
+ private:
+  pacery::FileSystem& inner_;
+};
+
+// One directory for the whole run, emptied before every input; on the memory file system
+// when there is one, since Pacery syncs what it writes.
+const std::string& ScratchDirectory() {
+  static const std::string path = [] {
+    std::error_code ignored;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "pacery-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ::abort();
+    return pattern;
+  }();
+  // Registered after the path, so it runs before the path is destroyed.
+  static const int removed_at_exit = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchDirectory(), ignored);
+  });
+  static_cast<void>(removed_at_exit);
+  return path;
+}
+
+void EmptyDirectory(const std::string& directory) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
+struct Input {
+  std::string_view bytes;
+  std::size_t at = 0;
+
+  std::size_t Left() const { return bytes.size() - at; }
+  // The next section, or nothing for an absent file (also once the input has run out).
+  std::optional<std::string_view> Section() {
+    if (Left() < 2) {
+      at = bytes.size();
+      return std::nullopt;
+    }
+    const auto length = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                                   (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    at += 2;
+    if (length == kAbsent) return std::nullopt;
+    const std::size_t size = std::min<std::size_t>(length, Left());
+    const std::string_view section = bytes.substr(at, size);
+    at += size;
+    return section;
+  }
+};
+
+void WriteFile(const std::string& directory, std::string_view name, std::string_view bytes) {
+  const std::string path = directory + "/" + std::string(name);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) ::abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ::abort();
+  std::fclose(file);
+}
+
+void RunScript(pacery::FileSystem& files, std::string_view tail, const std::vector<std::string>& keys) {
+  pacery::HeadlessDevice device;
+  pacery::Platform platform(device, files, std::string(tail));
+  pacery::Program program(platform);
+  for (const std::string& key : keys) device.AddKey(key);
+  try {
+    pacery::RunPacery(program);
+  } catch (const pacery::KeyScriptEnded&) {
+  }
+}
+
+std::vector<std::string> ExtraKeys(std::string_view bytes) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < bytes.size() && keys.size() < kMostExtraKeys; ++i) {
+    if (bytes[i] == '\0' && i + 1 < bytes.size()) {
+      keys.push_back(std::string(bytes.substr(i, 2)));
+      ++i;
+    } else {
+      keys.emplace_back(1, bytes[i]);
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& directory = ScratchDirectory();
+  EmptyDirectory(directory);
+  Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
+  for (const std::string_view name : kFiles) {
+    if (const auto section = input.Section()) WriteFile(directory, name, *section);
+  }
+  const std::vector<std::string> extra = ExtraKeys(input.bytes.substr(input.at));
+
+  pacery::DiskFileSystem disk(directory);
+  FuzzFiles files(disk);
+  for (const std::string_view script : kScripts) RunScript(files, "", pacery::KeyScript(script));
+  RunScript(files, "", extra);
+  RunScript(files, "NEW", pacery::KeyScript("x{Esc}"));
+  return 0;
+}
