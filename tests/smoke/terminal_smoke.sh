@@ -3,8 +3,9 @@
 # screen must come up after the title, Esc must end it with the shell's screen back, and
 # Ctrl-C and SIGTERM must end it with status 130 and 143 and the terminal restored. Then,
 # over a log of one run: SIGHUP, SIGINT, SIGTERM and a fatal signal, each while a function
-# is open, restore the terminal; a resize at every screen repaints it as it was; and none
-# of them changes a byte of the data files.
+# is open, restore the terminal; a resize at every screen repaints it as it was; none of
+# them changes a byte of the data files; and a help file of terminal controls shows them
+# as pictures.
 # Usage: terminal_smoke.sh PATH-TO-PACERY
 set -eu
 
@@ -172,5 +173,17 @@ done
 tm send-keys -t "$target" Escape
 wait_for_text "pacery ended with 0" 10 || fail "Esc did not end the program after the resizes"
 files_unchanged || fail "the screens or the resizes changed the data files"
+
+# 5. A help file full of terminal controls is shown as code page 437 pictures: the escape
+# character as an arrow, the bell as a dot; the terminal takes none of them as commands.
+printf 'SAFE \033]2;HACKED\007 \033[2J\033[31mRED\r\n' >"$work/PACERY.DOC"
+start_background hostile
+tm send-keys -t "$target" F1
+wait_for_text "SAFE ←]2;HACKED• ←[2J←[31mRED" 5 || fail "the help file's controls were not shown as pictures"
+[ "$(tm display-message -p -t "$target" '#{pane_title}')" != HACKED ] || fail "the help file set the title"
+tm send-keys -t "$target" Escape
+sleep 0.5
+tm send-keys -t "$target" Escape
+wait_for_text "pacery ended with 0" 10 || fail "Esc did not end the program after the help file"
 
 echo "terminal smoke test passed"
