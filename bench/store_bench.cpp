@@ -1,5 +1,6 @@
 // The costs of a full log: 2000 runs (about one a day, some days two) with 200 races,
-// read at start-up, its bests recomputed by a full pass, and one page of the run list drawn.
+// read at start-up, its bests recomputed by a full pass, one page of the run list drawn,
+// and a change saved through the journal: one run, and every record of both files.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -94,6 +95,26 @@ void BM_FullBestsPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullBestsPass)->Unit(benchmark::kMicrosecond);
+
+// Saving rewrites records with the bytes they hold, so the log stays as it was. The cost is
+// mostly the syncs: the journal's, the directory's and one for each data file written.
+void SaveRecords(benchmark::State& state, int first_run, bool with_races) {
+  DiskFileSystem disk(FullLog().Path());
+  Log log;
+  LoadLog(log, disk);
+  LogChange change;
+  change.AddRuns(log, first_run, log.LastRun);
+  if (with_races) change.AddRaces(log, 0, log.LastRace);
+  for (auto _ : state) {
+    if (!ApplyChange(disk, change).Clean()) state.SkipWithError("the change was not saved");
+  }
+}
+
+void BM_SaveNewestRun(benchmark::State& state) { SaveRecords(state, kMaxRuns - 1, false); }
+BENCHMARK(BM_SaveNewestRun)->Unit(benchmark::kMillisecond);
+
+void BM_SaveEveryRecord(benchmark::State& state) { SaveRecords(state, 0, true); }
+BENCHMARK(BM_SaveEveryRecord)->Unit(benchmark::kMillisecond);
 
 void BM_DrawRunListPage(benchmark::State& state) {
   HeadlessDevice device;
