@@ -78,18 +78,31 @@ class DiskFile : public File {
 }  // namespace
 
 bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error) {
+  // In pieces, so that a source of any size is copied without holding it whole.
+  constexpr std::size_t kPieceBytes = 64 * 1024;
   if (!files.Exists(from)) return true;
   auto source = files.Open(from, OpenMode::ReadOnly, error);
   if (!source) return false;
-  std::string bytes;
+  auto target = files.Open(to, OpenMode::Replace, error);
+  if (!target) return false;
+  std::string piece;
+  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(piece.size())) {
+    if (!source->ReadAt(offset, kPieceBytes, piece)) {
+      error = source->Error();
+      return false;
+    }
+    if (piece.empty()) break;
+    if (!target->WriteAt(offset, piece)) {
+      error = target->Error();
+      return false;
+    }
+  }
   // A source that does not close cleanly may not have been read whole either.
-  if (!source->ReadAt(0, static_cast<std::size_t>(source->Size()), bytes) || !source->Close()) {
+  if (!source->Close()) {
     error = source->Error();
     return false;
   }
-  auto target = files.Open(to, OpenMode::Replace, error);
-  if (!target) return false;
-  if (!target->WriteAt(0, bytes) || !target->Sync() || !target->Close()) {
+  if (!target->Sync() || !target->Close()) {
     error = target->Error();
     return false;
   }

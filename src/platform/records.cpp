@@ -24,7 +24,8 @@ bool RecordFile::Open(FileSystem& files, std::string_view name, int record_lengt
 std::string RecordFile::ReadRecord(int k) {
   std::string bytes;
   if (file_ && k >= 1) {
-    if (!file_->ReadAt(static_cast<std::int64_t>(k - 1) * length_, static_cast<std::size_t>(length_), bytes)) {
+    if (!file_->ReadAt(static_cast<std::int64_t>(k - 1) * length_, static_cast<std::size_t>(length_),
+                       bytes)) {
       Fail(file_->Error());
     }
   }
@@ -52,7 +53,9 @@ bool TextIn::Open(FileSystem& files, std::string_view name) {
   position_ = 0;
   auto file = files.Open(name, OpenMode::ReadOnly, error_);
   if (!file) return false;
-  bool ok = file->ReadAt(0, static_cast<std::size_t>(file->Size()), text_);
+  // A text larger than any help file is read as far as this, not taken whole into memory.
+  constexpr std::size_t kMostTextBytes = 1024 * 1024;
+  bool ok = file->ReadAt(0, kMostTextBytes, text_);
   if (!ok) error_ = file->Error();
   file->Close();
   return ok;

@@ -149,6 +149,21 @@ TEST_F(FilesTest, TextInReadsLinesWithoutTheirEnds) {
   EXPECT_TRUE(in.AtEnd());
 }
 
+TEST_F(FilesTest, AHugeTextIsReadOnlyAsFarAsItsFirstMegabyte) {
+  const std::string line = std::string(1022, 'x') + "\r\n";  // 1 KiB a line
+  std::string text;
+  for (int i = 0; i < 3 * 1024; ++i) text += line;
+  dir.Write("PACERY.DOC", text);
+  TextIn in;
+  ASSERT_TRUE(in.Open(disk, "PACERY.DOC"));
+  int lines = 0;
+  while (!in.AtEnd()) {
+    EXPECT_EQ(in.ReadLine().size(), 1022u);
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1024);
+}
+
 TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
   dir.Write("PACERY.RUN", "new data");
   dir.Write("PACERY.BAK", "an older backup, longer than the data");
@@ -158,6 +173,13 @@ TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
   EXPECT_TRUE(CopyFile(disk, "RACES.RUN", "RACES.BAK", error));
   EXPECT_EQ(error, "");
   EXPECT_FALSE(dir.Exists("RACES.BAK"));
+
+  // A file of many pieces is copied whole, byte for byte.
+  std::string large;
+  for (int i = 0; i < 300000; ++i) large.push_back(static_cast<char>(i * 7919 % 251));
+  dir.Write("PACERY.RUN", large);
+  EXPECT_TRUE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_TRUE(dir.Read("PACERY.BAK") == large);
 
   FaultyFileSystem full(disk);
   full.FailAfter(0);
