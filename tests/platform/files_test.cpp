@@ -176,7 +176,7 @@ TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
 
   // A file of many pieces is copied whole, byte for byte.
   std::string large;
-  for (int i = 0; i < 300000; ++i) large.push_back(static_cast<char>(i * 7919 % 251));
+  for (int i = 0; i < 300000; ++i) large.push_back(static_cast<char>((i * 31 + i / 256) % 251));
   dir.Write("PACERY.RUN", large);
   EXPECT_TRUE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error));
   EXPECT_TRUE(dir.Read("PACERY.BAK") == large);
