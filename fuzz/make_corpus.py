@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed inputs of the fuzz target into fuzz/corpus: each is six sections (a 16-bit
+"""Writes the starting inputs of the fuzz target into fuzz/corpus: each is six sections (a 16-bit
 little-endian length, 0xFFFF for no such file, then the bytes) for PACERY.RUN, RACES.RUN,
 PACERY.JNL, GRAPHICS.RUN, LOGO.PXL and PACERY.DOC, then extra keys."""
 import os
@@ -20,7 +20,7 @@ def date_code(year, month, day):
     return 32768 + (date(year, month, day) - date(2008, 8, 1)).days
 
 
-# A short data file reads as empty records past its end, so the small seeds stop there.
+# A short data file reads as empty records past its end, so the small inputs stop there.
 def run_file(runs, full=False):
     records = b"".join(struct.pack("<Hhh", date_code(*r[:3]), r[3], r[4]) for r in runs)
     return records.ljust(12000, b"\0") if full else records
@@ -46,7 +46,7 @@ def shipped(name):
         return f.read()
 
 
-def seed(files, keys=b""):
+def corpus_entry(files, keys=b""):
     out = b""
     for data in files:
         out += struct.pack("<H", 0xFFFF) if data is ABSENT else struct.pack("<H", len(data)) + data
@@ -61,22 +61,22 @@ def main():
     full_races = [(10 * r + 9, "RACE NUMBER %d" % r) for r in range(200)]
     pending = journal([(1, 6, struct.pack("<Hhh", date_code(2026, 12, 5), 500, 2400)),
                        (2, 3, struct.pack("<h", 5) + b"PARK".ljust(19))])
-    seeds = {
+    inputs = {
         "empty": b"",
-        "small_log": seed([run_file(small), race_file(small_races), ABSENT, ABSENT, ABSENT, ABSENT]),
-        "small_log_shipped_files": seed([run_file(small), race_file(small_races), ABSENT,
+        "small_log": corpus_entry([run_file(small), race_file(small_races), ABSENT, ABSENT, ABSENT, ABSENT]),
+        "small_log_shipped_files": corpus_entry([run_file(small), race_file(small_races), ABSENT,
                                          shipped("GRAPHICS.RUN"), shipped("LOGO.PXL"), ABSENT]),
-        "help_file": seed([run_file(small), race_file(small_races), ABSENT, ABSENT, ABSENT,
+        "help_file": corpus_entry([run_file(small), race_file(small_races), ABSENT, ABSENT, ABSENT,
                            shipped("PACERY.DOC")[:3000]]),
-        "full_log": seed([run_file(full, True), race_file(full_races, True), ABSENT, ABSENT, ABSENT, ABSENT]),
-        "pending_journal": seed([run_file(small), race_file(small_races), pending, ABSENT, ABSENT, ABSENT]),
-        "short_files_and_keys": seed([run_file(small)[:40], race_file(small_races)[:30], ABSENT, b"\x07" * 50,
+        "full_log": corpus_entry([run_file(full, True), race_file(full_races, True), ABSENT, ABSENT, ABSENT, ABSENT]),
+        "pending_journal": corpus_entry([run_file(small), race_file(small_races), pending, ABSENT, ABSENT, ABSENT]),
+        "short_files_and_keys": corpus_entry([run_file(small)[:40], race_file(small_races)[:30], ABSENT, b"\x07" * 50,
                                       b"\x10\x00\x08\x00" + b"\xAA" * 40, b"LINE\r\n\x1b[31m\x00\xff\r\n"],
                                      b" MAR1\r1994\r13.1\r13000\rYX\r\x00\x48\x00\x50E\r"),
     }
     corpus = os.path.join(HERE, "corpus")
     os.makedirs(corpus, exist_ok=True)
-    for name, data in seeds.items():
+    for name, data in inputs.items():
         with open(os.path.join(corpus, name), "wb") as f:
             f.write(data)
 

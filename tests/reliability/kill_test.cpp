@@ -40,8 +40,8 @@ pid_t StartSaveLoop(const std::string& directory) {
 }
 
 TEST(KillTest, AKilledSaveLoopLeavesAWholeNumberOfSaves) {
-  const unsigned seed = std::random_device{}();
-  std::mt19937 random(seed);
+  const unsigned start_value = std::random_device{}();
+  std::mt19937 random(start_value);
   std::uniform_int_distribution<int> delay_ms(20, 400);
   int killed_midway = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
@@ -57,16 +57,16 @@ TEST(KillTest, AKilledSaveLoopLeavesAWholeNumberOfSaves) {
 
     const StartState found = StartAgain(dir);
     const int saves = testing::LogOnDisk(*dir).RunCount();
-    ASSERT_LE(saves, kSaves) << "seed " << seed;
+    ASSERT_LE(saves, kSaves) << "random start " << start_value;
     std::vector<TestRun> runs;
     for (int i = 0; i < saves; ++i) runs.push_back(LoopRun(i));
     EXPECT_TRUE(found.run_file == testing::RunFileBytes(runs))
-        << "seed " << seed << ", " << saves << " saves";
-    EXPECT_TRUE(found.race_file == testing::RaceFileBytes(runs)) << "seed " << seed << ", " << saves;
-    EXPECT_FALSE(dir->Exists("PACERY.JNL")) << "seed " << seed;
+        << "random start " << start_value << ", " << saves << " saves";
+    EXPECT_TRUE(found.race_file == testing::RaceFileBytes(runs)) << "random start " << start_value << ", " << saves;
+    EXPECT_FALSE(dir->Exists("PACERY.JNL")) << "random start " << start_value;
     if (saves > 0) ++killed_midway;
   }
-  EXPECT_GT(killed_midway, 0) << "no kill came after the first save; seed " << seed;
+  EXPECT_GT(killed_midway, 0) << "no kill came after the first save; start_value " << start_value;
 }
 
 }  // namespace
