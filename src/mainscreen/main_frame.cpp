@@ -15,9 +15,6 @@ namespace {
 
 using namespace cp437;
 
-constexpr RuleChars kDoubleTop{kDoubleTopLeft, kDoubleHorizontal, kDoubleTopTee, kDoubleTopRight};
-constexpr RuleChars kSingleMiddle{kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee};
-constexpr RuleChars kDoubleBottom{kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight};
 constexpr RuleChars kBoxTop{kTopLeft, kHorizontal, kTopTee, kTopRight};
 constexpr RuleChars kBoxBottom{kBottomLeft, kHorizontal, kBottomTee, kBottomRight};
 
@@ -59,23 +56,12 @@ void DrawLabels(Console& console, const auto& labels) {
 }
 
 void DrawListFrame(Console& console) {
-  const auto fills = {8, 7, 9, 6, 6, 7};
-  DrawRule(console, 1, 1, kDoubleTop, fills);
-  DrawVerticals(console, 2, 39, kDoubleVertical, {1, 50});
-  DrawVerticals(console, 2, 39, kVertical, {10, 18, 28, 35, 42});
-  DrawRule(console, 4, 1, kSingleMiddle, fills);
-  DrawRule(console, 40, 1, kDoubleBottom, fills);
+  DrawTableFrame(console, 1, 1, 40, {4}, {8, 7, 9, 6, 6, 7});
   DrawLabels(console, kListHeadings);
 }
 
 void DrawBestBox(Console& console) {
-  const auto fills = {14, 12};
-  DrawRule(console, 1, 51, kDoubleTop, fills);
-  DrawVerticals(console, 2, 8, kDoubleVertical, {51, 79});
-  DrawVerticals(console, 2, 8, kVertical, {66});
-  DrawRule(console, 3, 51, kSingleMiddle, fills);
-  DrawRule(console, 6, 51, kSingleMiddle, fills);
-  DrawRule(console, 9, 51, kDoubleBottom, fills);
+  DrawTableFrame(console, 51, 1, 9, {3, 6}, {14, 12});
   DrawLabels(console, kBestLabels);
 }
 
@@ -113,14 +99,14 @@ void DrawHotKeyBox(Console& console) {
 
 void DrawStatusBoxFrame(Console& console) {
   console.SetColour(kNormalColour);
-  DrawRule(console, 33, 51, kDoubleTop, {kStatusWidth});
+  DrawRule(console, 33, 51, kDoubleTopRule, {kStatusWidth});
   const std::string side(1, kDoubleVertical);
   console.WriteAt(kStatusTitleRow, 51, kNormalColour, side + std::string(kStatusTitle) + side);
-  DrawRule(console, 35, 51, kSingleMiddle, {kStatusWidth});
+  DrawRule(console, 35, 51, kDividerRule, {kStatusWidth});
   for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) {
     console.WriteAt(row, 51, kNormalColour, side + std::string(kStatusWidth, ' ') + side);
   }
-  DrawRule(console, 40, 51, kDoubleBottom, {kStatusWidth});
+  DrawRule(console, 40, 51, kDoubleBottomRule, {kStatusWidth});
 }
 
 }  // namespace

@@ -27,4 +27,23 @@ void DrawVerticals(Console& console, int first_row, int last_row, char code, std
   }
 }
 
+void DrawTableFrame(Console& console, int column, int top, int bottom, std::initializer_list<int> dividers,
+                    std::initializer_list<int> fills) {
+  DrawRule(console, top, column, kDoubleTopRule, fills);
+  int right = column;
+  for (int count : fills) right += count + 1;
+  for (int row = top + 1; row < bottom; ++row) {
+    int junction = column;
+    for (int count : fills) {
+      junction += count + 1;
+      console.MoveCursor(row, junction);
+      console.WriteText(std::string(1, junction == right ? cp437::kDoubleVertical : cp437::kVertical));
+    }
+    console.MoveCursor(row, column);
+    console.WriteText(std::string(1, cp437::kDoubleVertical));
+  }
+  for (int row : dividers) DrawRule(console, row, column, kDividerRule, fills);
+  DrawRule(console, bottom, column, kDoubleBottomRule, fills);
+}
+
 }  // namespace pacery

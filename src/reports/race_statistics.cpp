@@ -80,21 +80,14 @@ void DrawYearLegend(Console& console, const RaceScreen& screen) {
 }
 
 void DrawFixedParts(Console& console, const RaceScreen& screen) {
-  const auto fills = {8, 21, 7, 9, 6};
   console.WriteAt(1, 21, kBrightColour, "RACE STATISTICS");
   console.SetColour(kNormalColour);
-  DrawRule(console, 2, 1, {kDoubleTopLeft, kDoubleHorizontal, kDoubleTopTee, kDoubleTopRight}, fills);
-  DrawVerticals(console, 3, 40, kDoubleVertical, {1, 57});
-  DrawVerticals(console, 3, 40, kVertical, {10, 32, 40, 50});
+  DrawTableFrame(console, 1, 2, 41, {5}, {8, 21, 7, 9, 6});
   console.WriteAt(3, 4, kNormalColour, "DATE");
   console.WriteAt(4, 12, kNormalColour, "DESCRIPTION");
   console.WriteAt(4, 34, kNormalColour, "MILES");
   console.WriteAt(4, 44, kNormalColour, "TIME");
   console.WriteAt(4, 52, kNormalColour, "PACE");
-  console.SetColour(kNormalColour);
-  DrawRule(console, 5, 1, {kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee}, fills);
-  DrawRule(console, 41, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight},
-           fills);
   DrawBandLegend(console, kLegendColumn - 1);
   DrawPagingLegend(console, kLegendColumn);
   DrawYearLegend(console, screen);

@@ -183,22 +183,15 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
 }
 
 void DrawFixedParts(Console& console) {
-  const auto fills = {7, 5, 9, 14, 7, 6};
   console.WriteAt(1, 19, kBrightColour, "TRAINING STATISTICS");
   console.SetColour(kNormalColour);
-  DrawRule(console, 2, 1, {kDoubleTopLeft, kDoubleHorizontal, kDoubleTopTee, kDoubleTopRight}, fills);
-  DrawVerticals(console, 3, 39, kDoubleVertical, {1, 55});
-  DrawVerticals(console, 3, 39, kVertical, {9, 15, 25, 40, 48});
+  DrawTableFrame(console, 1, 2, 40, {4}, {7, 5, 9, 14, 7, 6});
   console.WriteAt(3, 3, kNormalColour, "MILES");
   console.WriteAt(3, 10, kNormalColour, "#RUNS");
   console.WriteAt(3, 17, kNormalColour, "TOP TIME");
   console.WriteAt(3, 27, kNormalColour, "DATE");
   console.WriteAt(3, 43, kNormalColour, "PACE");
   console.WriteAt(3, 51, kNormalColour, "AVE");
-  console.SetColour(kNormalColour);
-  DrawRule(console, 4, 1, {kDoubleLeftTee, kHorizontal, kCross, kDoubleRightTee}, fills);
-  DrawRule(console, 40, 1, {kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomTee, kDoubleBottomRight},
-           fills);
   DrawBandLegend(console, kLegendColumn - 1);
   DrawPagingLegend(console, kLegendColumn);
   for (const CountClassKey& key : kCountClasses) DrawLegendLine(console, key, false);
