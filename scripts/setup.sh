@@ -7,6 +7,8 @@ packages=(
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev libfreetype-dev fonts-pc
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux clang libclang-rt-14-dev
+  zlib1g-dev
+  libexpat1-dev
 )
 
 missing=()

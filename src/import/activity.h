@@ -1,0 +1,62 @@
+// What the readers find in a watch's, a website's or Pacery's own file: a list of activities,
+// each with its local date, distance and time, or the reason it cannot become a run; or, for a
+// file that does not read as a whole (damaged, a bad CRC, not XML), only the reason.
+// The readers judge nothing against the log; that is for the import around them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pacery {
+
+class File;
+
+// A calendar day as the runner's clock showed it; all zero when the file gave none.
+struct LocalDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  friend bool operator==(const LocalDate&, const LocalDate&) = default;
+};
+
+struct FoundActivity {
+  LocalDate date;
+  std::int64_t hundredths = 0;  // distance in hundredths of a mile, rounded half up
+  std::int64_t seconds = 0;     // time in whole seconds, rounded half up
+  std::string race;             // the race description; empty for a run that is no race
+  bool is_run = true;           // false for another sport (then `skipped` names it)
+  std::string skipped;          // empty when usable; else why not ("cycling", "no time on first point")
+};
+
+struct FileResult {
+  bool readable = true;
+  std::string unreadable;  // why the file as a whole cannot be read; then `activities` is empty
+  std::vector<FoundActivity> activities;  // in the file's order
+};
+
+// Turns an instant (seconds since 1970-01-01 00:00 UTC) into the day it was where the runner is.
+using LocalDateOf = std::function<LocalDate(std::int64_t unix_seconds)>;
+// The machine's time zone, as TZ sets it.
+LocalDate MachineLocalDate(std::int64_t unix_seconds);
+
+// True for the names ReadActivityFile knows: .csv, .fit, .tcx, .gpx, and .fit.gz, .tcx.gz,
+// .gpx.gz, .csv.gz (any case).
+bool IsActivityFileName(std::string_view name);
+
+// Reads one file, its format picked by the ending of `name` (a path or a bare name; only the
+// ending counts). A .csv is Pacery's own export, or a Strava bulk export's activities.csv
+// (told apart by the header). Any other ending is unreadable.
+FileResult ReadActivityFile(std::string_view name, File& file, const LocalDateOf& local_date = MachineLocalDate);
+// The same on bytes already in memory.
+FileResult ReadActivityBytes(std::string_view name, std::string_view bytes,
+                             const LocalDateOf& local_date = MachineLocalDate);
+
+// A folder holding both of these is a Strava bulk export: its activities.csv lists every
+// activity, so the files under activities/ are the same runs again and are not read.
+inline constexpr std::string_view kStravaActivityList = "activities.csv";
+inline constexpr std::string_view kStravaActivityFolder = "activities";
+
+}  // namespace pacery
