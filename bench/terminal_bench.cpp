@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "mainscreen/run_list.h"
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/curses_screen.h"
 #include "support/session.h"

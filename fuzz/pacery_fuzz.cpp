@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "mainscreen/program.h"
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 

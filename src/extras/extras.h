@@ -1,6 +1,8 @@
 // The help viewer and the start-up screen.
 #pragma once
 
+#include <functional>
+
 #include "mainscreen/program.h"
 
 namespace pacery {
@@ -8,8 +10,8 @@ namespace pacery {
 // Shows the help text page by page on the 25-row screen; returns to the main screen.
 void HelpViewer(Program& program);
 
-// The title screen, during which a new log is started when the command line says "NEW"
-// and the log is loaded; ends on the 25-row text screen.
-void ShowLogo(Program& program);
+// The title screen, standing while `load_log` reads the log (a long load shortens the
+// wait after it); ends on the 25-row text screen.
+void ShowLogo(Program& program, const std::function<void(Program&)>& load_log);
 
 }  // namespace pacery

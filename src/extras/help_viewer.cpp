@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "extras/extras.h"
-#include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "platform/keyboard.h"
@@ -120,8 +119,7 @@ void HelpViewer(Program& program) {
     }
   }
   EnterTextMode(program.io.display, kMainRows);
-  DrawMainFrame(console);
-  DrawRunList(program);
+  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

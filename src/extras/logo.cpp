@@ -5,8 +5,6 @@
 #include <string>
 
 #include "extras/extras.h"
-#include "mainscreen/command_line.h"
-#include "mainscreen/startup.h"
 #include "platform/builtin_files.h"
 #include "platform/screen_modes.h"
 #include "store/datafiles.h"
@@ -85,7 +83,7 @@ void WaitSince(Platform& io, double since, double seconds) {
 
 }  // namespace
 
-void ShowLogo(Program& program) {
+void ShowLogo(Program& program, const std::function<void(Program&)>& load_log) {
   Platform& io = program.io;
   Graphics& graphics = io.display.graphics;
   const std::string picture = LoadPicture(io.files);
@@ -103,9 +101,7 @@ void ShowLogo(Program& program) {
   // Shown at once: a long load may use up the whole wait below.
   io.device.WaitUntil(io.display, shown);
 
-  if (WantsNewLog(io.CommandTail())) program.notice = StartNewLog(io.files);
-  const std::string error = LoadLog(program.log, io.files);
-  if (program.notice.empty()) program.notice = error;
+  load_log(program);
 
   graphics.WriteText(1, 1, kBlack, kName);
   WaitSince(io, shown, kLeastSeconds);

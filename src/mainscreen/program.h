@@ -3,11 +3,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "store/tables.h"
 
 namespace pacery {
+
+// The version the title screen and --version show.
+inline constexpr std::string_view kVersion = "2.2";
 
 // The first and last run index the run list shows; an empty log gives 0 and -1.
 struct Window {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "mainscreen/main_frame.h"
 #include "store/bests.h"
 #include "store/colours.h"
 #include "store/dates.h"
@@ -135,6 +136,11 @@ void DrawRunList(Program& program) {
   }
   DrawTotals(console, log, page);
   DrawBests(console, log);
+}
+
+void ReturnToMainScreen(Program& program) {
+  DrawMainFrame(program.console());
+  DrawRunList(program);
 }
 
 }  // namespace pacery

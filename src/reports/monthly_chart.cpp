@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "platform/png_image.h"
@@ -288,8 +287,7 @@ void MonthlyChart(Program& program) {
   // The whole key: the scan code of an arrow must not act as a hot key once the chart is gone.
   program.keyboard().WaitKey();
   EnterTextMode(display, kTextRows);
-  DrawMainFrame(program.console());
-  DrawRunList(program);
+  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

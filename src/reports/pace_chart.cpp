@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "mainscreen/run_list.h"
 #include "platform/cp437.h"
 #include "platform/frame.h"
 #include "reports/report_screens.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mainscreen/run_list.h"
 #include "platform/cp437.h"
 #include "platform/frame.h"
 #include "reports/report_screens.h"

@@ -2,8 +2,6 @@
 // as everywhere on the 43-row text screen.
 #include "reports/report_screens.h"
 
-#include "mainscreen/main_frame.h"
-#include "mainscreen/run_list.h"
 #include "platform/cp437.h"
 #include "store/colours.h"
 #include "store/format.h"
@@ -16,11 +14,6 @@ constexpr int kTopBand = 5;
 constexpr int kMilesPerBand = 3;
 constexpr int kNineHours = 32400;
 }  // namespace
-
-void ReturnToMainScreen(Program& program) {
-  DrawMainFrame(program.console());
-  DrawRunList(program);
-}
 
 void DrawBandLegend(Console& console, int column) {
   for (int band = 0; band < kTopBand; ++band) {

@@ -1,5 +1,4 @@
-// Pieces the full-screen statistics share: the way back to the main screen, the band and
-// paging legends beside their lists, the elapsed-time form with hours from one hour on,
+// Pieces the full-screen statistics share: the band and paging legends beside their lists, the elapsed-time form with hours from one hour on,
 // and the run of a race checked against the log (a foreign race file may point anywhere).
 #pragma once
 
@@ -9,9 +8,6 @@
 #include "mainscreen/program.h"
 
 namespace pacery {
-
-// Redraws the whole main screen, frame first, as every full-screen function does on leaving.
-void ReturnToMainScreen(Program& program);
 
 // The five band lines "0 TO 2.99 MILES" .. "12 TO 14.99 MILES" on rows 3 to 7 from `column`
 // (each opens with a blank), then "15 MILES OR HIGHER" on row 8 one column further on.

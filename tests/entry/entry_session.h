@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

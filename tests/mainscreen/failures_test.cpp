@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "mainscreen/screen_check.h"
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 #include "mainscreen/status_box.h"
 #include "store/bests.h"
 #include "store/dates.h"

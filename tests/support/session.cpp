@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -1,13 +1,9 @@
 // Start-up, the main loop and quitting: the program's entry point once the platform is up.
 #pragma once
 
-#include <string_view>
-
 #include "mainscreen/program.h"
 
 namespace pacery {
-
-inline constexpr std::string_view kVersion = "2.2";
 
 // Runs Pacery from the title screen to quitting; returns the exit status.
 int RunPacery(Program& program);

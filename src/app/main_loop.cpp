@@ -6,7 +6,7 @@
 #include "entry/entry.h"
 #include "extras/extras.h"
 #include "mainscreen/run_list.h"
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 #include "mainscreen/status_box.h"
 #include "reports/reports.h"
 

@@ -1,13 +1,28 @@
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 
+#include "app/command_line.h"
 #include "extras/extras.h"
 #include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
+#include "store/datafiles.h"
 
 namespace pacery {
 
+namespace {
+
+// A new log first when the command line says "NEW", then the log as the files hold it; the
+// first failure waits in the status box.
+void LoadAtStart(Program& program) {
+  Platform& io = program.io;
+  if (WantsNewLog(io.CommandTail())) program.notice = StartNewLog(io.files);
+  const std::string error = LoadLog(program.log, io.files);
+  if (program.notice.empty()) program.notice = error;
+}
+
+}  // namespace
+
 int RunPacery(Program& program) {
-  ShowLogo(program);
+  ShowLogo(program, LoadAtStart);
   Console& console = program.console();
   console.SetColour(kBrightColour);
   console.SetTextMode(kMaxScreenRows);

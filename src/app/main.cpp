@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "mainscreen/program.h"
-#include "mainscreen/startup.h"
+#include "app/startup.h"
 #include "platform/files.h"
 #include "platform/terminal/terminal.h"
 #include "reports/monthly_chart.h"
