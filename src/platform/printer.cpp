@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -28,17 +29,9 @@ class SpoolerPipe : public File {
   }
   bool WriteAt(std::int64_t, std::string_view bytes) override { return Append(bytes); }
   bool Append(std::string_view bytes) override {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error_ = "printer not ready";
-        return false;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
+    if (WriteEveryByte(fd_, bytes)) return true;
+    error_ = "printer not ready";
+    return false;
   }
   bool Sync() override { return true; }
   bool Close() override {

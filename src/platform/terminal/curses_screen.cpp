@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/descriptor.h"
 #include "platform/terminal/key_table.h"
 
 namespace pacery {
@@ -232,14 +232,7 @@ void CursesScreen::TakeImageOff() {
 }
 
 void CursesScreen::WriteRaw(const std::string& bytes) {
-  const int fd = fileno(out_);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<std::size_t>(written);
-  }
+  WriteEveryByte(fileno(out_), bytes);
 }
 
 CursesScreen::Event CursesScreen::Read(int timeout_ms) {

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/descriptor.h"
+
 namespace pacery {
 
 namespace {
@@ -36,16 +38,6 @@ volatile std::sig_atomic_t pending_restore = 0;
 volatile std::sig_atomic_t waiting = 0;
 volatile std::sig_atomic_t held_signal = 0;
 alignas(16) std::array<char, kAlternateStackBytes> alternate_stack;
-
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 [[noreturn]] void EndNow(int signal_number) {
   RestoreTerminal();
@@ -115,7 +107,7 @@ void ArmTerminalRestorer(std::string_view reset_bytes) {
 void RestoreTerminal() {
   if (pending_restore == 0) return;
   pending_restore = 0;
-  if (state.reset_length > 0) WriteAll(state.out_fd, state.reset.data(), state.reset_length);
+  if (state.reset_length > 0) WriteEveryByte(state.out_fd, {state.reset.data(), state.reset_length});
   if (state.have_modes) ::tcsetattr(state.in_fd, TCSANOW, &state.saved_modes);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/descriptor.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/pixel_image.h"
 #include "platform/terminal/restorer.h"
@@ -23,20 +24,12 @@ namespace {
 constexpr int kQueryTimeoutMs = 300;
 constexpr std::size_t kReadChunk = 256;
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 // Asks the terminal which pixel images it shows. The Linux console prints what it does not
 // understand, so it is not asked.
 PixelProtocol QueryPixelProtocol(CursesScreen& screen) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || std::strncmp(type, "linux", 5) == 0) return PixelProtocol::kNone;
-  WriteAll(STDOUT_FILENO, GraphicsQuery());
+  WriteEveryByte(STDOUT_FILENO, GraphicsQuery());
   std::string replies;
   QueryReplies parsed;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
