@@ -267,4 +267,10 @@ Rgb EgaRgb(int ega_colour) {
   return Rgb{channel(2, 5), channel(1, 4), channel(0, 3)};
 }
 
+std::array<Rgb, kGraphicsColours> PaletteRgb(const Graphics& graphics) {
+  std::array<Rgb, kGraphicsColours> colours{};
+  for (int i = 0; i < kGraphicsColours; ++i) colours[i] = EgaRgb(graphics.PaletteEntry(i));
+  return colours;
+}
+
 }  // namespace pacery

@@ -93,5 +93,7 @@ struct Rgb {
 // The colour an EGA monitor shows for a 6-bit colour: bits 0..2 add two thirds of blue,
 // green and red, bits 3..5 one third.
 Rgb EgaRgb(int ega_colour);
+// The colour each palette index shows at this moment.
+std::array<Rgb, kGraphicsColours> PaletteRgb(const Graphics& graphics);
 
 }  // namespace pacery

@@ -20,11 +20,11 @@ PngPicture Describe(const Graphics& graphics) {
   picture.image.height = kGraphicsHeight;
   picture.image.format = PNG_FORMAT_RGB_COLORMAP;
   picture.image.colormap_entries = kGraphicsColours;
+  const std::array<Rgb, kGraphicsColours> colours = PaletteRgb(graphics);
   for (int i = 0; i < kGraphicsColours; ++i) {
-    const Rgb rgb = EgaRgb(graphics.PaletteEntry(i));
-    picture.colour_map[3 * i] = rgb.red;
-    picture.colour_map[3 * i + 1] = rgb.green;
-    picture.colour_map[3 * i + 2] = rgb.blue;
+    picture.colour_map[3 * i] = colours[i].red;
+    picture.colour_map[3 * i + 1] = colours[i].green;
+    picture.colour_map[3 * i + 2] = colours[i].blue;
   }
   return picture;
 }

@@ -109,10 +109,10 @@ bool ReadAttributes(std::string_view bytes, std::size_t& position, bool& sixel) 
 
 std::string SixelImage(const Graphics& graphics, int width, int height) {
   std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
+  const std::array<Rgb, kGraphicsColours> colours = PaletteRgb(graphics);
   for (int i = 0; i < kColours; ++i) {
-    const Rgb rgb = EgaRgb(graphics.PaletteEntry(i));
-    out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(rgb.red)) + ';' +
-           std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
+    out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(colours[i].red)) + ';' +
+           std::to_string(Percent(colours[i].green)) + ';' + std::to_string(Percent(colours[i].blue));
   }
   for (int top = 0; top < height; top += kSixelRows) {
     const Band band = SampleBand(graphics, top, width, height);
@@ -132,8 +132,7 @@ std::string SixelImage(const Graphics& graphics, int width, int height) {
 }
 
 std::string KittyImage(const Graphics& graphics, int columns, int rows) {
-  std::array<Rgb, kColours> rgb{};
-  for (int i = 0; i < kColours; ++i) rgb[i] = EgaRgb(graphics.PaletteEntry(i));
+  const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(graphics);
   std::vector<std::uint8_t> pixels;
   pixels.reserve(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight * 3);
   for (std::uint8_t index : graphics.Pixels()) {

@@ -26,8 +26,7 @@ using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
 
 // The surface as RGBA, nearest pixel, scaled to width x height.
 std::vector<std::uint8_t> SampledRgba(const Graphics& graphics, int width, int height) {
-  std::array<Rgb, kGraphicsColours> rgb{};
-  for (int i = 0; i < kGraphicsColours; ++i) rgb[i] = EgaRgb(graphics.PaletteEntry(i));
+  const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(graphics);
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * kBytesPerPixel);
   std::uint8_t* out = rgba.data();
   for (int y = 0; y < height; ++y) {
