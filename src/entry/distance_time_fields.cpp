@@ -129,6 +129,12 @@ int AcceptedDistance(const DistanceTyping& typing, char c, int fallback) {
   }
 }
 
+// Right behind the last figure typed; before the first, where the first whole mile will show.
+int DistanceCursorColumn(std::string_view typed) {
+  if (typed.empty()) return kTypedColumn + 1;
+  return BehindTyped(typed.substr(0, typed.find_last_not_of(' ') + 1));
+}
+
 std::string DistancePicture(int hundredths, std::string_view short_mask, std::string_view long_mask) {
   return FormatMask(hundredths < 1000 ? short_mask : long_mask, MilesOf(hundredths));
 }
@@ -191,8 +197,9 @@ bool DistanceField(Entry& entry) {
   ShowPrompt(console, kDistanceRow, "MILES ", DistancePicture(fallback, "(#.##)?", "(##.##)?"));
   DistanceTyping typing;
   for (;;) {
-    ShowTyped(console, kDistanceRow, TypedDistance(typing), kDistanceWidth);
-    const char c = ReadUpperChar(entry.program);
+    const std::string typed = TypedDistance(typing);
+    ShowTyped(console, kDistanceRow, typed, kDistanceWidth);
+    const char c = ReadUpperChar(entry.program, kDistanceRow, DistanceCursorColumn(typed));
     if (c == keys::kEsc) return Abandon(entry);
     if (const int accepted = AcceptedDistance(typing, c, fallback); accepted > 0) {
       entry.log().runs.distance[entry.q] = static_cast<std::int16_t>(accepted);
@@ -214,7 +221,8 @@ bool TimeField(Entry& entry) {
   Stopwatch typed;
   for (;;) {
     ShowTyped(console, kTimeRow, TypedTime(typed), kTimeWidth);
-    const char c = entry.program.keyboard().ReadChar();
+    // The digits come in from the right, so the cursor stands behind the field.
+    const char c = entry.program.keyboard().ReadCharAt(kTimeRow, kTypedColumn + kTimeWidth);
     if (c == keys::kEsc) return Abandon(entry);
     if (c == keys::kEnter) {
       // A refused default leaves the field as it was, so the next digit starts afresh.

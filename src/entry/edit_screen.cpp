@@ -99,8 +99,8 @@ void ConfirmDeletion(Program& program, int cursor) {
   WritePieces(console, 38, {{"Y", kKeyColour}, {" TO CONFIRM, ANY OTHER", kBrightColour}});
   WritePieces(console, 39, {{"KEY TO ABORT.", kBrightColour}});
   // A whole key, so an extended key refuses as one key and leaves nothing behind for the
-  // main screen to take as a letter.
-  const std::string key = UpperCase(program.keyboard().WaitKey());
+  // main screen to take as a letter. The cursor waits right behind the question.
+  const std::string key = UpperCase(program.keyboard().WaitKeyAt(39, console.CursorColumn()));
   if (key == "Y") {
     DeleteRun(program, cursor);
   } else {

@@ -30,9 +30,10 @@ Answer AskRace(Entry& entry, int race_slot) {
   Console& console = entry.console();
   const bool table_full = race_slot < 0 && entry.log().LastRace >= kMaxRaces - 1;
   ShowPrompt(console, kRaceRow, "RACE ", race_slot >= 0 ? "(YES)?" : "(NO)?");
+  const int answer_column = console.CursorColumn();
   if (table_full) console.WriteText(kRaceTableFull);
   for (;;) {
-    const std::string key = UpperCase(entry.program.keyboard().WaitKey());
+    const std::string key = UpperCase(entry.program.keyboard().WaitKeyAt(kRaceRow, answer_column));
     if (key.empty()) continue;
     switch (key.front()) {
       case keys::kEsc:
@@ -57,7 +58,8 @@ bool EditDescription(Entry& entry, std::string& description) {
     std::string shown = description;
     shown.resize(kDescriptionLength, ' ');
     console.WriteAt(kRaceRow, kDescriptionColumn, kBrightColour, shown);
-    const char c = ReadUpperChar(entry.program);
+    const char c =
+        ReadUpperChar(entry.program, kRaceRow, kDescriptionColumn + static_cast<int>(description.size()));
     const int code = static_cast<unsigned char>(c);
     if (c == keys::kEnter) return true;
     if (c == keys::kEsc) return Abandon(entry);

@@ -51,6 +51,10 @@ char ReadUpperChar(Program& program) {
   return UpperCase(std::string(1, program.keyboard().ReadChar())).front();
 }
 
+char ReadUpperChar(Program& program, int row, int column) {
+  return UpperCase(std::string(1, program.keyboard().ReadCharAt(row, column))).front();
+}
+
 void EraseEditMarker(Program& program, int q) {
   const int row = ListRowOf(program.ListWindow, q);
   if (row < kFirstListRow || row >= kFirstListRow + kListRows) return;

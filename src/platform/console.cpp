@@ -8,6 +8,7 @@ Console::Console() { ClearScreen(); }
 
 void Console::SetTextMode(int rows) {
   rows_ = rows == kMaxScreenRows ? kMaxScreenRows : 25;
+  cursor_ = TypingCursor{};
   ClearScreen();
 }
 
@@ -60,6 +61,19 @@ void Console::WriteField(int row, int column, int colour, std::string_view text,
   std::string field(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
   field.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
   WriteAt(row, column, colour, field);
+}
+
+void Console::ShowTypingCursor(int row, int column) {
+  const TypingCursor cursor{true, std::clamp(row, 1, rows_), std::clamp(column, 1, kScreenColumns)};
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  ++version_;
+}
+
+void Console::HideTypingCursor() {
+  if (!cursor_.shown) return;
+  cursor_.shown = false;
+  ++version_;
 }
 
 Cell Console::At(int row, int column) const {

@@ -22,6 +22,15 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The cursor the runner sees: shown only while a field or prompt waits for typing, at the
+// cell where the next character goes. It is not the place where the program writes.
+struct TypingCursor {
+  bool shown = false;
+  int row = 1;
+  int column = 1;
+  bool operator==(const TypingCursor&) const = default;
+};
+
 class Console {
  public:
   Console();
@@ -43,6 +52,11 @@ class Console {
 
   // The usual pair of calls: position, colour and text in one.
   void WriteAt(int row, int column, int colour, std::string_view text);
+  // The cursor the runner sees, at a cell of the screen, or none.
+  void ShowTypingCursor(int row, int column);
+  void HideTypingCursor();
+  TypingCursor Cursor() const { return cursor_; }
+
   // Text in a field of exactly `width` cells: a longer text (an overflow marked by its "%")
   // is cut at the field's edge so it never breaks the frame beside it, and a shorter one is
   // filled with blanks so it leaves no trace of a longer one written there before.
@@ -65,6 +79,7 @@ class Console {
   int colour_ = kNormalColour;
   int row_ = 1;
   int column_ = 1;
+  TypingCursor cursor_{};
   std::uint64_t version_ = 0;
 };
 

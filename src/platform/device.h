@@ -17,6 +17,9 @@ struct Display {
   Console console;
   Graphics graphics;
   DisplayMode mode = DisplayMode::Text;
+
+  // The cursor a frontend shows: the console's, and none over graphics.
+  TypingCursor ShownCursor() const { return mode == DisplayMode::Text ? console.Cursor() : TypingCursor{}; }
 };
 
 struct CalendarDate {

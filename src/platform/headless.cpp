@@ -43,6 +43,7 @@ void HeadlessDevice::AddKeys(std::string_view script) {
 
 void HeadlessDevice::Show(const Display& display) {
   ++waits_;
+  cursor_ = display.ShownCursor();
   if (observer_) observer_(display);
 }
 

@@ -1,6 +1,7 @@
 // The frontend for tests: keys come from a script, the clock is a fake that moves only
 // while the program waits on it, and today's date is fixed. Every cell and pixel of the
-// display can be read back, during the run (through the observer) and after it.
+// display, and the cursor the runner would see, can be read back, during the run (through
+// the observer) and after it.
 #pragma once
 
 #include <deque>
@@ -41,6 +42,8 @@ class HeadlessDevice : public Device {
   void SetSecondsPerRead(double seconds) { seconds_per_read_ = seconds; }
   double Now() const { return now_; }
   int Waits() const { return waits_; }
+  // The cursor as the runner saw it at the latest wait: where it stood and whether it showed.
+  TypingCursor Cursor() const { return cursor_; }
 
   std::string WaitKey(const Display& display, std::optional<double> deadline) override;
   std::string PollKey(const Display& display) override;
@@ -58,6 +61,7 @@ class HeadlessDevice : public Device {
   double time_of_day_ = 12 * 3600.0;
   double seconds_per_read_ = 0.0;
   int waits_ = 0;
+  TypingCursor cursor_{};
 };
 
 }  // namespace pacery

@@ -11,6 +11,24 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
+namespace {
+
+// The cursor shows for one wait and goes with it, so no screen is left with a stray one.
+class CursorWhileWaiting {
+ public:
+  CursorWhileWaiting(Console& console, int row, int column) : console_(console) {
+    console_.ShowTypingCursor(row, column);
+  }
+  ~CursorWhileWaiting() { console_.HideTypingCursor(); }
+  CursorWhileWaiting(const CursorWhileWaiting&) = delete;
+  CursorWhileWaiting& operator=(const CursorWhileWaiting&) = delete;
+
+ private:
+  Console& console_;
+};
+
+}  // namespace
+
 std::string Keyboard::PollKey() {
   if (!pending_.empty()) return std::exchange(pending_, std::string());
   return device_.PollKey(display_);
@@ -30,6 +48,18 @@ char Keyboard::ReadChar() {
   char c = pending_.front();
   pending_.erase(0, 1);
   return c;
+}
+
+char Keyboard::ReadCharAt(int row, int column) {
+  // The second half of an extended key is already here: no wait, no cursor.
+  if (!pending_.empty()) return ReadChar();
+  const CursorWhileWaiting cursor(display_.console, row, column);
+  return ReadChar();
+}
+
+std::string Keyboard::WaitKeyAt(int row, int column) {
+  const CursorWhileWaiting cursor(display_.console, row, column);
+  return WaitKey();
 }
 
 }  // namespace pacery

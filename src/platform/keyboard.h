@@ -33,7 +33,7 @@ std::string UpperCase(std::string text);
 
 class Keyboard {
  public:
-  Keyboard(Device& device, const Display& display) : device_(device), display_(display) {}
+  Keyboard(Device& device, Display& display) : device_(device), display_(display) {}
 
   // Returns at once: an empty text when no key waits, otherwise the key text.
   std::string PollKey();
@@ -41,10 +41,14 @@ class Keyboard {
   std::string WaitKey();
   // Waits for one character; an extended key gives a zero now and its scan code next time.
   char ReadChar();
+  // The same two reads for a field or prompt: while they wait, the cursor shows at the
+  // row and column of the text screen where the runner's typing goes.
+  char ReadCharAt(int row, int column);
+  std::string WaitKeyAt(int row, int column);
 
  private:
   Device& device_;
-  const Display& display_;
+  Display& display_;
   std::string pending_;
 };
 

@@ -164,9 +164,11 @@ int AskDistance(Program& program) {
   DistanceEntry entry;
   for (;;) {
     const float miles = static_cast<float>(entry.d) / 100.0f;
-    console.WriteAt(kPromptRow, kTypedColumn, kBrightColour,
-                    FormatMask(kTypedMasks[static_cast<std::size_t>(entry.state)], miles));
-    const char c = UpperCase(std::string(1, program.keyboard().ReadChar()))[0];
+    const std::string typed = FormatMask(kTypedMasks[static_cast<std::size_t>(entry.state)], miles);
+    console.WriteAt(kPromptRow, kTypedColumn, kBrightColour, typed);
+    // The cursor stands right behind the last figure shown.
+    const int cursor_column = kTypedColumn + static_cast<int>(typed.find_last_not_of(' ') + 1);
+    const char c = UpperCase(std::string(1, program.keyboard().ReadCharAt(kPromptRow, cursor_column)))[0];
     switch (TypeDistance(entry, c)) {
       case Typed::Accepted:
         return entry.d;

@@ -140,7 +140,8 @@ bool AskYear(Program& program, int first_year, int last_year, int& year) {
     std::string shown = digits;
     shown.resize(kYearDigits, ' ');
     console.WriteAt(kPromptRow, kTypedYearColumn, kBrightColour, shown);
-    const char c = program.keyboard().ReadChar();
+    const char c =
+        program.keyboard().ReadCharAt(kPromptRow, kTypedYearColumn + static_cast<int>(digits.size()));
     year = digits.empty() ? 0 : std::stoi(digits);
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter && digits.empty()) return true;
@@ -161,8 +162,9 @@ std::string_view AskDestination(Program& program) {
   Console& console = program.console();
   console.WriteAt(kPromptRow, kStatusTextColumn, kBrightColour, "TO PRINTER OR FILE ");
   console.WriteAt(kPromptRow, 72, kNormalColour, "(P)?");
+  const int answer_column = console.CursorColumn();
   for (;;) {
-    const char c = UpperCase(std::string(1, program.keyboard().ReadChar()))[0];
+    const char c = UpperCase(std::string(1, program.keyboard().ReadCharAt(kPromptRow, answer_column)))[0];
     if (c == 'P' || c == keys::kEnter) return kPrinterDevice;
     if (c == 'F') return kReportFile;
     if (c == keys::kEsc) return {};

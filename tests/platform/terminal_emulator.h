@@ -40,6 +40,9 @@ class TerminalEmulator {
   std::u32string Row(int row) const { return Text(row, 0, columns_); }
   bool InAlternateScreen() const { return alternate_; }
   bool CursorVisible() const { return cursor_visible_; }
+  // Where the cursor stands, from 0.
+  int CursorRow() const { return row_; }
+  int CursorColumn() const { return column_; }
   // Images sent (sixel or kitty strings), whole.
   const std::vector<std::string>& Images() const { return images_; }
   // Sequences the model does not know.

@@ -196,6 +196,55 @@ TEST(TerminalScreenTest, AFrameSendsOnlyTheCellsThatChanged) {
   }
 }
 
+TEST(TerminalScreenTest, TheCursorShowsOnlyWhereTheRunnerTypes) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  Display display;
+  display.console.SetTextMode(kMaxScreenRows);
+  display.console.WriteAt(36, 53, kBrightColour, "DATE (MAR 5)?");
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_FALSE(terminal.Shown().CursorVisible());
+
+  // It stands on its cell whether or not cells change in the same frame, and follows the typing.
+  display.console.ShowTypingCursor(36, 70);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_TRUE(terminal.Shown().CursorVisible());
+  EXPECT_EQ(terminal.Shown().CursorRow(), 35);
+  EXPECT_EQ(terminal.Shown().CursorColumn(), 69);
+  display.console.WriteAt(36, 70, kBrightColour, "MA");
+  display.console.WriteAt(1, 1, kBrightColour, "X");
+  display.console.ShowTypingCursor(36, 72);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_TRUE(terminal.Shown().CursorVisible());
+  EXPECT_EQ(terminal.Shown().CursorRow(), 35);
+  EXPECT_EQ(terminal.Shown().CursorColumn(), 71);
+  EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
+
+  display.console.HideTypingCursor();
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_FALSE(terminal.Shown().CursorVisible());
+
+  // Over graphics there is none, and the size notice has none either.
+  display.console.ShowTypingCursor(36, 70);
+  display.mode = DisplayMode::Graphics;
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_FALSE(terminal.Shown().CursorVisible());
+  display.mode = DisplayMode::Text;
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_TRUE(terminal.Shown().CursorVisible());
+  terminal.Resize(30, 80);
+  EXPECT_FALSE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_FALSE(terminal.Shown().CursorVisible());
+  EXPECT_TRUE(terminal.Shown().Unknown().empty()) << terminal.Shown().Unknown().front();
+}
+
 TEST(TerminalScreenTest, AResizeRepaintsEverything) {
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal(43, 80);

@@ -130,7 +130,7 @@ bool CursesScreen::Show(const Display& display) {
   if (!pixels && image_up_) TakeImageOff();
   const bool image_due = pixels && (repaint_ || !image_up_ || image_version_ != display.graphics.Version());
   BuildCells(display);
-  SendCells(image_due);
+  SendCells(image_due, display.ShownCursor());
   if (image_due) SendImage(display.graphics);
   return true;
 }
@@ -153,7 +153,7 @@ void CursesScreen::BuildCells(const Display& display) {
   PictureCells(symbols_, unicode_, next_);
 }
 
-void CursesScreen::SendCells(bool cursor_home) {
+void CursesScreen::SendCells(bool cursor_home, TypingCursor cursor) {
   if (repaint_) {
     werase(stdscr);
     clearok(curscr, TRUE);
@@ -161,14 +161,26 @@ void CursesScreen::SendCells(bool cursor_home) {
   for (int i = 0; i < kScreenCells; ++i) {
     if (repaint_ || next_[i] != shown_[i]) PutCell(i, next_[i]);
   }
-  // An image is sent from the top left corner, so the cursor must be known to be there.
-  leaveok(stdscr, cursor_home ? FALSE : TRUE);
+  // An image is sent from the top left corner, so the cursor must be known to be there; a
+  // typing cursor is left on the cell where the next character goes.
+  const bool typing = cursor.shown && !cursor_home;
+  // Hidden before the cells are drawn, shown only once it stands in its place.
+  if (!typing) SetCursorVisible(false);
+  leaveok(stdscr, cursor_home || typing ? FALSE : TRUE);
   if (cursor_home) wmove(stdscr, 0, 0);
+  if (typing) wmove(stdscr, cursor.row - 1, cursor.column - 1);
   wnoutrefresh(stdscr);
   doupdate();
+  if (typing) SetCursorVisible(true);
   leaveok(stdscr, TRUE);
   shown_ = next_;
   repaint_ = false;
+}
+
+void CursesScreen::SetCursorVisible(bool visible) {
+  if (visible == cursor_visible_) return;
+  curs_set(visible ? 1 : 0);
+  cursor_visible_ = visible;
 }
 
 void CursesScreen::PutCell(int index, const ScreenCell& cell) {
@@ -182,6 +194,7 @@ void CursesScreen::PutCell(int index, const ScreenCell& cell) {
 
 void CursesScreen::ShowNotice(int rows_needed, int rows, int columns) {
   if (image_up_) TakeImageOff();
+  SetCursorVisible(false);
   const std::vector<std::string> lines = SizeNotice(kScreenColumns, rows_needed, columns, rows);
   werase(stdscr);
   if (!notice_up_) clearok(curscr, TRUE);

@@ -1,6 +1,7 @@
 // The terminal through ncursesw. One window mirrors the 80 x 43 cells at the terminal's top
 // left; a copy of what was last sent keeps every frame down to the cells that changed, and
-// the library sends only those. Keys come back as key texts (key_table.h).
+// the library sends only those. The terminal's cursor stands where the runner types, and is
+// hidden everywhere else. Keys come back as key texts (key_table.h).
 #pragma once
 
 #include <cstdint>
@@ -77,7 +78,8 @@ class CursesScreen {
   void SetUpColours();
   PixelSize ImageSize() const;
   void BuildCells(const Display& display);
-  void SendCells(bool cursor_home);
+  void SendCells(bool cursor_home, TypingCursor cursor);
+  void SetCursorVisible(bool visible);
   void PutCell(int index, const ScreenCell& cell);
   void ShowNotice(int rows_needed, int rows, int columns);
   void SendImage(const Graphics& graphics);
@@ -96,6 +98,7 @@ class CursesScreen {
   ScreenCells next_{};
   bool repaint_ = true;
   bool notice_up_ = false;
+  bool cursor_visible_ = false;
   Source last_{};
   std::vector<SymbolCell> symbols_;
   std::uint64_t symbols_version_ = 0;
