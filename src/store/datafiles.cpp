@@ -285,8 +285,8 @@ std::string StartNewLog(FileSystem& files) {
   const Log empty;
   LogChange change;
   change.renew = true;
-  change.AddRuns(empty, 0, kMaxRuns - 1);
-  change.AddRaces(empty, 0, kMaxRaces - 1);
+  change.AddRuns(empty, 0, kNewRunFileRecords - 1);
+  change.AddRaces(empty, 0, kNewRaceFileRecords - 1);
   return ApplyChange(files, change).error;
 }
 

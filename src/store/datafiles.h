@@ -22,6 +22,10 @@ inline constexpr std::string_view kRunBackup = "PACERY.BAK";
 inline constexpr std::string_view kRaceBackup = "RACES.BAK";
 inline constexpr int kRunRecordSize = 6;
 inline constexpr int kRaceRecordSize = 21;
+// The records of each file of a new log ("NEW" writes them all).
+inline constexpr int kNewRunFileRecords = 2000;
+inline constexpr int kNewRaceFileRecords = 200;
+static_assert(kNewRunFileRecords <= kMaxRuns && kNewRaceFileRecords <= kMaxRaces);
 
 // The bytes of one record. A run record with date 0 is empty (six zero bytes).
 std::string RunRecord(std::int32_t date_code, int distance, int time);

@@ -1,8 +1,11 @@
 // Encoding, checking, reading and writing the journal. A journal is trusted only whole:
-// its magic, every write inside the records of its file, its count and its checksum.
+// its magic, every write inside the records of its file, its count and its checksum; and
+// only as a change Pacery makes on the data files as they stand.
 #include "store/journal.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "store/little_endian.h"
 
@@ -49,6 +52,49 @@ std::optional<DataFile> FileOfTag(std::uint8_t tag) {
   if (tag == kRunFileTag) return DataFile::Runs;
   if (tag == kRaceFileTag) return DataFile::Races;
   return std::nullopt;
+}
+
+int NewFileRecords(DataFile which) { return which == DataFile::Runs ? kNewRunFileRecords : kNewRaceFileRecords; }
+std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
+
+// Which records of one file a change writes, by record number.
+std::vector<bool> RecordsWritten(const LogChange& change, DataFile which) {
+  std::vector<bool> written(static_cast<std::size_t>(RecordsIn(which)) + 1, false);
+  for (const RecordWrite& write : change.writes) {
+    if (write.file == which) written[static_cast<std::size_t>(write.record)] = true;
+  }
+  return written;
+}
+
+// A new file is written whole, every record of it and nothing beyond; an existing file
+// takes records inside it, or the next ones after its end without a gap between.
+bool FitsFile(const LogChange& change, DataFile which, int records_in_file) {
+  const std::vector<bool> written = RecordsWritten(change, which);
+  const int last = static_cast<int>(written.size()) - 1;
+  if (change.renew) {
+    for (int k = 1; k <= last; ++k) {
+      if (written[static_cast<std::size_t>(k)] != (k <= NewFileRecords(which))) return false;
+    }
+    return true;
+  }
+  bool gap = false;
+  for (int k = records_in_file + 1; k <= last; ++k) {
+    if (!written[static_cast<std::size_t>(k)]) gap = true;
+    else if (gap) return false;
+  }
+  return true;
+}
+
+// The records a data file holds now, a last one cut short among them (none when the file is
+// missing); nothing when it is there but cannot be looked at.
+std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string& error) {
+  if (!files.Exists(FileName(which))) return 0;
+  auto file = files.Open(FileName(which), OpenMode::ReadOnly, error);
+  if (!file) return std::nullopt;
+  const auto size = static_cast<std::int64_t>(RecordBytes(which));
+  const std::int64_t records = (file->Size() + size - 1) / size;
+  file->Close();
+  return static_cast<int>(std::min<std::int64_t>(records, RecordsIn(which)));
 }
 
 }  // namespace
@@ -106,8 +152,25 @@ Journal ReadJournal(FileSystem& files) {
   }
   file->Close();
   std::optional<LogChange> change = DecodeJournal(bytes);
-  journal.state = change ? JournalState::Whole : JournalState::Broken;
-  if (change) journal.change = std::move(*change);
+  if (!change) {
+    journal.state = JournalState::Broken;
+    return journal;
+  }
+  // A journal is judged against the files it would change; while one of them cannot be
+  // looked at, neither can the journal.
+  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
+    const std::optional<int> records = RecordsOnDisk(files, which, journal.error);
+    if (!records) {
+      journal.state = JournalState::Unreadable;
+      return journal;
+    }
+    if (!FitsFile(*change, which, *records)) {
+      journal.state = JournalState::Broken;
+      return journal;
+    }
+  }
+  journal.state = JournalState::Whole;
+  journal.change = std::move(*change);
   return journal;
 }
 

@@ -25,7 +25,7 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes);
 enum class JournalState {
   None,        // no journal: the data files are the log
   Whole,       // a complete journal, whose change may not be in the data files yet
-  Broken,      // cut short or damaged: its change never began on the data files
+  Broken,      // cut short, damaged, or no change Pacery makes: never applied
   Unreadable,  // present but not to be read, so whether it holds a change is unknown
 };
 
@@ -35,6 +35,10 @@ struct Journal {
   std::string error;  // why an unreadable one could not be read
 };
 
+// Reads the journal and judges it against the data files: whole only when it is a change
+// Pacery makes on them as they stand. A renewing change writes every record of both new
+// files and nothing beyond them; any other writes records inside a file or the next ones
+// after its end, with no gap that would leave the log cut short at the next start.
 Journal ReadJournal(FileSystem& files);
 
 // Writes the journal of a change and sees it and its name reach the disk. Returns an empty

@@ -1,6 +1,7 @@
-// The journal: its bytes, the journals it refuses (cut short, damaged, or whole but naming
-// records no data file has), and what start-up does with each kind it finds: applies a
-// whole one, drops a broken one, and refuses changes while one cannot be read.
+// The journal: its bytes, the journals it refuses (cut short, damaged, whole but naming
+// records no data file has, or no change Pacery makes on the files beside it), and what
+// start-up does with each kind it finds: applies a whole one, drops a broken one, and
+// refuses changes while one cannot be read.
 #include "store/journal.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,102 @@ TEST_F(JournalFileTest, NewLogSettlesTheJournalBeforeTheBackups) {
   EXPECT_EQ(StartNewLog(disk), "cannot open PACERY.RUN: Is a directory");
   EXPECT_TRUE(dir.Exists("PACERY.JNL"));
   EXPECT_EQ(dir.Read("RACES.BAK"), backup);
+}
+
+// Journals sealed as whole but describing no change Pacery makes on the files beside them:
+// each is dropped and leaves both data files byte for byte.
+class ForeignJournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 60; ++i) log_runs.push_back({1995, 1 + i / 28, 1 + i % 28, 300 + i, 1500 + i, ""});
+    log_runs[10].race = "TEN";
+    log_runs[40].race = "FORTY";
+  }
+  // The log's files as given, then a journal; what the next start does with them.
+  void StartWith(const std::string& runs, const std::string& races, const std::string& journal) {
+    dir.Write("PACERY.RUN", runs);
+    dir.Write("RACES.RUN", races);
+    dir.Write("PACERY.JNL", journal);
+    error = LoadLog(log, disk);
+  }
+  // Every write of a file from record `first` to `last`, in order.
+  static std::string Writes(int file, int first, int last, const std::string& bytes) {
+    std::string writes;
+    for (int k = first; k <= last; ++k) writes += Write(file, k, bytes);
+    return writes;
+  }
+  std::vector<TestRun> log_runs;
+  TempDir dir;
+  DiskFileSystem disk{dir.Path()};
+  Log log;
+  std::string error;
+};
+
+TEST_F(ForeignJournalTest, ARenewJournalOfOneRecordIsDroppedAndTheLogKept) {
+  const std::string runs = testing::RunFileBytes(log_runs);
+  const std::string races = testing::RaceFileBytes(log_runs);
+  const std::string one_run = Sealed(1, Write(1, 1, EmptyRunRecord()), 1);
+  ASSERT_EQ(one_run.size(), 26u);
+  const std::string one_race = Sealed(1, Write(2, 1, EmptyRaceRecord()), 1);
+  for (const std::string& journal : {one_run, one_race}) {
+    StartWith(runs, races, journal);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(log.LastRun, 59);
+    EXPECT_EQ(log.LastRace, 1);
+    EXPECT_EQ(dir.Read("PACERY.RUN"), runs);
+    EXPECT_EQ(dir.Read("RACES.RUN"), races);
+    EXPECT_FALSE(dir.Exists("PACERY.JNL"));
+  }
+}
+
+TEST_F(ForeignJournalTest, OnlyAChangePaceryMakesOnTheseFilesIsApplied) {
+  const std::string all_runs = Writes(1, 1, kNewRunFileRecords, EmptyRunRecord());
+  const std::string all_races = Writes(2, 1, kNewRaceFileRecords, EmptyRaceRecord());
+  // Files holding just their records, as a log kept elsewhere may be: 60 runs, 2 races.
+  const std::string short_runs = testing::RunFileBytes(log_runs).substr(0, 60 * 6);
+  const std::string short_races = testing::RaceFileBytes(log_runs).substr(0, 2 * 21);
+  const std::string run = RunRecord(MakeDateCode(1995, 3, 20), 500, 2500);
+  const struct {
+    const char* what;
+    std::string journal;
+  } refused[] = {
+      {"renew without the race file", Sealed(1, all_runs, kNewRunFileRecords)},
+      {"renew without the run file", Sealed(1, all_races, kNewRaceFileRecords)},
+      {"renew without its last run record",
+       Sealed(1, Writes(1, 1, kNewRunFileRecords - 1, EmptyRunRecord()) + all_races,
+              kNewRunFileRecords - 1 + kNewRaceFileRecords)},
+      {"renew without a race record in the middle",
+       Sealed(1, all_runs + Writes(2, 1, 99, EmptyRaceRecord()) + Writes(2, 101, 200, EmptyRaceRecord()),
+              kNewRunFileRecords + kNewRaceFileRecords - 1)},
+      {"renew with nothing", Sealed(1, "", 0)},
+      {"a run record two past the end", Sealed(0, Write(1, 62, run), 1)},
+      {"the next run record and one after a gap", Sealed(0, Write(1, 61, run) + Write(1, 63, run), 2)},
+      {"a race record two past the end", Sealed(0, Write(2, 4, kRace), 1)},
+      {"a count that disagrees", Sealed(0, Write(1, 61, run), 2)},
+      {"a count of none", Sealed(0, Write(1, 61, run), 0)},
+  };
+  for (const auto& c : refused) {
+    StartWith(short_runs, short_races, c.journal);
+    EXPECT_EQ(error, "") << c.what;
+    EXPECT_EQ(log.LastRun, 59) << c.what;
+    EXPECT_EQ(dir.Read("PACERY.RUN"), short_runs) << c.what;
+    EXPECT_EQ(dir.Read("RACES.RUN"), short_races) << c.what;
+    EXPECT_FALSE(dir.Exists("PACERY.JNL")) << c.what;
+  }
+
+  // The next records just past the end, in any order, and a new log written whole.
+  StartWith(short_runs, short_races,
+            Sealed(0, Write(1, 62, run) + Write(1, 61, run) + Write(2, 3, RaceRecord(61, "PARK")), 3));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(log.LastRun, 61);
+  EXPECT_EQ(log.LastRace, 2);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), short_runs + run + run);
+  EXPECT_EQ(dir.Read("RACES.RUN"), short_races + RaceRecord(61, "PARK"));
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
+  StartWith(short_runs, short_races, Sealed(1, all_runs + all_races, kNewRunFileRecords + kNewRaceFileRecords));
+  EXPECT_EQ(log.LastRun, -1);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
+  EXPECT_EQ(dir.Read("RACES.RUN"), testing::RaceFileBytes({}));
 }
 
 }  // namespace
