@@ -3,8 +3,9 @@
 // only as a change Pacery makes on the data files as they stand.
 #include "store/journal.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "store/little_endian.h"
@@ -25,22 +26,9 @@ constexpr std::size_t kMaxJournalBytes = 64 * 1024;
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
 
-constexpr std::array<std::uint32_t, 256> CrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-// CRC-32 as zlib and PNG compute it.
 std::uint32_t Crc32(std::string_view bytes) {
-  static constexpr std::array<std::uint32_t, 256> kTable = CrcTable();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) crc = kTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  const auto crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  return static_cast<std::uint32_t>(crc);
 }
 
 int RecordsIn(DataFile which) { return which == DataFile::Runs ? kMaxRuns : kMaxRaces; }
