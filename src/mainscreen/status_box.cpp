@@ -35,7 +35,7 @@ void ShowNotice(Console& console, std::string_view message) {
   }
 }
 
-void ReportFailure(Program& program, std::string_view message) {
+void ShowUntilNextKey(Program& program, std::string_view message) {
   program.notice = std::string(message);
   ShowNotice(program.console(), program.notice);
 }

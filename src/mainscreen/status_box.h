@@ -27,8 +27,9 @@ void BlankStatusLine(Console& console, int row);
 // Writes a failure message over the message lines (wrapped at word breaks).
 void ShowNotice(Console& console, std::string_view message);
 
-// Shows a failure of a file or device now and keeps it until the next key on the main screen.
-void ReportFailure(Program& program, std::string_view message);
+// Shows a message now (what became of a print-out, a failure of a file or device) and keeps
+// it until the next key on the main screen.
+void ShowUntilNextKey(Program& program, std::string_view message);
 
 // Writes a change to the data files. When that fails, the log is read back the way the next
 // start will read it, so that the tables agree with what the disk holds, the window is

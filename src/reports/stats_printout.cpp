@@ -47,6 +47,8 @@ class Report {
     ++page_;
   }
   int Lines() const { return lines_; }
+  // Sheets of paper: the last page ends with the grand total's form feed.
+  int Pages() const { return page_; }
   const std::string& Text() const { return text_; }
 
  private:
@@ -102,7 +104,7 @@ void MonthBlock(Report& report, const Log& log, int i, Totals& totals) {
 }
 
 // The whole report for one year (0 for all years).
-std::string BuildReport(const Log& log, int year) {
+Report BuildReport(const Log& log, int year) {
   Report report;
   Totals totals;
   int race = 0;
@@ -125,7 +127,7 @@ std::string BuildReport(const Log& log, int year) {
   }
   report.Line("** TOTAL MILEAGE ---------------" + FormatMask("###,###.#", totals.grand) + " MILES" +
               std::string(1, kFormFeed));
-  return report.Text();
+  return report;
 }
 
 // The year prompt: digits that can begin a year from 1990 to 2099, and Enter with none
@@ -171,16 +173,21 @@ std::string_view AskDestination(Program& program) {
   }
 }
 
-// Writes the report to the printer or the file; the reason when it did not get there whole.
-std::string WriteReport(Program& program, std::string_view destination, const std::string& text) {
+std::string PagesText(int pages) { return std::to_string(pages) + (pages == 1 ? " PAGE" : " PAGES"); }
+
+// Writes the report to the printer or the file and says, in upper case as the status box
+// speaks, where it went or why it did not get there whole.
+std::string WriteReport(Program& program, std::string_view destination, const Report& report) {
+  const bool printer = destination == kPrinterDevice;
   TextOut out;
   bool ok = out.Open(program.io.files, destination);
   if (ok) {
-    ok = out.Write(text);
+    ok = out.Write(report.Text());
     ok = out.Close() && ok;
   }
-  if (ok) return {};
-  return (destination == kPrinterDevice ? "NOT PRINTED: " : "NOT WRITTEN: ") + out.Error();
+  if (!ok) return UpperCase((printer ? "NOT PRINTED: " : "NOT WRITTEN: ") + out.Error());
+  const std::string where = printer ? "SENT TO THE PRINTER" : "WRITTEN TO " + std::string(kReportFile);
+  return where + ": " + PagesText(report.Pages());
 }
 
 }  // namespace
@@ -203,10 +210,10 @@ void StatsPrintout(Program& program) {
     destination = AskDestination(program);
     BlankStatusLine(console, kPromptRow);
   }
-  const std::string failure =
+  const std::string outcome =
       destination.empty() ? "" : WriteReport(program, destination, BuildReport(log, year));
   RestoreStatusBox(console);
-  if (!failure.empty()) ReportFailure(program, failure);
+  if (!outcome.empty()) ShowUntilNextKey(program, outcome);
 }
 
 }  // namespace pacery

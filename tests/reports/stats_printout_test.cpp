@@ -110,8 +110,38 @@ TEST(StatsPrintoutTest, AllYearsToTheFile) {
   EXPECT_EQ(s.File("PACERY.OUT"), AllYearsReport());
   EXPECT_EQ(s.Text(34, 52, 27), "      STATUS/INFO BOX      ");
   EXPECT_EQ(SpanColour(s, 34, 52, 27), 7);
-  EXPECT_EQ(s.Text(36, 52, 27), std::string(27, ' '));
-  EXPECT_TRUE(s.program.notice.empty());
+  // What became of it stands in the box until the next key.
+  EXPECT_EQ(s.Text(36, 52, 27), " WRITTEN TO PACERY.OUT: 2  ");
+  EXPECT_EQ(s.Text(37, 52, 27), " PAGES                     ");
+  EXPECT_EQ(s.ColourAt(36, 53), 15);
+  EXPECT_EQ(s.program.notice, "WRITTEN TO PACERY.OUT: 2 PAGES");
+}
+
+TEST(StatsPrintoutTest, TheWordAfterPrintingCountsThePagesAndGoesWithTheNextKey) {
+  struct Case {
+    std::vector<TestRun> runs;
+    const char* keys;
+    long pages;
+    const char* said;
+  } cases[] = {
+      {TwoYears(), "{F10}1992{Enter}F", 1, "WRITTEN TO PACERY.OUT: 1 PAGE"},
+      {TwoYears(), "{F10}{Enter}F", 2, "WRITTEN TO PACERY.OUT: 2 PAGES"},
+      {{{1994, 5, 1, 500, 2400, ""}}, "{F10}F", 1, "WRITTEN TO PACERY.OUT: 1 PAGE"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    WriteLogFiles(*s.dir, c.runs);
+    s.Run(c.keys);
+    EXPECT_EQ(s.program.notice, c.said) << c.keys;
+    const std::string report = s.File("PACERY.OUT");
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\f'), c.pages) << "one form feed ends each sheet";
+    // Any key takes the word away; a scroll key still scrolls.
+    Session t(s.dir);
+    t.Run(std::string(c.keys) + "{Down}");
+    EXPECT_TRUE(t.program.notice.empty()) << c.keys;
+    EXPECT_EQ(t.Text(36, 52, 27), std::string(27, ' ')) << c.keys;
+    EXPECT_TRUE(testing::ShowsMainScreen(t)) << c.keys;
+  }
 }
 
 TEST(StatsPrintoutTest, AChosenYear) {
@@ -221,7 +251,7 @@ TEST(StatsPrintoutTest, AFileThatCannotBeWrittenIsReported) {
     if (display.console.TextAt(20, 59, 8) == "HOT KEYS") t.files.FailAfter(0);
   });
   t.Run("{F10}{Enter}F");
-  EXPECT_EQ(t.program.notice, "NOT WRITTEN: cannot open PACERY.OUT: disk full");
+  EXPECT_EQ(t.program.notice, "NOT WRITTEN: CANNOT OPEN PACERY.OUT: DISK FULL");
   EXPECT_EQ(t.Text(36, 53, 12), "NOT WRITTEN:");
   EXPECT_EQ(t.Text(34, 52, 27), "      STATUS/INFO BOX      ");
   EXPECT_TRUE(testing::ShowsMainScreen(t));
@@ -258,7 +288,7 @@ TEST_F(PrinterTest, TheSpoolerReceivesTheSameBytesAsTheFile) {
     s.Run(std::string("{F10}{Enter}F{F10}{Enter}") + choose_printer);
     EXPECT_EQ(Printed(), AllYearsReport()) << choose_printer;
     EXPECT_EQ(s.File("PACERY.OUT"), AllYearsReport()) << choose_printer;
-    EXPECT_TRUE(s.program.notice.empty()) << s.program.notice;
+    EXPECT_EQ(s.program.notice, "SENT TO THE PRINTER: 2 PAGES");
   }
 }
 
@@ -267,8 +297,8 @@ TEST_F(PrinterTest, ASpoolerThatIsMissingOrFailsIsReported) {
     const char* lp;  // the stand-in's script, or none
     const char* notice;
   } cases[] = {
-      {nullptr, "NOT PRINTED: no printer (lp or lpr) found"},
-      {"exit 1", "NOT PRINTED: printer not ready"},
+      {nullptr, "NOT PRINTED: NO PRINTER (LP OR LPR) FOUND"},
+      {"exit 1", "NOT PRINTED: PRINTER NOT READY"},
   };
   for (const Case& c : cases) {
     if (c.lp) InstallLp(c.lp);
