@@ -29,8 +29,13 @@ constexpr int kTotalsRow = 41;
 constexpr int kTotalsLabelRow = 42;
 constexpr int kBestColumn = 67;
 constexpr int kBestWidth = 12;
-// Room for the widest total a full log reaches ("%655,340").
-constexpr int kMileageWidth = 8;
+// The lifetime total has a digit more than the year's, one column further left: up to
+// 99,999 miles without the overflow sign, and room for the widest a full log reaches
+// ("%999,800") before the frame of the bests box. The year's total stops short of it.
+constexpr int kTotalColumn = 43;
+constexpr int kTotalWidth = 8;
+constexpr int kYearColumn = 36;
+constexpr int kYearWidth = kTotalColumn - kYearColumn;
 constexpr std::array<int, 4> kBestRows = {4, 5, 7, 8};
 constexpr float kNearBest = 0.75f;
 
@@ -95,8 +100,8 @@ void DrawTotals(Console& console, const Log& log, const Window& window) {
   const int colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
   console.WriteField(kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()), 5);
   console.WriteField(kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()), 4);
-  console.WriteField(kTotalsRow, 36, colour, MileageText(log.YearMiles), kMileageWidth);
-  console.WriteField(kTotalsRow, 44, colour, MileageText(log.TotalMiles), kMileageWidth);
+  console.WriteField(kTotalsRow, kYearColumn, colour, MileageText(log.YearMiles), kYearWidth);
+  console.WriteField(kTotalsRow, kTotalColumn, colour, FormatMask("##,###", log.TotalMiles), kTotalWidth);
   console.WriteAt(kTotalsLabelRow, 4, colour, "RUNS");
   console.WriteAt(kTotalsLabelRow, 12, colour, "RACES");
   console.WriteAt(kTotalsLabelRow, 37, colour, "YEAR");

@@ -19,6 +19,8 @@ class RecordFile {
   bool Open(FileSystem& files, std::string_view name, int record_length);
   // Record k (from 1): its bytes, with zero bytes for any part beyond the end of the file.
   std::string ReadRecord(int k);
+  // Record k as far as the file holds it: shorter, or empty, at the end of the file.
+  std::string ReadPresent(int k);
   // Writes record k, growing the file when needed.
   bool WriteRecord(int k, std::string_view bytes);
   // Syncs what was written and closes; true when all of it reached the disk.

@@ -4,6 +4,7 @@
 
 #include "store/bests.h"
 #include "store/dates.h"
+#include "store/format.h"
 #include "store/journal.h"
 #include "store/little_endian.h"
 
@@ -12,7 +13,7 @@ namespace pacery {
 namespace {
 
 constexpr int kRunsPerBlock = 100;
-constexpr int kRunBlocks = kMaxRuns / kRunsPerBlock;
+constexpr int kRacesPerBlock = kNewRaceFileRecords;
 
 void PutInt16(std::string& bytes, int value) { PutLittle(bytes, static_cast<std::uint16_t>(value), 2); }
 
@@ -112,7 +113,7 @@ std::string CheckUsable(FileSystem& files, const LogChange& change) {
 }
 
 // A change's records for one file, in order, with records that follow one another joined
-// into one piece: a change early in a long log rewrites up to 2000 records, and "NEW" all.
+// into one piece: a change early in a long log rewrites thousands of records, and "NEW" all.
 struct Piece {
   int first_record = 0;
   std::string bytes;
@@ -172,16 +173,80 @@ bool JournalOutlives(FileSystem& files, const LogChange& change) {
          journal.change.writes == change.writes;
 }
 
-// Lays a pending change's records over bytes read from a data file, from record `first`
-// on. A renewing change starts from nothing, as writing it would.
-void ReadOver(std::string& bytes, const std::optional<LogChange>& pending, DataFile which, int first) {
-  if (!pending) return;
+// The whole records of block b (from 0) of a data file opened with blocks of `per_block`
+// records: as far as the file holds whole ones, with a pending change's records laid over
+// them, and past the end as far as those reach. A renewing change starts from nothing, as
+// writing it would.
+std::string ReadBlock(RecordFile& file, int b, int per_block, DataFile which,
+                      const std::optional<LogChange>& pending) {
   const auto size = static_cast<std::size_t>(RecordSize(which));
-  if (pending->renew) bytes.assign(bytes.size(), '\0');
-  const int count = static_cast<int>(bytes.size() / size);
+  const int first = per_block * b + 1;
+  std::string bytes = pending && pending->renew ? std::string() : file.ReadPresent(b + 1);
+  bytes.resize(bytes.size() / size * size);
+  if (!pending) return bytes;
   for (const RecordWrite& write : pending->writes) {
-    if (write.file != which || write.record < first || write.record >= first + count) continue;
-    bytes.replace(static_cast<std::size_t>(write.record - first) * size, size, write.bytes);
+    if (write.file != which || write.record < first || write.record >= first + per_block) continue;
+    const std::size_t at = static_cast<std::size_t>(write.record - first) * size;
+    if (bytes.size() < at + size) bytes.resize(at + size, '\0');
+    bytes.replace(at, size, write.bytes, 0, size);
+  }
+  return bytes;
+}
+
+std::string TooManyNotice(DataFile which) {
+  const bool runs = which == DataFile::Runs;
+  std::string limit = FormatMask("#,###", runs ? kMaxRuns : kMaxRaces);
+  limit.erase(0, limit.find_first_not_of(' '));
+  return std::string(FileName(which)) + " holds more than " + limit + (runs ? " runs" : " races") +
+         "; only the first " + limit + " were loaded";
+}
+
+void AddNotice(std::string& notices, const std::string& notice) {
+  notices += (notices.empty() ? "" : "; ") + notice;
+}
+
+// Runs up to the first empty record, read 100 records at a time, and no block further than
+// the one that tells whether the file holds more runs than the table.
+bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pending) {
+  for (int b = 0;; ++b) {
+    const int first = kRunsPerBlock * b;
+    const std::string block = ReadBlock(file, b, kRunsPerBlock, DataFile::Runs, pending);
+    const int count = static_cast<int>(block.size()) / kRunRecordSize;
+    for (int j = 0; j < count; ++j) {
+      const int i = first + j;
+      const std::size_t at = static_cast<std::size_t>(kRunRecordSize) * static_cast<std::size_t>(j);
+      const std::int32_t date = DecodeFileDate(GetUint16(block, at));
+      if (date == 0) return false;
+      if (i == kMaxRuns) return true;
+      log.runs.date[i] = date;
+      log.runs.distance[i] = GetInt16(block, at + 2);
+      log.TotalMiles += static_cast<float>(log.runs.distance[i]) / 100.0f;
+      log.runs.time[i] = GetInt16(block, at + 4);
+      log.LastRun = i;
+      UpdateBests(log, 'E', i);
+    }
+    if (count < kRunsPerBlock) return false;
+  }
+}
+
+// Races up to the first blank description, read 200 records at a time (a race file of a
+// new log in one read), and no further than the table needs to tell whether there are more.
+bool LoadRaces(Log& log, RecordFile& file, const std::optional<LogChange>& pending) {
+  for (int b = 0;; ++b) {
+    const int first = kRacesPerBlock * b;
+    const std::string block = ReadBlock(file, b, kRacesPerBlock, DataFile::Races, pending);
+    const int count = static_cast<int>(block.size()) / kRaceRecordSize;
+    for (int j = 0; j < count; ++j) {
+      const int r = first + j;
+      const std::size_t at = static_cast<std::size_t>(kRaceRecordSize) * static_cast<std::size_t>(j);
+      const std::string_view text = std::string_view(block).substr(at + 2, kDescriptionLength);
+      if (IsBlankDescription(text)) return false;
+      if (r == kMaxRaces) return true;
+      log.races.run[r] = GetInt16(block, at);
+      log.races.description[r] = TrimTrailingBlanks(text);
+      log.LastRace = r;
+    }
+    if (count < kRacesPerBlock) return false;
   }
 }
 
@@ -231,47 +296,22 @@ std::string LoadLog(Log& log, FileSystem& files) {
   std::string error = recovery.error;
   if (recovery.pending) error = std::string(kJournalOnlyNotice) + error;
   log = Log{};
-  log.LastRun = kMaxRuns;
+  std::string notices;
+
   RecordFile run_file;
   if (!run_file.Open(files, kRunFile, kRunsPerBlock * kRunRecordSize) && error.empty())
     error = run_file.Error();
-  for (int b = 0; b < kRunBlocks && log.LastRun == kMaxRuns; ++b) {
-    std::string block = run_file.ReadRecord(b + 1);
-    ReadOver(block, recovery.pending, DataFile::Runs, kRunsPerBlock * b + 1);
-    for (int j = 0; j < kRunsPerBlock; ++j) {
-      const int i = kRunsPerBlock * b + j;
-      const std::size_t at = static_cast<std::size_t>(kRunRecordSize) * static_cast<std::size_t>(j);
-      log.runs.date[i] = DecodeFileDate(GetUint16(block, at));
-      if (log.runs.date[i] == 0) {
-        log.LastRun = i - 1;
-        break;
-      }
-      log.runs.distance[i] = GetInt16(block, at + 2);
-      log.TotalMiles += static_cast<float>(log.runs.distance[i]) / 100.0f;
-      log.runs.time[i] = GetInt16(block, at + 4);
-      UpdateBests(log, 'E', i);
-    }
-  }
+  if (LoadRuns(log, run_file, recovery.pending)) AddNotice(notices, TooManyNotice(DataFile::Runs));
   if (!run_file.Close() && error.empty()) error = run_file.Error();
-  if (log.LastRun == kMaxRuns) log.LastRun = kMaxRuns - 1;
   log.YearMiles = TrailingYearMiles(log);
 
   RecordFile race_file;
-  if (!race_file.Open(files, kRaceFile, kMaxRaces * kRaceRecordSize) && error.empty()) {
+  if (!race_file.Open(files, kRaceFile, kRacesPerBlock * kRaceRecordSize) && error.empty()) {
     error = race_file.Error();
   }
-  std::string races = race_file.ReadRecord(1);
-  ReadOver(races, recovery.pending, DataFile::Races, 1);
-  log.LastRace = kMaxRaces;
-  for (int r = kMaxRaces - 1; r >= 0; --r) {
-    const std::size_t at = static_cast<std::size_t>(kRaceRecordSize) * static_cast<std::size_t>(r);
-    const std::string_view text = std::string_view(races).substr(at + 2, kDescriptionLength);
-    log.races.run[r] = GetInt16(races, at);
-    log.races.description[r] = IsBlankDescription(text) ? std::string() : TrimTrailingBlanks(text);
-    if (log.races.description[r].empty()) log.LastRace = r - 1;
-  }
+  if (LoadRaces(log, race_file, recovery.pending)) AddNotice(notices, TooManyNotice(DataFile::Races));
   if (!race_file.Close() && error.empty()) error = race_file.Error();
-  if (log.LastRace == kMaxRaces) log.LastRace = kMaxRaces - 1;
+  if (!notices.empty()) AddNotice(error, notices);
   return error;
 }
 

@@ -1,6 +1,7 @@
-// The two data files, the image of the log: "PACERY.RUN", 2000 records of 6 bytes (date,
-// distance, time; little-endian 16-bit), and "RACES.RUN", 200 records of 21 bytes (run
-// index, then the description filled with spaces to 19). Record k holds element k - 1.
+// The two data files, the image of the log: "PACERY.RUN", records of 6 bytes (date,
+// distance, time; little-endian 16-bit), and "RACES.RUN", records of 21 bytes (run index,
+// then the description filled with spaces to 19). Record k holds element k - 1. A new log
+// has 2000 and 200 records; a longer log grows its file one record at a time past them.
 // Every change of the log is a LogChange: the records it rewrites, made all or nothing
 // across both files through the journal (journal.h).
 #pragma once
@@ -88,8 +89,11 @@ bool WriteRunRecord(RecordFile& file, int k, std::int32_t date_code, int distanc
 bool WriteRaceRecord(RecordFile& file, int k, int run_index, std::string_view description);
 
 // Settles the journal, then reads both files into a fresh log, with day numbers, bests and
-// totals; a change that stays in the journal is read over them. Missing files or records
-// beyond a short file's end read as empty. Returns an empty text or a message.
+// totals; a change that stays in the journal is read over them. The runs end at the first
+// empty record, the races at the first blank description, each at the end of its file (a
+// part of a record there counts for nothing) and at the limits of the tables; nothing
+// further is read. Returns an empty text or a message, which says when a file holds more
+// than the tables take.
 std::string LoadLog(Log& log, FileSystem& files);
 
 // Settles the journal, backs both files up (plain copies that replace older backups; a

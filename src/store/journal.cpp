@@ -19,9 +19,11 @@ constexpr std::size_t kHeadBytes = kMagic.size() + 1;  // the magic and the flag
 constexpr std::size_t kTailBytes = 8;                  // the number of writes and the checksum
 constexpr std::size_t kWriteHeadBytes = 3;             // the file and the record number
 constexpr unsigned kRenewFlag = 1;
-// Every record of both files written once takes about 23 KB; a larger file is no journal of
-// ours, and is never read further than this.
-constexpr std::size_t kMaxJournalBytes = 64 * 1024;
+// The largest change writes every record of both files of a full log once (about 112 KB);
+// a larger file is no journal of ours, and is never read further than this.
+constexpr std::size_t kMaxJournalBytes =
+    kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
+    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;

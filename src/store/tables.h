@@ -9,8 +9,11 @@
 
 namespace pacery {
 
-inline constexpr int kMaxRuns = 2000;
-inline constexpr int kMaxRaces = 200;
+// The most runs and races a log holds: a run every day for over 27 years.
+inline constexpr int kMaxRuns = 9999;
+inline constexpr int kMaxRaces = 999;
+// The run index of an empty race slot, in the table and in the race file. A race of run 2000
+// has the same index and is told from an empty slot by its description.
 inline constexpr int NO_RUN = 2000;
 inline constexpr int kDescriptionLength = 19;
 

@@ -38,7 +38,7 @@ TEST(MainLoopTest, StartUpPlacesTheWindowOnTheNewestRuns) {
     int runs;
     int top;
     int bottom;
-  } cases[] = {{0, 0, -1}, {1, 0, 0}, {34, 0, 33}, {35, 0, 34}, {36, 1, 35}, {2000, 1965, 1999}};
+  } cases[] = {{0, 0, -1}, {1, 0, 0}, {34, 0, 33}, {35, 0, 34}, {36, 1, 35}, {2000, 1965, 1999}, {kMaxRuns, kMaxRuns - 35, kMaxRuns - 1}};
   for (const Case& c : cases) {
     Session s;
     WriteLogFiles(*s.dir, DailyRuns(c.runs));

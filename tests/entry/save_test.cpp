@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "entry_session.h"
+#include "store/datafiles.h"
 
 namespace pacery {
 namespace {
@@ -119,19 +120,40 @@ TEST(SaveNewRunTest, TrailingBlanksOfADescriptionAreDropped) {
   ExpectRestartReadsTheSameLog(s);
 }
 
+// `count` races of 3.10 miles in 25 minutes, one a day from 1 January 1994.
+std::vector<TestRun> RacesEveryDay(int count) {
+  std::vector<TestRun> runs = testing::DailyRuns(count);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runs[i].hundredths = 310;
+    runs[i].seconds = 1500;
+    runs[i].race = "RACE " + std::to_string(i);
+  }
+  return runs;
+}
+
 TEST(SaveNewRunTest, AFullRaceTableRefusesYesAndSaysSo) {
-  std::vector<TestRun> runs;
-  for (int i = 0; i < 200; ++i)
-    runs.push_back({1994, 1 + i / 28, 1 + i % 28, 310, 1500, "RACE " + std::to_string(i)});
+  std::vector<TestRun> runs = RacesEveryDay(kMaxRaces);
   const std::string keys = " {Enter}{Enter}{Enter}2000{Enter}";
   EXPECT_EQ(After(runs, keys)->Text(39, 53, 26), "RACE (NO)? RACE TABLE FULL");
   EXPECT_EQ(After(runs, keys + "Y")->Text(39, 53, 6), "RACE (");
   EntrySession s;
   s.Start(runs, keys + "Y{Enter}");
-  EXPECT_EQ(s.program.log.LastRun, 200);
-  EXPECT_EQ(s.program.log.LastRace, 199);
+  EXPECT_EQ(s.program.log.LastRun, kMaxRaces);
+  EXPECT_EQ(s.program.log.LastRace, kMaxRaces - 1);
   EXPECT_EQ(s.Written("RACES.RUN"), Records{});
-  EXPECT_EQ(s.Written("PACERY.RUN"), Records{201});
+  EXPECT_EQ(s.Written("PACERY.RUN"), Records{kMaxRaces + 1});
+}
+
+// The 201st race goes past the records of a new log's race file, and the file grows by it.
+TEST(SaveNewRunTest, TheRaceAfterTwoHundredGrowsTheRaceFile) {
+  std::vector<TestRun> runs = RacesEveryDay(kNewRaceFileRecords);
+  EntrySession s;
+  s.Start(runs, " {Enter}{Enter}{Enter}2000{Enter}YTWO HUNDRED ONE{Enter}");
+  EXPECT_EQ(s.program.log.LastRace, kNewRaceFileRecords);
+  EXPECT_EQ(s.Written("RACES.RUN"), Records{201});
+  EXPECT_EQ(s.File("RACES.RUN").size(), std::size_t{201 * 21});
+  EXPECT_EQ(s.File("RACES.RUN").substr(200 * 21), RaceRecord(200, "TWO HUNDRED ONE"));
+  ExpectRestartReadsTheSameLog(s);
 }
 
 TEST(SaveChangeTest, KeepingEverythingRewritesTheRunsOnlyAndChangesNothing) {
@@ -331,21 +353,23 @@ TEST(SaveInsertionTest, TheWindowMovesOnByOneRun) {
   EXPECT_EQ(s.program.ListWindow.bottom, 70);
 }
 
-// With 2000 runs a change still works through the spare element, and touches only the
+// With a full log a change still works through the spare element, and touches only the
 // records from the changed run on; an insertion is not offered.
 TEST(SaveFullLogTest, AChangeWorksAndAnInsertionIsIgnored) {
-  EXPECT_EQ(After(testing::DailyRuns(2000), Pick(1999, 1999) + "I")->Text(34, 58, 15), " EDIT OLD DATA ");
+  const int last = kMaxRuns - 1;
+  const std::vector<TestRun> runs = testing::DailyRuns(kMaxRuns);
+  EXPECT_EQ(After(runs, Pick(last, last) + "I")->Text(34, 58, 15), " EDIT OLD DATA ");
   EntrySession s;
-  s.Start(testing::DailyRuns(2000), Pick(1999, 1999) + "IC{Enter}{Enter}5{Enter}{Enter}{Enter}");
-  EXPECT_EQ(s.program.log.LastRun, 1999);
-  EXPECT_EQ(s.program.log.runs.distance[1999], 500);
-  EXPECT_EQ(s.Written("PACERY.RUN"), Records{2000});
-  EXPECT_EQ(s.program.log.runs.distance[1998], 300 + 1998 % 500);
+  s.Start(runs, Pick(last, last) + "IC{Enter}{Enter}5{Enter}{Enter}{Enter}");
+  EXPECT_EQ(s.program.log.LastRun, last);
+  EXPECT_EQ(s.program.log.runs.distance[last], 500);
+  EXPECT_EQ(s.Written("PACERY.RUN"), Records{kMaxRuns});
+  EXPECT_EQ(s.program.log.runs.distance[last - 1], 300 + (last - 1) % 500);
   ExpectRestartReadsTheSameLog(s);
   EntrySession middle;
-  middle.Start(testing::DailyRuns(2000), Pick(1990, 1999) + "C{Enter}{Enter}5{Enter}{Enter}{Esc}");
+  middle.Start(runs, Pick(last - 9, last) + "C{Enter}{Enter}5{Enter}{Enter}{Esc}");
   EntrySession fresh;
-  fresh.Start(testing::DailyRuns(2000), "");
+  fresh.Start(runs, "");
   EXPECT_EQ(testing::Describe(middle.program.log), testing::Describe(fresh.program.log));
 }
 

@@ -272,7 +272,7 @@ TEST(RunListTest, FieldsTooWideForTheirColumnAreCutThere) {
   ExpectCells(s->Screen(), 40, 1, "╚════════╧═══════╧═════════╧══════╧══════╧═══════╝", ".");
   ExpectCells(s->Screen(), 5, 67, "%10157.8 MIL", ".");
   ExpectCells(s->Screen(), 5, 79, "║", ".");
-  ExpectCells(s->Screen(), 41, 44, "%10,158 ", ".");
+  ExpectCells(s->Screen(), 41, 43, "10,158  ", ".");
 }
 
 TEST(RunListTest, EmptiedLogBlanksTheListTheBestsAndTheYear) {

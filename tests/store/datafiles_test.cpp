@@ -57,13 +57,15 @@ class DataFilesTest : public ::testing::Test {
   Log log;
 };
 
+// A file of a new log's size full of runs: its twenty blocks, then one read that finds the
+// end of the file.
 TEST_F(DataFilesTest, FullRunFileIsReadInTwentyBlocksAndTheRacesInOne) {
   dir.Write("PACERY.RUN", RunFileBytes(RunsFrom1993(2000)));
   dir.Write("RACES.RUN", RaceFileBytes({}));
   RecordingFileSystem files(disk);
   EXPECT_EQ(LoadLog(log, files), "");
   std::vector<FileRead> expected;
-  for (int b = 0; b < 20; ++b) expected.push_back({"PACERY.RUN", 600 * b, 600});
+  for (int b = 0; b <= 20; ++b) expected.push_back({"PACERY.RUN", 600 * b, 600});
   expected.push_back({"RACES.RUN", 0, 4200});
   EXPECT_EQ(files.reads, expected);
   EXPECT_EQ(log.LastRun, 1999);
@@ -140,8 +142,8 @@ TEST_F(DataFilesTest, TheLowestBlankRaceRecordEndsTheRaces) {
   }
   dir.Write("RACES.RUN", race(0, "ONE") + EmptySlot() + race(3, "BEHIND"));
   LoadLog(log, disk);
-  EXPECT_EQ(log.races.run[2], 3);  // read into the table, but beyond LastRace
-  EXPECT_EQ(log.races.description[2], "BEHIND");
+  EXPECT_EQ(log.races.run[2], NO_RUN);  // nothing behind the blank record is read
+  EXPECT_EQ(log.races.description[2], "");
   EXPECT_EQ(log.races.run[1], NO_RUN);
   EXPECT_EQ(log.races.description[1], "");
 }
@@ -204,8 +206,8 @@ TEST_F(DataFilesTest, RewritingALoadedLogGivesTheSameBytes) {
   const std::string race_file = dir.Read("RACES.RUN");
   LoadLog(log, disk);
   LogChange all;
-  all.AddRuns(log, 0, kMaxRuns - 1);
-  all.AddRaces(log, 0, kMaxRaces - 1);
+  all.AddRuns(log, 0, kNewRunFileRecords - 1);
+  all.AddRaces(log, 0, kNewRaceFileRecords - 1);
   dir.Write("PACERY.RUN", "");
   dir.Write("RACES.RUN", "");
   EXPECT_TRUE(ApplyChange(disk, all).Clean());

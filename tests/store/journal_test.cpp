@@ -94,8 +94,8 @@ TEST(JournalTest, ASealedJournalOutsideTheRecordsIsRefused) {
     std::string bytes;
   } cases[] = {
       {"run record 0", Sealed(0, Write(1, 0, kRun), 1)},
-      {"run record 2001", Sealed(0, Write(1, 2001, kRun), 1)},
-      {"race record 201", Sealed(0, Write(2, 201, kRace), 1)},
+      {"run record 10000", Sealed(0, Write(1, kMaxRuns + 1, kRun), 1)},
+      {"race record 1000", Sealed(0, Write(2, kMaxRaces + 1, kRace), 1)},
       {"race record 65535", Sealed(0, Write(2, 65535, kRace), 1)},
       {"a third file", Sealed(0, Write(3, 1, kRun), 1)},
       {"a race record of run length", Sealed(0, Write(2, 1, kRun), 1)},
@@ -104,10 +104,12 @@ TEST(JournalTest, ASealedJournalOutsideTheRecordsIsRefused) {
       {"one write too few", Sealed(0, run, 2)},
       {"unknown flags", Sealed(2, run, 1)},
       {"another magic", "PACERYJ2" + Sealed(0, run, 1).substr(8)},
-      {"larger than any change", Sealed(0, std::string(70000, 'x'), 0)},
+      {"larger than any change", Sealed(0, std::string(120000, 'x'), 0)},
   };
   for (const auto& c : cases) EXPECT_FALSE(DecodeJournal(c.bytes)) << c.what;
   EXPECT_TRUE(DecodeJournal(Sealed(0, Write(1, 2000, kRun) + Write(2, 200, kRace), 2)));
+  EXPECT_TRUE(DecodeJournal(Sealed(0, Write(1, 2001, kRun) + Write(2, 201, kRace), 2)));
+  EXPECT_TRUE(DecodeJournal(Sealed(0, Write(1, kMaxRuns, kRun) + Write(2, kMaxRaces, kRace), 2)));
   EXPECT_TRUE(DecodeJournal(Sealed(0, "", 0)));
 }
 
@@ -155,9 +157,9 @@ TEST_F(JournalFileTest, ABrokenOrHostileJournalIsDroppedAndTheFilesKept) {
       "",
       whole.substr(0, whole.size() - 1),
       whole.substr(0, 20),
-      Sealed(0, Write(1, 2001, kRun), 1),
+      Sealed(0, Write(1, kMaxRuns + 1, kRun), 1),
       Sealed(0, Write(2, 0, kRace), 1),
-      std::string(100000, '\xFF'),
+      std::string(200000, '\xFF'),
   };
   for (const std::string& journal : journals) {
     dir.Write("PACERY.JNL", journal);

@@ -1,5 +1,6 @@
 #include "support/session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -54,7 +55,7 @@ std::string RunFileBytes(const std::vector<TestRun>& runs) {
     PutInt16(bytes, run.hundredths);
     PutInt16(bytes, run.seconds);
   }
-  bytes.resize(12000, '\0');
+  bytes.resize(std::max(bytes.size(), std::size_t{kNewRunFileRecords * kRunRecordSize}), '\0');
   return bytes;
 }
 
@@ -67,8 +68,8 @@ std::string RaceFileBytes(const std::vector<TestRun>& runs) {
     text.resize(19, ' ');
     bytes += text;
   }
-  while (bytes.size() < 4200) {
-    PutInt16(bytes, 2000);
+  while (bytes.size() < std::size_t{kNewRaceFileRecords * kRaceRecordSize}) {
+    PutInt16(bytes, NO_RUN);
     bytes += std::string(19, ' ');
   }
   return bytes;
