@@ -1,6 +1,8 @@
-// The local day of an instant, and which file names hold activities.
+// The way in to the readers: a file's name picks its reader, under a gzip layer when it ends
+// in .gz; the local day of an instant in the machine's time zone.
 #include "import/activity.h"
 #include "import/formats.h"
+#include "platform/files.h"
 
 #include <time.h>
 
@@ -46,5 +48,39 @@ ActivityFormat FormatOfName(std::string_view name) {
 }
 
 bool IsActivityFileName(std::string_view name) { return FormatOfName(name) != ActivityFormat::None; }
+
+namespace {
+
+FileResult ReadFormat(ActivityFormat format, ByteSource& source, const LocalDateOf& local_date) {
+  switch (format) {
+    case ActivityFormat::Csv: return ReadCsv(source, local_date);
+    case ActivityFormat::Fit: return ReadFit(source, local_date);
+    case ActivityFormat::Tcx: return ReadTcx(source, local_date);
+    case ActivityFormat::Gpx: return ReadGpx(source, local_date);
+    case ActivityFormat::None: break;
+  }
+  return {false, "not a CSV, FIT, TCX or GPX file", {}};
+}
+
+FileResult ReadNamed(std::string_view name, ByteSource& source, const LocalDateOf& local_date) {
+  const ActivityFormat format = FormatOfName(name);
+  if (format == ActivityFormat::None || WithoutGzipEnding(name).size() == name.size()) {
+    return ReadFormat(format, source, local_date);
+  }
+  GzipSource unpacked(source);
+  return ReadFormat(format, unpacked, local_date);
+}
+
+}  // namespace
+
+FileResult ReadActivityFile(std::string_view name, File& file, const LocalDateOf& local_date) {
+  FileSource source(file);
+  return ReadNamed(name, source, local_date);
+}
+
+FileResult ReadActivityBytes(std::string_view name, std::string_view bytes, const LocalDateOf& local_date) {
+  MemorySource source(bytes);
+  return ReadNamed(name, source, local_date);
+}
 
 }  // namespace pacery

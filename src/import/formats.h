@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "import/activity.h"
+#include "import/byte_source.h"
 
 namespace pacery {
 
@@ -13,5 +14,11 @@ enum class ActivityFormat { None, Csv, Fit, Tcx, Gpx };
 ActivityFormat FormatOfName(std::string_view name);
 // The name without a final .gz (any case).
 std::string_view WithoutGzipEnding(std::string_view name);
+
+// Each reads its format from the source to the end, or up to what makes it unreadable.
+FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date);
+FileResult ReadFit(ByteSource& source, const LocalDateOf& local_date);
+FileResult ReadTcx(ByteSource& source, const LocalDateOf& local_date);
+FileResult ReadGpx(ByteSource& source, const LocalDateOf& local_date);
 
 }  // namespace pacery

@@ -1,0 +1,93 @@
+// The byte sources: memory, a platform file and gzip through zlib.
+#include "import/byte_source.h"
+
+#include "platform/files.h"
+
+namespace pacery {
+
+namespace {
+constexpr std::size_t kPieceSize = 64 * 1024;
+}
+
+bool MemorySource::Next(std::string_view& piece, std::string&) {
+  piece = bytes_.substr(0, std::min(piece_size_, bytes_.size()));
+  bytes_.remove_prefix(piece.size());
+  return true;
+}
+
+bool FileSource::Next(std::string_view& piece, std::string& error) {
+  buffer_.clear();
+  if (!file_.ReadAt(offset_, kPieceSize, buffer_)) {
+    error = file_.Error().empty() ? "cannot be read" : file_.Error();
+    return false;
+  }
+  offset_ += static_cast<std::int64_t>(buffer_.size());
+  piece = buffer_;
+  return true;
+}
+
+GzipSource::GzipSource(ByteSource& packed, std::uint64_t most_unpacked)
+    : packed_(packed), most_unpacked_(most_unpacked), output_(kPieceSize, '\0') {
+  // 16 + the largest window: gzip's wrapper only.
+  ready_ = inflateInit2(&stream_, 16 + MAX_WBITS) == Z_OK;
+}
+
+GzipSource::~GzipSource() {
+  if (ready_) inflateEnd(&stream_);
+}
+
+bool GzipSource::Refill(std::string& error) {
+  if (!input_.empty() || input_ended_) return true;
+  if (!packed_.Next(input_, error)) return false;
+  input_ended_ = input_.empty();
+  return true;
+}
+
+bool GzipSource::Next(std::string_view& piece, std::string& error) {
+  piece = {};
+  if (!ready_) {
+    error = "gzip: cannot start unpacking";
+    return false;
+  }
+  while (true) {
+    if (!Refill(error)) return false;
+    if (member_ended_) {
+      // What follows a member is another member, or nothing.
+      if (input_.empty()) return true;
+      if (static_cast<unsigned char>(input_[0]) != 0x1f) {
+        error = "gzip: damaged (bytes after the end)";
+        return false;
+      }
+      inflateReset(&stream_);
+      member_ended_ = false;
+    }
+    if (input_.empty()) {
+      error = unpacked_ == 0 && stream_.total_in == 0 ? "gzip: empty file" : "gzip: cut short";
+      return false;
+    }
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data()));
+    stream_.avail_in = static_cast<uInt>(input_.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(output_.data());
+    stream_.avail_out = static_cast<uInt>(output_.size());
+    const int status = inflate(&stream_, Z_NO_FLUSH);
+    input_.remove_prefix(input_.size() - stream_.avail_in);
+    const std::size_t produced = output_.size() - stream_.avail_out;
+    if (status == Z_STREAM_END) {
+      member_ended_ = true;
+    } else if (status != Z_OK && !(status == Z_BUF_ERROR && produced == 0 && input_.empty())) {
+      error = std::string("gzip: damaged (") + (stream_.msg != nullptr ? stream_.msg : "bad data") + ")";
+      return false;
+    }
+    unpacked_ += produced;
+    if (unpacked_ > most_unpacked_) {
+      error = "gzip: unpacks to more than " + std::to_string(most_unpacked_ >> 20) + " MB";
+      return false;
+    }
+    if (produced > 0) {
+      piece = std::string_view(output_.data(), produced);
+      return true;
+    }
+  }
+}
+
+}  // namespace pacery

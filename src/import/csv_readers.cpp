@@ -1,0 +1,227 @@
+// The two CSV files the import knows, told apart by their header: Pacery's own export
+// (date, miles or km, time, pace, race) and the activity list of a Strava bulk export, whose
+// columns are found by their English names and whose dates are UTC like "Sep 12, 2018, 3:02:23 PM".
+#include <array>
+#include <optional>
+
+#include "import/csv_records.h"
+#include "import/formats.h"
+#include "import/values.h"
+#include "store/dates.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kStravaRunTypes = {"Run", "Trail Run", "Virtual Run"};
+constexpr double kMetresPerKilometre = 1000.0;
+
+// The first column of that name (blanks around it and case do not count), or nothing.
+std::optional<std::size_t> Column(const std::vector<std::string>& header, std::string_view name) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (EqualsNoCase(Trimmed(header[i]), name)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string_view FieldAt(const std::vector<std::string>& fields, std::optional<std::size_t> column) {
+  return column && *column < fields.size() ? std::string_view(fields[*column]) : std::string_view();
+}
+
+bool IsBlankRecord(const std::vector<std::string>& fields) {
+  return fields.size() == 1 && Trimmed(fields[0]).empty();
+}
+
+std::string LinePrefix(const CsvRecords& records) { return "line " + std::to_string(records.Line()) + ": "; }
+
+// An unsigned whole number of at most `most_digits` digits taking all of `text`.
+std::optional<int> WholeNumber(std::string_view text, std::size_t most_digits) {
+  if (text.empty() || text.size() > most_digits) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// 2026-12-20, any real calendar day.
+std::optional<LocalDate> ParseIsoDate(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto year = WholeNumber(text.substr(0, 4), 4);
+  const auto month = WholeNumber(text.substr(5, 2), 2);
+  const auto day = WholeNumber(text.substr(8, 2), 2);
+  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  const int days = *month == 2 && leap ? 29 : MonthDays[static_cast<std::size_t>(*month)];
+  if (*day > days) return std::nullopt;
+  return LocalDate{*year, *month, *day};
+}
+
+// H:MM:SS, M:SS or plain seconds; the last part may carry a fraction.
+std::optional<std::int64_t> ParseClockTime(std::string_view text) {
+  text = Trimmed(text);
+  long double total = 0;
+  int parts = 0;
+  while (true) {
+    const std::size_t colon = text.find(':');
+    const std::string_view part = text.substr(0, colon);
+    if (++parts > 3) return std::nullopt;
+    if (colon == std::string_view::npos) {
+      const auto seconds = ParseNumber(part);
+      if (!seconds || *seconds < 0 || part.empty() || part.front() == '-') return std::nullopt;
+      if (parts > 1 && *seconds >= 60) return std::nullopt;
+      return RoundHalfUp(total * 60 + *seconds);
+    }
+    const auto whole = WholeNumber(part, 6);
+    if (!whole || (parts > 1 && *whole >= 60)) return std::nullopt;
+    total = total * 60 + *whole;
+    text.remove_prefix(colon + 1);
+  }
+}
+
+FoundActivity Unusable(std::string reason) {
+  FoundActivity activity;
+  activity.skipped = std::move(reason);
+  return activity;
+}
+
+void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header, FileResult& result) {
+  const auto date_column = Column(header, "date");
+  const auto miles_column = Column(header, "miles");
+  const auto km_column = Column(header, "km");
+  const auto time_column = Column(header, "time");
+  const auto race_column = Column(header, "race");
+  std::vector<std::string> fields;
+  while (records.Next(fields)) {
+    if (IsBlankRecord(fields)) continue;
+    const auto date = ParseIsoDate(FieldAt(fields, date_column));
+    if (!date) {
+      result.activities.push_back(Unusable(LinePrefix(records) + "no date like 2026-12-20"));
+      continue;
+    }
+    FoundActivity run;
+    run.date = *date;
+    // Miles are the log's own unit and exact; kilometres only when no miles are given.
+    if (const auto miles = miles_column ? ParseNumber(FieldAt(fields, miles_column)) : std::nullopt) {
+      run.hundredths = RoundHalfUp(*miles * 100);
+    } else if (const auto km = km_column ? ParseNumber(FieldAt(fields, km_column)) : std::nullopt) {
+      run.hundredths = HundredthsOfMetres(*km * kMetresPerKilometre);
+    } else {
+      run.skipped = LinePrefix(records) + "no distance";
+    }
+    if (const auto seconds = ParseClockTime(FieldAt(fields, time_column))) {
+      run.seconds = *seconds;
+    } else if (run.skipped.empty()) {
+      run.skipped = LinePrefix(records) + "no time like 0:52:23";
+    }
+    run.race = std::string(FieldAt(fields, race_column));
+    result.activities.push_back(std::move(run));
+  }
+}
+
+// "Sep 12, 2018, 3:02:23 PM" in UTC, as seconds since 1970.
+std::optional<std::int64_t> ParseStravaDate(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() < 4 || text[3] != ' ') return std::nullopt;
+  int month = 0;
+  for (int m = 1; m <= 12; ++m) {
+    if (EqualsNoCase(text.substr(0, 3), MonthNames[static_cast<std::size_t>(m)])) month = m;
+  }
+  if (month == 0) return std::nullopt;
+  text.remove_prefix(4);
+  const std::size_t comma = text.find(',');
+  const auto day = WholeNumber(Trimmed(text.substr(0, comma)), 2);
+  if (comma == std::string_view::npos || !day) return std::nullopt;
+  text.remove_prefix(comma + 1);
+  const std::size_t second_comma = text.find(',');
+  const auto year = WholeNumber(Trimmed(text.substr(0, second_comma)), 4);
+  if (second_comma == std::string_view::npos || !year || *year < 1900) return std::nullopt;
+  text = Trimmed(text.substr(second_comma + 1));
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const std::string_view half = Trimmed(text.substr(blank + 1));
+  const bool pm = EqualsNoCase(half, "PM");
+  if (!pm && !EqualsNoCase(half, "AM")) return std::nullopt;
+  const std::string_view clock = text.substr(0, blank);
+  const std::size_t c1 = clock.find(':');
+  const std::size_t c2 = clock.rfind(':');
+  if (c1 == std::string_view::npos || c1 == c2) return std::nullopt;
+  const auto hour = WholeNumber(clock.substr(0, c1), 2);
+  const auto minute = WholeNumber(clock.substr(c1 + 1, c2 - c1 - 1), 2);
+  const auto second = WholeNumber(clock.substr(c2 + 1), 2);
+  if (!hour || !minute || !second || *hour < 1 || *hour > 12 || *minute > 59 || *second > 59) return std::nullopt;
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  const int days = month == 2 && leap ? 29 : MonthDays[static_cast<std::size_t>(month)];
+  if (*day < 1 || *day > days) return std::nullopt;
+  const int hour24 = *hour % 12 + (pm ? 12 : 0);
+  return UnixSeconds(*year, month, *day, hour24, *minute, *second);
+}
+
+void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header, const LocalDateOf& local_date,
+                    FileResult& result) {
+  const auto date_column = Column(header, "Activity Date");
+  const auto type_column = Column(header, "Activity Type");
+  const auto distance_column = Column(header, "Distance");
+  const auto time_column = Column(header, "Elapsed Time");
+  if (!distance_column || !time_column) {
+    result = {false, "a Strava activity list without Distance and Elapsed Time columns", {}};
+    return;
+  }
+  std::vector<std::string> fields;
+  while (records.Next(fields)) {
+    if (IsBlankRecord(fields)) continue;
+    const std::string_view type = Trimmed(FieldAt(fields, type_column));
+    FoundActivity run;
+    run.is_run = false;
+    for (const std::string_view run_type : kStravaRunTypes) run.is_run = run.is_run || EqualsNoCase(type, run_type);
+    if (!run.is_run) {
+      run.skipped = type.empty() ? "no activity type" : std::string(type);
+    }
+    const auto instant = ParseStravaDate(FieldAt(fields, date_column));
+    if (instant) run.date = local_date(*instant);
+    const auto km = ParseNumber(FieldAt(fields, distance_column));
+    if (km) run.hundredths = HundredthsOfMetres(*km * kMetresPerKilometre);
+    const auto seconds = ParseNumber(FieldAt(fields, time_column));
+    if (seconds) run.seconds = RoundHalfUp(*seconds);
+    if (run.skipped.empty()) {
+      if (!instant) run.skipped = LinePrefix(records) + "no activity date";
+      else if (!km) run.skipped = LinePrefix(records) + "no distance";
+      else if (!seconds) run.skipped = LinePrefix(records) + "no elapsed time";
+    }
+    result.activities.push_back(std::move(run));
+  }
+}
+
+bool IsPaceryHeader(const std::vector<std::string>& header) {
+  return !header.empty() && EqualsNoCase(Trimmed(header[0]), "date") &&
+         (Column(header, "miles") || Column(header, "km")) && Column(header, "time");
+}
+
+bool IsStravaHeader(const std::vector<std::string>& header) {
+  return Column(header, "Activity Date") && Column(header, "Activity Type");
+}
+
+}  // namespace
+
+FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
+  CsvRecords records(source);
+  std::vector<std::string> header;
+  FileResult result;
+  if (!records.Next(header)) {
+    if (!records.Error().empty()) return {false, records.Error(), {}};
+    return {false, "an empty file", {}};
+  }
+  if (IsPaceryHeader(header)) {
+    ReadPaceryRows(records, header, result);
+  } else if (IsStravaHeader(header)) {
+    ReadStravaRows(records, header, local_date, result);
+  } else {
+    return {false, "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv", {}};
+  }
+  if (!records.Error().empty()) return {false, records.Error(), {}};
+  return result;
+}
+
+}  // namespace pacery

@@ -1,0 +1,262 @@
+// The FIT reader: a watch's binary activity file. A file is a header (its size, the size of the
+// records, ".FIT", and from 14 bytes on a CRC of its first 12), the records, and a CRC of all
+// before it; several such files may follow one another and are read as one. A record is a
+// definition (the layout of a local message type: global number, byte order, fields) or data
+// in a layout defined before it; a compressed-timestamp header is data of local types 0 to 3.
+// Every session whose sport is running is one run. Anything that does not add up makes the
+// whole file unreadable, so a damaged file gives no runs rather than wrong ones.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/formats.h"
+#include "import/values.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr std::int64_t kFitEpoch = 631065600;  // 1989-12-31 00:00 UTC in Unix seconds
+constexpr std::size_t kShortestHeader = 12;
+constexpr std::size_t kHeaderWithCrc = 14;
+constexpr int kLocalTypes = 16;
+constexpr std::uint16_t kSessionMessage = 18;
+
+// Fields of the session message, and their units.
+constexpr std::uint8_t kStartTimeField = 2;       // seconds since kFitEpoch
+constexpr std::uint8_t kSportField = 5;           // enum
+constexpr std::uint8_t kElapsedTimeField = 7;     // milliseconds
+constexpr std::uint8_t kTimerTimeField = 8;       // milliseconds
+constexpr std::uint8_t kDistanceField = 9;        // centimetres
+constexpr std::uint8_t kRunningSport = 1;
+constexpr std::uint32_t kNoUint32 = 0xFFFFFFFF;
+constexpr std::uint8_t kNoEnum = 0xFF;
+
+constexpr std::array<std::string_view, 18> kSportNames = {
+    "generic",  "running",  "cycling",    "transition", "fitness equipment", "swimming",
+    "basketball", "soccer", "tennis",     "american football", "training",    "walking",
+    "cross-country skiing", "alpine skiing", "snowboarding", "rowing", "mountaineering", "hiking"};
+
+std::string SportName(std::uint8_t sport) {
+  if (sport < kSportNames.size()) return std::string(kSportNames[sport]);
+  return "sport " + std::to_string(sport);
+}
+
+// The FIT CRC-16 (polynomial 0x8005, reflected, starting at 0) of one more byte.
+std::uint16_t CrcStep(std::uint16_t crc, std::uint8_t byte) {
+  crc ^= byte;
+  for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  return crc;
+}
+
+// The bytes of a FIT file in order, with the running CRC of all taken since the last reset.
+class FitBytes {
+ public:
+  explicit FitBytes(ByteSource& source) : source_(source) {}
+
+  // Exactly `count` bytes into `out` (null: thrown away); false when the bytes run out.
+  bool Take(std::uint8_t* out, std::size_t count) {
+    while (count > 0) {
+      if (!Fill()) return false;
+      const std::size_t n = std::min(count, piece_.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto byte = static_cast<std::uint8_t>(piece_[i]);
+        crc_ = CrcStep(crc_, byte);
+        if (out != nullptr) *out++ = byte;
+      }
+      piece_.remove_prefix(n);
+      count -= n;
+      taken_ += n;
+    }
+    return true;
+  }
+  bool AtEnd() { return !Fill(); }
+  void ResetCrc() { crc_ = 0; }
+  std::uint16_t Crc() const { return crc_; }
+  std::uint64_t Taken() const { return taken_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fill() {
+    if (piece_.empty() && !ended_) {
+      if (!source_.Next(piece_, error_)) piece_ = {};
+      ended_ = piece_.empty();
+    }
+    return !piece_.empty();
+  }
+
+  ByteSource& source_;
+  std::string_view piece_;
+  bool ended_ = false;
+  std::uint16_t crc_ = 0;
+  std::uint64_t taken_ = 0;
+  std::string error_;
+};
+
+struct FieldLayout {
+  std::uint8_t number = 0;
+  std::uint8_t size = 0;
+};
+
+struct MessageLayout {
+  bool defined = false;
+  bool big_endian = false;
+  std::uint16_t global = 0;
+  std::vector<FieldLayout> fields;
+  std::size_t size = 0;  // bytes of a data message, developer fields included
+};
+
+std::uint32_t Unsigned(const std::uint8_t* bytes, std::size_t size, bool big_endian) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::size_t at = big_endian ? i : size - 1 - i;
+    value = value << 8 | bytes[at];
+  }
+  return value;
+}
+
+class FitReader {
+ public:
+  FitReader(ByteSource& source, const LocalDateOf& local_date) : bytes_(source), local_date_(local_date) {}
+
+  FileResult Read() {
+    if (bytes_.AtEnd()) return Unreadable(bytes_.Error().empty() ? "an empty file" : bytes_.Error());
+    // Chained files: read until the bytes end exactly after a file's CRC.
+    while (!bytes_.AtEnd()) {
+      if (const auto error = ReadOneFile()) return Unreadable(*error);
+    }
+    if (!bytes_.Error().empty()) return Unreadable(bytes_.Error());
+    return result_;
+  }
+
+ private:
+  static FileResult Unreadable(std::string reason) { return {false, "FIT: " + reason, {}}; }
+
+  std::string CutShort() const { return bytes_.Error().empty() ? "cut short" : bytes_.Error(); }
+
+  std::optional<std::string> ReadOneFile() {
+    bytes_.ResetCrc();
+    std::array<std::uint8_t, 255> header{};
+    if (!bytes_.Take(header.data(), 1)) return CutShort();
+    const std::size_t header_size = header[0];
+    if (header_size < kShortestHeader) return "header of " + std::to_string(header_size) + " bytes";
+    if (!bytes_.Take(header.data() + 1, header_size - 1)) return CutShort();
+    if (std::string_view(reinterpret_cast<const char*>(header.data()) + 8, 4) != ".FIT") return "no .FIT in the header";
+    if (header_size >= kHeaderWithCrc) {
+      const std::uint16_t stated = static_cast<std::uint16_t>(Unsigned(header.data() + 12, 2, false));
+      std::uint16_t crc = 0;
+      for (std::size_t i = 0; i < kShortestHeader; ++i) crc = CrcStep(crc, header[i]);
+      if (stated != 0 && stated != crc) return std::string("bad header CRC");
+    }
+    const std::uint64_t records_size = Unsigned(header.data() + 4, 4, false);
+    const std::uint64_t records_end = bytes_.Taken() + records_size;
+    layouts_ = {};
+    while (bytes_.Taken() < records_end) {
+      if (const auto error = ReadRecord(records_end)) return error;
+    }
+    std::array<std::uint8_t, 2> crc{};
+    if (!bytes_.Take(crc.data(), crc.size())) return CutShort();
+    // The CRC of everything including its own two bytes is 0 when they match.
+    if (bytes_.Crc() != 0) return std::string("bad CRC");
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadRecord(std::uint64_t records_end) {
+    std::uint8_t record_header = 0;
+    if (!bytes_.Take(&record_header, 1)) return CutShort();
+    const bool compressed_timestamp = (record_header & 0x80) != 0;
+    if (!compressed_timestamp && (record_header & 0x40) != 0) {
+      return ReadDefinition(record_header & 0x0F, (record_header & 0x20) != 0, records_end);
+    }
+    const int local = compressed_timestamp ? (record_header >> 5) & 0x03 : record_header & 0x0F;
+    const MessageLayout& layout = layouts_[static_cast<std::size_t>(local)];
+    if (!layout.defined) return "data of local message " + std::to_string(local) + " before its definition";
+    if (bytes_.Taken() + layout.size > records_end) return std::string("records run past the stated size");
+    if (layout.global != kSessionMessage) {
+      if (!bytes_.Take(nullptr, layout.size)) return CutShort();
+      return std::nullopt;
+    }
+    message_.resize(layout.size);
+    if (!bytes_.Take(message_.data(), message_.size())) return CutShort();
+    ReadSession(layout);
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadDefinition(int local, bool developer_fields, std::uint64_t records_end) {
+    auto within = [&](std::size_t count) { return bytes_.Taken() + count <= records_end; };
+    std::array<std::uint8_t, 5> fixed{};  // reserved, byte order, global number, field count
+    if (!within(fixed.size())) return std::string("records run past the stated size");
+    if (!bytes_.Take(fixed.data(), fixed.size())) return CutShort();
+    if (fixed[1] > 1) return "byte order " + std::to_string(fixed[1]);
+    MessageLayout layout;
+    layout.defined = true;
+    layout.big_endian = fixed[1] == 1;
+    layout.global = static_cast<std::uint16_t>(Unsigned(fixed.data() + 2, 2, layout.big_endian));
+    std::array<std::uint8_t, 3 * 255> fields{};
+    const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
+    if (!within(field_bytes)) return std::string("records run past the stated size");
+    if (!bytes_.Take(fields.data(), field_bytes)) return CutShort();
+    for (std::size_t i = 0; i < fixed[4]; ++i) {
+      layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
+      layout.size += fields[3 * i + 1];
+    }
+    if (developer_fields) {
+      // Developer fields are counted for the size and otherwise passed over.
+      std::uint8_t count = 0;
+      if (!within(1)) return std::string("records run past the stated size");
+      if (!bytes_.Take(&count, 1)) return CutShort();
+      const std::size_t developer_bytes = 3 * std::size_t{count};
+      if (!within(developer_bytes)) return std::string("records run past the stated size");
+      if (!bytes_.Take(fields.data(), developer_bytes)) return CutShort();
+      for (std::size_t i = 0; i < count; ++i) layout.size += fields[3 * i + 1];
+    }
+    layouts_[static_cast<std::size_t>(local)] = std::move(layout);
+    return std::nullopt;
+  }
+
+  void ReadSession(const MessageLayout& layout) {
+    std::uint32_t start = kNoUint32, elapsed = kNoUint32, timer = kNoUint32, distance = kNoUint32;
+    std::uint8_t sport = kNoEnum;
+    std::size_t at = 0;
+    for (const FieldLayout& field : layout.fields) {
+      const std::uint8_t* value = message_.data() + at;
+      at += field.size;
+      // A field of another size than its type's is not one this reader can trust.
+      if (field.size == 4) {
+        const std::uint32_t number = Unsigned(value, 4, layout.big_endian);
+        if (field.number == kStartTimeField) start = number;
+        if (field.number == kElapsedTimeField) elapsed = number;
+        if (field.number == kTimerTimeField) timer = number;
+        if (field.number == kDistanceField) distance = number;
+      } else if (field.size == 1 && field.number == kSportField) {
+        sport = value[0];
+      }
+    }
+    FoundActivity activity;
+    activity.is_run = sport == kRunningSport;
+    if (start != kNoUint32) activity.date = local_date_(kFitEpoch + start);
+    const std::uint32_t time = timer != kNoUint32 ? timer : elapsed;
+    if (time != kNoUint32) activity.seconds = (std::int64_t{time} + 500) / 1000;
+    // Centimetres to hundredths of a mile (1609.344 cm), halves up, in whole numbers.
+    if (distance != kNoUint32) activity.hundredths = (std::int64_t{distance} * 2000 + 1609344) / (2 * 1609344);
+    if (!activity.is_run) activity.skipped = sport == kNoEnum ? "no sport given" : SportName(sport);
+    else if (start == kNoUint32) activity.skipped = "no start time";
+    else if (time == kNoUint32) activity.skipped = "no time";
+    else if (distance == kNoUint32) activity.skipped = "no distance";
+    result_.activities.push_back(std::move(activity));
+  }
+
+  FitBytes bytes_;
+  const LocalDateOf& local_date_;
+  std::array<MessageLayout, kLocalTypes> layouts_;
+  std::vector<std::uint8_t> message_;
+  FileResult result_;
+};
+
+}  // namespace
+
+FileResult ReadFit(ByteSource& source, const LocalDateOf& local_date) { return FitReader(source, local_date).Read(); }
+
+}  // namespace pacery

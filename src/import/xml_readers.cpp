@@ -1,0 +1,268 @@
+// The two XML formats, read through expat as a stream so that memory stays flat however long
+// the file: TCX (Garmin's training centre file: Activities, each with laps) and GPX 1.0 and 1.1
+// (tracks of segments of timed points). Element names are matched by their local part, so a
+// namespace or a prefix changes nothing. A file that is not well-formed XML, or whose root is
+// not the format's, is unreadable.
+#include <expat.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/formats.h"
+#include "import/values.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr char kNamespaceSeparator = '|';
+constexpr std::size_t kDeepestNesting = 256;
+constexpr std::size_t kLongestText = 256;  // a number or a time; anything longer is no value
+constexpr long double kEarthRadiusMetres = 6371008.8L;
+constexpr std::string_view kStravaRunTypeCode = "9";
+
+std::string_view LocalName(const XML_Char* name) {
+  std::string_view full(name);
+  const std::size_t separator = full.rfind(kNamespaceSeparator);
+  return separator == std::string_view::npos ? full : full.substr(separator + 1);
+}
+
+std::optional<std::string_view> Attribute(const XML_Char** attributes, std::string_view wanted) {
+  for (std::size_t i = 0; attributes[i] != nullptr; i += 2) {
+    if (LocalName(attributes[i]) == wanted) return std::string_view(attributes[i + 1]);
+  }
+  return std::nullopt;
+}
+
+// Drives expat over a byte source and keeps the path of open elements; a format says which
+// elements' text it wants and what to do at each start and end.
+class XmlReader {
+ public:
+  explicit XmlReader(std::string_view root) : root_(root) {}
+  virtual ~XmlReader() = default;
+  XmlReader(const XmlReader&) = delete;
+  XmlReader& operator=(const XmlReader&) = delete;
+
+  FileResult Read(ByteSource& source, std::string_view format) {
+    XML_Parser parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+    if (parser == nullptr) return {false, "out of memory", {}};
+    parser_ = parser;
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(parser, &XmlReader::OnStart, &XmlReader::OnEnd);
+    XML_SetCharacterDataHandler(parser, &XmlReader::OnText);
+    // No activity file declares entities; refusing them keeps expansion out altogether.
+    XML_SetEntityDeclHandler(parser, &XmlReader::OnEntity);
+    std::string error;
+    bool parsed = true;
+    while (parsed) {
+      std::string_view piece;
+      if (!source.Next(piece, error)) break;
+      parsed = XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), piece.empty()) == XML_STATUS_OK;
+      if (piece.empty()) break;
+    }
+    if (error.empty() && !parsed) {
+      error = refusal_.empty() ? std::string(format) + ": not XML (" + XML_ErrorString(XML_GetErrorCode(parser)) +
+                                     " at line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ")"
+                               : std::string(format) + ": " + refusal_;
+    }
+    XML_ParserFree(parser);
+    if (!error.empty()) return {false, error, {}};
+    return std::move(result_);
+  }
+
+ protected:
+  virtual void Start(std::string_view name, const XML_Char** attributes) = 0;
+  virtual void End(std::string_view name, std::string_view text) = 0;
+
+  // The name of the element `up` levels above the current one (0: itself), or "".
+  std::string_view Open(std::size_t up) const {
+    return up < path_.size() ? std::string_view(path_[path_.size() - 1 - up]) : std::string_view();
+  }
+  void Refuse(std::string reason) {
+    if (refusal_.empty()) refusal_ = std::move(reason);
+    XML_StopParser(parser_, XML_FALSE);
+  }
+
+  FileResult result_;
+
+ private:
+  static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+    auto& reader = *static_cast<XmlReader*>(self);
+    const std::string_view local = LocalName(name);
+    if (reader.path_.empty() && local != reader.root_) {
+      reader.Refuse("no " + std::string(reader.root_) + " element at the root");
+      return;
+    }
+    if (reader.path_.size() >= kDeepestNesting) {
+      reader.Refuse("elements nested too deep");
+      return;
+    }
+    reader.path_.emplace_back(local);
+    reader.text_.clear();
+    reader.Start(local, attributes);
+  }
+  static void OnEnd(void* self, const XML_Char*) {
+    auto& reader = *static_cast<XmlReader*>(self);
+    if (reader.path_.empty()) return;
+    const std::string name = std::move(reader.path_.back());
+    reader.End(name, reader.text_);
+    reader.path_.pop_back();
+    reader.text_.clear();
+  }
+  static void OnText(void* self, const XML_Char* text, int length) {
+    auto& reader = *static_cast<XmlReader*>(self);
+    // Only the text of an innermost element is a value; text longer than any value is dropped.
+    if (reader.text_.size() + static_cast<std::size_t>(length) <= kLongestText) reader.text_.append(text, static_cast<std::size_t>(length));
+  }
+  static void OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                       const XML_Char*, const XML_Char*) {
+    static_cast<XmlReader*>(self)->Refuse("declares entities");
+  }
+
+  std::string_view root_;
+  XML_Parser parser_ = nullptr;
+  std::vector<std::string> path_;
+  std::string text_;
+  std::string refusal_;
+};
+
+FoundActivity Timed(std::optional<long double> start, const LocalDateOf& local_date) {
+  FoundActivity activity;
+  if (start) activity.date = local_date(static_cast<std::int64_t>(std::floor(*start)));
+  return activity;
+}
+
+class TcxReader : public XmlReader {
+ public:
+  explicit TcxReader(const LocalDateOf& local_date) : XmlReader("TrainingCenterDatabase"), local_date_(local_date) {}
+
+ private:
+  void Start(std::string_view name, const XML_Char** attributes) override {
+    if (name == "Activity" && Open(1) == "Activities") {
+      in_activity_ = true;
+      sport_ = Attribute(attributes, "Sport").value_or("");
+      id_.reset();
+      metres_ = seconds_ = 0;
+    }
+  }
+  void End(std::string_view name, std::string_view text) override {
+    if (!in_activity_) return;
+    if (name == "Id" && Open(1) == "Activity") id_ = ParseIsoInstant(text);
+    if (Open(1) == "Lap" && Open(2) == "Activity") {
+      if (name == "DistanceMeters") metres_ += ParseNumber(text).value_or(0);
+      if (name == "TotalTimeSeconds") seconds_ += ParseNumber(text).value_or(0);
+    }
+    if (name == "Activity" && Open(1) == "Activities") {
+      in_activity_ = false;
+      FoundActivity activity = Timed(id_, local_date_);
+      activity.hundredths = HundredthsOfMetres(metres_);
+      activity.seconds = RoundHalfUp(seconds_);
+      activity.is_run = sport_ == "Running";
+      if (!activity.is_run) activity.skipped = sport_.empty() ? "no sport given" : sport_;
+      else if (!id_) activity.skipped = "no start time in its Id";
+      result_.activities.push_back(std::move(activity));
+    }
+  }
+
+  const LocalDateOf& local_date_;
+  bool in_activity_ = false;
+  std::string sport_;
+  std::optional<long double> id_;
+  long double metres_ = 0;
+  long double seconds_ = 0;
+};
+
+struct Position {
+  long double latitude = 0;
+  long double longitude = 0;
+};
+
+long double GreatCircleMetres(const Position& a, const Position& b) {
+  constexpr long double kRadians = std::numbers::pi_v<long double> / 180;
+  const long double dlat = (b.latitude - a.latitude) * kRadians;
+  const long double dlon = (b.longitude - a.longitude) * kRadians;
+  const long double h = std::sin(dlat / 2) * std::sin(dlat / 2) +
+                        std::cos(a.latitude * kRadians) * std::cos(b.latitude * kRadians) * std::sin(dlon / 2) * std::sin(dlon / 2);
+  return 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::min(1.0L, h)));
+}
+
+std::optional<Position> PositionOf(const XML_Char** attributes) {
+  const auto lat = Attribute(attributes, "lat");
+  const auto lon = Attribute(attributes, "lon");
+  if (!lat || !lon) return std::nullopt;
+  const auto latitude = ParseNumber(*lat);
+  const auto longitude = ParseNumber(*lon);
+  if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180) return std::nullopt;
+  return Position{*latitude, *longitude};
+}
+
+class GpxReader : public XmlReader {
+ public:
+  explicit GpxReader(const LocalDateOf& local_date) : XmlReader("gpx"), local_date_(local_date) {}
+
+ private:
+  void Start(std::string_view name, const XML_Char** attributes) override {
+    if (name == "trk" && Open(1) == "gpx") {
+      in_track_ = true;
+      type_.reset();
+      points_ = 0;
+      metres_ = 0;
+      first_time_.reset();
+      last_time_.reset();
+    }
+    if (!in_track_) return;
+    if (name == "trkseg" && Open(1) == "trk") previous_.reset();
+    if (name == "trkpt" && Open(1) == "trkseg") {
+      point_time_.reset();
+      const auto position = PositionOf(attributes);
+      if (position && previous_) metres_ += GreatCircleMetres(*previous_, *position);
+      // A point without a position breaks the line: the next one measures from nothing.
+      previous_ = position;
+    }
+  }
+  void End(std::string_view name, std::string_view text) override {
+    if (!in_track_) return;
+    if (name == "type" && Open(1) == "trk") type_ = std::string(Trimmed(text));
+    if (name == "time" && Open(1) == "trkpt") point_time_ = ParseIsoInstant(text);
+    if (name == "trkpt" && Open(1) == "trkseg") {
+      if (points_++ == 0) first_time_ = point_time_;
+      last_time_ = point_time_;
+    }
+    if (name == "trk" && Open(1) == "gpx") {
+      in_track_ = false;
+      FinishTrack();
+    }
+  }
+
+  void FinishTrack() {
+    FoundActivity activity = Timed(first_time_, local_date_);
+    activity.hundredths = HundredthsOfMetres(metres_);
+    if (first_time_ && last_time_) activity.seconds = RoundHalfUp(*last_time_ - *first_time_);
+    activity.is_run = !type_ || type_->empty() || ContainsNoCase(*type_, "run") || *type_ == kStravaRunTypeCode;
+    if (!activity.is_run) activity.skipped = *type_;
+    else if (points_ == 0) activity.skipped = "no points";
+    else if (!first_time_) activity.skipped = "no time on first point";
+    else if (!last_time_) activity.skipped = "no time on last point";
+    result_.activities.push_back(std::move(activity));
+  }
+
+  const LocalDateOf& local_date_;
+  bool in_track_ = false;
+  std::optional<std::string> type_;
+  std::int64_t points_ = 0;
+  long double metres_ = 0;
+  std::optional<Position> previous_;
+  std::optional<long double> point_time_;
+  std::optional<long double> first_time_;
+  std::optional<long double> last_time_;
+};
+
+}  // namespace
+
+FileResult ReadTcx(ByteSource& source, const LocalDateOf& local_date) { return TcxReader(local_date).Read(source, "TCX"); }
+FileResult ReadGpx(ByteSource& source, const LocalDateOf& local_date) { return GpxReader(local_date).Read(source, "GPX"); }
+
+}  // namespace pacery

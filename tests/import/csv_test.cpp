@@ -1,0 +1,189 @@
+// The CSV readers: Pacery's own export in every form RFC 4180 allows, a Strava activity list
+// found by its column names, what each does with a line it cannot use, and a file of a
+// million lines read in one pass from a source that never holds more than a piece of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "import/byte_source.h"
+#include "import/csv_records.h"
+#include "import/formats.h"
+#include "import_test_support.h"
+#include "platform/files.h"
+
+namespace pacery {
+namespace {
+
+TEST(CsvRecords, QuotedFieldsHoldCommasQuotesAndLineEnds) {
+  const std::string text =
+      "\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n"
+      "\"two\r\nlines\",,last\n"
+      "x\"y,\"z\"w\n"
+      "no end";
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, SIZE_MAX}) {
+    MemorySource source(text, piece);
+    CsvRecords records(source);
+    std::vector<std::vector<std::string>> all;
+    std::vector<std::int64_t> lines;
+    std::vector<std::string> fields;
+    while (records.Next(fields)) {
+      all.push_back(fields);
+      lines.push_back(records.Line());
+    }
+    EXPECT_TRUE(records.Error().empty()) << records.Error();
+    const std::vector<std::vector<std::string>> expected = {
+        {"a", "b,c", "say \"hi\""}, {"two\r\nlines", "", "last"}, {"x\"y", "zw"}, {"no end"}};
+    EXPECT_EQ(all, expected) << "pieces of " << piece;
+    EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 4, 5}));
+  }
+}
+
+TEST(PaceryCsv, ReadsTheExportBackWithRacesAndEveryRfc4180Form) {
+  const std::string file =
+      "\xEF\xBB\xBF" "date,miles,km,time,pace,race\r\n"
+      "2026-12-20,6.20,9.98,0:52:23,8:27,\r\n"
+      "2026-12-21,3.10,4.99,0:18:05,5:50,\"PARK, 5K \"\"FAST\"\"\"\r\n"
+      "2026-12-22,0.00,0.00,1:00:00,,\r\n"
+      "\r\n"
+      "2026-12-23,13.11,21.10,1:35:00,7:15,\"HALF\nMARATHON\"\r\n";
+  const std::vector<std::string> expected = {
+      "2026-12-20 620 3143", "2026-12-21 310 1085 race=PARK, 5K \"FAST\"", "2026-12-22 0 3600",
+      "2026-12-23 1311 5700 race=HALF\nMARATHON"};
+  EXPECT_EQ(ReadLines("log.csv", file), expected);
+}
+
+TEST(PaceryCsv, ColumnsAreFoundByNameAndKilometresServeWhenNoMilesAreGiven) {
+  const std::string file =
+      "date,time,km\n"
+      "2024-01-05,45:10,10.00\n"       // 10 km is 621.37 hundredths of a mile
+      "2024-01-06,0:30:00.5,8.04672\n";  // 500.0 hundredths exactly
+  EXPECT_EQ(ReadLines("a.csv", file), (std::vector<std::string>{"2024-01-05 621 2710", "2024-01-06 500 1801"}));
+}
+
+TEST(PaceryCsv, ALineThatCannotBeUsedIsSkippedWithItsLineNumber) {
+  const std::string file =
+      "date,miles,km,time,pace,race\n"
+      "2026-02-30,5.00,8.05,0:40:00,8:00,\n"
+      "20261220,5.00,8.05,0:40:00,8:00,\n"
+      "2026-12-20,five,,0:40:00,8:00,\n"
+      "2026-12-20,5.00,8.05,0:61:00,8:00,\n"
+      "2026-12-20,5.00\n"
+      "2026-12-20,-1.00,,0:40:00,,\n";
+  const std::vector<std::string> expected = {
+      "0000-00-00 0 0 skipped=line 2: no date like 2026-12-20",
+      "0000-00-00 0 0 skipped=line 3: no date like 2026-12-20",
+      "2026-12-20 0 2400 skipped=line 4: no distance",
+      "2026-12-20 500 0 skipped=line 5: no time like 0:52:23",
+      "2026-12-20 500 0 skipped=line 6: no time like 0:52:23",
+      // A negative distance is read as written; judging it is the import's.
+      "2026-12-20 -100 2400"};
+  EXPECT_EQ(ReadLines("a.csv", file), expected);
+}
+
+TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {"", "an empty file"},
+      {"day,miles,time\n2024-01-01,1,1:00\n", "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
+      {"date,miles,pace\n", "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
+      {"date,miles,time,race\n2024-01-01,1.00,0:10:00,\"OPEN\n", "line 2: a quoted field never ends"},
+      {"date,miles,time\n" + std::string(CsvRecords::kMostRecordBytes + 1, 'x'), "line 2 is longer than 1 MB"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadLines("a.csv", c.file), std::vector<std::string>{"unreadable: " + c.reason});
+  }
+}
+
+// A million lines made as they are read, a piece at a time, so the file never exists whole.
+class MillionLines : public ByteSource {
+ public:
+  bool Next(std::string_view& piece, std::string&) override {
+    text_.clear();
+    if (line_ == 0) text_ = "date,miles,km,time,pace,race\n";
+    for (int i = 0; i < 1000 && line_ < kLines; ++i, ++line_) {
+      text_ += "2024-01-01," + std::to_string(line_ % 1000) + ".00,,1:00:00,,\n";
+    }
+    piece = text_;
+    return true;
+  }
+  static constexpr int kLines = 1'000'000;
+
+ private:
+  int line_ = 0;
+  std::string text_;
+};
+
+TEST(PaceryCsv, AMillionLinesAreReadInOnePass) {
+  MillionLines source;
+  const FileResult result = ReadCsv(source, MachineLocalDate);
+  ASSERT_TRUE(result.readable) << result.unreadable;
+  ASSERT_EQ(result.activities.size(), std::size_t{MillionLines::kLines});
+  EXPECT_EQ(Line(result.activities.back()), "2024-01-01 99900 3600");
+}
+
+constexpr std::string_view kStravaHeader =
+    "Activity ID,Activity Date,Activity Name,Activity Type,Activity Description,Elapsed Time,Distance,"
+    "Max Heart Rate,Relative Effort,Commute,Filename,Elapsed Time,Moving Time,Distance,Max Speed\n";
+
+std::string StravaList() {
+  return std::string(kStravaHeader) +
+         "1,\"Sep 12, 2018, 3:02:23 PM\",Lunch Run,Run,\"Easy, \"\"slow\"\"\nwith a line end\",3000,10.05,150,20,false,"
+         "activities/1.gpx,3000.0,2900.0,10050.4,4.1\n"
+         "2,\"Sep 12, 2018, 11:30:00 PM\",Night Trail,Trail Run,,3601,8.0,,,false,activities/2.fit.gz,3601,3500,8000.0,3\n"
+         "3,\"Sep 13, 2018, 12:05:09 AM\",Zwift,Virtual Run,,1800,5,,,false,,1800,1800,5000,3\n"
+         "4,\"Sep 14, 2018, 12:00:00 PM\",Commute,Ride,,2000,15.2,,,true,activities/4.gpx,2000,1900,15200,9\n"
+         "5,\"Sep 15, 2018, 7:00:00 AM\",Swim,Swim,,2000,1.5,,,false,,2000,1900,1500,1\n";
+}
+
+TEST(StravaList, RunsOfEveryRunTypeWithTheFirstDistanceAndElapsedTime) {
+  const std::vector<std::string> expected = {
+      "2018-09-12 624 3000", "2018-09-12 497 3601", "2018-09-13 311 1800",
+      "2018-09-14 944 2000 other skipped=Ride", "2018-09-15 93 2000 other skipped=Swim"};
+  EXPECT_EQ(ReadLines("activities.csv", StravaList()), expected);
+}
+
+TEST(StravaList, ActivityDatesAreUtcAndBecomeLocalDays) {
+  ScopedTimeZone east("YST-1");
+  const FileResult result = ReadActivityBytes("activities.csv", StravaList());
+  ASSERT_EQ(result.activities.size(), 5u);
+  EXPECT_EQ(result.activities[1].date, (LocalDate{2018, 9, 13}));  // 11:30 PM UTC is after midnight there
+  ScopedTimeZone west("XST5");
+  const FileResult west_result = ReadActivityBytes("activities.csv", StravaList());
+  EXPECT_EQ(west_result.activities[2].date, (LocalDate{2018, 9, 12}));  // 12:05 AM UTC is the evening before
+}
+
+TEST(StravaList, AnExportFolderIsReadThroughItsListAsAFile) {
+  // The folder as Strava writes it; the files under activities/ are not the readers' to open.
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "strava-export";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / kStravaActivityFolder);
+  std::ofstream(folder / kStravaActivityList, std::ios::binary) << StravaList();
+  std::ofstream(folder / kStravaActivityFolder / "1.gpx", std::ios::binary) << "<gpx/>";
+  DiskFileSystem disk(folder.string());
+  std::string error;
+  auto list = disk.Open(kStravaActivityList, OpenMode::ReadOnly, error);
+  ASSERT_NE(list, nullptr) << error;
+  ScopedTimeZone utc("UTC0");
+  EXPECT_EQ(Lines(ReadActivityFile(kStravaActivityList, *list)), ReadLines("activities.csv", StravaList()));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(StravaList, RowsWithoutWhatARunNeedsAreSkippedWithTheReason) {
+  const std::string file = std::string(kStravaHeader) +
+                           "1,yesterday,A,Run,,3000,10,,,,,,,,\n"
+                           "2,\"Sep 12, 2018, 3:02:23 PM\",B,Run,,3000,,,,,,,,,\n"
+                           "3,\"Sep 12, 2018, 3:02:23 PM\",C,Run,,,10\n"
+                           "4,\"Sep 12, 2018, 3:02:23 PM\",D,,,3000,10\n";
+  const std::vector<std::string> expected = {
+      "0000-00-00 621 3000 skipped=line 2: no activity date", "2018-09-12 0 3000 skipped=line 3: no distance",
+      "2018-09-12 621 0 skipped=line 4: no elapsed time", "2018-09-12 621 3000 other skipped=no activity type"};
+  EXPECT_EQ(ReadLines("activities.csv", file), expected);
+  EXPECT_EQ(ReadLines("activities.csv", "Activity Date,Activity Type\n"),
+            std::vector<std::string>{"unreadable: a Strava activity list without Distance and Elapsed Time columns"});
+}
+
+}  // namespace
+}  // namespace pacery
