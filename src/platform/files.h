@@ -67,46 +67,4 @@ class DiskFileSystem : public FileSystem {
   std::string directory_;
 };
 
-// Wraps a file system and makes chosen operations fail, to prove that failures are handled.
-// Writes and syncs (of files and of the directory) are counted across all files; once the
-// budget is spent every later write, sync and open for writing fails, the way a full disk
-// refuses them (a file can still be removed); after a stop removals fail too, the way a
-// crash stops everything after it.
-class FaultyFileSystem : public FileSystem {
- public:
-  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
-
-  // Lets `count` more writes and syncs succeed, then fails the rest with `message`.
-  void FailAfter(int count, std::string message = "disk full");
-  // As FailAfter, as if the process died there: nothing is removed either, and the write that
-  // meets the stop leaves its first half behind, the way a power cut in a write may.
-  void StopAfter(int count);
-  // Opening `name` for writing fails with `reason` from now on, the way it does for a
-  // write-protected file, while every other file goes on as before.
-  void RefuseWrites(std::string name, std::string reason);
-  void Heal() { budget_ = -1; }
-  int OperationsSoFar() const { return operations_; }
-  // Called by the files: true when the next write or sync may go through.
-  bool Allow(std::string& error);
-  // Called by a file whose write was refused: true once after StopAfter, for a torn write.
-  bool TearThisWrite();
-
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
-  bool Exists(std::string_view name) override { return inner_.Exists(name); }
-  bool Remove(std::string_view name, std::string& error) override;
-  std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
-  bool SyncDirectory(std::string& error) override { return Allow(error) && inner_.SyncDirectory(error); }
-
- private:
-  FileSystem& inner_;
-  int budget_ = -1;
-  int operations_ = 0;
-  bool stopped_ = false;   // removals fail with the rest once the budget is spent
-  bool tear_ = false;      // the stop is still to come and will tear its write
-  bool tear_now_ = false;  // the operation just refused was that stop
-  std::string message_;
-  std::string refused_name_;
-  std::string refused_reason_;
-};
-
 }  // namespace pacery

@@ -3,27 +3,27 @@
 // the tables agreeing with what the files hold and says so in the status box.
 #include <gtest/gtest.h>
 
-#include "entry_session.h"
+#include "entry_logs.h"
 
 namespace pacery {
 namespace {
 
 using testing::After;
 using testing::Describe;
-using testing::EntrySession;
+using testing::Session;
 using testing::LogOnDisk;
 using testing::RaceLog;
 
 constexpr char kMarker = 27;
 
 // The left half of the main screen, rows 1 to 42, as text.
-std::string ListArea(const EntrySession& s) {
+std::string ListArea(const Session& s) {
   std::string text;
   for (int row = 1; row <= 42; ++row) text += s.Text(row, 1, 50) + "\n";
   return text;
 }
 
-void ExpectPlainStatusBox(const EntrySession& s, const std::string& keys) {
+void ExpectPlainStatusBox(const Session& s, const std::string& keys) {
   EXPECT_EQ(s.Text(34, 52, 27), "      STATUS/INFO BOX      ") << keys;
   EXPECT_EQ(s.ColourAt(34, 58), 7) << keys;
   for (int row = 36; row <= 39; ++row) EXPECT_EQ(s.Text(row, 52, 27), std::string(27, ' ')) << keys << row;
@@ -66,10 +66,10 @@ TEST(AbandonTest, EscInEveryFieldOfEveryModeUndoesEverything) {
       {"E{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}", true},
   };
   for (const auto& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(RaceLog(), c.keys + "{Esc}");
     EXPECT_EQ(Describe(s.program.log), Describe(before->program.log)) << c.keys;
-    EXPECT_EQ(s.files.writes.size(), 0u) << c.keys;
+    EXPECT_EQ(s.recorded.writes.size(), 0u) << c.keys;
     EXPECT_EQ(s.File("PACERY.RUN"), before->File("PACERY.RUN")) << c.keys;
     EXPECT_EQ(s.File("RACES.RUN"), before->File("RACES.RUN")) << c.keys;
     ExpectPlainStatusBox(s, c.keys);
@@ -107,19 +107,19 @@ TEST(FailedWriteTest, TheTablesAgreeWithTheFilesAndTheBoxSaysSo) {
       {"E{Up}{Up}{Up}{Enter}DY", 6, true},
   };
   for (const FailureCase& c : cases) {
-    EntrySession s;
+    Session s;
     // The disk fills up once the entry or the edit screen has begun, after start-up.
     bool armed = false;
     s.device.Observe([&](const Display& display) {
       const std::string title = display.console.TextAt(34, 58, 4);
       if (!armed && (title == "ENTE" || title == "CHAN" || title == "INSE" || title == " EDI")) {
-        s.faulty.FailAfter(c.writes_allowed);
+        s.files.FailAfter(c.writes_allowed);
         armed = true;
       }
     });
     s.Start(RaceLog(), c.keys);
     EXPECT_TRUE(armed) << c.keys;
-    s.faulty.Heal();
+    s.files.Heal();
     EXPECT_EQ(Describe(s.program.log), Describe(LogOnDisk(*s.dir))) << c.keys;
     EXPECT_EQ(s.Text(36, 53, 9), c.saved ? "SAVED TO " : "NOT SAVED") << c.keys;
     EXPECT_EQ(s.ColourAt(36, 53), 15) << c.keys;
@@ -132,9 +132,9 @@ TEST(FailedWriteTest, TheTablesAgreeWithTheFilesAndTheBoxSaysSo) {
 }
 
 TEST(FailedWriteTest, TheNoticeGoesWithTheNextKey) {
-  EntrySession s;
+  Session s;
   s.device.Observe([&](const Display& display) {
-    if (display.console.TextAt(39, 53, 5) == "RACE ") s.faulty.FailAfter(0);
+    if (display.console.TextAt(39, 53, 5) == "RACE ") s.files.FailAfter(0);
   });
   s.Start(RaceLog(), " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}{Down}");
   EXPECT_EQ(s.Text(36, 52, 27), std::string(27, ' '));

@@ -3,12 +3,12 @@
 // and hidden on every screen that waits for a hot key or a movement key.
 #include <gtest/gtest.h>
 
-#include "entry_session.h"
+#include "entry_logs.h"
 
 namespace pacery {
 namespace {
 
-using testing::EntrySession;
+using testing::Session;
 using testing::TestRun;
 
 // Two years, so that the print-out asks for the year; the last run is 5.00 miles.
@@ -23,7 +23,7 @@ struct CursorCase {
 
 void ExpectCursorAfter(const std::vector<TestRun>& runs, const CursorCase& c) {
   SCOPED_TRACE(c.keys);
-  EntrySession s;
+  Session s;
   ASSERT_FALSE(s.Start(runs, c.keys));
   const TypingCursor cursor = s.device.Cursor();
   EXPECT_EQ(cursor.shown, c.shown);
@@ -88,7 +88,7 @@ TEST(CursorTest, ShowsAtThePromptsAndTheConfirmationOnly) {
 TEST(CursorTest, EveryWaitOfAWholeEntryShowsItAtItsField) {
   // Seen at each wait while a run is entered, not just at the end: no field waits without it,
   // and the main screen never shows one.
-  EntrySession s;
+  Session s;
   std::vector<TypingCursor> seen;
   s.device.Observe([&](const Display& display) { seen.push_back(display.ShownCursor()); });
   s.Start(kTwoYears, " MAR15{Enter}{Enter}6{Enter}4500{Enter}YX{Enter}");

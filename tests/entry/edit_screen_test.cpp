@@ -3,7 +3,7 @@
 // deleting a run with the records it writes.
 #include <gtest/gtest.h>
 
-#include "entry_session.h"
+#include "entry_logs.h"
 
 namespace pacery {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testing::After;
 using testing::EmptyRaceBytes;
 using testing::EmptyRunBytes;
-using testing::EntrySession;
+using testing::Session;
 using testing::RaceBytes;
 using testing::RaceLog;
 using testing::RunBytes;
@@ -21,7 +21,7 @@ using Records = std::vector<int>;
 constexpr char kMarker = 27;
 
 // The rows of the list where the marker stands (column 9 holding the left arrow).
-std::vector<int> MarkerRows(const EntrySession& s) {
+std::vector<int> MarkerRows(const Session& s) {
   std::vector<int> rows;
   for (int row = 5; row <= 39; ++row) {
     if (s.Text(row, 9, 1)[0] == kMarker) rows.push_back(row);
@@ -99,7 +99,7 @@ TEST(EditScreenTest, EscEndsWithTheMarkerGoneAndTheBoxPlain) {
     EXPECT_EQ(s->ColourAt(34, 58), 7) << keys;
     for (int row = 36; row <= 39; ++row) EXPECT_EQ(s->Text(row, 52, 27), std::string(27, ' ')) << keys << row;
     EXPECT_EQ(s->program.log.LastRun, 4) << keys;
-    EXPECT_EQ(s->files.writes.size(), 0u) << keys;
+    EXPECT_EQ(s->recorded.writes.size(), 0u) << keys;
     // Nothing of the refused key reaches the main screen (Down would not scroll, but P
     // would open the pace chart and clear the screen).
     EXPECT_EQ(s->Text(2, 4, 4), "DATE") << keys;
@@ -153,7 +153,7 @@ TEST(EditScreenTest, DeleteConfirmationInItsColours) {
 }
 
 TEST(DeleteRunTest, ARaceRunTakesItsRaceAlong) {
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), "E{Up}{Up}{Up}{Enter}DY");
   const Log& log = s.program.log;
   EXPECT_EQ(log.LastRun, 3);
@@ -171,17 +171,17 @@ TEST(DeleteRunTest, ARaceRunTakesItsRaceAlong) {
   EXPECT_EQ(s.RaceRecordOnDisk(2), EmptyRaceBytes());
   EXPECT_NEAR(log.TotalMiles, 35.31f - 6.2f, 1e-4);
   EXPECT_NEAR(log.YearMiles, 35.31f - 6.2f, 1e-4);
-  EXPECT_EQ(s.files.write_openings, 2);
+  EXPECT_EQ(s.recorded.write_openings, 2);
   EXPECT_EQ(s.Text(7, 2, 1), "*");
   EXPECT_EQ(s.Text(6, 2, 1), " ");
   EXPECT_EQ(s.Text(41, 12, 4), "   1");
-  EntrySession again(s.dir);
+  Session again(s.dir);
   again.Run("");
   EXPECT_EQ(testing::Describe(again.program.log), testing::Describe(log));
 }
 
 TEST(DeleteRunTest, AnOrdinaryRunRenumbersOnlyTheRacesAfterIt) {
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), "E{Up}{Up}{Enter}DY");
   EXPECT_EQ(s.Written("PACERY.RUN"), (Records{3, 4, 5}));
   EXPECT_EQ(s.Written("RACES.RUN"), Records{2});
@@ -191,19 +191,19 @@ TEST(DeleteRunTest, AnOrdinaryRunRenumbersOnlyTheRacesAfterIt) {
 }
 
 TEST(DeleteRunTest, TheNewestRunLeavesAnEmptyRecordAndTheRacesAlone) {
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), "E{Enter}Dy");
   EXPECT_EQ(s.Written("PACERY.RUN"), Records{5});
   EXPECT_EQ(s.Written("RACES.RUN"), Records{});
   EXPECT_EQ(s.RunRecordOnDisk(5), EmptyRunBytes());
-  EXPECT_EQ(s.files.write_openings, 1);
+  EXPECT_EQ(s.recorded.write_openings, 1);
   // The list has four runs now; the row of the deleted one is blank.
   EXPECT_EQ(s.Text(9, 12, 5), "     ");
   EXPECT_EQ(s.Text(8, 12, 5), "13.11");
 }
 
 TEST(DeleteRunTest, TheOnlyRunLeavesAnEmptyLog) {
-  EntrySession s;
+  Session s;
   s.Start({{1994, 3, 1, 500, 2400, "ONLY"}}, "E{Enter}DY");
   const Log& log = s.program.log;
   EXPECT_EQ(log.LastRun, -1);
@@ -220,13 +220,13 @@ TEST(DeleteRunTest, TheOnlyRunLeavesAnEmptyLog) {
 }
 
 TEST(DeleteRunTest, TheLastRunOfAFullWindowMovesTheWindowUp) {
-  EntrySession s;
+  Session s;
   s.Start(testing::DailyRuns(40), "E{Enter}DY");
   EXPECT_EQ(s.program.log.LastRun, 38);
   EXPECT_EQ(s.program.ListWindow.top, 4);
   EXPECT_EQ(s.program.ListWindow.bottom, 38);
   // A window that does not reach the newest run stays where it is.
-  EntrySession earlier;
+  Session earlier;
   earlier.Start(testing::DailyRuns(40), "{PgUp}E{Enter}DY");
   EXPECT_EQ(earlier.program.ListWindow.top, 0);
   EXPECT_EQ(earlier.program.ListWindow.bottom, 34);
@@ -240,13 +240,13 @@ TEST(DeleteRunTest, TheBestsAndYearMilesAreRecomputed) {
                                {1994, 3, 2, 2000, 9000, ""},
                                {1994, 6, 1, 600, 2400, ""},
                                {1995, 1, 5, 400, 3000, ""}};
-  EntrySession s;
+  Session s;
   s.Start(runs, "E{Up}{Up}{Enter}DY");
   EXPECT_EQ(s.program.log.bests.Best7, 600);
   EXPECT_EQ(s.program.log.bests.Best7End, 1);
   EXPECT_EQ(s.program.log.bests.Best30, 600);
   // The only run of the last year deleted: YearMiles is the total of the new last year.
-  EntrySession year;
+  Session year;
   year.Start(runs, "E{Enter}DY");
   EXPECT_NEAR(year.program.log.YearMiles, 31.0f, 1e-4);
 }

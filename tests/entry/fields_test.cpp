@@ -3,13 +3,13 @@
 // what it stored once accepted. The last run of the log is 5.00 miles on 1 March 1994.
 #include <gtest/gtest.h>
 
-#include "entry_session.h"
+#include "entry_logs.h"
 
 namespace pacery {
 namespace {
 
 using testing::After;
-using testing::EntrySession;
+using testing::Session;
 using testing::TestRun;
 
 const std::vector<TestRun> kOneRun = {{1994, 3, 1, 500, 2400, ""}};
@@ -22,13 +22,13 @@ struct TypedCase {
 
 // Runs the keys after Space and returns what the field shows at row `row`, column 70.
 std::string TypedAfter(const std::string& keys, int row, int width) {
-  EntrySession s;
+  Session s;
   EXPECT_FALSE(s.Start(kOneRun, " " + keys)) << keys;
   return s.Text(row, 70, width);
 }
 
 TEST(DateFieldTest, ShowsTheTitleAndTodayAsTheDefault) {
-  EntrySession s;
+  Session s;
   s.device.SetToday({2026, 12, 20});
   s.Start(kOneRun, " ");
   EXPECT_EQ(s.Text(34, 58, 15), "ENTER NEW DATA ");
@@ -41,7 +41,7 @@ TEST(DateFieldTest, ShowsTheTitleAndTodayAsTheDefault) {
 }
 
 TEST(DateFieldTest, ASingleDigitDefaultDayHasNoPadding) {
-  EntrySession s;
+  Session s;
   s.device.SetToday({2026, 3, 5});
   s.Start(kOneRun, " ");
   EXPECT_EQ(s.Text(36, 53, 14), "DATE (MAR 5)? ");
@@ -119,7 +119,7 @@ TEST(DateFieldTest, AcceptsOnlyACompleteDateOrTheDefault) {
       {"J{Enter}", false, "", 0},
   };
   for (const Case& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(kOneRun, std::string(" ") + c.keys);
     const bool year_prompt = s.Text(37, 53, 4) == "YEAR";
     EXPECT_EQ(year_prompt, c.accepted) << c.keys;
@@ -132,7 +132,7 @@ TEST(DateFieldTest, AcceptsOnlyACompleteDateOrTheDefault) {
 }
 
 TEST(YearFieldTest, ShowsTheDefaultYear) {
-  EntrySession s;
+  Session s;
   s.Start(kOneRun, " MAR15{Enter}");
   EXPECT_EQ(s.Text(37, 53, 12), "YEAR (2026)?");
   EXPECT_EQ(s.ColourAt(37, 56), 15);
@@ -182,7 +182,7 @@ TEST(YearFieldTest, AcceptsOnlyDatesInOrderThatTheFileCanHold) {
       {"{Enter}{Enter}", true},
   };
   for (const Case& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(kOneRun, std::string(" ") + c.keys);
     EXPECT_EQ(s.Text(37, 53, 6) == "MILES ", c.accepted) << c.keys;
   }
@@ -190,7 +190,7 @@ TEST(YearFieldTest, AcceptsOnlyDatesInOrderThatTheFileCanHold) {
 
 TEST(YearFieldTest, TheYearsBefore1992AreRefusedEvenInAnEmptyLog) {
   for (const char* year : {"1990", "1991", "1992"}) {
-    EntrySession s;
+    Session s;
     s.Start({}, std::string(" JAN1{Enter}") + year + "{Enter}");
     EXPECT_EQ(s.Text(37, 53, 6) == "MILES ", std::string(year) == "1992") << year;
   }
@@ -206,23 +206,23 @@ TEST(YearFieldTest, ARefusedYearStaysForCorrection) {
 }
 
 TEST(YearFieldTest, TheAcceptedYearFollowsTheDay) {
-  EntrySession s;
+  Session s;
   s.Start(kOneRun, " MAR5{Enter}1994{Enter}");
   EXPECT_EQ(s.Text(36, 53, 25), "MAR 5, 1994              ");
   EXPECT_EQ(s.ColourAt(36, 58), 7);
-  EntrySession t;
+  Session t;
   t.Start(kOneRun, " MAR15{Enter}1994{Enter}");
   EXPECT_EQ(t.Text(36, 53, 25), "MAR 15, 1994             ");
   EXPECT_EQ(t.program.log.runs.date[1], kCode1994 + 315);
 }
 
 TEST(DistanceFieldTest, PromptShowsTheLastRunsDistance) {
-  EntrySession s;
+  Session s;
   s.Start({{1994, 3, 1, 1311, 5400, ""}}, " {Enter}{Enter}");
   EXPECT_EQ(s.Text(37, 53, 14), "MILES (13.11)?");
   EXPECT_EQ(s.Text(37, 59, 1), "(");
   EXPECT_EQ(s.ColourAt(37, 59), 7);
-  EntrySession t;
+  Session t;
   t.Start(kOneRun, " {Enter}{Enter}");
   EXPECT_EQ(t.Text(37, 53, 13), "MILES (5.00)?");
   EXPECT_EQ(t.Text(36, 53, 13), "DEC 20, 2026 ");
@@ -282,7 +282,7 @@ TEST(DistanceFieldTest, EnterAndTheShortcutsAccept) {
       {"h", 1311, "13.11 MILES"},
   };
   for (const Case& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(kOneRun, std::string(" MAR1{Enter}1994{Enter}") + c.keys);
     EXPECT_EQ(s.program.log.runs.distance[1], c.hundredths) << c.keys;
     EXPECT_EQ(s.Text(37, 53, 25), (std::string(c.shown) + std::string(25, ' ')).substr(0, 25)) << c.keys;
@@ -333,7 +333,7 @@ TEST(TimeFieldTest, EnterChecksTimePaceAndTheSixties) {
       {"0.5", "507{Enter}", 307, " 5:07"},
   };
   for (const Case& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(kOneRun, std::string(" MAR1{Enter}1994{Enter}") + c.distance + "{Enter}" + c.keys);
     const bool accepted = s.Text(39, 53, 5) == "RACE ";
     EXPECT_EQ(accepted, c.stored != 0) << c.distance << " " << c.keys;
@@ -374,13 +374,13 @@ TEST(RaceFieldTest, PromptAndDescriptionEditor) {
       {"X{Down}Y", "                   "},
   };
   for (const TypedCase& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(kOneRun, std::string(" MAR1{Enter}1994{Enter}3{Enter}2000{Enter}") + c.keys);
     EXPECT_EQ(s.Text(39, 53, 6), "DESC? ") << c.keys;
     EXPECT_EQ(s.Text(39, 59, 19), c.shown) << c.keys;
     EXPECT_EQ(s.ColourAt(39, 53), 15) << c.keys;
   }
-  EntrySession s;
+  Session s;
   s.Start(kOneRun, " MAR1{Enter}1994{Enter}3{Enter}2000{Enter}");
   EXPECT_EQ(s.Text(39, 53, 26), "RACE (NO)?                ");
   EXPECT_EQ(s.ColourAt(39, 53), 15);

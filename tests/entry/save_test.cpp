@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "entry_session.h"
+#include "entry_logs.h"
 #include "store/datafiles.h"
 
 namespace pacery {
@@ -14,7 +14,7 @@ namespace {
 using testing::After;
 using testing::EmptyRaceBytes;
 using testing::EmptyRunBytes;
-using testing::EntrySession;
+using testing::Session;
 using testing::RaceBytes;
 using testing::RaceLog;
 using testing::RunBytes;
@@ -32,14 +32,14 @@ std::string Pick(int run, int last_run) {
 // A whole entry accepting every default but the time, which a new run must type.
 const std::string kDefaultsWithTime = "{Enter}{Enter}{Enter}2000{Enter}";
 
-void ExpectRestartReadsTheSameLog(const EntrySession& s) {
-  EntrySession again(s.dir);
+void ExpectRestartReadsTheSameLog(const Session& s) {
+  Session again(s.dir);
   again.Run("");
   EXPECT_EQ(testing::Describe(again.program.log), testing::Describe(s.program.log));
 }
 
 TEST(SaveNewRunTest, TheFirstRunOfAnEmptyLog) {
-  EntrySession s;
+  Session s;
   EXPECT_FALSE(s.Start({}, " MAR1{Enter}1994{Enter}5{Enter}4000{Enter}{Enter}"));
   const Log& log = s.program.log;
   EXPECT_EQ(log.LastRun, 0);
@@ -68,11 +68,11 @@ TEST(SaveNewRunTest, TheFirstRunOfAnEmptyLog) {
 }
 
 TEST(SaveNewRunTest, YearMilesRestartsInALaterYearAndAddsUpInTheSameYear) {
-  EntrySession later;
+  Session later;
   later.Start({{1994, 3, 1, 500, 2400, ""}}, " JAN1{Enter}1995{Enter}3{Enter}2000{Enter}{Enter}");
   EXPECT_FLOAT_EQ(later.program.log.YearMiles, 3.0f);
   EXPECT_FLOAT_EQ(later.program.log.TotalMiles, 8.0f);
-  EntrySession same;
+  Session same;
   same.Start({{1994, 3, 1, 500, 2400, ""}}, " MAR2{Enter}1994{Enter}6{Enter}3000{Enter}{Enter}");
   EXPECT_FLOAT_EQ(same.program.log.YearMiles, 11.0f);
   // The new run ends a 7-day span of 11 miles: the best moves to it.
@@ -82,7 +82,7 @@ TEST(SaveNewRunTest, YearMilesRestartsInALaterYearAndAddsUpInTheSameYear) {
 }
 
 TEST(SaveNewRunTest, ANewRaceGoesAfterTheLastRace) {
-  EntrySession first;
+  Session first;
   first.Start({{1994, 3, 1, 500, 2400, ""}}, " MAR2{Enter}1994{Enter}M{Enter}31000{Enter}Yboston{Enter}");
   EXPECT_EQ(first.program.log.LastRace, 0);
   EXPECT_EQ(first.program.log.races.run[0], 1);
@@ -93,19 +93,19 @@ TEST(SaveNewRunTest, ANewRaceGoesAfterTheLastRace) {
   EXPECT_EQ(first.ColourAt(6, 2), 15);
   EXPECT_EQ(first.Text(41, 12, 4), "   1");
 
-  EntrySession third;
+  Session third;
   third.Start(RaceLog(), " JUN1{Enter}1994{Enter}3.1{Enter}1800{Enter}YSUMMER 5K{Enter}");
   EXPECT_EQ(third.Written("RACES.RUN"), Records{3});
   EXPECT_EQ(third.Written("PACERY.RUN"), Records{6});
   EXPECT_EQ(third.RaceRecordOnDisk(3), RaceBytes(5, "SUMMER 5K"));
   EXPECT_EQ(third.RaceRecordOnDisk(4), EmptyRaceBytes());
-  EXPECT_EQ(third.files.write_openings, 2);
+  EXPECT_EQ(third.recorded.write_openings, 2);
   ExpectRestartReadsTheSameLog(third);
 }
 
 TEST(SaveNewRunTest, NoOrABlankDescriptionSavesAnOrdinaryRun) {
   for (const char* answer : {"{Enter}", "N", "Y{Enter}", "Y   {Enter}", "YA{Bksp}{Enter}"}) {
-    EntrySession s;
+    Session s;
     s.Start(RaceLog(), std::string(" JUN1{Enter}1994{Enter}3{Enter}2000{Enter}") + answer);
     EXPECT_EQ(s.program.log.LastRun, 5) << answer;
     EXPECT_EQ(s.program.log.LastRace, 1) << answer;
@@ -114,7 +114,7 @@ TEST(SaveNewRunTest, NoOrABlankDescriptionSavesAnOrdinaryRun) {
 }
 
 TEST(SaveNewRunTest, TrailingBlanksOfADescriptionAreDropped) {
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}Y 5K  {Enter}");
   EXPECT_EQ(s.program.log.races.description[2], " 5K");
   ExpectRestartReadsTheSameLog(s);
@@ -136,7 +136,7 @@ TEST(SaveNewRunTest, AFullRaceTableRefusesYesAndSaysSo) {
   const std::string keys = " {Enter}{Enter}{Enter}2000{Enter}";
   EXPECT_EQ(After(runs, keys)->Text(39, 53, 26), "RACE (NO)? RACE TABLE FULL");
   EXPECT_EQ(After(runs, keys + "Y")->Text(39, 53, 6), "RACE (");
-  EntrySession s;
+  Session s;
   s.Start(runs, keys + "Y{Enter}");
   EXPECT_EQ(s.program.log.LastRun, kMaxRaces);
   EXPECT_EQ(s.program.log.LastRace, kMaxRaces - 1);
@@ -147,7 +147,7 @@ TEST(SaveNewRunTest, AFullRaceTableRefusesYesAndSaysSo) {
 // The 201st race goes past the records of a new log's race file, and the file grows by it.
 TEST(SaveNewRunTest, TheRaceAfterTwoHundredGrowsTheRaceFile) {
   std::vector<TestRun> runs = RacesEveryDay(kNewRaceFileRecords);
-  EntrySession s;
+  Session s;
   s.Start(runs, " {Enter}{Enter}{Enter}2000{Enter}YTWO HUNDRED ONE{Enter}");
   EXPECT_EQ(s.program.log.LastRace, kNewRaceFileRecords);
   EXPECT_EQ(s.Written("RACES.RUN"), Records{201});
@@ -159,19 +159,19 @@ TEST(SaveNewRunTest, TheRaceAfterTwoHundredGrowsTheRaceFile) {
 TEST(SaveChangeTest, KeepingEverythingRewritesTheRunsOnlyAndChangesNothing) {
   const std::string keys = Pick(1, 4) + "C{Enter}{Enter}{Enter}{Enter}{Enter}";
   EXPECT_EQ(After(RaceLog(), keys)->Text(39, 53, 17), "DESC? 10K CLASSIC");
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), keys + "{Enter}");
   EXPECT_EQ(s.Written("PACERY.RUN"), (Records{2, 3, 4, 5}));
   EXPECT_EQ(s.Written("RACES.RUN"), Records{});
-  EXPECT_EQ(s.files.write_openings, 1);
-  EntrySession fresh;
+  EXPECT_EQ(s.recorded.write_openings, 1);
+  Session fresh;
   fresh.Start(RaceLog(), "");
   EXPECT_EQ(testing::Describe(s.program.log), testing::Describe(fresh.program.log));
   EXPECT_EQ(s.File("PACERY.RUN"), fresh.File("PACERY.RUN"));
 }
 
 TEST(SaveChangeTest, ANewDescriptionWritesThatRaceAlone) {
-  EntrySession t;
+  Session t;
   std::string erase;
   for (int i = 0; i < 11; ++i) erase += "{Bksp}";
   t.Start(RaceLog(), Pick(1, 4) + "C{Enter}{Enter}{Enter}{Enter}{Enter}" + erase + "city 10k{Enter}");
@@ -179,11 +179,11 @@ TEST(SaveChangeTest, ANewDescriptionWritesThatRaceAlone) {
   EXPECT_EQ(t.Written("PACERY.RUN"), (Records{2, 3, 4, 5}));
   EXPECT_EQ(t.RaceRecordOnDisk(1), RaceBytes(1, "CITY 10K"));
   EXPECT_EQ(t.RaceRecordOnDisk(2), RaceBytes(3, "HALF"));
-  EXPECT_EQ(t.files.write_openings, 2);
+  EXPECT_EQ(t.recorded.write_openings, 2);
   // Y on a race starts the description afresh.
   const std::string keys = Pick(1, 4) + "C{Enter}{Enter}{Enter}{Enter}Y";
   EXPECT_EQ(After(RaceLog(), keys)->Text(39, 53, 25), "DESC?                    ");
-  EntrySession y;
+  Session y;
   y.Start(RaceLog(), keys + "TRACK{Enter}");
   EXPECT_EQ(y.program.log.races.description[0], "TRACK");
   ExpectRestartReadsTheSameLog(y);
@@ -192,7 +192,7 @@ TEST(SaveChangeTest, ANewDescriptionWritesThatRaceAlone) {
 TEST(SaveChangeTest, ARaceMadeOrdinaryLeavesAnEmptySlotBehindTheLastRace) {
   for (const char* answer :
        {"N", "{Enter}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Enter}"}) {
-    EntrySession s;
+    Session s;
     s.Start(RaceLog(), Pick(1, 4) + "C{Enter}{Enter}{Enter}{Enter}" + answer);
     EXPECT_EQ(s.program.log.LastRace, 0) << answer;
     EXPECT_EQ(s.program.log.races.run[0], 3) << answer;
@@ -207,7 +207,7 @@ TEST(SaveChangeTest, ARaceMadeOrdinaryLeavesAnEmptySlotBehindTheLastRace) {
 }
 
 TEST(SaveChangeTest, AnOrdinaryRunMadeARaceGoesBetweenTheRacesAroundIt) {
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}{Enter}{Enter}YHILLS{Enter}");
   EXPECT_EQ(s.program.log.LastRace, 2);
   EXPECT_EQ(s.Written("RACES.RUN"), (Records{3, 2}));
@@ -219,7 +219,7 @@ TEST(SaveChangeTest, AnOrdinaryRunMadeARaceGoesBetweenTheRacesAroundIt) {
 }
 
 TEST(SaveChangeTest, ANewDistanceMovesTheTotalsAndTheRecord) {
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}6{Enter}{Enter}{Enter}");
   EXPECT_NEAR(s.program.log.TotalMiles, 35.31f + 1.0f, 1e-4);
   EXPECT_NEAR(s.program.log.YearMiles, 35.31f + 1.0f, 1e-4);
@@ -233,11 +233,11 @@ TEST(SaveChangeTest, ANewDistanceMovesTheTotalsAndTheRecord) {
 TEST(SaveChangeTest, YearMilesFollowsTheLastRunsYear) {
   std::vector<TestRun> runs = RaceLog();
   runs.push_back({1995, 1, 5, 1000, 4000, ""});
-  EntrySession s;
+  Session s;
   s.Start(runs, Pick(5, 5) + "CDEC31{Enter}1994{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(s.program.log.runs.date[5], 4000 + 1231);
   EXPECT_NEAR(s.program.log.YearMiles, 35.31f + 10.0f, 1e-4);
-  EntrySession back;
+  Session back;
   back.Start(runs, Pick(4, 5) + "C{Enter}{Enter}{Enter}{Enter}{Enter}");
   EXPECT_NEAR(back.program.log.YearMiles, 10.0f, 1e-4);
 }
@@ -255,7 +255,7 @@ TEST(SaveChangeTest, OrderCheckAroundTheChangedRun) {
       {4, "APR8{Enter}1994", false},
   };
   for (const Case& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(RaceLog(), Pick(c.run, 4) + "C" + c.date + "{Enter}");
     EXPECT_EQ(s.Text(37, 53, 6) == "MILES ", c.accepted) << c.run << " " << c.date;
   }
@@ -274,7 +274,7 @@ TEST(SaveChangeTest, DefaultsComeFromTheRunAsItWas) {
   // is faster than 4:00 a mile, over 8 miles it is not.
   EXPECT_EQ(After(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}9{Enter}")->Text(38, 53, 13), "TIME (33:20)?");
   EXPECT_EQ(After(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}9{Enter}{Enter}")->Text(39, 53, 5), "     ");
-  EntrySession slower;
+  Session slower;
   slower.Start(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}8{Enter}{Enter}");
   EXPECT_EQ(slower.Text(39, 53, 5), "RACE ");
 }
@@ -283,7 +283,7 @@ TEST(SaveInsertionTest, ARaceAheadOfRunZeroRenumbersEveryRace) {
   const auto prompt = After(RaceLog(), "E{PgUp}{Enter}I");
   EXPECT_EQ(prompt->Text(34, 58, 15), "INSERT NEW DATA");
   EXPECT_EQ(prompt->Text(36, 53, 14), "DATE (JAN 10)?");
-  EntrySession s;
+  Session s;
   s.Start(RaceLog(), "E{PgUp}{Enter}IJAN5{Enter}1994{Enter}{Enter}2000{Enter}YNEW YEAR{Enter}");
   const Log& log = s.program.log;
   EXPECT_EQ(log.LastRun, 5);
@@ -303,7 +303,7 @@ TEST(SaveInsertionTest, ARaceAheadOfRunZeroRenumbersEveryRace) {
 TEST(SaveInsertionTest, AnInsertedRaceInALogWithoutRacesIsRaceZero) {
   std::vector<TestRun> runs = RaceLog();
   for (TestRun& run : runs) run.race.clear();
-  EntrySession s;
+  Session s;
   s.Start(runs, Pick(2, 4) + "I" + kDefaultsWithTime + "YTEMPO{Enter}");
   EXPECT_EQ(s.program.log.LastRace, 0);
   EXPECT_EQ(s.program.log.races.run[0], 2);
@@ -312,13 +312,13 @@ TEST(SaveInsertionTest, AnInsertedRaceInALogWithoutRacesIsRaceZero) {
 }
 
 TEST(SaveInsertionTest, AnOrdinaryRunRenumbersOnlyTheRacesAfterIt) {
-  EntrySession after;
+  Session after;
   after.Start(RaceLog(), Pick(4, 4) + "IAPR20{Enter}1994{Enter}{Enter}2000{Enter}{Enter}");
   EXPECT_EQ(after.Written("RACES.RUN"), Records{});
   EXPECT_EQ(after.Written("PACERY.RUN"), (Records{5, 6}));
   EXPECT_EQ(after.RunRecordOnDisk(5), RunBytes(4420, 300, 1200));
 
-  EntrySession before;
+  Session before;
   before.Start(RaceLog(), Pick(2, 4) + "IFEB20{Enter}1994{Enter}{Enter}2000{Enter}N");
   EXPECT_EQ(before.Written("RACES.RUN"), Records{2});
   EXPECT_EQ(before.RaceRecordOnDisk(1), RaceBytes(1, "10K CLASSIC"));
@@ -339,14 +339,14 @@ TEST(SaveInsertionTest, OrderCheckAgainstTheRunAheadAndTheRunBefore) {
       {4, "APR8{Enter}1994", false}, {0, "JAN1{Enter}1992", true}, {0, "JAN11{Enter}1994", false},
   };
   for (const Case& c : cases) {
-    EntrySession s;
+    Session s;
     s.Start(RaceLog(), Pick(c.run, 4) + "I" + c.date + "{Enter}");
     EXPECT_EQ(s.Text(37, 53, 6) == "MILES ", c.accepted) << c.run << " " << c.date;
   }
 }
 
 TEST(SaveInsertionTest, TheWindowMovesOnByOneRun) {
-  EntrySession s;
+  Session s;
   s.Start(testing::DailyRuns(100), "{PgUp}" + Pick(50, 69) + "I" + kDefaultsWithTime + "{Enter}");
   EXPECT_EQ(s.program.log.LastRun, 100);
   EXPECT_EQ(s.program.ListWindow.top, 36);
@@ -359,16 +359,16 @@ TEST(SaveFullLogTest, AChangeWorksAndAnInsertionIsIgnored) {
   const int last = kMaxRuns - 1;
   const std::vector<TestRun> runs = testing::DailyRuns(kMaxRuns);
   EXPECT_EQ(After(runs, Pick(last, last) + "I")->Text(34, 58, 15), " EDIT OLD DATA ");
-  EntrySession s;
+  Session s;
   s.Start(runs, Pick(last, last) + "IC{Enter}{Enter}5{Enter}{Enter}{Enter}");
   EXPECT_EQ(s.program.log.LastRun, last);
   EXPECT_EQ(s.program.log.runs.distance[last], 500);
   EXPECT_EQ(s.Written("PACERY.RUN"), Records{kMaxRuns});
   EXPECT_EQ(s.program.log.runs.distance[last - 1], 300 + (last - 1) % 500);
   ExpectRestartReadsTheSameLog(s);
-  EntrySession middle;
+  Session middle;
   middle.Start(runs, Pick(last - 9, last) + "C{Enter}{Enter}5{Enter}{Enter}{Esc}");
-  EntrySession fresh;
+  Session fresh;
   fresh.Start(runs, "");
   EXPECT_EQ(testing::Describe(middle.program.log), testing::Describe(fresh.program.log));
 }

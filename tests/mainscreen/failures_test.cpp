@@ -10,7 +10,7 @@
 #include "mainscreen/status_box.h"
 #include "store/bests.h"
 #include "store/dates.h"
-#include "store/file_doubles.h"
+#include "support/file_doubles.h"
 #include "support/session.h"
 
 namespace pacery {

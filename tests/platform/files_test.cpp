@@ -11,12 +11,13 @@
 #include <filesystem>
 
 #include "platform/records.h"
-#include "store/file_doubles.h"
+#include "support/file_doubles.h"
 #include "support/session.h"
 
 namespace pacery {
 namespace {
 
+using testing::FaultyFileSystem;
 using testing::TempDir;
 
 class FilesTest : public ::testing::Test {

@@ -10,12 +10,13 @@
 
 #include "store/bests.h"
 #include "store/dates.h"
-#include "store/file_doubles.h"
+#include "support/file_doubles.h"
 #include "support/session.h"
 
 namespace pacery {
 namespace {
 
+using testing::FaultyFileSystem;
 using testing::FileRead;
 using testing::RaceFileBytes;
 using testing::ReadOnlyFileSystem;

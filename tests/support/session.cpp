@@ -108,7 +108,8 @@ Session::Session(std::shared_ptr<TempDir> shared_dir, std::string command_tail)
     : dir(std::move(shared_dir)),
       disk(dir->Path()),
       files(disk),
-      platform(device, files, std::move(command_tail)),
+      recorded(files),
+      platform(device, recorded, std::move(command_tail)),
       program(platform) {}
 
 bool Session::Run(std::string_view script) {
@@ -119,6 +120,25 @@ bool Session::Run(std::string_view script) {
   } catch (const KeyScriptEnded&) {
     return false;
   }
+}
+
+bool Session::Start(const std::vector<TestRun>& runs, std::string_view script) {
+  WriteLogFiles(*dir, runs);
+  return Run(script);
+}
+
+std::vector<int> Session::Written(std::string_view file) const {
+  std::vector<int> records;
+  for (const RecordedWrite& write : recorded.writes) {
+    if (write.file == file) records.push_back(write.record);
+  }
+  return records;
+}
+
+std::unique_ptr<Session> After(const std::vector<TestRun>& runs, std::string_view script) {
+  auto session = std::make_unique<Session>();
+  session->Start(runs, script);
+  return session;
 }
 
 }  // namespace pacery::testing

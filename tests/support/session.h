@@ -1,5 +1,7 @@
 // A whole Pacery run for a test: a fresh directory for the data files, the headless
-// frontend with a key script and a fixed date, and the program state to look at after.
+// frontend with a key script and a fixed date, and the program state to look at after. The
+// files are reached through a file system that can be made to fail and one that records
+// every record written to the data files.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/file_doubles.h"
 
 namespace pacery::testing {
 
@@ -61,9 +64,11 @@ class Session {
   explicit Session(std::string command_tail = {});
   explicit Session(std::shared_ptr<TempDir> dir, std::string command_tail = {});
 
-  // Starts Pacery and feeds it the script; returns when the program ends or waits for a
-  // key after the last one. True when the program ended by itself.
+  // Starts Pacery afresh (loading the files) and feeds it the script; returns when the
+  // program ends or waits for a key after the last one. True when the program ended by itself.
   bool Run(std::string_view script);
+  // Writes the data files for these runs, then runs the keys.
+  bool Start(const std::vector<TestRun>& runs, std::string_view script);
 
   const Console& Screen() const { return platform.display.console; }
   const Graphics& Surface() const { return platform.display.graphics; }
@@ -71,13 +76,23 @@ class Session {
   std::string Text(int row, int column, int length) const { return Screen().TextAt(row, column, length); }
   int ColourAt(int row, int column) const { return Screen().At(row, column).colour; }
   std::string File(std::string_view name) const { return dir->Read(name); }
+  // Record k (from 1) of a data file as it is on disk.
+  std::string RunRecordOnDisk(int k) const { return File("PACERY.RUN").substr((k - 1) * 6, 6); }
+  std::string RaceRecordOnDisk(int k) const { return File("RACES.RUN").substr((k - 1) * 21, 21); }
+  // The record numbers written to one data file, in order.
+  std::vector<int> Written(std::string_view file) const;
 
   std::shared_ptr<TempDir> dir;
   HeadlessDevice device;
   DiskFileSystem disk;
   FaultyFileSystem files;
+  RecordingFileSystem recorded;
   Platform platform;
   Program program;
 };
+
+// A fresh session on these data files after the keys: the way to look at a screen midway,
+// since every Run starts the program anew.
+std::unique_ptr<Session> After(const std::vector<TestRun>& runs, std::string_view script);
 
 }  // namespace pacery::testing

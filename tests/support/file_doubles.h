@@ -1,0 +1,131 @@
+// Stand-ins around a real file system for tests. One base passes every call through; on it
+// are built a file system that records reads and data-file writes, one whose files can only
+// be read (a write-protected file for a user who is not root), and one that makes chosen
+// writes and syncs fail (a full disk, a crash).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace pacery::testing {
+
+// Passes every call to an inner file, keeping its error.
+class PassingFile : public File {
+ public:
+  explicit PassingFile(std::unique_ptr<File> inner) : inner_(std::move(inner)) {}
+  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
+    return Pass(inner_->ReadAt(offset, length, out));
+  }
+  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
+    return Pass(inner_->WriteAt(offset, bytes));
+  }
+  bool Append(std::string_view bytes) override { return Pass(inner_->Append(bytes)); }
+  bool Sync() override { return Pass(inner_->Sync()); }
+  bool Close() override { return Pass(inner_->Close()); }
+  std::int64_t Size() override { return inner_->Size(); }
+
+ protected:
+  bool Pass(bool ok) {
+    if (!ok) error_ = inner_->Error();
+    return ok;
+  }
+  std::unique_ptr<File> inner_;
+};
+
+// Passes every call to an inner file system.
+class PassingFileSystem : public FileSystem {
+ public:
+  explicit PassingFileSystem(FileSystem& inner) : inner_(inner) {}
+  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override {
+    return inner_.Open(name, mode, error);
+  }
+  bool Exists(std::string_view name) override { return inner_.Exists(name); }
+  bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
+  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
+
+ protected:
+  FileSystem& inner_;
+};
+
+struct FileRead {
+  std::string name;
+  std::int64_t offset = 0;
+  std::size_t length = 0;
+  bool operator==(const FileRead&) const = default;
+};
+
+// One record written to PACERY.RUN or RACES.RUN, numbered from 1 in the record size of its
+// file (6 and 21 bytes).
+struct RecordedWrite {
+  std::string file;
+  int record = 0;
+  std::string bytes;
+  bool operator==(const RecordedWrite&) const = default;
+};
+
+// Records every read (to see how a file is read, block by block) and every record written
+// to the two data files (to name exactly which records a change rewrote).
+class RecordingFileSystem : public PassingFileSystem {
+ public:
+  using PassingFileSystem::PassingFileSystem;
+  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+
+  std::vector<FileRead> reads;
+  // The writes to the data files so far, in order.
+  std::vector<RecordedWrite> writes;
+  // How often a data file was opened while something was written to it.
+  int write_openings = 0;
+};
+
+// Every file may be read, none written, created or removed.
+class ReadOnlyFileSystem : public PassingFileSystem {
+ public:
+  using PassingFileSystem::PassingFileSystem;
+  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+  bool Remove(std::string_view name, std::string& error) override;
+};
+
+// Makes chosen operations fail, to prove that failures are handled. Writes and syncs (of
+// files and of the directory) are counted across all files; once the budget is spent every
+// later write, sync and open for writing fails, the way a full disk refuses them (a file can
+// still be removed); after a stop removals fail too, the way a crash stops everything after it.
+class FaultyFileSystem : public PassingFileSystem {
+ public:
+  using PassingFileSystem::PassingFileSystem;
+
+  // Lets `count` more writes and syncs succeed, then fails the rest with `message`.
+  void FailAfter(int count, std::string message = "disk full");
+  // As FailAfter, as if the process died there: nothing is removed either, and the write that
+  // meets the stop leaves its first half behind, the way a power cut in a write may.
+  void StopAfter(int count);
+  // Opening `name` for writing fails with `reason` from now on, the way it does for a
+  // write-protected file, while every other file goes on as before.
+  void RefuseWrites(std::string name, std::string reason);
+  void Heal() { budget_ = -1; }
+  int OperationsSoFar() const { return operations_; }
+  // Called by the files: true when the next write or sync may go through.
+  bool Allow(std::string& error);
+  // Called by a file whose write was refused: true once after StopAfter, for a torn write.
+  bool TearThisWrite();
+
+  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+  bool Remove(std::string_view name, std::string& error) override;
+  bool SyncDirectory(std::string& error) override { return Allow(error) && inner_.SyncDirectory(error); }
+
+ private:
+  int budget_ = -1;
+  int operations_ = 0;
+  bool stopped_ = false;   // removals fail with the rest once the budget is spent
+  bool tear_ = false;      // the stop is still to come and will tear its write
+  bool tear_now_ = false;  // the operation just refused was that stop
+  std::string message_;
+  std::string refused_name_;
+  std::string refused_reason_;
+};
+
+}  // namespace pacery::testing
