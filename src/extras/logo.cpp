@@ -75,6 +75,13 @@ void DrawBanner(Graphics& graphics) {
   }
 }
 
+// Puts the frame on the screen and returns the clock once it is there, so that the waits
+// timed from it are what the runner sees, however slow the output.
+double Presented(Platform& io) {
+  io.device.Present(io.display);
+  return io.SecondsClock();
+}
+
 // Waits until `seconds` have passed since `since` on the monotonic clock; the time spent
 // since then counts towards it.
 void WaitSince(Platform& io, double since, double seconds) {
@@ -90,16 +97,15 @@ void ShowLogo(Program& program, const std::function<void(Program&)>& load_log) {
   EnterGraphicsMode(io.display, kTitleRows);
   graphics.DrawImage(kLogoX, kLogoY, picture);
   graphics.WriteText(kPresentsRow, kPresentsColumn, kWhite, kPresents);
-  WaitSince(io, io.SecondsClock(), kPictureSeconds);
+  WaitSince(io, Presented(io), kPictureSeconds);
 
   graphics.SetPaletteEntry(kHiddenColour, kBlack);
   graphics.WriteText(1, 1, kHiddenColour, kName);
   DrawBanner(graphics);
   graphics.WriteText(kVersionRow, kVersionColumn, kWhite, "Version " + std::string(kVersion));
   graphics.WriteText(kVersionRow + 1, kDateColumn, kWhite, kReleaseDate);
-  const double shown = io.SecondsClock();
-  // Shown at once: a long load may use up the whole wait below.
-  io.device.WaitUntil(io.display, shown);
+  // Shown before the load: a long load may use up the whole wait below.
+  const double shown = Presented(io);
 
   load_log(program);
 

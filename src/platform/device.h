@@ -47,6 +47,10 @@ class Device {
   // Shows the display, then waits until the monotonic clock reads at least `until`.
   // Keys that arrive meanwhile stay queued.
   virtual void WaitUntil(const Display& display, double until) = 0;
+  // Shows the display and returns once the frame has reached the screen (written out and
+  // flushed to it), so that a wait timed from the clock read after it is the time the
+  // runner sees that frame.
+  virtual void Present(const Display& display) = 0;
 };
 
 }  // namespace pacery

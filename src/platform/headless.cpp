@@ -75,6 +75,11 @@ double HeadlessDevice::MonotonicSeconds() {
 
 double HeadlessDevice::SecondsSinceMidnight() { return time_of_day_ + (now_ - 1000.0); }
 
+void HeadlessDevice::Present(const Display& display) {
+  now_ += seconds_per_present_;
+  if (observer_) observer_(display);
+}
+
 void HeadlessDevice::WaitUntil(const Display& display, double until) {
   Show(display);
   if (until > now_) now_ = until;

@@ -40,6 +40,8 @@ class HeadlessDevice : public Device {
   void SetTimeOfDay(double seconds) { time_of_day_ = seconds; }
   // Seconds the fake clock moves on every read, to stand for work that takes time.
   void SetSecondsPerRead(double seconds) { seconds_per_read_ = seconds; }
+  // Seconds the fake clock moves while a frame is presented, to stand for slow output.
+  void SetSecondsPerPresent(double seconds) { seconds_per_present_ = seconds; }
   double Now() const { return now_; }
   int Waits() const { return waits_; }
   // The cursor as the runner saw it at the latest wait: where it stood and whether it showed.
@@ -51,6 +53,7 @@ class HeadlessDevice : public Device {
   double SecondsSinceMidnight() override;
   CalendarDate SystemDate() override { return today_; }
   void WaitUntil(const Display& display, double until) override;
+  void Present(const Display& display) override;
 
  private:
   void Show(const Display& display);
@@ -60,6 +63,7 @@ class HeadlessDevice : public Device {
   double now_ = 1000.0;
   double time_of_day_ = 12 * 3600.0;
   double seconds_per_read_ = 0.0;
+  double seconds_per_present_ = 0.0;
   int waits_ = 0;
   TypingCursor cursor_{};
 };

@@ -144,15 +144,41 @@ TEST(LogoTest, TheTextScreenFollowsWithThePaletteBackAndTheSourceBlackedOut) {
 }
 
 TEST(LogoTest, TheScreenStandsThreeSecondsAfterTheVersionAndALongLoadShortensTheWait) {
+  // Every read of the clock takes this long, the one just after the version lines reached
+  // the screen among them; the wait counts from that read, and the load's reads count
+  // towards it.
   struct Case {
-    double seconds_per_read;  // the load's own time, through the clock read after it
-    double standing;          // from the version lines to the text screen
-  } cases[] = {{0, 3}, {0.5, 3}, {1.5, 3}, {2.5, 3}, {3, 3}, {5, 5}};
+    double seconds_per_read;
+    double standing;  // from the version lines on the screen to the text screen
+  } cases[] = {{0, 3}, {0.5, 3.5}, {1.5, 4.5}, {2.5, 5.5}};
   for (const Case& c : cases) {
     WatchedStart w({}, c.seconds_per_read);
     w.Start();
     const Shown& version = w.VersionShown();
     EXPECT_EQ(w.FirstText().now - version.now, c.standing) << c.seconds_per_read;
+  }
+  for (double long_reads : {3.0, 5.0}) {
+    WatchedStart w({}, long_reads);
+    w.Start();
+    const Shown& version = w.VersionShown();
+    EXPECT_GE(w.FirstText().now - version.now, 3.0) << long_reads;
+    // The load used up the wait: the next thing shown after the version lines is the text.
+    const Shown& next = w.shown[&version - w.shown.data() + 1];
+    EXPECT_EQ(next.mode, DisplayMode::Text) << long_reads;
+  }
+}
+
+TEST(LogoTest, EachWaitStartsOnceItsFrameHasReachedTheScreen) {
+  // Output so slow that every frame takes 0.75 s to reach the screen: the picture still
+  // stands a whole second and the version lines three, counted from their arrival.
+  for (double present : {0.0, 0.75, 2.0}) {
+    WatchedStart w;
+    w.s.device.SetSecondsPerPresent(present);
+    w.Start();
+    const Shown& picture = w.shown.at(0);
+    const Shown& version = w.VersionShown();
+    EXPECT_DOUBLE_EQ(version.now - picture.now, 1.0 + present) << present;
+    EXPECT_DOUBLE_EQ(w.FirstText().now - version.now, 3.0) << present;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,6 +134,12 @@ bool CursesScreen::Show(const Display& display) {
   SendCells(image_due, display.ShownCursor());
   if (image_due) SendImage(display.graphics);
   return true;
+}
+
+void CursesScreen::Flush() {
+  std::fflush(out_);
+  while (::tcdrain(fileno(out_)) != 0 && errno == EINTR) {
+  }
 }
 
 void CursesScreen::BuildCells(const Display& display) {

@@ -36,6 +36,9 @@ class CursesScreen {
   // Shows the display; while the terminal is too small for it, shows the size notice
   // instead and returns false.
   bool Show(const Display& display);
+  // Returns once everything sent so far has left for the terminal: the library's buffer is
+  // written out and the terminal has taken the bytes from the line.
+  void Flush();
 
   struct Event {
     enum class Kind { kNothing, kKey, kResize };

@@ -109,6 +109,12 @@ void TerminalDevice::WaitUntil(const Display& display, double until) {
   }
 }
 
+void TerminalDevice::Present(const Display& display) {
+  const WaitingScope waiting;
+  screen_->Show(display);
+  screen_->Flush();
+}
+
 int TerminalDevice::MillisecondsUntil(double deadline) {
   const double milliseconds = std::ceil((deadline - MonotonicSeconds()) * kMillisecondsPerSecond);
   if (milliseconds <= 0) return 0;

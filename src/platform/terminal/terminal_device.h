@@ -24,6 +24,7 @@ class TerminalDevice : public Device {
   double SecondsSinceMidnight() override;
   CalendarDate SystemDate() override;
   void WaitUntil(const Display& display, double until) override;
+  void Present(const Display& display) override;
 
   CursesScreen& Screen() { return *screen_; }
 
