@@ -8,6 +8,7 @@
 
 #include "entry/entry_fields.h"
 #include "store/format.h"
+#include "store/run_checks.h"
 #include "store/units.h"
 
 namespace pacery {
@@ -18,8 +19,6 @@ constexpr int kDistanceWidth = 5;
 constexpr int kTimeWidth = 7;
 constexpr int kDefaultDistance = 300;
 constexpr int kDefaultTime = 1;
-constexpr int kMaxDistance = 9999;
-constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and anything faster
 constexpr int kAcceptedDistanceBlanks = 14;
 constexpr int kTimeRowBlanks = 25;
 
@@ -117,7 +116,7 @@ int AcceptedDistance(const DistanceTyping& typing, char c, int fallback) {
   switch (c) {
     case keys::kEnter:
       if (typing.value != 0) return typing.value;
-      return fallback >= 1 && fallback <= kMaxDistance ? fallback : 0;
+      return DistanceFits(fallback) ? fallback : 0;
     case 'H':
       return kHalfMarathonHundredths;
     case 'M':
@@ -181,12 +180,9 @@ void BackspaceTime(Stopwatch& w) {
 
 Stopwatch StopwatchOf(int t) { return {t / 3600, (t % 3600) / 60, t % 60}; }
 
-// Some time, a pace slower than 4:00 a mile over d hundredths, and real minutes and seconds.
-bool TimeFits(const Stopwatch& w, int d) {
-  if (w.Sum() <= 0 || d <= 0) return false;
-  const float minutes = static_cast<float>(w.hours * 60 + w.minutes) + static_cast<float>(w.seconds) / 60.0f;
-  const float pace = minutes / static_cast<float>(d) * 100.0f;
-  return pace > kFastestPace && w.minutes < 60 && w.seconds < 60;
+// Real minutes and seconds, and a time the log takes over d hundredths.
+bool StopwatchFits(const Stopwatch& w, int d) {
+  return w.minutes < 60 && w.seconds < 60 && TimeFits(w.TotalSeconds(), d);
 }
 
 }  // namespace
@@ -227,7 +223,7 @@ bool TimeField(Entry& entry) {
     if (c == keys::kEnter) {
       // A refused default leaves the field as it was, so the next digit starts afresh.
       const Stopwatch candidate = typed.Sum() == 0 ? StopwatchOf(fallback) : typed;
-      if (!TimeFits(candidate, entry.log().runs.distance[entry.q])) continue;
+      if (!StopwatchFits(candidate, entry.log().runs.distance[entry.q])) continue;
       const int t = candidate.TotalSeconds();
       entry.log().runs.time[entry.q] = static_cast<std::int16_t>(t);
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, std::string(kTimeRowBlanks, ' '));

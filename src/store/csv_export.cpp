@@ -1,0 +1,74 @@
+#include "store/csv_export.h"
+
+#include <cstdlib>
+
+#include "store/dates.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+// Hundredths of a mile in kilometre hundredths: 1.609344 km a mile, exactly, halves up.
+constexpr long long kMetresPerThousandMiles = 1'609'344;
+
+std::string Signed(long long value, std::string digits) { return value < 0 ? "-" + digits : digits; }
+
+// Hundredths as a number with two decimals, "6.20".
+std::string TwoDecimals(long long hundredths) {
+  const long long magnitude = std::llabs(hundredths);
+  return Signed(hundredths, std::to_string(magnitude / 100) + "." + TwoDigits(static_cast<int>(magnitude % 100)));
+}
+
+std::string Kilometres(long long mile_hundredths) {
+  const long long magnitude = std::llabs(mile_hundredths);
+  return Signed(mile_hundredths, TwoDecimals((magnitude * kMetresPerThousandMiles + 500'000) / 1'000'000));
+}
+
+// "0:52:23": hours always, minutes and seconds in two digits.
+std::string HoursMinutesSeconds(long long seconds) {
+  const long long t = std::llabs(seconds);
+  return Signed(seconds, std::to_string(t / 3600) + ":" + TwoDigits(static_cast<int>(t % 3600 / 60)) + ":" +
+                             TwoDigits(static_cast<int>(t % 60)));
+}
+
+// The pace the run list shows, without its padding: "8:27".
+std::string Pace(int seconds, int hundredths) {
+  if (hundredths == 0) return {};
+  const int p = PaceSeconds(seconds, hundredths);
+  return Signed(p, std::to_string(std::abs(p) / 60) + ":" + TwoDigits(std::abs(p) % 60));
+}
+
+std::string IsoDate(std::int32_t code) {
+  return std::to_string(YearOf(code)) + "-" + TwoDigits(MonthOf(code)) + "-" + TwoDigits(DayOf(code));
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CsvRunLine(const Log& log, int i, std::string_view race) {
+  const int distance = log.runs.distance[i];
+  const int time = log.runs.time[i];
+  return IsoDate(log.runs.date[i]) + "," + TwoDecimals(distance) + "," + Kilometres(distance) + "," +
+         HoursMinutesSeconds(time) + "," + Pace(time, distance) + "," + CsvField(race);
+}
+
+std::string LogAsCsv(const Log& log) {
+  std::string csv = std::string(kCsvHeader) + "\n";
+  for (int i = 0; i <= log.LastRun; ++i) {
+    const int r = RaceOfRun(log, i);
+    csv += CsvRunLine(log, i, r >= 0 ? std::string_view(log.races.description[r]) : std::string_view()) + "\n";
+  }
+  return csv;
+}
+
+}  // namespace pacery

@@ -1,0 +1,21 @@
+// The log as a spreadsheet reads it: CSV with a header line, one line per run oldest first,
+// LF line ends; a field holding a comma, a quote or a line end is quoted, its quotes doubled.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/tables.h"
+
+namespace pacery {
+
+inline constexpr std::string_view kCsvHeader = "date,miles,km,time,pace,race";
+
+// One field as CSV writes it.
+std::string CsvField(std::string_view text);
+// The line of run i (without its line end); `race` is its description, empty for no race.
+std::string CsvRunLine(const Log& log, int i, std::string_view race);
+// The whole file: the header, then every run.
+std::string LogAsCsv(const Log& log);
+
+}  // namespace pacery

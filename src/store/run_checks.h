@@ -1,0 +1,21 @@
+// What makes a distance and a time ones the log takes, judged the same for a run typed in
+// and for one read from another program's file: 0.01 to 99.99 miles, and a time of at most
+// 8:59:59 whose pace is slower than 4:00 a mile.
+#pragma once
+
+#include <string_view>
+
+namespace pacery {
+
+inline constexpr int kMaxDistance = 9999;  // hundredths of a mile: two whole-mile digits
+inline constexpr int kMaxTime = 8 * 3600 + 59 * 60 + 59;
+inline constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and anything faster
+
+// Why the log would not take the distance, or the time over the distance; empty when it would.
+std::string_view DistanceFault(long long hundredths);
+std::string_view TimeFault(long long seconds, long long hundredths);
+
+inline bool DistanceFits(long long hundredths) { return DistanceFault(hundredths).empty(); }
+inline bool TimeFits(long long seconds, long long hundredths) { return TimeFault(seconds, hundredths).empty(); }
+
+}  // namespace pacery
