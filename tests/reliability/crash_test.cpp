@@ -15,15 +15,17 @@ using testing::ScratchDirectory;
 using testing::Session;
 using testing::StartAgain;
 using testing::StartState;
+using testing::GrownLog;
 using testing::TwoRaceLog;
 
 struct ChangeKind {
   const char* name;
   const char* command_tail;
   const char* keys;
+  std::vector<testing::TestRun> (*log)() = TwoRaceLog;
 };
 
-constexpr ChangeKind kKinds[] = {
+const ChangeKind kKinds[] = {
     {"new run", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}"},
     {"new race", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}"},
     {"change of a race run", "", "E{Up}{Up}{Up}{Enter}C{Enter}{Enter}7{Enter}{Enter}N"},
@@ -31,6 +33,12 @@ constexpr ChangeKind kKinds[] = {
      "E{Up}{Up}{Up}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YFIRST{Enter}"},
     {"deletion of a race run", "", "E{Up}{Up}{Up}{Enter}DY"},
     {"NEW", "NEW", ""},
+    // The files of a grown log: past the 2000 and 200 records that a new log's files hold.
+    {"new race on a grown log", "", " {Enter}{Enter}{Enter}2000{Enter}YPARK{Enter}", GrownLog},
+    {"insertion far back in a grown log", "",
+     "E{PgUp}{PgUp}{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YEARLY{Enter}", GrownLog},
+    {"deletion of a race run in a grown log", "", "E{Up}{Up}{Up}{Up}{Enter}DY", GrownLog},
+    {"NEW on a grown log", "NEW", "", GrownLog},
 };
 
 struct Reference {
@@ -42,7 +50,7 @@ struct Reference {
 Reference RunUnharmed(const ChangeKind& kind) {
   Reference reference;
   auto dir = ScratchDirectory();
-  WriteLogFiles(*dir, TwoRaceLog());
+  WriteLogFiles(*dir, kind.log());
   reference.before = StartAgain(dir);
   Session s(dir, kind.command_tail);
   s.Run(kind.keys);
@@ -58,7 +66,7 @@ TEST(CrashTest, AChangeStoppedAnywhereIsFoundWholeOrNotAtAll) {
     bool reached_after = false;
     for (int k = 0; k <= reference.operations; ++k) {
       auto dir = ScratchDirectory();
-      WriteLogFiles(*dir, TwoRaceLog());
+      WriteLogFiles(*dir, kind.log());
       std::string shown;
       {
         Session stopped(dir, kind.command_tail);

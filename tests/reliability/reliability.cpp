@@ -1,5 +1,6 @@
 #include "reliability.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace pacery::testing {
@@ -10,6 +11,18 @@ std::vector<TestRun> TwoRaceLog() {
           {1994, 3, 1, 500, 2000, ""},
           {1994, 4, 9, 1311, 5400, "HALF"},
           {1994, 5, 1, 800, 3600, ""}};
+}
+
+std::vector<TestRun> GrownLog() {
+  using namespace std::chrono;
+  std::vector<TestRun> runs;
+  for (int i = 0; i < 2003; ++i) {
+    const year_month_day ymd{sys_days{1994y / January / 1} + days{i}};
+    runs.push_back({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                    static_cast<int>(static_cast<unsigned>(ymd.day())), 310, 1500,
+                    i % 9 == 0 ? "RACE " + std::to_string(i) : ""});
+  }
+  return runs;
 }
 
 std::shared_ptr<TempDir> ScratchDirectory() {

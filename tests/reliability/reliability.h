@@ -12,6 +12,9 @@ namespace pacery::testing {
 
 // Five runs of 1994; run 1 is the race "10K CLASSIC" and run 3 the race "HALF".
 std::vector<TestRun> TwoRaceLog();
+// A log past the size of a new log's files: 2003 runs of 3.10 miles, one a day from 1994,
+// every ninth of them a race (223 races).
+std::vector<TestRun> GrownLog();
 
 // A fresh directory, on the memory file system when there is one: these tests sync files
 // thousands of times, which costs nothing there.

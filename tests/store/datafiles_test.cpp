@@ -10,6 +10,7 @@
 
 #include "store/bests.h"
 #include "store/dates.h"
+#include "store/journal.h"
 #include "support/file_doubles.h"
 #include "support/session.h"
 
@@ -379,6 +380,81 @@ TEST_F(DataFilesTest, AMissingOrUnwritableDataFileIsNotWrittenAround) {
   Log unreadable;
   EXPECT_NE(LoadLog(unreadable, disk), "");
   EXPECT_EQ(unreadable.LastRun, -1);
+}
+
+// The part of a record at the end of a file counts for nothing, however it begins.
+TEST_F(DataFilesTest, APartOfARecordAtTheEndOfAFileIsNotRead) {
+  for (int extra = 1; extra < kRunRecordSize; ++extra) {
+    std::string runs = RunFileBytes(RunsFrom1993(2003)).substr(0, 2003 * 6);
+    runs += std::string(static_cast<std::size_t>(extra), '\x65');
+    dir.Write("PACERY.RUN", runs);
+    dir.Write("RACES.RUN", RaceRecord(4, "WHOLE") + RaceRecord(2002, "LAST").substr(0, 2 + extra));
+    EXPECT_EQ(LoadLog(log, disk), "") << extra;
+    EXPECT_EQ(log.LastRun, 2002) << extra;
+    EXPECT_EQ(log.runs.date[2003], 0) << extra;
+    EXPECT_EQ(log.LastRace, 0) << extra;
+  }
+}
+
+// However large a file, loading reads no further than the tables' limits need: the record
+// after the last that fits tells that there is more.
+TEST_F(DataFilesTest, AFileFarLargerThanTheLimitsIsReadOnlyAsFarAsTheyNeed) {
+  std::string runs;
+  for (int i = 0; i < 40 * kMaxRuns; ++i) runs += RunRecord(MakeDateCode(2000, 1, 1), 500, 2400);
+  std::string races;
+  for (int r = 0; r < 20 * kMaxRaces; ++r) races += RaceRecord(r % kMaxRuns, "RACE");
+  dir.Write("PACERY.RUN", runs);
+  dir.Write("RACES.RUN", races);
+  RecordingFileSystem files(disk);
+  EXPECT_EQ(LoadLog(log, files),
+            "PACERY.RUN holds more than 9,999 runs; only the first 9,999 were loaded; "
+            "RACES.RUN holds more than 999 races; only the first 999 were loaded");
+  EXPECT_EQ(log.LastRun, kMaxRuns - 1);
+  EXPECT_EQ(log.LastRace, kMaxRaces - 1);
+  std::int64_t run_end = 0;
+  std::int64_t race_end = 0;
+  for (const FileRead& read : files.reads) {
+    std::int64_t& end = read.name == "PACERY.RUN" ? run_end : race_end;
+    end = std::max(end, read.offset + static_cast<std::int64_t>(read.length));
+  }
+  EXPECT_EQ(run_end, (kMaxRuns + 1) * kRunRecordSize);
+  EXPECT_EQ(race_end, (kMaxRaces + 1) * kRaceRecordSize);
+  EXPECT_EQ(files.reads.size(), 100u + 5u);
+
+  // A file of exactly the limits holds no more than the tables take, and says nothing.
+  dir.Write("PACERY.RUN", runs.substr(0, kMaxRuns * kRunRecordSize));
+  dir.Write("RACES.RUN", races.substr(0, kMaxRaces * kRaceRecordSize));
+  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(log.LastRun, kMaxRuns - 1);
+  EXPECT_EQ(log.LastRace, kMaxRaces - 1);
+}
+
+// A change still waiting in the journal is read over the files, past their ends too.
+TEST_F(DataFilesTest, AChangeWaitingInTheJournalGrowsTheLogAsLoadingReadsIt) {
+  testing::WriteLogFiles(dir, RunsFrom1993(2000));
+  Log grown;
+  LoadLog(grown, disk);
+  grown.runs.date[2000] = MakeDateCode(2026, 12, 20);
+  grown.runs.distance[2000] = 1000;
+  grown.runs.time[2000] = 3600;
+  grown.LastRun = 2000;
+  grown.LastRace = 0;
+  grown.races.run[0] = 2000;
+  grown.races.description[0] = "PAST THE END";
+  LogChange change;
+  change.AddRuns(grown, 2000, 2000);
+  change.AddRaces(grown, 0, 0);
+  dir.Write("PACERY.JNL", EncodeJournal(change));
+  // Files that cannot be written leave the change waiting, and it is read over them.
+  ReadOnlyFileSystem files(disk);
+  const std::string error = LoadLog(log, files);
+  EXPECT_NE(error.find(kJournalOnlyNotice), std::string::npos);
+  EXPECT_EQ(log.LastRun, 2000);
+  EXPECT_EQ(log.runs.distance[2000], 1000);
+  EXPECT_EQ(log.LastRace, 0);
+  EXPECT_EQ(log.races.run[0], 2000);
+  EXPECT_EQ(log.races.description[0], "PAST THE END");
+  EXPECT_EQ(dir.Read("PACERY.RUN").size(), 12000u);
 }
 
 }  // namespace
