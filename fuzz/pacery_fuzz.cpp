@@ -49,6 +49,9 @@ class FuzzFiles : public pacery::FileSystem {
   }
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  std::unique_ptr<pacery::File> OpenReplacement(std::string_view name, std::string& error) override {
+    return inner_.OpenReplacement(name, error);
+  }
   std::unique_ptr<pacery::File> OpenPrinter(std::string& error) override {
     error = "no printer";
     return nullptr;

@@ -33,6 +33,9 @@ class WithBuiltinFiles : public FileSystem {
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Exists(std::string_view name) override;
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override {
+    return inner_.OpenReplacement(name, error);
+  }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
   bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
 

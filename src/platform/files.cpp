@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace pacery {
@@ -75,6 +76,96 @@ class DiskFile : public File {
   std::int64_t end_ = 0;
 };
 
+// The directory part of a path, "." for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where a chain of symbolic links ends: the file that opening `path` would reach, which
+// need not exist yet.
+std::string FinalPath(std::string path) {
+  constexpr int kMostLinks = 40;  // as many as the system itself follows
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (length <= 0) return path;
+    const std::string link(target, static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+  return path;
+}
+
+bool SyncDirectoryOf(const std::string& path, std::string& error) {
+  const std::string directory = DirectoryOf(path);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason("cannot open", directory);
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  if (!synced) error = Reason("cannot save", directory);
+  ::close(fd);
+  return synced;
+}
+
+// A file written beside the one it replaces, under a temporary name; a close after which
+// everything reached the disk renames it over the older one. Any failure, or no close at
+// all, removes it and leaves the older file alone.
+class ReplacementFile : public File {
+ public:
+  ReplacementFile(std::unique_ptr<DiskFile> temporary, std::string temporary_path, std::string path,
+                  std::string name)
+      : temporary_(std::move(temporary)),
+        temporary_path_(std::move(temporary_path)),
+        path_(std::move(path)),
+        name_(std::move(name)) {}
+  ~ReplacementFile() override { Discard(); }
+
+  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
+    return Pass(temporary_->ReadAt(offset, length, out));
+  }
+  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
+    return Pass(temporary_->WriteAt(offset, bytes));
+  }
+  bool Append(std::string_view bytes) override { return Pass(temporary_->Append(bytes)); }
+  bool Sync() override { return Pass(temporary_->Sync()); }
+  std::int64_t Size() override { return temporary_->Size(); }
+
+  bool Close() override {
+    if (!temporary_) return error_.empty();
+    if (!error_.empty() || !Pass(temporary_->Sync()) || !Pass(temporary_->Close())) {
+      Discard();
+      return false;
+    }
+    if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
+      error_ = Reason("cannot replace", name_);
+      Discard();
+      return false;
+    }
+    temporary_.reset();
+    return SyncDirectoryOf(path_, error_);
+  }
+
+ private:
+  bool Pass(bool ok) {
+    if (!ok && error_.empty()) error_ = temporary_->Error();
+    return ok;
+  }
+  void Discard() {
+    if (!temporary_) return;
+    temporary_.reset();
+    ::unlink(temporary_path_.c_str());
+  }
+  std::unique_ptr<DiskFile> temporary_;
+  std::string temporary_path_;
+  std::string path_;
+  std::string name_;
+};
+
 }  // namespace
 
 bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error) {
@@ -83,7 +174,7 @@ bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std
   if (!files.Exists(from)) return true;
   auto source = files.Open(from, OpenMode::ReadOnly, error);
   if (!source) return false;
-  auto target = files.Open(to, OpenMode::Replace, error);
+  auto target = files.OpenReplacement(to, error);
   if (!target) return false;
   std::string piece;
   for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(piece.size())) {
@@ -165,6 +256,33 @@ bool DiskFileSystem::SyncDirectory(std::string& error) {
   if (!synced) error = Reason("cannot save", directory_);
   ::close(fd);
   return synced;
+}
+
+std::unique_ptr<File> DiskFileSystem::OpenReplacement(std::string_view name, std::string& error) {
+  const std::string path = FinalPath(Path(name));
+  // The older file must be one that could be opened for writing, as replacing it in place
+  // would need; the new one keeps its permissions.
+  struct stat older {};
+  const bool exists = ::stat(path.c_str(), &older) == 0;
+  if (exists && !S_ISREG(older.st_mode)) {
+    error = "cannot open " + std::string(name) + ": " +
+            (S_ISDIR(older.st_mode) ? std::strerror(EISDIR) : "not a file");
+    return nullptr;
+  }
+  if (exists && ::access(path.c_str(), W_OK) != 0) {
+    error = Reason("cannot open", name);
+    return nullptr;
+  }
+  const std::string temporary_path = path + ".TMP";
+  ::unlink(temporary_path.c_str());  // left by a run that was cut short
+  const int fd = ::open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = Reason("cannot open", name);
+    return nullptr;
+  }
+  if (exists) ::fchmod(fd, older.st_mode & 07777);
+  return std::make_unique<ReplacementFile>(std::make_unique<DiskFile>(fd, std::string(name)), temporary_path,
+                                           path, std::string(name));
 }
 
 }  // namespace pacery

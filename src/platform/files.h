@@ -41,6 +41,10 @@ class FileSystem {
   virtual std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) = 0;
   virtual bool Exists(std::string_view name) = 0;
   virtual bool Remove(std::string_view name, std::string& error) = 0;
+  // A file that takes the place of `name` only when it is closed whole: it is written to a
+  // temporary file beside the older one, synced, renamed over it, and the directory synced.
+  // Until then, and for good when anything fails, the older file stays as it was.
+  virtual std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) = 0;
   // The printer: text written to it goes to the system's print spooler.
   virtual std::unique_ptr<File> OpenPrinter(std::string& error) = 0;
   // The directory's list of names reaches the disk, so that a file just created survives a
@@ -48,7 +52,8 @@ class FileSystem {
   virtual bool SyncDirectory(std::string& error) = 0;
 };
 
-// Copies `from` over `to`, replacing any older copy; a missing source is not an error.
+// Copies `from` over `to`, replacing any older copy only once the new one is whole on the
+// disk; a missing source is not an error.
 bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error);
 
 // Files of one directory of the real file system.
@@ -58,6 +63,8 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Exists(std::string_view name) override;
   bool Remove(std::string_view name, std::string& error) override;
+  // Through a symbolic link, the file it leads to is replaced and the link stays.
+  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
   std::unique_ptr<File> OpenPrinter(std::string& error) override;
   bool SyncDirectory(std::string& error) override;
   const std::string& Directory() const { return directory_; }

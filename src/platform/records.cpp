@@ -78,7 +78,7 @@ std::string TextIn::ReadLine() {
 
 bool TextOut::Open(FileSystem& files, std::string_view name) {
   error_.clear();
-  file_ = name == kPrinterDevice ? files.OpenPrinter(error_) : files.Open(name, OpenMode::Replace, error_);
+  file_ = name == kPrinterDevice ? files.OpenPrinter(error_) : files.OpenReplacement(name, error_);
   return file_ != nullptr;
 }
 
@@ -93,6 +93,12 @@ bool TextOut::WriteLine(std::string_view text) { return Write(text) && Write("\r
 
 bool TextOut::Close() {
   if (!file_) return error_.empty();
+  // After a failed write the file is dropped unclosed, so that a replacement never takes
+  // the place of the older file.
+  if (!error_.empty()) {
+    file_.reset();
+    return false;
+  }
   bool ok = file_->Sync() && file_->Close();
   if (!ok && error_.empty()) error_ = file_->Error();
   file_.reset();

@@ -188,6 +188,47 @@ TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
   EXPECT_NE(error, "");
 }
 
+// A replacement goes in only at a close after which all of it reached the disk; through a
+// symbolic link, as for a log kept in a synced folder, the file it leads to is replaced and
+// the link stays.
+TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOlderFileOnlyWhole) {
+  dir.Write("PACERY.OUT", "older");
+  std::string error;
+  {
+    auto unclosed = disk.OpenReplacement("PACERY.OUT", error);
+    ASSERT_NE(unclosed, nullptr) << error;
+    EXPECT_TRUE(unclosed->Append("never closed"));
+    EXPECT_EQ(dir.Read("PACERY.OUT"), "older");
+  }
+  EXPECT_EQ(dir.Read("PACERY.OUT"), "older");
+  TextOut failing;
+  FaultyFileSystem full(disk);
+  ASSERT_TRUE(failing.Open(full, "PACERY.OUT"));
+  full.FailAfter(0);
+  EXPECT_FALSE(failing.WriteLine("REPORT"));
+  full.Heal();
+  EXPECT_FALSE(failing.Close());
+  EXPECT_EQ(dir.Read("PACERY.OUT"), "older");
+
+  const TempDir synced;
+  synced.Write("runs.bak", "older backup");
+  std::filesystem::create_symlink(synced.Path() + "/runs.bak", dir.Path() + "/PACERY.BAK");
+  std::filesystem::create_symlink(synced.Path() + "/races.bak", dir.Path() + "/RACES.BAK");
+  dir.Write("PACERY.RUN", "runs");
+  dir.Write("RACES.RUN", "races");
+  EXPECT_TRUE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error)) << error;
+  EXPECT_TRUE(CopyFile(disk, "RACES.RUN", "RACES.BAK", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/PACERY.BAK"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/RACES.BAK"));
+  EXPECT_EQ(synced.Read("runs.bak"), "runs");
+  EXPECT_EQ(synced.Read("races.bak"), "races");
+  for (const std::string& folder : {dir.Path(), synced.Path()}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+    }
+  }
+}
+
 // Puts a directory of stand-in programs in front of the PATH for one test.
 class PathGuard {
  public:

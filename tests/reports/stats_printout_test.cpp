@@ -258,6 +258,43 @@ TEST(StatsPrintoutTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(t.program.log.LastRun, 14);
 }
 
+// A disk that fills while the report is written: the older PACERY.OUT stays as it was, and
+// no temporary file is left; the new one takes its place only whole.
+TEST(StatsPrintoutTest, AFailedPrintToTheFileKeepsTheOlderOne) {
+  const std::string older = "the older report";
+  {
+    Session s;
+    WriteLogFiles(*s.dir, TwoYears());
+    s.dir->Write("PACERY.OUT", older);
+    EXPECT_EXIT(
+        {
+          testing::LimitFileSizes(1000);
+          s.Run("{F10}{Enter}F");
+          std::fputs(s.program.notice.c_str(), stderr);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^NOT WRITTEN: CANNOT WRITE PACERY.OUT: FILE TOO LARGE$");
+    EXPECT_EQ(s.File("PACERY.OUT"), older);
+    EXPECT_FALSE(s.dir->Exists("PACERY.OUT.TMP"));
+  }
+  int budget = 0;
+  for (;; ++budget) {
+    ASSERT_LT(budget, 20);
+    Session t;
+    WriteLogFiles(*t.dir, TwoYears());
+    t.dir->Write("PACERY.OUT", older);
+    t.device.Observe([&](const Display& display) {
+      if (display.console.TextAt(20, 59, 8) == "HOT KEYS") t.files.FailAfter(budget);
+    });
+    t.Run("{F10}{Enter}F");
+    EXPECT_FALSE(t.dir->Exists("PACERY.OUT.TMP")) << budget;
+    if (t.File("PACERY.OUT") == AllYearsReport()) break;
+    EXPECT_EQ(t.File("PACERY.OUT"), older) << budget;
+    EXPECT_EQ(t.Text(36, 53, 12), "NOT WRITTEN:") << budget;
+  }
+  EXPECT_GE(budget, 3);  // the write, its sync and the rename each met the full disk
+}
+
 // Runs the print-out with a PATH of one directory that holds a stand-in `lp` (or none).
 class PrinterTest : public ::testing::Test {
  protected:

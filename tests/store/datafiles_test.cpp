@@ -318,6 +318,68 @@ TEST_F(DataFilesTest, NewLogLeavesTheDataAloneWhenItsBackupFails) {
   EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
 }
 
+// The disk fills at every step of "NEW" in turn: each backup is its older self or a whole
+// new copy, the data files are renewed only after both copies are whole, and no temporary
+// file stays behind.
+TEST_F(DataFilesTest, AFullDiskNeverCostsTheOlderBackups) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}});
+  const std::string run_file = dir.Read("PACERY.RUN");
+  const std::string race_file = dir.Read("RACES.RUN");
+  const std::string older_runs = "an older backup of the runs" + std::string(5000, 'o');
+  const std::string older_races = "an older backup of the races";
+  int budget = 0;
+  for (;; ++budget) {
+    ASSERT_LT(budget, 100);
+    dir.Write("PACERY.BAK", older_runs);
+    dir.Write("RACES.BAK", older_races);
+    testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}});
+    std::filesystem::remove(dir.Path() + "/PACERY.JNL");  // a change saved by the step before
+    FaultyFileSystem files(disk);
+    files.FailAfter(budget, "No space left on device");
+    const bool done = StartNewLog(files).empty();
+    const std::string run_backup = dir.Read("PACERY.BAK");
+    const std::string race_backup = dir.Read("RACES.BAK");
+    EXPECT_TRUE(run_backup == older_runs || run_backup == run_file) << budget;
+    EXPECT_TRUE(race_backup == older_races || race_backup == race_file) << budget;
+    if (race_backup == older_races) {
+      EXPECT_EQ(dir.Read("PACERY.RUN"), run_file) << budget;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "PACERY.RUN" || name == "RACES.RUN" || name == "PACERY.BAK" || name == "RACES.BAK" ||
+                  name == "PACERY.JNL")
+          << name << " " << budget;
+    }
+    if (done) break;
+  }
+  EXPECT_GE(budget, 4);  // both copies were met by the full disk on their way
+  EXPECT_EQ(dir.Read("PACERY.BAK"), run_file);
+  EXPECT_EQ(dir.Read("RACES.BAK"), race_file);
+}
+
+// Room for 4096 bytes on the disk: the first backup stops part way, the older one is kept
+// whole, and so are the data files.
+TEST_F(DataFilesTest, ABackupCutShortByAFullDiskKeepsTheOlderOne) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}});
+  const std::string run_file = dir.Read("PACERY.RUN");
+  const std::string race_file = dir.Read("RACES.RUN");
+  const std::string older = "an older backup" + std::string(6000, 'o');
+  dir.Write("PACERY.BAK", older);
+  dir.Write("RACES.BAK", "older races");
+  EXPECT_EXIT(
+      {
+        testing::LimitFileSizes(4096);
+        std::fputs(StartNewLog(disk).c_str(), stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^cannot write PACERY.BAK: File too large$");
+  EXPECT_TRUE(dir.Read("PACERY.BAK") == older);
+  EXPECT_EQ(dir.Read("RACES.BAK"), "older races");
+  EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
+  EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
+  EXPECT_FALSE(dir.Exists("PACERY.BAK.TMP"));
+}
+
 // The journal reached the disk, the data files did not take it all: the change is saved, it
 // is read over the files until they can take it, and then it is written into them.
 TEST_F(DataFilesTest, AChangeTheDataFilesCannotTakeStaysInTheJournal) {

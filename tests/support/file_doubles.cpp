@@ -38,7 +38,9 @@ class RecordingFile : public PassingFile {
 
 class FaultyFile : public PassingFile {
  public:
-  FaultyFile(std::unique_ptr<File> inner, FaultyFileSystem& owner) : PassingFile(std::move(inner)), owner_(owner) {}
+  // A file whose close puts it in place (a replacement) counts that close as a write.
+  FaultyFile(std::unique_ptr<File> inner, FaultyFileSystem& owner, bool close_commits = false)
+      : PassingFile(std::move(inner)), owner_(owner), close_commits_(close_commits) {}
   bool WriteAt(std::int64_t offset, std::string_view bytes) override {
     if (owner_.Allow(error_)) return PassingFile::WriteAt(offset, bytes);
     if (owner_.TearThisWrite()) inner_->WriteAt(offset, bytes.substr(0, bytes.size() / 2));
@@ -46,9 +48,12 @@ class FaultyFile : public PassingFile {
   }
   bool Append(std::string_view bytes) override { return owner_.Allow(error_) && PassingFile::Append(bytes); }
   bool Sync() override { return owner_.Allow(error_) && PassingFile::Sync(); }
+  // Refused, a replacement is never closed, so never put in place.
+  bool Close() override { return (!close_commits_ || owner_.Allow(error_)) && PassingFile::Close(); }
 
  private:
   FaultyFileSystem& owner_;
+  bool close_commits_;
 };
 
 }  // namespace
@@ -65,6 +70,11 @@ std::unique_ptr<File> ReadOnlyFileSystem::Open(std::string_view name, OpenMode m
     return nullptr;
   }
   return inner_.Open(name, mode, error);
+}
+
+std::unique_ptr<File> ReadOnlyFileSystem::OpenReplacement(std::string_view name, std::string& error) {
+  error = "cannot open " + std::string(name) + ": Permission denied";
+  return nullptr;
 }
 
 bool ReadOnlyFileSystem::Remove(std::string_view name, std::string& error) {
@@ -119,6 +129,16 @@ std::unique_ptr<File> FaultyFileSystem::Open(std::string_view name, OpenMode mod
   auto file = inner_.Open(name, mode, error);
   if (!file) return nullptr;
   return std::make_unique<FaultyFile>(std::move(file), *this);
+}
+
+std::unique_ptr<File> FaultyFileSystem::OpenReplacement(std::string_view name, std::string& error) {
+  if (budget_ == 0 || name == refused_name_) {
+    error = "cannot open " + std::string(name) + ": " + (budget_ == 0 ? message_ : refused_reason_);
+    return nullptr;
+  }
+  auto file = inner_.OpenReplacement(name, error);
+  if (!file) return nullptr;
+  return std::make_unique<FaultyFile>(std::move(file), *this, true);
 }
 
 bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {

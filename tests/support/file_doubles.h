@@ -45,6 +45,9 @@ class PassingFileSystem : public FileSystem {
   }
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override {
+    return inner_.OpenReplacement(name, error);
+  }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
   bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
 
@@ -88,6 +91,7 @@ class ReadOnlyFileSystem : public PassingFileSystem {
   using PassingFileSystem::PassingFileSystem;
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Remove(std::string_view name, std::string& error) override;
+  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
 };
 
 // Makes chosen operations fail, to prove that failures are handled. Writes and syncs (of
@@ -115,6 +119,8 @@ class FaultyFileSystem : public PassingFileSystem {
 
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Remove(std::string_view name, std::string& error) override;
+  // Its writes and syncs are counted, and so is the rename at its close.
+  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
   bool SyncDirectory(std::string& error) override { return Allow(error) && inner_.SyncDirectory(error); }
 
  private:

@@ -1,6 +1,9 @@
 #include "support/session.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,6 +76,12 @@ std::string RaceFileBytes(const std::vector<TestRun>& runs) {
     bytes += std::string(19, ' ');
   }
   return bytes;
+}
+
+void LimitFileSizes(std::size_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs) {

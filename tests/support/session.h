@@ -52,6 +52,10 @@ std::string RunFileBytes(const std::vector<TestRun>& runs);
 std::string RaceFileBytes(const std::vector<TestRun>& runs);
 void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs);
 
+// From now on no file of this process grows past `bytes`: a write beyond fails part way,
+// as on a disk with that little room left. For the child process of a death test.
+void LimitFileSizes(std::size_t bytes);
+
 // The log as text: counters, totals, bests, every run 0..LastRun and race 0..LastRace, so
 // two logs compare with a readable difference.
 std::string Describe(const Log& log);
