@@ -1,12 +1,33 @@
-// What the command line may say: the word "NEW" asks for a fresh log.
+// What the command line may say: the word "NEW" asks for a fresh log, and a few options
+// ask for something other than the screens. A word that looks like an option ("-" first)
+// and is none of them is a mistake, never a word to pass over.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pacery {
 
 // The tail with leading blanks skipped, cut at the end of the line and upper-cased, is
 // exactly "NEW": a trailing blank or a second word makes it differ.
 bool WantsNewLog(std::string_view command_tail);
+
+struct CommandOption {
+  std::string_view name;
+  bool takes_value;  // the next word is its value, whatever it begins with
+};
+
+inline constexpr std::array<CommandOption, 4> kCommandOptions = {{
+    {"--help", false},
+    {"-h", false},
+    {"--version", false},
+    {"--chart-png", true},
+}};
+
+// The first word of the command line (the words after the program's name) that begins
+// with "-" and is no option Pacery knows, or nothing.
+std::optional<std::string_view> UnknownOption(const std::vector<std::string_view>& words);
 
 }  // namespace pacery

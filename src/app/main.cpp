@@ -1,10 +1,13 @@
 // The pacery command: a few informative options and the chart export, otherwise the
 // program on the terminal, with the data files of the current directory.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mainscreen/program.h"
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/files.h"
 #include "platform/terminal/terminal.h"
@@ -12,10 +15,11 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kSynopsis =
     "usage: pacery [NEW]\n"
     "       pacery --chart-png FILE\n"
-    "       pacery --help | --version\n"
+    "       pacery --help | --version\n";
+constexpr std::string_view kDescription =
     "\n"
     "A keyboard-driven running log. Pacery keeps its log in PACERY.RUN and RACES.RUN in the\n"
     "current directory. The word NEW backs them up to PACERY.BAK and RACES.BAK and starts\n"
@@ -36,12 +40,23 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+constexpr int kUsageError = 2;
+
+// A mistyped option starts nothing and touches no file: the usage and what was wrong.
+int RefuseOption(std::string_view option) {
+  std::fputs(std::string(kSynopsis).c_str(), stderr);
+  std::fprintf(stderr, "pacery: unknown option %s\n", std::string(option).c_str());
+  return kUsageError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
+  if (const auto unknown = pacery::UnknownOption(words)) return RefuseOption(*unknown);
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
-    std::fputs(std::string(kUsage).c_str(), stdout);
+    std::fputs((std::string(kSynopsis) + std::string(kDescription)).c_str(), stdout);
     return 0;
   }
   if (first == "--version") {
