@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "import/activity.h"
+#include "import/byte_source.h"
+#include "import/formats.h"
 #include "mainscreen/program.h"
 #include "app/startup.h"
 #include "platform/files.h"
@@ -25,6 +28,9 @@ constexpr std::array<std::string_view, 6> kFiles = {"PACERY.RUN",   "RACES.RUN",
                                                     "GRAPHICS.RUN", "LOGO.PXL",  "PACERY.DOC"};
 constexpr std::uint16_t kAbsent = 0xFFFF;
 constexpr std::size_t kMostExtraKeys = 64;
+constexpr std::string_view kImportMagic = "IMPORT";
+constexpr std::array<std::string_view, 8> kImportNames = {"a.csv",    "a.fit",    "a.tcx",    "a.gpx",
+                                                          "a.csv.gz", "a.fit.gz", "a.tcx.gz", "a.gpx.gz"};
 
 // Each script starts Pacery afresh and tours some functions, each closed by its own keys
 // (keys of a function that does not open, an empty log's chart say, do nothing on the main
@@ -143,9 +149,41 @@ std::vector<std::string> ExtraKeys(std::string_view bytes) {
   return keys;
 }
 
+// Which fault of a damaged file is met first may depend on the pieces; whether it is readable
+// and what it holds may not.
+bool SameActivities(const pacery::FileResult& a, const pacery::FileResult& b) {
+  if (a.readable != b.readable || a.activities.size() != b.activities.size()) return false;
+  for (std::size_t i = 0; i < a.activities.size(); ++i) {
+    const pacery::FoundActivity& x = a.activities[i];
+    const pacery::FoundActivity& y = b.activities[i];
+    if (!(x.date == y.date) || x.hundredths != y.hundredths || x.seconds != y.seconds || x.race != y.race ||
+        x.is_run != y.is_run || x.skipped != y.skipped) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The file read whole and read in pieces of a few bytes: the readers must not crash on it,
+// and where the pieces are cut must not change what they find.
+void ReadActivityInput(std::string_view input) {
+  if (input.empty()) return;
+  const std::string_view name = kImportNames[static_cast<unsigned char>(input[0]) % kImportNames.size()];
+  const std::string_view bytes = input.substr(1);
+  const pacery::FileResult whole = pacery::ReadActivityBytes(name, bytes);
+  pacery::MemorySource pieces(bytes, 7);
+  const pacery::FileResult in_pieces = pacery::ReadActivitySource(name, pieces, pacery::MachineLocalDate);
+  if (!SameActivities(whole, in_pieces)) ::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  if (all.substr(0, kImportMagic.size()) == kImportMagic) {
+    ReadActivityInput(all.substr(kImportMagic.size()));
+    return 0;
+  }
   const std::string& directory = ScratchDirectory();
   EmptyDirectory(directory);
   Input input{std::string_view(reinterpret_cast<const char*>(data), size)};

@@ -62,7 +62,9 @@ FileResult ReadFormat(ActivityFormat format, ByteSource& source, const LocalDate
   return {false, "not a CSV, FIT, TCX or GPX file", {}};
 }
 
-FileResult ReadNamed(std::string_view name, ByteSource& source, const LocalDateOf& local_date) {
+}  // namespace
+
+FileResult ReadActivitySource(std::string_view name, ByteSource& source, const LocalDateOf& local_date) {
   const ActivityFormat format = FormatOfName(name);
   if (format == ActivityFormat::None || WithoutGzipEnding(name).size() == name.size()) {
     return ReadFormat(format, source, local_date);
@@ -71,16 +73,14 @@ FileResult ReadNamed(std::string_view name, ByteSource& source, const LocalDateO
   return ReadFormat(format, unpacked, local_date);
 }
 
-}  // namespace
-
 FileResult ReadActivityFile(std::string_view name, File& file, const LocalDateOf& local_date) {
   FileSource source(file);
-  return ReadNamed(name, source, local_date);
+  return ReadActivitySource(name, source, local_date);
 }
 
 FileResult ReadActivityBytes(std::string_view name, std::string_view bytes, const LocalDateOf& local_date) {
   MemorySource source(bytes);
-  return ReadNamed(name, source, local_date);
+  return ReadActivitySource(name, source, local_date);
 }
 
 }  // namespace pacery

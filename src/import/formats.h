@@ -15,6 +15,9 @@ ActivityFormat FormatOfName(std::string_view name);
 // The name without a final .gz (any case).
 std::string_view WithoutGzipEnding(std::string_view name);
 
+// ReadActivityFile on any source of bytes.
+FileResult ReadActivitySource(std::string_view name, ByteSource& source, const LocalDateOf& local_date);
+
 // Each reads its format from the source to the end, or up to what makes it unreadable.
 FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date);
 FileResult ReadFit(ByteSource& source, const LocalDateOf& local_date);
