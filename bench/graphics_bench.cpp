@@ -1,10 +1,12 @@
-// The cost of the graphics screens: the monthly chart of a busy log (a flood fill per bar)
-// and of a full log over the widest span of months, and a fill of the whole surface.
+// The cost of the graphics screens: the monthly chart of a busy log (a flood fill per bar),
+// of a running life at the old limit of 2000 runs and at a full log of 9,999 over 27 years,
+// and of a full log over the widest span of months; and a fill of the whole surface.
 #include <benchmark/benchmark.h>
 
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "reports/monthly_chart.h"
+#include "running_life.h"
 #include "store/dates.h"
 
 namespace pacery {
@@ -37,7 +39,12 @@ void ChartOf(benchmark::State& state, const Log& log) {
 void BM_MonthlyChartSixYears(benchmark::State& state) { ChartOf(state, SpreadLog(1500, 72)); }
 BENCHMARK(BM_MonthlyChartSixYears)->Unit(benchmark::kMillisecond);
 
-void BM_MonthlyChartFullLogOverACentury(benchmark::State& state) { ChartOf(state, SpreadLog(2000, 1248)); }
+void BM_MonthlyChartRunningLife(benchmark::State& state) {
+  ChartOf(state, RunningLifeLog(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_MonthlyChartRunningLife)->PACERY_LOG_SIZES->Unit(benchmark::kMillisecond);
+
+void BM_MonthlyChartFullLogOverACentury(benchmark::State& state) { ChartOf(state, SpreadLog(kMaxRuns, 1248)); }
 BENCHMARK(BM_MonthlyChartFullLogOverACentury)->Unit(benchmark::kMillisecond);
 
 // Every pixel but the border colour's is painted, alternately in two colours.

@@ -1,6 +1,7 @@
 // The terminal frontend's costs on a full 80 x 43 main screen: one scroll key handled and
-// mirrored, and the bytes a frame sends for 1, 10, 100 and all 3440 changed cells against
-// a full repaint. The terminal is ncurses writing into a file, as xterm-256color.
+// mirrored, in a log at the old limit of 2000 runs and in a full one of 9,999, and the bytes
+// a frame sends for 1, 10, 100 and all 3440 changed cells against a full repaint. The
+// terminal is ncurses writing into a file, as xterm-256color.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "app/startup.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/curses_screen.h"
+#include "running_life.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -65,8 +67,8 @@ void OpenMainScreen(Session& session) {
 }
 
 void BM_ScrollKeyMirrored(benchmark::State& state) {
-  Session session;
-  OpenMainScreen(session);
+  Session session(RunningLifeFiles(static_cast<int>(state.range(0))));
+  session.Run("{PgUp}");
   FileTerminal terminal;
   terminal.Screen().Show(session.platform.display);
   const double start_bytes = terminal.BytesSent();
@@ -82,7 +84,7 @@ void BM_ScrollKeyMirrored(benchmark::State& state) {
   state.counters["bytes_per_key"] =
       benchmark::Counter((terminal.BytesSent() - start_bytes) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ScrollKeyMirrored);
+BENCHMARK(BM_ScrollKeyMirrored)->PACERY_LOG_SIZES;
 
 void BM_FrameBytes(benchmark::State& state) {
   const int changed = static_cast<int>(state.range(0));
