@@ -20,7 +20,11 @@ namespace {
 
 constexpr char kNamespaceSeparator = '|';
 constexpr std::size_t kDeepestNesting = 256;
-constexpr std::size_t kLongestText = 256;  // a number or a time; anything longer is no value
+constexpr std::size_t kLongestText = 256;
+// Expat holds a tag or a comment whole until it ends; this much without one ending is no
+// activity file, and reading on would only grow the buffer.
+constexpr std::int64_t kMostBytesInOneToken = 16 << 20;
+constexpr std::size_t kFeedSize = 64 * 1024;  // a number or a time; anything longer is no value
 constexpr long double kEarthRadiusMetres = 6371008.8L;
 constexpr std::string_view kStravaRunTypeCode = "9";
 
@@ -53,15 +57,28 @@ class XmlReader {
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &XmlReader::OnStart, &XmlReader::OnEnd);
     XML_SetCharacterDataHandler(parser, &XmlReader::OnText);
+    XML_SetCommentHandler(parser, [](void* self, const XML_Char*) { static_cast<XmlReader*>(self)->Mark(); });
     // No activity file declares entities; refusing them keeps expansion out altogether.
     XML_SetEntityDeclHandler(parser, &XmlReader::OnEntity);
     std::string error;
     bool parsed = true;
-    while (parsed) {
+    std::int64_t fed = 0;
+    bool ended = false;
+    while (parsed && !ended) {
       std::string_view piece;
       if (!source.Next(piece, error)) break;
-      parsed = XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), piece.empty()) == XML_STATUS_OK;
-      if (piece.empty()) break;
+      ended = piece.empty();
+      // Fed in bounded parts, so that expat's int sizes hold and a tag too long is caught early.
+      do {
+        const std::string_view part = piece.substr(0, kFeedSize);
+        piece.remove_prefix(part.size());
+        parsed = XML_Parse(parser, part.data(), static_cast<int>(part.size()), ended) == XML_STATUS_OK;
+        fed += static_cast<std::int64_t>(part.size());
+        if (parsed && fed - last_event_at_ > kMostBytesInOneToken) {
+          refusal_ = "a tag or comment longer than " + std::to_string(kMostBytesInOneToken >> 20) + " MB";
+          parsed = false;
+        }
+      } while (parsed && !piece.empty());
     }
     if (error.empty() && !parsed) {
       error = refusal_.empty() ? std::string(format) + ": not XML (" + XML_ErrorString(XML_GetErrorCode(parser)) +
@@ -91,6 +108,7 @@ class XmlReader {
  private:
   static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     auto& reader = *static_cast<XmlReader*>(self);
+    reader.Mark();
     const std::string_view local = LocalName(name);
     if (reader.path_.empty() && local != reader.root_) {
       reader.Refuse("no " + std::string(reader.root_) + " element at the root");
@@ -106,6 +124,7 @@ class XmlReader {
   }
   static void OnEnd(void* self, const XML_Char*) {
     auto& reader = *static_cast<XmlReader*>(self);
+    reader.Mark();
     if (reader.path_.empty()) return;
     const std::string name = std::move(reader.path_.back());
     reader.End(name, reader.text_);
@@ -114,6 +133,7 @@ class XmlReader {
   }
   static void OnText(void* self, const XML_Char* text, int length) {
     auto& reader = *static_cast<XmlReader*>(self);
+    reader.Mark();
     // Only the text of an innermost element is a value; text longer than any value is dropped.
     if (reader.text_.size() + static_cast<std::size_t>(length) <= kLongestText) reader.text_.append(text, static_cast<std::size_t>(length));
   }
@@ -122,8 +142,11 @@ class XmlReader {
     static_cast<XmlReader*>(self)->Refuse("declares entities");
   }
 
+  void Mark() { last_event_at_ = XML_GetCurrentByteIndex(parser_); }
+
   std::string_view root_;
   XML_Parser parser_ = nullptr;
+  std::int64_t last_event_at_ = 0;
   std::vector<std::string> path_;
   std::string text_;
   std::string refusal_;

@@ -159,6 +159,12 @@ TEST(XmlReaders, FilesThatAreNotWellFormedOrNotTheFormatAreUnreadable) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLines(c.name, c.file), std::vector<std::string>{"unreadable: " + c.reason}) << c.file.substr(0, 40);
   }
+  std::string long_tag = "<gpx><trk name=\"" + std::string(17 << 20, 'x') + "\"/></gpx>";
+  EXPECT_EQ(ReadLines("long.gpx", long_tag), std::vector<std::string>{"unreadable: GPX: a tag or comment longer than 16 MB"});
+  std::string comments = "<gpx>";
+  for (int i = 0; i < 200000; ++i) comments += "<!-- a comment of a hundred bytes, as a long file of notes would hold them, one after another. -->";
+  comments += "<trk><trkseg><trkpt lat=\"0\" lon=\"0\"><time>2024-03-09T07:00:00Z</time></trkpt></trkseg></trk></gpx>";
+  EXPECT_EQ(ReadLines("notes.gpx", comments), std::vector<std::string>{"2024-03-09 0 0"});
   std::string deep = "<gpx>";
   for (int i = 0; i < 100000; ++i) deep += "<a>";
   EXPECT_EQ(ReadLines("deep.gpx", deep), std::vector<std::string>{"unreadable: GPX: elements nested too deep"});
