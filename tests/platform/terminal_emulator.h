@@ -38,6 +38,7 @@ class TerminalEmulator {
     return text;
   }
   std::u32string Row(int row) const { return Text(row, 0, columns_); }
+  int Rows() const { return rows_; }
   bool InAlternateScreen() const { return alternate_; }
   bool CursorVisible() const { return cursor_visible_; }
   // Where the cursor stands, from 0.

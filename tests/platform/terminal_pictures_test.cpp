@@ -2,6 +2,7 @@
 // in sixel and kitty images, each read back here and compared with the surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -204,7 +205,7 @@ int Percent(int level) { return (level * 100 + 127) / 255; }
 TEST(PixelImageTest, SixelCarriesEveryPixelAndThePalette) {
   const Graphics graphics = TestPicture();
   const SixelPicture picture =
-      ReadSixel(SixelImage(graphics, kGraphicsWidth, kGraphicsHeight), kGraphicsWidth, kGraphicsHeight);
+      ReadSixel(SixelImage(graphics, PixelArea{}), kGraphicsWidth, kGraphicsHeight);
   EXPECT_EQ(picture.width, kGraphicsWidth);
   EXPECT_EQ(picture.height, kGraphicsHeight);
   ASSERT_EQ(picture.registers.size(), 16u);
@@ -229,7 +230,7 @@ TEST(PixelImageTest, SixelStretchesOverTheCellsByWholePixels) {
   const int width = 80 * 10;
   const int height = 43 * 20;
   const Graphics graphics = TestPicture();
-  const SixelPicture picture = ReadSixel(SixelImage(graphics, width, height), width, height);
+  const SixelPicture picture = ReadSixel(SixelImage(graphics, PixelArea{0, 0, width, height}), width, height);
   EXPECT_EQ(picture.width, width);
   EXPECT_EQ(picture.height, height);
   int wrong = 0;
@@ -241,6 +242,51 @@ TEST(PixelImageTest, SixelStretchesOverTheCellsByWholePixels) {
   EXPECT_EQ(wrong, 0);
   // The right and bottom edges come from the surface's last column and row.
   EXPECT_EQ(picture.pixels[(height - 1) * width + width - 1], graphics.Pixel(639, 349));
+}
+
+// The band rule on the terminal the chart was seen to scroll on (cells of 9 x 19 pixels), at
+// exactly 80 x 43 and centred in 100 x 50, and on the 25-row title screen: the picture starts
+// on the virtual screen's first row, its last band (counted from the cursor) starts at most
+// five pixels above the top of its last row and never below it, and the pixels from the
+// cursor to the picture are left alone.
+TEST(PixelImageTest, SixelStandsOnEveryRowAndItsLastBandStartsOnTheLastRow) {
+  struct Case {
+    int row, column, rows;
+    PixelArea area;
+  } cases[] = {
+      {0, 0, 43, {0, 0, 720, 804}},     // the last row's top at 798, a band's start
+      {3, 10, 43, {90, 57, 720, 801}},  // 855, the band from 852
+      {9, 0, 25, {0, 171, 720, 459}},   // 627, the band from 624
+  };
+  const Graphics graphics = TestPicture();
+  for (const Case& c : cases) {
+    const PixelArea area = SixelArea(9, 19, c.row, c.column, c.rows, 80);
+    EXPECT_EQ(area, c.area) << c.row;
+    const std::string image = SixelImage(graphics, area);
+    const int width = area.left + area.width;
+    const int height = area.top + area.height;
+    const SixelPicture picture = ReadSixel(image, width, height);
+    EXPECT_EQ(picture.width, width);
+    EXPECT_EQ(picture.height, height);
+    const int last_band_top = 6 * static_cast<int>(std::count(image.begin(), image.end(), '-'));
+    EXPECT_EQ(last_band_top + 6, height) << c.row;
+    EXPECT_LE(last_band_top, (c.row + c.rows - 1) * 19) << c.row;
+    EXPECT_GT(last_band_top + 6, (c.row + c.rows - 1) * 19) << c.row;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool inside = x >= area.left && y >= area.top;
+        const int want = inside ? graphics.Pixel((x - area.left) * 640 / area.width,
+                                                 (y - area.top) * 350 / area.height)
+                                : -1;
+        wrong += picture.pixels[y * width + x] != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.row;
+    // The picture's first and last rows are the surface's.
+    EXPECT_EQ(picture.pixels[area.top * width + area.left], graphics.Pixel(0, 0));
+    EXPECT_EQ(picture.pixels[(height - 1) * width + width - 1], graphics.Pixel(639, 349));
+  }
 }
 
 std::vector<std::uint8_t> FromBase64(std::string_view text) {

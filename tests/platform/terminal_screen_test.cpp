@@ -109,14 +109,21 @@ Expected ExpectedCell(const Cell& cell, bool unicode) {
   return {code, TerminalColour(colour), (cell.colour & 16) != 0};
 }
 
-// The number of cells of the 80 x 43 area that differ from the display, with the first few.
+// Where the virtual screen's top left cell stands on the terminal, from 0.
+struct Origin {
+  int row = 0;
+  int column = 0;
+};
+
+// The number of cells of the 80 x 43 area from `origin` that differ from the display, with
+// the first few.
 ::testing::AssertionResult ShowsConsole(const TerminalEmulator& shown, const Console& console,
-                                        bool unicode = true) {
+                                        bool unicode = true, Origin origin = {}) {
   int wrong = 0;
   std::string first;
-  for (int row = 0; row < kMaxScreenRows; ++row) {
+  for (int row = 0; row < kMaxScreenRows && origin.row + row < shown.Rows(); ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      const EmulatedCell& cell = shown.At(row, column);
+      const EmulatedCell& cell = shown.At(origin.row + row, origin.column + column);
       Expected expected{U' ', -2, false};
       if (row < console.Rows()) expected = ExpectedCell(console.At(row + 1, column + 1), unicode);
       const bool code_ok = cell.code == expected.code;
@@ -255,10 +262,22 @@ TEST(TerminalScreenTest, AResizeRepaintsEverything) {
   terminal.Resize(50, 100);
   ASSERT_TRUE(terminal.Screen().Show(display));
   terminal.Update();
+  // Centred: 7 rows and 20 columns to spare, 3 rows above and 10 columns to the left.
+  EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console, true, {3, 10}));
+  // Around the 80 x 43 cells the terminal is black, blank and plain.
+  for (int row = 0; row < 50; ++row) {
+    for (int column = 0; column < 100; ++column) {
+      if (row >= 3 && row < 46 && column >= 10 && column < 90) continue;
+      const EmulatedCell& cell = terminal.Shown().At(row, column);
+      ASSERT_EQ(cell.code, U' ') << row << "," << column;
+      ASSERT_EQ(cell.background, 0) << row << "," << column;
+    }
+  }
+  // Back to the exact size, the screen is at the top left again.
+  terminal.Resize(43, 80);
+  ASSERT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
   EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
-  // Beyond the 80 x 43 cells the terminal is black too.
-  EXPECT_EQ(terminal.Shown().At(49, 99).background, 0);
-  EXPECT_EQ(terminal.Shown().At(10, 90).background, 0);
 }
 
 std::u32string Wide(const std::string& text) { return std::u32string(text.begin(), text.end()); }
@@ -285,19 +304,34 @@ TEST(TerminalScreenTest, TooSmallATerminalShowsTheSizeNeededUntilItGrows) {
   EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
 }
 
-TEST(TerminalScreenTest, TheShortScreenFitsTwentyFiveRowsAndGraphicsNeedFortyThree) {
+TEST(TerminalScreenTest, TheShortScreensFitTwentyFiveRowsAndStandCentredInALargerTerminal) {
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal(25, 80);
   Display display;
   display.console.SetTextMode(25);
+  display.console.WriteAt(1, 1, 7, "FIRST ROW");
   display.console.WriteAt(25, 1, 7, "LAST ROW");
   EXPECT_TRUE(terminal.Screen().Show(display));
   terminal.Update();
   EXPECT_EQ(terminal.Shown().Text(24, 0, 8), U"LAST ROW");
+  // The title screen's graphics have 25 rows and fit; the chart's 43 do not.
   display.mode = DisplayMode::Graphics;
+  display.graphics.SetTextRows(25);
+  EXPECT_TRUE(terminal.Screen().Show(display));
+  display.graphics.SetTextRows(43);
   EXPECT_FALSE(terminal.Screen().Show(display));
   terminal.Update();
   EXPECT_EQ(terminal.Shown().Text(12, 30, 20), U"This one is 80 x 25.");
+
+  // In 43 rows the 25-row screen stands on rows 10..34, with 9 black rows above and below.
+  display.mode = DisplayMode::Text;
+  terminal.Resize(43, 80);
+  EXPECT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console, true, {9, 0}));
+  EXPECT_EQ(terminal.Shown().Text(9, 0, 9), U"FIRST ROW");
+  EXPECT_EQ(terminal.Shown().Text(33, 0, 8), U"LAST ROW");
+  for (int row : {0, 8, 34, 42}) EXPECT_EQ(terminal.Shown().Row(row), std::u32string(80, U' ')) << row;
 }
 
 TEST(TerminalScreenTest, WithoutUnicodeEveryCodeHasAnAsciiStandIn) {
@@ -374,6 +408,7 @@ TEST(TerminalScreenTest, GraphicsShowAsBlocksAndTheTextComesBackWhole) {
   terminal.Screen().Show(display);
   terminal.Update();
   display.mode = DisplayMode::Graphics;
+  display.graphics.SetTextRows(43);
   DrawPicture(display.graphics);
   ASSERT_TRUE(terminal.Screen().Show(display));
   terminal.Update();
@@ -437,6 +472,30 @@ TEST(TerminalScreenTest, PixelTerminalsGetOneImageForEachNewPicture) {
       EXPECT_EQ(terminal.Shown().Images().back(), "_Ga=d,d=A,q=2");
     }
   }
+}
+
+TEST(TerminalScreenTest, InALargerTerminalTheKittyPictureCoversTheCentredScreen) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal(50, 100);
+  terminal.Screen().SetPixelProtocol(PixelProtocol::kKitty);
+  Display display;
+  display.mode = DisplayMode::Graphics;
+  display.graphics.SetTextRows(43);
+  DrawPicture(display.graphics);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  // From the cell at row 4, column 11 (1-based) over 80 x 43 cells, the cursor home after.
+  const std::string& bytes = terminal.LastBytes();
+  const std::size_t image = bytes.find("\x1b[4;11H\x1b_Ga=T");
+  ASSERT_NE(image, std::string::npos);
+  EXPECT_NE(bytes.find("c=80,r=43", image), std::string::npos);
+  EXPECT_TRUE(bytes.ends_with("\x1b[H"));
+  // The 25 rows of the title screen: from row 13, over 80 x 25 cells.
+  display.graphics.SetTextRows(25);
+  terminal.Screen().Show(display);
+  terminal.Update();
+  EXPECT_NE(terminal.LastBytes().find("\x1b[13;11H\x1b_Ga=T"), std::string::npos);
+  EXPECT_NE(terminal.LastBytes().find("c=80,r=25"), std::string::npos);
 }
 
 double Seconds(clockid_t clock) {

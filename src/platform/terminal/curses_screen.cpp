@@ -112,7 +112,7 @@ void CursesScreen::GiveBack(const std::string& bytes) {
 bool CursesScreen::Show(const Display& display) {
   if (ended_) return true;
   set_term(screen_);
-  const int rows_needed = display.mode == DisplayMode::Graphics ? kMaxScreenRows : display.console.Rows();
+  const int rows_needed = display.mode == DisplayMode::Graphics ? display.graphics.TextRows() : display.console.Rows();
   const int rows = getmaxy(stdscr);
   const int columns = getmaxx(stdscr);
   if (columns < kScreenColumns || rows < rows_needed) {
@@ -121,6 +121,11 @@ bool CursesScreen::Show(const Display& display) {
   }
   if (notice_up_) {
     notice_up_ = false;
+    Repaint();
+  }
+  const Placement placement{(rows - rows_needed) / 2, (columns - kScreenColumns) / 2, rows_needed};
+  if (placement != placement_) {
+    placement_ = placement;
     Repaint();
   }
   const Source source{&display, display.mode, display.console.Version(), display.graphics.Version()};
@@ -153,7 +158,8 @@ void CursesScreen::BuildCells(const Display& display) {
   }
   if (!symbols_valid_ || symbols_version_ != display.graphics.Version()) {
     symbols_ =
-        SymbolCells(display.graphics, kScreenColumns, kMaxScreenRows, scheme_ == ColourScheme::kSixteen);
+        SymbolCells(display.graphics, kScreenColumns, display.graphics.TextRows(),
+                           scheme_ == ColourScheme::kSixteen);
     symbols_version_ = display.graphics.Version();
     symbols_valid_ = true;
   }
@@ -165,17 +171,17 @@ void CursesScreen::SendCells(bool cursor_home, TypingCursor cursor) {
     werase(stdscr);
     clearok(curscr, TRUE);
   }
-  for (int i = 0; i < kScreenCells; ++i) {
+  for (int i = 0; i < placement_.rows * kScreenColumns; ++i) {
     if (repaint_ || next_[i] != shown_[i]) PutCell(i, next_[i]);
   }
-  // An image is sent from the top left corner, so the cursor must be known to be there; a
-  // typing cursor is left on the cell where the next character goes.
+  // An image is sent from the terminal's top left corner, so the cursor must be known to be
+  // there; a typing cursor is left on the cell where the next character goes.
   const bool typing = cursor.shown && !cursor_home;
   // Hidden before the cells are drawn, shown only once it stands in its place.
   if (!typing) SetCursorVisible(false);
   leaveok(stdscr, cursor_home || typing ? FALSE : TRUE);
   if (cursor_home) wmove(stdscr, 0, 0);
-  if (typing) wmove(stdscr, cursor.row - 1, cursor.column - 1);
+  if (typing) wmove(stdscr, placement_.row + cursor.row - 1, placement_.column + cursor.column - 1);
   wnoutrefresh(stdscr);
   doupdate();
   if (typing) SetCursorVisible(true);
@@ -196,7 +202,8 @@ void CursesScreen::PutCell(int index, const ScreenCell& cell) {
   const wchar_t text[2] = {static_cast<wchar_t>(shown.code), L'\0'};
   cchar_t character;
   setcchar(&character, text, Attributes(look), static_cast<short>(look.pair), nullptr);
-  mvwadd_wch(stdscr, index / kScreenColumns, index % kScreenColumns, &character);
+  mvwadd_wch(stdscr, placement_.row + index / kScreenColumns, placement_.column + index % kScreenColumns,
+             &character);
 }
 
 void CursesScreen::ShowNotice(int rows_needed, int rows, int columns) {
@@ -222,10 +229,11 @@ void CursesScreen::ShowNotice(int rows_needed, int rows, int columns) {
 void CursesScreen::SendImage(const Graphics& graphics) {
   std::string bytes;
   if (protocol_ == PixelProtocol::kKitty) {
-    bytes = KittyDeleteImages() + KittyImage(graphics, kScreenColumns, kMaxScreenRows);
+    // Over the cells of the virtual screen, from its top left cell.
+    bytes = KittyDeleteImages() + "\x1b[" + std::to_string(placement_.row + 1) + ';' +
+            std::to_string(placement_.column + 1) + 'H' + KittyImage(graphics, kScreenColumns, placement_.rows);
   } else {
-    const PixelSize size = ImageSize();
-    bytes = SixelImage(graphics, size.width, size.height);
+    bytes = SixelImage(graphics, SixelPlacement());
   }
   // The library last left the cursor at the top left; it must find it there again.
   WriteRaw(bytes + std::string(kCursorHome));
@@ -233,14 +241,16 @@ void CursesScreen::SendImage(const Graphics& graphics) {
   image_version_ = graphics.Version();
 }
 
-CursesScreen::PixelSize CursesScreen::ImageSize() const {
-  // Over the 80 x 43 cells when the terminal says how large its cells are, else as it is.
+PixelArea CursesScreen::SixelPlacement() const {
+  // Over the cells of the virtual screen when the terminal says how large its cells are;
+  // else the surface as it is at the top left, in whole bands of six rows.
   winsize size{};
   if (::ioctl(fileno(out_), TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0 ||
       size.ws_col == 0 || size.ws_row == 0) {
-    return {kGraphicsWidth, kGraphicsHeight};
+    return {0, 0, kGraphicsWidth, kGraphicsHeight - kGraphicsHeight % kSixelBandRows};
   }
-  return {size.ws_xpixel / size.ws_col * kScreenColumns, size.ws_ypixel / size.ws_row * kMaxScreenRows};
+  return SixelArea(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row, placement_.row, placement_.column,
+                   placement_.rows, kScreenColumns);
 }
 
 void CursesScreen::TakeImageOff() {

@@ -73,13 +73,16 @@ class CursesScreen {
     bool operator==(const Source&) const = default;
   };
 
-  struct PixelSize {
-    int width = 0;
-    int height = 0;
+  // Where the virtual screen stands on the terminal: centred both ways, the rest black.
+  struct Placement {
+    int row = 0;     // of its top left cell, from 0
+    int column = 0;
+    int rows = kMaxScreenRows;
+    bool operator==(const Placement&) const = default;
   };
 
   void SetUpColours();
-  PixelSize ImageSize() const;
+  PixelArea SixelPlacement() const;
   void BuildCells(const Display& display);
   void SendCells(bool cursor_home, TypingCursor cursor);
   void SetCursorVisible(bool visible);
@@ -100,6 +103,7 @@ class CursesScreen {
   ScreenCells shown_{};
   ScreenCells next_{};
   bool repaint_ = true;
+  Placement placement_{};
   bool notice_up_ = false;
   bool cursor_visible_ = false;
   Source last_{};

@@ -9,7 +9,7 @@ namespace pacery {
 
 namespace {
 
-constexpr int kSixelRows = 6;
+constexpr int kSixelRows = kSixelBandRows;
 constexpr char kSixelBase = '?';
 constexpr int kShortestRun = 4;  // runs this long are sent as a count
 constexpr int kColours = kGraphicsColours;
@@ -30,23 +30,28 @@ void AppendRun(std::string& out, char sixel, int count) {
   }
 }
 
-// Up to six rows of the picture, scaled to `width` columns: a palette index a pixel.
+// Up to six rows of the sixel from the cursor: a palette index a pixel, kOutside for the
+// pixels between the cursor and the picture.
+constexpr std::uint8_t kOutside = 0xFF;
+
 struct Band {
   int rows = 0;
   int width = 0;
   std::vector<std::uint8_t> pixels;  // row by row
 };
 
-Band SampleBand(const Graphics& graphics, int top, int width, int height) {
+Band SampleBand(const Graphics& graphics, int top, const PixelArea& area) {
   Band band;
-  band.rows = std::min(kSixelRows, height - top);
-  band.width = width;
-  band.pixels.resize(static_cast<std::size_t>(band.rows) * width);
+  band.rows = std::min(kSixelRows, area.top + area.height - top);
+  band.width = area.left + area.width;
+  band.pixels.assign(static_cast<std::size_t>(band.rows) * band.width, kOutside);
   for (int row = 0; row < band.rows; ++row) {
-    const int source_y = (top + row) * kGraphicsHeight / height;
-    for (int x = 0; x < width; ++x) {
-      band.pixels[static_cast<std::size_t>(row) * width + x] =
-          static_cast<std::uint8_t>(graphics.Pixel(x * kGraphicsWidth / width, source_y));
+    const int y = top + row - area.top;
+    if (y < 0) continue;
+    const int source_y = y * kGraphicsHeight / area.height;
+    std::uint8_t* out = &band.pixels[static_cast<std::size_t>(row) * band.width + area.left];
+    for (int x = 0; x < area.width; ++x) {
+      out[x] = static_cast<std::uint8_t>(graphics.Pixel(x * kGraphicsWidth / area.width, source_y));
     }
   }
   return band;
@@ -107,17 +112,28 @@ bool ReadAttributes(std::string_view bytes, std::size_t& position, bool& sixel) 
 
 }  // namespace
 
-std::string SixelImage(const Graphics& graphics, int width, int height) {
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
+PixelArea SixelArea(int cell_width, int cell_height, int row, int column, int rows, int columns) {
+  // Bands are counted from the cursor, not from the picture's top.
+  const int top = row * cell_height;
+  const int last_row_top = (row + rows - 1) * cell_height;
+  const int end = last_row_top - last_row_top % kSixelRows + kSixelRows;
+  return {column * cell_width, top, columns * cell_width, end - top};
+}
+
+std::string SixelImage(const Graphics& graphics, const PixelArea& area) {
+  const int height = area.top + area.height;
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(area.left + area.width) + ';' + std::to_string(height);
   const std::array<Rgb, kGraphicsColours> colours = PaletteRgb(graphics);
   for (int i = 0; i < kColours; ++i) {
     out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(colours[i].red)) + ';' +
            std::to_string(Percent(colours[i].green)) + ';' + std::to_string(Percent(colours[i].blue));
   }
   for (int top = 0; top < height; top += kSixelRows) {
-    const Band band = SampleBand(graphics, top, width, height);
+    const Band band = SampleBand(graphics, top, area);
     std::array<bool, kColours> present{};
-    for (std::uint8_t index : band.pixels) present[index] = true;
+    for (std::uint8_t index : band.pixels) {
+      if (index != kOutside) present[index] = true;
+    }
     for (int colour = 0; colour < kColours; ++colour) {
       if (!present[colour]) continue;
       out += '#' + std::to_string(colour);
