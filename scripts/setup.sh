@@ -9,6 +9,8 @@ packages=(
   tmux clang libclang-rt-14-dev
   zlib1g-dev
   libexpat1-dev
+  libsdl2-dev libx11-dev
+  xvfb xdotool
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "platform/files.h"
 #include "platform/terminal/terminal.h"
+#include "platform/window/window.h"
 #include "reports/monthly_chart.h"
 
 namespace {
@@ -70,7 +71,14 @@ int main(int argc, char** argv) {
     return error.empty() ? 0 : Fail(error);
   }
   std::string error;
-  auto terminal = pacery::OpenTerminal(error);
+  std::unique_ptr<pacery::Device> terminal;
+  if (first == "--window") {
+    terminal = pacery::OpenWindow({}, error);
+    --argc;
+    ++argv;
+  } else {
+    terminal = pacery::OpenTerminal(error);
+  }
   if (!terminal) {
     std::fprintf(stderr, "pacery: %s\n", error.c_str());
     return 1;

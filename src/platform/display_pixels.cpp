@@ -1,0 +1,72 @@
+#include "platform/display_pixels.h"
+
+#include <array>
+#include <cmath>
+
+namespace pacery {
+
+namespace {
+
+constexpr int kBlinkBit = 16;
+constexpr int kForegroundBits = 15;
+
+bool Blinks(const Cell& cell) { return (cell.colour & kBlinkBit) != 0; }
+
+// Text modes draw through the power-on palette, whatever a graphics screen left set.
+std::array<Rgb, kGraphicsColours> PaletteRgb(const Graphics& graphics) {
+  std::array<Rgb, kGraphicsColours> rgb{};
+  for (int i = 0; i < kGraphicsColours; ++i) rgb[i] = EgaRgb(graphics.PaletteEntry(i));
+  return rgb;
+}
+
+std::vector<Rgb> SurfaceRgb(const Graphics& surface) {
+  const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(surface);
+  std::vector<Rgb> pixels;
+  pixels.reserve(surface.Pixels().size());
+  for (const std::uint8_t index : surface.Pixels()) pixels.push_back(rgb[index]);
+  return pixels;
+}
+
+// The text cells drawn onto a fresh surface of the same cell size, through the very glyph
+// routine the graphics screens write their text with.
+Graphics TextSurface(const Console& console, BlinkPhase phase) {
+  Graphics surface;
+  surface.SetTextRows(console.Rows());
+  for (int row = 1; row <= console.Rows(); ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell cell = console.At(row, column);
+      const bool hidden = Blinks(cell) && phase == BlinkPhase::kHidden;
+      const char code = static_cast<char>(hidden ? ' ' : cell.code);
+      surface.WriteText(row, column, cell.colour & kForegroundBits, std::string_view(&code, 1));
+    }
+  }
+  return surface;
+}
+
+}  // namespace
+
+BlinkPhase BlinkPhaseAt(double seconds) {
+  const auto half_periods = static_cast<long long>(std::floor(seconds / kBlinkHalfPeriodSeconds));
+  return half_periods % 2 == 0 ? BlinkPhase::kShown : BlinkPhase::kHidden;
+}
+
+double NextBlinkChange(double seconds) {
+  return (std::floor(seconds / kBlinkHalfPeriodSeconds) + 1.0) * kBlinkHalfPeriodSeconds;
+}
+
+bool ShowsBlinkingText(const Display& display) {
+  if (display.mode != DisplayMode::Text) return false;
+  for (int row = 1; row <= display.console.Rows(); ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (Blinks(display.console.At(row, column))) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<Rgb> DisplayPixels(const Display& display, BlinkPhase phase) {
+  if (display.mode == DisplayMode::Graphics) return SurfaceRgb(display.graphics);
+  return SurfaceRgb(TextSurface(display.console, phase));
+}
+
+}  // namespace pacery

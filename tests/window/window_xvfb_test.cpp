@@ -1,0 +1,277 @@
+// The real `pacery --window` in an X server of its own (Xvfb): keys typed with xdotool, the
+// window read back pixel by pixel and compared with the headless frontend's picture of the
+// same screen at the same scale; and closing the window in the middle of an entry.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display_pixels.h"
+#include "platform/window/window_layout.h"
+#include "support/session.h"
+#include "x_display.h"
+
+extern char** environ;
+
+namespace pacery::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(40);
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
+constexpr int kScale = kDefaultWindowScale;
+
+const std::vector<TestRun> kLog = {
+    {2026, 1, 10, 620, 3143, ""},  {2026, 2, 14, 1000, 4980, ""}, {2026, 3, 21, 310, 1320, "SPRING 5K"},
+    {2026, 5, 2, 1311, 5637, "HALF"}, {2026, 7, 4, 800, 4100, ""}, {2026, 9, 30, 650, 3300, ""},
+};
+
+CalendarDate Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// Runs a program to its end; its exit status, or -1.
+int RunProgram(std::vector<std::string> words, const std::vector<std::string>& environment = {}) {
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_words;
+  for (char** e = environ; *e != nullptr; ++e) env_words.emplace_back(*e);
+  env_words.insert(env_words.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (auto& word : env_words) envp.push_back(word.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A process started with extra environment words, in a directory of its own; ended at the end.
+class Child {
+ public:
+  Child(std::vector<std::string> words, const std::vector<std::string>& environment, const std::string& directory,
+        const std::string& error_file = "/dev/null") {
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_words;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env_words.emplace_back(*e);
+    }
+    env_words.insert(env_words.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (auto& word : env_words) envp.push_back(word.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // The exit status once the process has ended within the patience, else none.
+  std::optional<int> WaitForExit() {
+    const auto give_up = Clock::now() + kPatience;
+    while (!status_ && Clock::now() < give_up) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      std::this_thread::sleep_for(kPollInterval);
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// An X server of its own for the test, on the first free display number it finds.
+class XServer {
+ public:
+  XServer() {
+    for (int number = 60 + getpid() % 100; number < 400 && !display_; number += 7) {
+      name_ = ":" + std::to_string(number);
+      if (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) continue;
+      server_ = std::make_unique<Child>(
+          std::vector<std::string>{"Xvfb", name_, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+          std::vector<std::string>{}, "");
+      const auto give_up = Clock::now() + std::chrono::seconds(10);
+      while (!display_ && Clock::now() < give_up) {
+        display_ = XDisplay::Open(name_);
+        if (!display_) std::this_thread::sleep_for(kPollInterval);
+      }
+      if (!display_) server_.reset();
+    }
+  }
+  ~XServer() { display_.reset(); }
+
+  XDisplay* Connection() const { return display_.get(); }
+  std::string Name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<Child> server_;
+  std::unique_ptr<XDisplay> display_;
+};
+
+// Pacery's window, once it is mapped.
+std::optional<unsigned long> FindPaceryWindow(XDisplay& display) {
+  const auto give_up = Clock::now() + kPatience;
+  while (Clock::now() < give_up) {
+    if (auto window = display.MappedWindow("Pacery")) return window;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return std::nullopt;
+}
+
+// What the headless frontend shows after the keys, scaled as the window draws it, in both
+// phases of the blink.
+std::vector<std::vector<std::uint32_t>> ExpectedPictures(const std::string& keys) {
+  Session session;
+  WriteLogFiles(*session.dir, kLog);
+  session.device.SetToday(Today());
+  session.Run(keys);
+  std::vector<std::vector<std::uint32_t>> pictures;
+  const PictureSize size = ScaledSize(kScale, false);
+  const WindowLayout layout = LayoutFor(size, false);
+  for (const BlinkPhase phase : {BlinkPhase::kShown, BlinkPhase::kHidden}) {
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    DrawScaled(DisplayPixels(session.platform.display, phase), layout, words.data(), size.width);
+    pictures.push_back(std::move(words));
+  }
+  return pictures;
+}
+
+std::size_t DifferingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+class WindowInXServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunProgram({"sh", "-c", "command -v Xvfb && command -v xdotool >/dev/null"}) != 0) {
+      GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    server_ = std::make_unique<XServer>();
+    ASSERT_NE(server_->Connection(), nullptr) << "no X server could be started";
+    WriteLogFiles(dir_, kLog);
+  }
+
+  void StartPacery(std::vector<std::string> words = {}) {
+    words.insert(words.begin(), {PACERY_BINARY, "--window"});
+    pacery_ = std::make_unique<Child>(words, std::vector<std::string>{"DISPLAY=" + server_->Name()}, dir_.Path());
+    ASSERT_TRUE(pacery_->Started());
+    const auto window = FindPaceryWindow(*server_->Connection());
+    ASSERT_TRUE(window.has_value()) << "the window did not appear";
+    window_ = *window;
+    ASSERT_EQ(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window_)},
+                         {"DISPLAY=" + server_->Name()}),
+              0);
+  }
+
+  void Type(const std::vector<std::string>& keys) {
+    std::vector<std::string> words = {"xdotool", "key", "--delay", "60"};
+    words.insert(words.end(), keys.begin(), keys.end());
+    ASSERT_EQ(RunProgram(words, {"DISPLAY=" + server_->Name()}), 0);
+  }
+
+  // Waits until the window shows one of the pictures; fails with the closest difference.
+  void ExpectWindowShows(const std::vector<std::vector<std::uint32_t>>& pictures) {
+    const PictureSize size = ScaledSize(kScale, false);
+    std::size_t closest = SIZE_MAX;
+    const auto give_up = Clock::now() + kPatience;
+    while (Clock::now() < give_up) {
+      const auto shot = server_->Connection()->Pixels(window_, size.width, size.height);
+      for (const auto& picture : pictures) closest = std::min(closest, DifferingPixels(shot, picture));
+      if (closest == 0) return;
+      std::this_thread::sleep_for(kPollInterval);
+    }
+    ADD_FAILURE() << "the window never showed the headless picture; closest was " << closest << " pixels off";
+  }
+
+  // Asks the window to close, as a window manager's close button does.
+  void CloseWindow() { server_->Connection()->AskToClose(window_); }
+
+  TempDir dir_;
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<Child> pacery_;
+  unsigned long window_ = 0;
+};
+
+TEST_F(WindowInXServer, MainScreenChartAndHelpArePixelForPixelTheHeadlessPicture) {
+  StartPacery();
+  ExpectWindowShows(ExpectedPictures(""));
+  Type({"m"});
+  ExpectWindowShows(ExpectedPictures("M"));
+  Type({"Escape"});
+  ExpectWindowShows(ExpectedPictures(""));
+  Type({"F1"});
+  ExpectWindowShows(ExpectedPictures("{F1}"));
+  Type({"Escape", "Escape"});
+  EXPECT_EQ(pacery_->WaitForExit(), 0);
+}
+
+TEST_F(WindowInXServer, ClosingTheWindowInTheMiddleOfAnEntryChangesNoFile) {
+  const std::string runs_before = dir_.Read("PACERY.RUN");
+  const std::string races_before = dir_.Read("RACES.RUN");
+  StartPacery();
+  ExpectWindowShows(ExpectedPictures(""));
+  Type({"space", "Return", "Return", "5", "Return"});
+  ExpectWindowShows(ExpectedPictures(" {Enter}{Enter}5{Enter}"));
+  CloseWindow();
+  EXPECT_EQ(pacery_->WaitForExit(), 0);
+  EXPECT_EQ(dir_.Read("PACERY.RUN"), runs_before);
+  EXPECT_EQ(dir_.Read("RACES.RUN"), races_before);
+  EXPECT_FALSE(dir_.Exists("PACERY.JNL"));
+}
+
+TEST(WindowWithoutDisplay, SaysSoInOneLineAndTouchesNoFile) {
+  TempDir dir;
+  TempDir messages;
+  const std::string error_file = messages.Path() + "/stderr";
+  Child pacery({PACERY_BINARY, "--window", "NEW"}, {}, dir.Path(), error_file);
+  ASSERT_TRUE(pacery.Started());
+  EXPECT_EQ(pacery.WaitForExit(), 1);
+  const std::string message = messages.Read("stderr");
+  EXPECT_NE(message.find("display"), std::string::npos) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_FALSE(dir.Exists("PACERY.RUN"));
+  EXPECT_FALSE(dir.Exists("PACERY.BAK"));
+}
+
+}  // namespace
+}  // namespace pacery::testing
