@@ -12,13 +12,6 @@ constexpr int kForegroundBits = 15;
 
 bool Blinks(const Cell& cell) { return (cell.colour & kBlinkBit) != 0; }
 
-// Text modes draw through the power-on palette, whatever a graphics screen left set.
-std::array<Rgb, kGraphicsColours> PaletteRgb(const Graphics& graphics) {
-  std::array<Rgb, kGraphicsColours> rgb{};
-  for (int i = 0; i < kGraphicsColours; ++i) rgb[i] = EgaRgb(graphics.PaletteEntry(i));
-  return rgb;
-}
-
 std::vector<Rgb> SurfaceRgb(const Graphics& surface) {
   const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(surface);
   std::vector<Rgb> pixels;
@@ -43,6 +36,24 @@ Graphics TextSurface(const Console& console, BlinkPhase phase) {
   return surface;
 }
 
+// The EGA's cursor: two scan lines near the foot of the cell, in the colour of its character.
+struct CursorLines {
+  int first;
+  int last;
+};
+
+CursorLines CursorLinesOf(int cell_height) { return cell_height == 8 ? CursorLines{6, 7} : CursorLines{11, 12}; }
+
+void DrawCursor(Graphics& surface, const Console& console) {
+  const TypingCursor cursor = console.Cursor();
+  const int colour = console.At(cursor.row, cursor.column).colour & kForegroundBits;
+  const int height = surface.Font().height;
+  const CursorLines lines = CursorLinesOf(height);
+  const int left = kCellWidth * (cursor.column - 1);
+  const int top = height * (cursor.row - 1);
+  surface.FilledBox(left, top + lines.first, left + kCellWidth - 1, top + lines.last, colour);
+}
+
 }  // namespace
 
 BlinkPhase BlinkPhaseAt(double seconds) {
@@ -54,8 +65,9 @@ double NextBlinkChange(double seconds) {
   return (std::floor(seconds / kBlinkHalfPeriodSeconds) + 1.0) * kBlinkHalfPeriodSeconds;
 }
 
-bool ShowsBlinkingText(const Display& display) {
+bool DependsOnBlink(const Display& display) {
   if (display.mode != DisplayMode::Text) return false;
+  if (display.ShownCursor().shown) return true;
   for (int row = 1; row <= display.console.Rows(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       if (Blinks(display.console.At(row, column))) return true;
@@ -66,7 +78,9 @@ bool ShowsBlinkingText(const Display& display) {
 
 std::vector<Rgb> DisplayPixels(const Display& display, BlinkPhase phase) {
   if (display.mode == DisplayMode::Graphics) return SurfaceRgb(display.graphics);
-  return SurfaceRgb(TextSurface(display.console, phase));
+  Graphics surface = TextSurface(display.console, phase);
+  if (display.ShownCursor().shown && phase == BlinkPhase::kShown) DrawCursor(surface, display.console);
+  return SurfaceRgb(surface);
 }
 
 }  // namespace pacery

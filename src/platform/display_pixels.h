@@ -10,8 +10,8 @@
 
 namespace pacery {
 
-// Blinking characters (colours 16..31) show in the first half of the blink and are blank in
-// the second. The EGA toggles them every 16 frames of its 60 Hz refresh.
+// Blinking characters (colours 16..31) and the typing cursor show in the first half of the
+// blink and are blank in the second. The EGA toggles them every 16 frames of its 60 Hz refresh.
 enum class BlinkPhase { kShown, kHidden };
 inline constexpr double kBlinkHalfPeriodSeconds = 16.0 / 60.0;
 
@@ -19,8 +19,8 @@ inline constexpr double kBlinkHalfPeriodSeconds = 16.0 / 60.0;
 BlinkPhase BlinkPhaseAt(double seconds);
 // The next time after `seconds` at which the phase changes.
 double NextBlinkChange(double seconds);
-// True when the picture depends on the blink: a text mode with a blinking cell on screen.
-bool ShowsBlinkingText(const Display& display);
+// True when the picture depends on the blink: a text mode with a blinking cell or the cursor.
+bool DependsOnBlink(const Display& display);
 
 std::vector<Rgb> DisplayPixels(const Display& display, BlinkPhase phase);
 

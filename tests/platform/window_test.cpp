@@ -80,9 +80,32 @@ TEST(WindowPicture, BlinkingCellsShowInTheFirstPhaseOnly) {
   EXPECT_EQ(CountIn(hidden, 0, 0, 8, 14, kBlack), 8 * 14);
   EXPECT_EQ(CountIn(shown, 8, 0, 8, 14, red), 8 * 14);
   EXPECT_EQ(CountIn(hidden, 8, 0, 8, 14, red), 8 * 14);
-  EXPECT_TRUE(ShowsBlinkingText(display));
+  EXPECT_TRUE(DependsOnBlink(display));
   display.mode = DisplayMode::Graphics;
-  EXPECT_FALSE(ShowsBlinkingText(display));
+  EXPECT_FALSE(DependsOnBlink(display));
+}
+
+TEST(WindowPicture, TheTypingCursorIsTwoScanLinesAtTheFootOfItsCellInTheFirstPhase) {
+  struct Case {
+    int rows;
+    int cell_height;
+    int first_line;
+  };
+  for (const Case mode : {Case{25, 14, 11}, Case{43, 8, 6}}) {
+    SCOPED_TRACE(mode.rows);
+    Display display = TextDisplay(mode.rows);
+    display.console.WriteAt(3, 10, 14, " ");
+    display.console.ShowTypingCursor(3, 10);
+    EXPECT_TRUE(DependsOnBlink(display));
+    const Rgb yellow = EgaRgb(62);
+    const int left = 72;
+    const int top = 2 * mode.cell_height;
+    const std::vector<Rgb> shown = DisplayPixels(display, BlinkPhase::kShown);
+    EXPECT_EQ(CountIn(shown, left, top + mode.first_line, 8, 2, yellow), 16);
+    EXPECT_EQ(CountIn(shown, 0, 0, kGraphicsWidth, kGraphicsHeight, yellow), 16);
+    const std::vector<Rgb> hidden = DisplayPixels(display, BlinkPhase::kHidden);
+    EXPECT_EQ(CountIn(hidden, 0, 0, kGraphicsWidth, kGraphicsHeight, kBlack), kGraphicsWidth * kGraphicsHeight);
+  }
 }
 
 TEST(WindowPicture, BlinkTurnsEverySixteenFramesAtSixtyHertz) {

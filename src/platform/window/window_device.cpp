@@ -112,7 +112,7 @@ class WindowDevice : public Device {
     state.console_version = display.console.Version();
     state.graphics_version = display.graphics.Version();
     state.mode = display.mode;
-    state.blink = ShowsBlinkingText(display) ? BlinkPhaseAt(MonotonicSeconds()) : BlinkPhase::kShown;
+    state.blink = DependsOnBlink(display) ? BlinkPhaseAt(MonotonicSeconds()) : BlinkPhase::kShown;
     state.valid = true;
     return state;
   }
@@ -137,7 +137,7 @@ class WindowDevice : public Device {
   // Blocks until an event comes, the deadline passes or the blink turns.
   void WaitForEvent(const Display& display, std::optional<double> deadline) {
     std::optional<double> until = deadline;
-    if (ShowsBlinkingText(display)) {
+    if (DependsOnBlink(display)) {
       const double blink = NextBlinkChange(MonotonicSeconds());
       until = until ? std::min(*until, blink) : blink;
     }
