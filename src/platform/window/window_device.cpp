@@ -83,6 +83,9 @@ class WindowDevice : public Device {
     }
   }
 
+  // Drawing into the window's surface and updating it hands the frame to the X server.
+  void Present(const Display& display) override { Show(display); }
+
   double MonotonicSeconds() override {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
