@@ -5,8 +5,11 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/window/window.h"
 
 namespace pacery {
 
@@ -19,15 +22,31 @@ struct CommandOption {
   bool takes_value;  // the next word is its value, whatever it begins with
 };
 
-inline constexpr std::array<CommandOption, 4> kCommandOptions = {{
+inline constexpr std::array<CommandOption, 7> kCommandOptions = {{
     {"--help", false},
     {"-h", false},
     {"--version", false},
     {"--chart-png", true},
+    {"--window", false},
+    {"--scale", true},
+    {"--aspect", false},
 }};
 
 // The first word of the command line (the words after the program's name) that begins
 // with "-" and is no option Pacery knows, or nothing.
 std::optional<std::string_view> UnknownOption(const std::vector<std::string_view>& words);
+
+// Where the screens are shown: in the terminal, or in a window of their own when the words
+// say --window (with --scale N and --aspect). The other words are left for the program.
+struct FrontendRequest {
+  bool window = false;
+  WindowOptions options;
+  std::vector<std::string_view> words;
+  std::string error;  // what is wrong with the window's options, if anything
+};
+
+inline constexpr int kLargestWindowScale = 16;
+
+FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words);
 
 }  // namespace pacery

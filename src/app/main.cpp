@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "usage: pacery [NEW]\n"
+    "usage: pacery [--window [--scale N] [--aspect]] [NEW]\n"
     "       pacery --chart-png FILE\n"
     "       pacery --help | --version\n";
 constexpr std::string_view kDescription =
@@ -25,13 +25,15 @@ constexpr std::string_view kDescription =
     "A keyboard-driven running log. Pacery keeps its log in PACERY.RUN and RACES.RUN in the\n"
     "current directory. The word NEW backs them up to PACERY.BAK and RACES.BAK and starts\n"
     "an empty log. --chart-png writes the monthly mileage chart of the log, as the M key\n"
-    "shows it, to a 640 x 350 PNG picture.\n";
+    "shows it, to a 640 x 350 PNG picture. --window shows Pacery in a window of its own, as\n"
+    "the EGA showed it, scaled by N (2 unless --scale says otherwise); --aspect stretches\n"
+    "its rows to the 4:3 monitor's shape.\n";
 
-std::string CommandTail(int argc, char** argv) {
+std::string CommandTail(const std::vector<std::string_view>& words) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+  for (const std::string_view word : words) {
+    if (!tail.empty()) tail += ' ';
+    tail += word;
   }
   return tail;
 }
@@ -44,11 +46,13 @@ int Fail(const std::string& message) {
 constexpr int kUsageError = 2;
 
 // A mistyped option starts nothing and touches no file: the usage and what was wrong.
-int RefuseOption(std::string_view option) {
+int RefuseWords(const std::string& what) {
   std::fputs(std::string(kSynopsis).c_str(), stderr);
-  std::fprintf(stderr, "pacery: unknown option %s\n", std::string(option).c_str());
+  std::fprintf(stderr, "pacery: %s\n", what.c_str());
   return kUsageError;
 }
+
+int RefuseOption(std::string_view option) { return RefuseWords("unknown option " + std::string(option)); }
 
 }  // namespace
 
@@ -70,21 +74,16 @@ int main(int argc, char** argv) {
     const std::string error = pacery::ExportMonthlyChart(files, argv[2]);
     return error.empty() ? 0 : Fail(error);
   }
+  const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(words);
+  if (!frontend.error.empty()) return RefuseWords(frontend.error);
   std::string error;
-  std::unique_ptr<pacery::Device> terminal;
-  if (first == "--window") {
-    terminal = pacery::OpenWindow({}, error);
-    --argc;
-    ++argv;
-  } else {
-    terminal = pacery::OpenTerminal(error);
-  }
-  if (!terminal) {
+  const auto device = frontend.window ? pacery::OpenWindow(frontend.options, error) : pacery::OpenTerminal(error);
+  if (!device) {
     std::fprintf(stderr, "pacery: %s\n", error.c_str());
     return 1;
   }
   pacery::DiskFileSystem files(".");
-  pacery::Platform platform(*terminal, files, CommandTail(argc, argv));
+  pacery::Platform platform(*device, files, CommandTail(frontend.words));
   pacery::Program program(platform);
   return pacery::RunPacery(program);
 }
