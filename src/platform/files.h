@@ -68,10 +68,13 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<File> OpenPrinter(std::string& error) override;
   bool SyncDirectory(std::string& error) override;
   const std::string& Directory() const { return directory_; }
+  // How long the print spooler has to take a report and finish before it is ended.
+  void SetPrinterWait(double seconds) { printer_wait_ = seconds; }
 
  private:
   std::string Path(std::string_view name) const;
   std::string directory_;
+  double printer_wait_ = 5.0;
 };
 
 }  // namespace pacery

@@ -311,6 +311,9 @@ class PrinterTest : public ::testing::Test {
   }
   std::string Printed() const { return bin_.Read("printed"); }
   std::string PrintedPath() const { return bin_.Path() + "/printed"; }
+  // A stand-in that writes its process number here first.
+  std::string PidPath() const { return bin_.Path() + "/pid"; }
+  pid_t SpoolerPid() const { return static_cast<pid_t>(std::stol(bin_.Read("pid"))); }
 
  private:
   TempDir bin_;
@@ -347,6 +350,39 @@ TEST_F(PrinterTest, ASpoolerThatIsMissingOrFailsIsReported) {
     EXPECT_EQ(s.Text(34, 52, 27), "      STATUS/INFO BOX      ");
     EXPECT_TRUE(testing::ShowsMainScreen(s));
     EXPECT_EQ(s.Text(41, 3, 5), "   15");
+  }
+}
+
+// A spooler that never finishes, whether it reads nothing, reads the report and sleeps, or
+// leaves a report larger than a pipe holds unread: after a bounded wait the box says the
+// printer did not answer, the spooler is ended, and the main screen serves the next keys.
+TEST_F(PrinterTest, AHangingSpoolerIsEndedAndTheMainScreenComesBack) {
+  std::vector<TestRun> large;  // a report of some 200 KB
+  for (int i = 0; i < 2500; ++i) large.push_back({1993 + i / 336, 1 + i / 28 % 12, 1 + i % 28, 300, 1440, ""});
+  const struct {
+    const char* what;
+    std::string lp;
+    const std::vector<TestRun>& runs;
+  } cases[] = {
+      {"never reads", "echo $$ > '" + PidPath() + "'; exec /bin/sleep 1000", TwoYears()},
+      {"reads, then sleeps", "echo $$ > '" + PidPath() + "'; /bin/cat > /dev/null; /bin/sleep 1000", TwoYears()},
+      {"never reads a large report", "echo $$ > '" + PidPath() + "'; exec /bin/sleep 1000", large},
+  };
+  for (const auto& c : cases) {
+    InstallLp(c.lp);
+    Session s;
+    s.disk.SetPrinterWait(0.5);
+    WriteLogFiles(*s.dir, c.runs);
+    std::string printer_notice;
+    s.device.Observe([&](const Display& display) {
+      if (display.console.TextAt(36, 53, 12) == "NOT PRINTED:") printer_notice = display.console.TextAt(36, 53, 25);
+    });
+    EXPECT_FALSE(s.Run("{F10}{Enter}P{F10}{Enter}F")) << c.what;
+    EXPECT_EQ(printer_notice, "NOT PRINTED: PRINTER DID ") << c.what;
+    EXPECT_NE(s.File("PACERY.OUT"), "") << c.what;  // the keys after it were served
+    EXPECT_TRUE(testing::ShowsMainScreen(s)) << c.what;
+    const pid_t spooler = SpoolerPid();
+    EXPECT_EQ(::kill(spooler, 0), -1) << c.what;  // ended and waited for: no such process
   }
 }
 
