@@ -7,6 +7,11 @@ packages=(
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev libfreetype-dev fonts-pc
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux clang libclang-rt-14-dev
+  xvfb
+  xterm
+  imagemagick
+  xdotool
+  fonts-dejavu-core
   zlib1g-dev
   libexpat1-dev
   libsdl2-dev libx11-dev

@@ -1,0 +1,126 @@
+#!/bin/sh
+# Pacery in a real xterm with sixel graphics under Xvfb: over a log of two and a half years
+# the chart (M) must stand whole, from its top frame row to its bottom labels, as the
+# --chart-png picture shows it, both at exactly 80 x 43 and centred in 100 x 50, and with
+# sixel scrolling on and off (DECSDM reset and set, whose meaning xterm's versions swap);
+# leaving it must leave no trace of the picture.
+# Usage: xterm_sixel.sh PATH-TO-PACERY PATH-TO-SCREENSHOT-CHECK
+# Exits 77 (skipped) when Xvfb, xterm, xdotool or ImageMagick's import is not installed.
+set -eu
+
+for tool in Xvfb xterm xdotool import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+
+pacery=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+check=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-xterm-XXXXXX")
+xvfb_pid=
+xterm_pid=
+
+cleanup() {
+  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  if [ "${keep:-}" = 1 ] || [ -n "${PACERY_KEEP_SHOTS:-}" ]; then echo "screenshots kept in $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup EXIT INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  keep=1
+  exit 1
+}
+
+# A 16-bit little-endian number as two bytes.
+le16() { printf "\\$(printf %o $(($1 % 256)))\\$(printf %o $(($1 / 256)))"; }
+
+# Three runs a month from January 2003 to June 2005, each 5 to 14 miles.
+log="$work/log"
+mkdir -p "$log"
+: >"$log/PACERY.RUN"
+year=2003
+month=1
+while [ "$year$month" != 20057 ]; do
+  for day in 3 12 21; do
+    distance=$((500 + (month * 37 + year * 11 + day * 5) % 900))
+    { le16 $(((year - 1992) * 2000 + month * 100 + day)); le16 "$distance"; le16 $((distance * 5)); } >>"$log/PACERY.RUN"
+  done
+  month=$((month + 1))
+  if [ "$month" = 13 ]; then month=1; year=$((year + 1)); fi
+done
+(cd "$log" && "$pacery" --chart-png chart.png) || fail "--chart-png did not write the chart"
+
+# A display of its own: Xvfb picks a free number and tells it on a descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+tries=150
+while [ ! -s "$work/display" ]; do
+  tries=$((tries - 1))
+  [ "$tries" -gt 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+  sleep 0.2
+done
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+
+# Polls `$@` every 0.3 s for up to $timeout seconds.
+poll() {
+  tries=$((timeout * 10 / 3))
+  while [ "$tries" -gt 0 ]; do
+    if "$@"; then return 0; fi
+    sleep 0.3
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+shot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
+drawn() { shot && [ "$("$check" lit "$work/shot.png")" -gt 20000 ]; }
+chart_whole() { shot && "$check" chart "$work/shot.png" "$log/chart.png" "$columns" "$rows" >"$work/check.txt"; }
+chart_gone() { shot && "$check" gone "$work/shot.png" "$log/chart.png" "$columns" "$rows" >"$work/check.txt"; }
+window_found() {
+  window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+
+# One run: xterm of $1 columns by $2 rows, DECSDM $3 (h set, l reset) before Pacery starts.
+run() {
+  columns=$1
+  rows=$2
+  label="$1 x $2, DECSDM $3"
+  cat >"$work/start.sh" <<SCRIPT
+printf '\033[?80$3'
+cd '$log' && exec '$pacery'
+SCRIPT
+  xterm -ti vt340 -b 0 -fa 'DejaVu Sans Mono' -fs 11 -bg black -fg gray -geometry "${columns}x${rows}" \
+    -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+    -e env LC_ALL=C.UTF-8 TERM=xterm sh "$work/start.sh" &
+  xterm_pid=$!
+  timeout=30
+  poll window_found || fail "$label: no xterm window"
+  # The title screen (or already the main screen) is up once much of the window is lit;
+  # an M typed then waits behind the title and opens the chart.
+  poll drawn || fail "$label: Pacery drew nothing"
+  timeout 20 xdotool windowfocus --sync "$window" key m || fail "$label: the window took no key"
+  timeout=60
+  poll chart_whole || { cat "$work/check.txt" >&2; cp "$work/shot.png" "$work/chart-$1x$2-$3.png"; fail "$label: the chart does not stand whole"; }
+  echo "$label: $(cat "$work/check.txt")"
+  cp "$work/shot.png" "$work/chart-$1x$2-$3.png"
+  timeout 20 xdotool key space || fail "$label: the window took no key"
+  poll chart_gone || { cat "$work/check.txt" >&2; fail "$label: the chart left a trace"; }
+  kill "$xterm_pid" 2>/dev/null || true
+  wait "$xterm_pid" 2>/dev/null || true
+  xterm_pid=
+}
+
+run 80 43 l
+run 80 43 h
+run 100 50 l
+run 100 50 h
+echo "PASS"
