@@ -8,8 +8,10 @@
 
 #include "mainscreen/program.h"
 #include "app/command_line.h"
+#include "app/log_commands.h"
 #include "app/startup.h"
 #include "platform/files.h"
+#include "platform/log_lock.h"
 #include "platform/terminal/terminal.h"
 #include "platform/window/window.h"
 #include "reports/monthly_chart.h"
@@ -18,16 +20,28 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: pacery [--window [--scale N] [--aspect]] [NEW]\n"
+    "       pacery export FILE\n"
+    "       pacery import [--dry-run] PATH...\n"
     "       pacery --chart-png FILE\n"
     "       pacery --help | --version\n";
 constexpr std::string_view kDescription =
     "\n"
     "A keyboard-driven running log. Pacery keeps its log in PACERY.RUN and RACES.RUN in the\n"
     "current directory. The word NEW backs them up to PACERY.BAK and RACES.BAK and starts\n"
-    "an empty log. --chart-png writes the monthly mileage chart of the log, as the M key\n"
-    "shows it, to a 640 x 350 PNG picture. --window shows Pacery in a window of its own, as\n"
-    "the EGA showed it, scaled by N (2 unless --scale says otherwise); --aspect stretches\n"
-    "its rows to the 4:3 monitor's shape.\n";
+    "an empty log.\n"
+    "\n"
+    "export writes the whole log as CSV (date, miles, km, time, pace, race), oldest run\n"
+    "first, to FILE, or to standard output when FILE is -:\n"
+    "    pacery export runs.csv\n"
+    "import adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
+    "gzipped), a Strava bulk export folder and Pacery's own CSV; a folder is read with all\n"
+    "it holds. Runs the log already has are skipped. --dry-run only says what it would do:\n"
+    "    pacery import ~/watch/2026 export_12345678 runs.csv\n"
+    "\n"
+    "--chart-png writes the monthly mileage chart of the log, as the M key shows it, to a\n"
+    "640 x 350 PNG picture. --window shows Pacery in a window of its own, as the EGA showed\n"
+    "it, scaled by N (2 unless --scale says otherwise); --aspect stretches its rows to the\n"
+    "4:3 monitor's shape.\n";
 
 std::string CommandTail(const std::vector<std::string_view>& words) {
   std::string tail;
@@ -58,8 +72,13 @@ int RefuseOption(std::string_view option) { return RefuseWords("unknown option "
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
-  if (const auto unknown = pacery::UnknownOption(words)) return RefuseOption(*unknown);
   const std::string_view first = argc > 1 ? argv[1] : "";
+  // The two log functions take words of their own ("-" for standard output, --dry-run).
+  if (!words.empty() && (pacery::IsCommandWord(first, pacery::kExportWord) ||
+                         pacery::IsCommandWord(first, pacery::kImportWord))) {
+    return pacery::RunLogCommand(words);
+  }
+  if (const auto unknown = pacery::UnknownOption(words)) return RefuseOption(*unknown);
   if (first == "--help" || first == "-h") {
     std::fputs((std::string(kSynopsis) + std::string(kDescription)).c_str(), stdout);
     return 0;
@@ -76,7 +95,10 @@ int main(int argc, char** argv) {
   }
   const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(words);
   if (!frontend.error.empty()) return RefuseWords(frontend.error);
+  // From loading to quitting no other Pacery may change the log; a second one stops here.
   std::string error;
+  pacery::LogLock lock;
+  if (!lock.Acquire(".", pacery::LockKind::Exclusive, error)) return Fail(error);
   const auto device = frontend.window ? pacery::OpenWindow(frontend.options, error) : pacery::OpenTerminal(error);
   if (!device) {
     std::fprintf(stderr, "pacery: %s\n", error.c_str());

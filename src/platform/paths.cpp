@@ -12,6 +12,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/files.h"
+
 namespace pacery {
 
 namespace {
@@ -96,6 +98,25 @@ class Walk {
 };
 
 }  // namespace
+
+std::unique_ptr<File> OpenFileAt(const std::string& path, std::string& error) {
+  // The file layer names files from a directory; from the root an absolute path is a name too.
+  DiskFileSystem files(path.starts_with('/') ? "" : ".");
+  auto file = files.Open(path, OpenMode::ReadOnly, error);
+  // Its message names the file again; the caller already does.
+  if (!file) error = error.substr(error.rfind(": ") == std::string::npos ? 0 : error.rfind(": ") + 2);
+  return file;
+}
+
+bool IsFileAt(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolderAt(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 bool ReplaceFileAt(const std::string& path, std::string_view bytes, std::string& error) {
   const std::string folder = FolderOf(path);

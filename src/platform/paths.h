@@ -5,11 +5,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pacery {
+
+class File;
+
+// A file anywhere, opened for reading as the readers read it; null with the reason.
+std::unique_ptr<File> OpenFileAt(const std::string& path, std::string& error);
+bool IsFileAt(const std::string& path);
+bool IsFolderAt(const std::string& path);
 
 // Writes `bytes` to a temporary file beside `path`, syncs it and renames it over `path`:
 // a failure leaves `path` as it was and no temporary file behind.

@@ -14,22 +14,9 @@ constexpr long long kMetresPerThousandMiles = 1'609'344;
 
 std::string Signed(long long value, std::string digits) { return value < 0 ? "-" + digits : digits; }
 
-// Hundredths as a number with two decimals, "6.20".
-std::string TwoDecimals(long long hundredths) {
-  const long long magnitude = std::llabs(hundredths);
-  return Signed(hundredths, std::to_string(magnitude / 100) + "." + TwoDigits(static_cast<int>(magnitude % 100)));
-}
-
 std::string Kilometres(long long mile_hundredths) {
   const long long magnitude = std::llabs(mile_hundredths);
   return Signed(mile_hundredths, TwoDecimals((magnitude * kMetresPerThousandMiles + 500'000) / 1'000'000));
-}
-
-// "0:52:23": hours always, minutes and seconds in two digits.
-std::string HoursMinutesSeconds(long long seconds) {
-  const long long t = std::llabs(seconds);
-  return Signed(seconds, std::to_string(t / 3600) + ":" + TwoDigits(static_cast<int>(t % 3600 / 60)) + ":" +
-                             TwoDigits(static_cast<int>(t % 60)));
 }
 
 // The pace the run list shows, without its padding: "8:27".
@@ -39,11 +26,24 @@ std::string Pace(int seconds, int hundredths) {
   return Signed(p, std::to_string(std::abs(p) / 60) + ":" + TwoDigits(std::abs(p) % 60));
 }
 
-std::string IsoDate(std::int32_t code) {
-  return std::to_string(YearOf(code)) + "-" + TwoDigits(MonthOf(code)) + "-" + TwoDigits(DayOf(code));
+}  // namespace
+
+std::string TwoDecimals(long long hundredths) {
+  const long long magnitude = std::llabs(hundredths);
+  return Signed(hundredths, std::to_string(magnitude / 100) + "." + TwoDigits(static_cast<int>(magnitude % 100)));
 }
 
-}  // namespace
+// Hours always, minutes and seconds in two digits.
+std::string HoursMinutesSeconds(long long seconds) {
+  const long long t = std::llabs(seconds);
+  return Signed(seconds, std::to_string(t / 3600) + ":" + TwoDigits(static_cast<int>(t % 3600 / 60)) + ":" +
+                             TwoDigits(static_cast<int>(t % 60)));
+}
+
+std::string IsoDate(int year, int month, int day) {
+  const auto two = [](int n) { return n >= 0 && n < 10 ? "0" + std::to_string(n) : std::to_string(n); };
+  return std::to_string(year) + "-" + two(month) + "-" + two(day);
+}
 
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -58,7 +58,8 @@ std::string CsvField(std::string_view text) {
 std::string CsvRunLine(const Log& log, int i, std::string_view race) {
   const int distance = log.runs.distance[i];
   const int time = log.runs.time[i];
-  return IsoDate(log.runs.date[i]) + "," + TwoDecimals(distance) + "," + Kilometres(distance) + "," +
+  const std::int32_t date = log.runs.date[i];
+  return IsoDate(YearOf(date), MonthOf(date), DayOf(date)) + "," + TwoDecimals(distance) + "," + Kilometres(distance) + "," +
          HoursMinutesSeconds(time) + "," + Pace(time, distance) + "," + CsvField(race);
 }
 

@@ -1,0 +1,40 @@
+// The two functions beside the screens: the whole log written out as CSV, and runs read in
+// from watches' files, Strava and Pacery's own CSV. Each is a command-line word with its
+// arguments, prints what it did and gives the exit status.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace pacery {
+
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+inline constexpr std::string_view kExportWord = "export";
+inline constexpr std::string_view kImportWord = "import";
+inline constexpr std::string_view kDryRunOption = "--dry-run";
+inline constexpr std::string_view kStandardOutputName = "-";
+
+// What the runner is told: lines for standard output and for standard error.
+struct CommandReport {
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+// The log in `files` as CSV to `target`, through a temporary file beside it, or to standard
+// output for "-" (then `report.out` holds it).
+CommandReport ExportLog(FileSystem& files, const std::string& target);
+
+// True when `word` is the command word `name`, in any case like "NEW".
+bool IsCommandWord(std::string_view word, std::string_view name);
+
+// Runs `pacery export ...` or `pacery import ...` from the words after the program's name in
+// the current directory, with its lock; returns the exit status.
+int RunLogCommand(const std::vector<std::string_view>& words);
+
+}  // namespace pacery

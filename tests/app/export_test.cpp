@@ -1,0 +1,123 @@
+// `pacery export` on the real program: the CSV to a file or to standard output, an empty
+// log, a write that fails leaving nothing behind, usage errors, and the log lock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/run_program.h"
+#include "platform/log_lock.h"
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::RunProgram;
+using testing::TempDir;
+
+const std::vector<testing::TestRun> kRuns = {
+    {2026, 12, 20, 620, 3143, ""},
+    {2026, 12, 21, 1311, 5400, "HALF, \"HOT\""},
+};
+constexpr const char* kCsv =
+    "date,miles,km,time,pace,race\n"
+    "2026-12-20,6.20,9.98,0:52:23,8:27,\n"
+    "2026-12-21,13.11,21.10,1:30:00,6:52,\"HALF, \"\"HOT\"\"\"\n";
+
+TEST(Export, WritesTheLogToAFileOrToStandardOutput) {
+  TempDir dir;
+  testing::WriteLogFiles(dir, kRuns);
+  const std::string run_file = dir.Read("PACERY.RUN");
+  const testing::ProgramRun to_file = RunProgram(dir.Path(), {"export", "log.csv"});
+  EXPECT_EQ(to_file.status, 0) << to_file.err;
+  EXPECT_EQ(dir.Read("log.csv"), kCsv);
+  EXPECT_EQ(to_file.out, "");
+  const testing::ProgramRun to_out = RunProgram(dir.Path(), {"EXPORT", "-"});
+  EXPECT_EQ(to_out.status, 0) << to_out.err;
+  EXPECT_EQ(to_out.out, kCsv);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
+}
+
+TEST(Export, AnEmptyDirectoryIsAnEmptyLogAndGainsNoDataFiles) {
+  TempDir dir;
+  const testing::ProgramRun run = RunProgram(dir.Path(), {"export", "-"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "date,miles,km,time,pace,race\n");
+  EXPECT_FALSE(dir.Exists("PACERY.RUN"));
+  EXPECT_FALSE(dir.Exists("RACES.RUN"));
+}
+
+TEST(Export, AFailedWriteSaysWhyAndLeavesNoFile) {
+  TempDir dir;
+  testing::WriteLogFiles(dir, kRuns);
+  std::filesystem::create_directory(dir.Path() + "/old.csv");
+  const testing::ProgramRun run = RunProgram(dir.Path(), {"export", "missing/log.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+  const testing::ProgramRun onto_folder = RunProgram(dir.Path(), {"export", "old.csv"});
+  EXPECT_EQ(onto_folder.status, 1);
+  EXPECT_NE(onto_folder.err.find("pacery: cannot write old.csv"), std::string::npos) << onto_folder.err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PACERY.LCK", "PACERY.RUN", "RACES.RUN", "old.csv"}));
+}
+
+TEST(Export, AFullDeviceOnStandardOutputIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  testing::WriteLogFiles(dir, kRuns);
+  const int status = std::system(("cd '" + dir.Path() + "' && '" PACERY_PROGRAM "' export - >/dev/full 2>err").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(dir.Read("err").find("No space left on device"), std::string::npos) << dir.Read("err");
+}
+
+TEST(Export, UsageErrorsExitWithTwo) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"export"}, {"export", "a.csv", "b.csv"}, {"export", "--all"}}) {
+    const testing::ProgramRun run = RunProgram(dir.Path(), args);
+    EXPECT_EQ(run.status, 2) << args.size();
+    EXPECT_NE(run.err.find("usage: pacery export FILE"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(Export, ReadsBesideAnotherReaderButNotBesideAChanger) {
+  TempDir dir;
+  testing::WriteLogFiles(dir, kRuns);
+  LogLock held;
+  std::string error;
+  ASSERT_TRUE(held.Acquire(dir.Path(), LockKind::Shared, error));
+  EXPECT_EQ(RunProgram(dir.Path(), {"export", "-"}).out, kCsv);
+  held.Release();
+  ASSERT_TRUE(held.Acquire(dir.Path(), LockKind::Exclusive, error));
+  const testing::ProgramRun refused = RunProgram(dir.Path(), {"export", "log.csv"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "pacery: the log in this directory is in use by another Pacery (process " +
+                             std::to_string(::getpid()) + ")\n");
+  EXPECT_FALSE(dir.Exists("log.csv"));
+}
+
+TEST(Screens, ASecondPaceryStopsAtOnceTouchingNothing) {
+  TempDir dir;
+  testing::WriteLogFiles(dir, kRuns);
+  const std::string runs = dir.Read("PACERY.RUN");
+  LogLock held;
+  std::string error;
+  ASSERT_TRUE(held.Acquire(dir.Path(), LockKind::Exclusive, error));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"NEW"}}) {
+    const testing::ProgramRun refused = RunProgram(dir.Path(), args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "pacery: the log in this directory is in use by another Pacery (process " +
+                               std::to_string(::getpid()) + ")\n");
+    EXPECT_EQ(refused.out, "");
+  }
+  EXPECT_EQ(dir.Read("PACERY.RUN"), runs);
+  EXPECT_FALSE(dir.Exists("PACERY.BAK"));
+}
+
+}  // namespace
+}  // namespace pacery
