@@ -7,6 +7,7 @@
 #include "import/activity.h"
 #include "import/formats.h"
 #include "import_test_support.h"
+#include "platform/files.h"
 
 namespace pacery {
 namespace {
@@ -40,6 +41,46 @@ TEST(ActivityNames, LocalDateFollowsTheTimeZone) {
     ScopedTimeZone zone("YST-1");
     EXPECT_EQ(MachineLocalDate(kInstant), (LocalDate{2024, 3, 10}));
   }
+}
+
+// A file that gives its bytes until `fail_at`, then a read error.
+class BrokenFile : public File {
+ public:
+  BrokenFile(std::string bytes, std::int64_t fail_at) : bytes_(std::move(bytes)), fail_at_(fail_at) {}
+  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
+    if (offset >= fail_at_) {
+      error_ = "Input/output error";
+      return false;
+    }
+    out = bytes_.substr(static_cast<std::size_t>(offset), std::min<std::size_t>(length, static_cast<std::size_t>(fail_at_ - offset)));
+    return true;
+  }
+  bool WriteAt(std::int64_t, std::string_view) override { return false; }
+  bool Append(std::string_view) override { return false; }
+  bool Sync() override { return false; }
+  bool Close() override { return true; }
+  std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
+
+ private:
+  std::string bytes_;
+  std::int64_t fail_at_;
+};
+
+TEST(ActivityFiles, AReadErrorMakesTheFileUnreadableWithItsReason) {
+  std::string csv = "date,miles,km,time,pace,race\n";
+  while (csv.size() < 200'000) csv += "2024-01-01,5.00,8.05,0:40:00,8:00,\n";
+  BrokenFile whole(csv, static_cast<std::int64_t>(csv.size()) + 1);
+  ScopedTimeZone utc("UTC0");
+  const FileResult read = ReadActivityFile("a.csv", whole);
+  EXPECT_TRUE(read.readable);
+  EXPECT_EQ(read.activities.size(), (csv.size() - 29) / 35);
+  // The error comes after the first pieces were read: still nothing of the file counts.
+  BrokenFile broken(csv, 150'000);
+  EXPECT_EQ(Lines(ReadActivityFile("a.csv", broken)), std::vector<std::string>{"unreadable: Input/output error"});
+  BrokenFile broken_packed("\x1f\x8b", 1);
+  EXPECT_EQ(Lines(ReadActivityFile("a.fit.gz", broken_packed)), std::vector<std::string>{"unreadable: FIT: Input/output error"});
+  EXPECT_EQ(Lines(ReadActivityBytes("notes.txt", "date,miles,time\n")),
+            std::vector<std::string>{"unreadable: not a CSV, FIT, TCX or GPX file"});
 }
 
 }  // namespace
