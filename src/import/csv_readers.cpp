@@ -52,10 +52,7 @@ std::optional<LocalDate> ParseIsoDate(std::string_view text) {
   const auto year = WholeNumber(text.substr(0, 4), 4);
   const auto month = WholeNumber(text.substr(5, 2), 2);
   const auto day = WholeNumber(text.substr(8, 2), 2);
-  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
-  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-  const int days = *month == 2 && leap ? 29 : MonthDays[static_cast<std::size_t>(*month)];
-  if (*day > days) return std::nullopt;
+  if (!year || !month || !day || !IsCalendarDay(*year, *month, *day)) return std::nullopt;
   return LocalDate{*year, *month, *day};
 }
 
@@ -152,9 +149,7 @@ std::optional<std::int64_t> ParseStravaDate(std::string_view text) {
   const auto minute = WholeNumber(clock.substr(c1 + 1, c2 - c1 - 1), 2);
   const auto second = WholeNumber(clock.substr(c2 + 1), 2);
   if (!hour || !minute || !second || *hour < 1 || *hour > 12 || *minute > 59 || *second > 59) return std::nullopt;
-  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-  const int days = month == 2 && leap ? 29 : MonthDays[static_cast<std::size_t>(month)];
-  if (*day < 1 || *day > days) return std::nullopt;
+  if (!IsCalendarDay(*year, month, *day)) return std::nullopt;
   const int hour24 = *hour % 12 + (pm ? 12 : 0);
   return UnixSeconds(*year, month, *day, hour24, *minute, *second);
 }

@@ -83,6 +83,11 @@ std::optional<long double> ParseNumber(std::string_view text) {
   return value;
 }
 
+bool IsCalendarDay(int year, int month, int day) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+         std::chrono::year_month_day{std::chrono::year{year} / month / day}.ok();
+}
+
 std::int64_t UnixSeconds(int year, int month, int day, int hour, int minute, int second) {
   using namespace std::chrono;
   const sys_days days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
@@ -105,9 +110,7 @@ std::optional<long double> ParseIsoInstant(std::string_view text) {
   if (!minute || !Take(text, at, ':')) return std::nullopt;
   const auto second = Digits(text, at, 2);
   if (!second) return std::nullopt;
-  const bool real_day = *month >= 1 && *month <= 12 && *day >= 1 &&
-                        std::chrono::year_month_day{std::chrono::year{*year} / *month / *day}.ok();
-  if (!real_day || *hour > 24 || *minute > 59 || *second > 60) return std::nullopt;
+  if (!IsCalendarDay(*year, *month, *day) || *hour > 24 || *minute > 59 || *second > 60) return std::nullopt;
   long double fraction = 0;
   if (Take(text, at, '.') || Take(text, at, ',')) {
     long double scale = 0.1L;

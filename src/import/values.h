@@ -25,6 +25,8 @@ bool ContainsNoCase(std::string_view text, std::string_view part);
 // fraction and exponent, blanks around it allowed. Nothing for anything else (nan, inf too).
 std::optional<long double> ParseNumber(std::string_view text);
 
+// A day of the proleptic Gregorian calendar (29 February only in its leap years).
+bool IsCalendarDay(int year, int month, int day);
 // Seconds since 1970-01-01 00:00 UTC of a proleptic Gregorian day and time of day.
 std::int64_t UnixSeconds(int year, int month, int day, int hour, int minute, int second);
 // An ISO 8601 instant as XML writes it: 2024-03-09T07:15:02Z, with optional fractions and a
