@@ -138,6 +138,21 @@ TEST(XmlReaders, ReadTheSameInPiecesOfOneByte) {
   EXPECT_EQ(Lines(ReadGpx(gpx, MachineLocalDate)), ReadLines("a.gpx", kGpx11));
 }
 
+TEST(XmlReaders, EveryCutFileIsUnreadableAsAWhole) {
+  const std::string gpx(kGpx11);
+  // The document ends at its root's end tag; the line end after it is no part of it.
+  const std::size_t tcx_end = kTcx.rfind('>') + 1;
+  const std::size_t gpx_end = gpx.rfind('>') + 1;
+  for (std::size_t size = 0; size < tcx_end; ++size) {
+    const FileResult result = ReadActivityBytes("a.tcx", std::string_view(kTcx).substr(0, size));
+    EXPECT_FALSE(result.readable) << size;
+    EXPECT_TRUE(result.activities.empty());
+  }
+  for (std::size_t size = 0; size < gpx_end; ++size) {
+    EXPECT_FALSE(ReadActivityBytes("a.gpx", std::string_view(gpx).substr(0, size)).readable) << size;
+  }
+}
+
 TEST(XmlReaders, FilesThatAreNotWellFormedOrNotTheFormatAreUnreadable) {
   const std::string laughs =
       "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
