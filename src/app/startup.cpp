@@ -10,13 +10,21 @@ namespace pacery {
 
 namespace {
 
-// A new log first when the command line says "NEW", then the log as the files hold it; the
-// first failure waits in the status box.
+// A new log first when the command line says "NEW", then the log as the files hold it. A
+// failure waits in the status box, the first one first; else the word that a new log found
+// nothing to back up.
 void LoadAtStart(Program& program) {
   Platform& io = program.io;
-  if (WantsNewLog(io.CommandTail())) program.notice = StartNewLog(io.files);
+  NewLogResult new_log{{}, true};
+  if (WantsNewLog(io.CommandTail())) new_log = StartNewLog(io.files);
   const std::string error = LoadLog(program.log, io.files);
-  if (program.notice.empty()) program.notice = error;
+  if (!new_log.error.empty()) {
+    program.notice = new_log.error;
+  } else if (!error.empty()) {
+    program.notice = error;
+  } else if (!new_log.backed_up) {
+    program.notice = kNothingToBackUpNotice;
+  }
 }
 
 }  // namespace

@@ -315,19 +315,33 @@ std::string LoadLog(Log& log, FileSystem& files) {
   return error;
 }
 
-std::string StartNewLog(FileSystem& files) {
+namespace {
+
+// Read as start-up reads them, the files hold no run and no race. A log that cannot be
+// read whole is taken to hold something, and is backed up as always.
+bool HoldsNothing(FileSystem& files) {
+  Log current;
+  return LoadLog(current, files).empty() && current.LastRun < 0 && current.LastRace < 0;
+}
+
+}  // namespace
+
+NewLogResult StartNewLog(FileSystem& files) {
   const Recovery recovery = RecoverJournal(files);
-  if (!recovery.settled) return recovery.error;
-  std::string error;
-  if (!CopyFile(files, kRunFile, kRunBackup, error) || !CopyFile(files, kRaceFile, kRaceBackup, error)) {
-    return error;
+  if (!recovery.settled) return {recovery.error, false};
+  NewLogResult result;
+  result.backed_up = !HoldsNothing(files);
+  if (result.backed_up && (!CopyFile(files, kRunFile, kRunBackup, result.error) ||
+                           !CopyFile(files, kRaceFile, kRaceBackup, result.error))) {
+    return result;
   }
   const Log empty;
   LogChange change;
   change.renew = true;
   change.AddRuns(empty, 0, kNewRunFileRecords - 1);
   change.AddRaces(empty, 0, kNewRaceFileRecords - 1);
-  return ApplyChange(files, change).error;
+  result.error = ApplyChange(files, change).error;
+  return result;
 }
 
 }  // namespace pacery

@@ -96,10 +96,22 @@ bool WriteRaceRecord(RecordFile& file, int k, int run_index, std::string_view de
 // than the tables take.
 std::string LoadLog(Log& log, FileSystem& files);
 
+// What "NEW" did: the reason when it failed, and whether the log had anything to back up.
+struct NewLogResult {
+  std::string error;
+  bool backed_up = false;
+};
+
 // Settles the journal, backs both files up (plain copies that replace older backups; a
 // missing file is no error), then writes them again at exactly full size with no runs and
-// no races, as one change. A backup that fails leaves both data files as they were.
-std::string StartNewLog(FileSystem& files);
+// no races, as one change. A backup that fails leaves both data files as they were. A log
+// with no runs and no races (the files missing, or a new log already) has nothing to back
+// up: the older backups stay as they are, so a second "NEW" never costs the runs.
+NewLogResult StartNewLog(FileSystem& files);
+
+// The status box's word after a "NEW" that found nothing to back up.
+inline constexpr std::string_view kNothingToBackUpNotice =
+    "NOTHING TO BACK UP: THE LOG WAS EMPTY. ANY OLDER BACKUPS ARE KEPT.";
 
 // The words before a failed change's reason in the status box.
 inline constexpr std::string_view kNotSavedNotice = "NOT SAVED: ";

@@ -282,7 +282,7 @@ TEST_F(DataFilesTest, NewLogBacksUpAndWritesExactlyTheEmptyFiles) {
   dir.Write("PACERY.BAK",
             "an older backup that is longer than twelve thousand bytes" + std::string(13000, 'o'));
   dir.Write("RACES.BAK", "older");
-  EXPECT_EQ(StartNewLog(disk), "");
+  EXPECT_EQ(StartNewLog(disk).error, "");
   EXPECT_EQ(dir.Read("PACERY.BAK"), run_file);
   EXPECT_EQ(dir.Read("RACES.BAK"), race_file);
   EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
@@ -292,9 +292,62 @@ TEST_F(DataFilesTest, NewLogBacksUpAndWritesExactlyTheEmptyFiles) {
   EXPECT_EQ(log.LastRace, -1);
 }
 
+// "NEW" twice in a row: the second finds an empty log and leaves the backups of the first,
+// which still hold the runs byte for byte; the data files are made new all the same.
+TEST_F(DataFilesTest, ASecondNewLogKeepsTheBackupsOfTheFirst) {
+  testing::WriteLogFiles(dir, {{1994, 1, 1, 500, 2400, "A RACE"}, {1994, 1, 2, 600, 3000, ""}});
+  const std::string run_file = dir.Read("PACERY.RUN");
+  const std::string race_file = dir.Read("RACES.RUN");
+  const NewLogResult first = StartNewLog(disk);
+  EXPECT_EQ(first.error, "");
+  EXPECT_TRUE(first.backed_up);
+  dir.Write("RACES.RUN", "");  // an empty log however its files look: here a race file cut to nothing
+  const NewLogResult second = StartNewLog(disk);
+  EXPECT_EQ(second.error, "");
+  EXPECT_FALSE(second.backed_up);
+  EXPECT_EQ(dir.Read("PACERY.BAK"), run_file);
+  EXPECT_EQ(dir.Read("RACES.BAK"), race_file);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
+  EXPECT_EQ(dir.Read("RACES.RUN"), Repeat(EmptySlot(), 200));
+}
+
+// Anything the log holds, a run or only a race, is backed up as always; nothing, whatever
+// the files' sizes or tails, is not.
+TEST_F(DataFilesTest, NewLogBacksUpExactlyWhenTheLogHoldsARunOrARace) {
+  struct Case {
+    const char* name;
+    std::string runs;
+    std::string races;
+    bool backed_up;
+  } cases[] = {
+      {"runs and races", RunFileBytes({{1994, 1, 1, 500, 2400, "A RACE"}}),
+       RaceFileBytes({{1994, 1, 1, 500, 2400, "A RACE"}}), true},
+      {"runs only", RunFileBytes({{1994, 1, 1, 500, 2400, ""}}), "", true},
+      {"a race only", std::string(12000, '\0'), RaceFileBytes({{1994, 1, 1, 500, 2400, "A RACE"}}), true},
+      {"a new log", std::string(12000, '\0'), Repeat(EmptySlot(), 200), false},
+      {"empty files", "", "", false},
+      {"an empty first record before runs",
+       std::string(6, '\0') + RunFileBytes({{1994, 1, 1, 500, 2400, ""}}), "", false},
+  };
+  for (const Case& c : cases) {
+    TempDir here;
+    DiskFileSystem files(here.Path());
+    here.Write("PACERY.RUN", c.runs);
+    here.Write("RACES.RUN", c.races);
+    here.Write("PACERY.BAK", "older runs");
+    here.Write("RACES.BAK", "older races");
+    const NewLogResult result = StartNewLog(files);
+    EXPECT_EQ(result.error, "") << c.name;
+    EXPECT_EQ(result.backed_up, c.backed_up) << c.name;
+    EXPECT_EQ(here.Read("PACERY.BAK"), c.backed_up ? c.runs : "older runs") << c.name;
+    EXPECT_EQ(here.Read("RACES.BAK"), c.backed_up ? c.races : "older races") << c.name;
+    EXPECT_EQ(here.Read("PACERY.RUN"), std::string(12000, '\0')) << c.name;
+  }
+}
+
 TEST_F(DataFilesTest, NewLogWithoutDataFilesKeepsOlderBackups) {
   dir.Write("PACERY.BAK", "kept");
-  EXPECT_EQ(StartNewLog(disk), "");
+  EXPECT_EQ(StartNewLog(disk).error, "");
   EXPECT_EQ(dir.Read("PACERY.BAK"), "kept");
   EXPECT_FALSE(dir.Exists("RACES.BAK"));
   EXPECT_EQ(dir.Read("PACERY.RUN").size(), 12000u);
@@ -308,13 +361,13 @@ TEST_F(DataFilesTest, NewLogLeavesTheDataAloneWhenItsBackupFails) {
   for (int budget : {0, 1, 2, 3}) {  // each copy's write and sync
     FaultyFileSystem files(disk);
     files.FailAfter(budget);
-    EXPECT_NE(StartNewLog(files), "") << budget;
+    EXPECT_NE(StartNewLog(files).error, "") << budget;
     EXPECT_EQ(dir.Read("PACERY.RUN"), run_file) << budget;
     EXPECT_EQ(dir.Read("RACES.RUN"), race_file) << budget;
   }
   std::filesystem::remove(dir.Path() + "/RACES.BAK");
   std::filesystem::create_directory(dir.Path() + "/RACES.BAK");
-  EXPECT_NE(StartNewLog(disk), "");
+  EXPECT_NE(StartNewLog(disk).error, "");
   EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
 }
 
@@ -336,7 +389,7 @@ TEST_F(DataFilesTest, AFullDiskNeverCostsTheOlderBackups) {
     std::filesystem::remove(dir.Path() + "/PACERY.JNL");  // a change saved by the step before
     FaultyFileSystem files(disk);
     files.FailAfter(budget, "No space left on device");
-    const bool done = StartNewLog(files).empty();
+    const bool done = StartNewLog(files).error.empty();
     const std::string run_backup = dir.Read("PACERY.BAK");
     const std::string race_backup = dir.Read("RACES.BAK");
     EXPECT_TRUE(run_backup == older_runs || run_backup == run_file) << budget;
@@ -346,8 +399,8 @@ TEST_F(DataFilesTest, AFullDiskNeverCostsTheOlderBackups) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "PACERY.RUN" || name == "RACES.RUN" || name == "PACERY.BAK" || name == "RACES.BAK" ||
-                  name == "PACERY.JNL")
+      EXPECT_TRUE(name == "PACERY.RUN" || name == "RACES.RUN" || name == "PACERY.BAK" ||
+                  name == "RACES.BAK" || name == "PACERY.JNL")
           << name << " " << budget;
     }
     if (done) break;
@@ -369,7 +422,7 @@ TEST_F(DataFilesTest, ABackupCutShortByAFullDiskKeepsTheOlderOne) {
   EXPECT_EXIT(
       {
         testing::LimitFileSizes(4096);
-        std::fputs(StartNewLog(disk).c_str(), stderr);
+        std::fputs(StartNewLog(disk).error.c_str(), stderr);
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "^cannot write PACERY.BAK: File too large$");

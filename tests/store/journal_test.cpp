@@ -180,7 +180,7 @@ TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
   const ChangeResult result = ApplyChange(disk, change);
   EXPECT_FALSE(result.saved);
   EXPECT_EQ(result.error, "cannot open PACERY.JNL: Is a directory");
-  EXPECT_NE(StartNewLog(disk), "");
+  EXPECT_NE(StartNewLog(disk).error, "");
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   EXPECT_FALSE(dir.Exists("PACERY.BAK"));
 }
@@ -188,7 +188,7 @@ TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
 // "NEW" backs up the log as the journal completes it, and never over a change still waiting.
 TEST_F(JournalFileTest, NewLogSettlesTheJournalBeforeTheBackups) {
   dir.Write("PACERY.JNL", EncodeJournal(NewRaceRun()));
-  EXPECT_EQ(StartNewLog(disk), "");
+  EXPECT_EQ(StartNewLog(disk).error, "");
   EXPECT_EQ(dir.Read("PACERY.BAK").substr(30, 6), kRun);
   EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));
@@ -197,7 +197,7 @@ TEST_F(JournalFileTest, NewLogSettlesTheJournalBeforeTheBackups) {
   std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
   dir.Write("PACERY.JNL", EncodeJournal(NewRaceRun()));
   const std::string backup = dir.Read("RACES.BAK");
-  EXPECT_EQ(StartNewLog(disk), "cannot open PACERY.RUN: Is a directory");
+  EXPECT_EQ(StartNewLog(disk).error, "cannot open PACERY.RUN: Is a directory");
   EXPECT_TRUE(dir.Exists("PACERY.JNL"));
   EXPECT_EQ(dir.Read("RACES.BAK"), backup);
 }
