@@ -59,12 +59,27 @@ bool ClipToSurface(double& x0, double& y0, double& x1, double& y1) {
 std::uint8_t ByteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
 std::size_t PlaneStride(int width) { return static_cast<std::size_t>((width + 7) / 8); }
+
+// The colour of one pixel of a planar picture whose size has been checked.
+int PlanarPixel(std::string_view image, std::size_t stride, int row, int column) {
+  const std::size_t strips = kPlanarHeaderBytes + static_cast<std::size_t>(row) * kPlanes * stride;
+  int colour = 0;
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    const std::uint8_t bits = ByteAt(image, strips + plane * stride + static_cast<std::size_t>(column / 8));
+    if ((bits >> (7 - column % 8)) & 1) colour |= 1 << plane;
+  }
+  return colour;
+}
+
+// Codes that draw nothing: the blank, the null and the no-break blank.
+bool IsBlankCode(unsigned char code) { return code == ' ' || code == 0 || code == 255; }
 }  // namespace
 
 Graphics::Graphics() : pixels_(kGraphicsWidth * kGraphicsHeight, 0), palette_(kDefaultPalette) {}
 
 void Graphics::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
+  texts_.clear();
   palette_ = kDefaultPalette;
   Changed();
 }
@@ -143,7 +158,17 @@ void Graphics::FilledBox(int x0, int y0, int x1, int y1, int colour) {
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) Put(x, y, colour);
   }
+  EraseTexts(x0, y0, x1, y1, true);
   Changed();
+}
+
+void Graphics::EraseTexts(int x0, int y0, int x1, int y1, bool whole_only) {
+  std::erase_if(texts_, [&](const SurfaceText& text) {
+    const int right = text.x + text.width - 1;
+    const int bottom = text.y + text.height - 1;
+    if (whole_only) return text.x >= x0 && right <= x1 && text.y >= y0 && bottom <= y1;
+    return text.x <= x1 && right >= x0 && text.y <= y1 && bottom >= y0;
+  });
 }
 
 void Graphics::FloodFill(int x, int y, int colour, int border) {
@@ -175,26 +200,24 @@ void Graphics::FloodFill(int x, int y, int colour, int border) {
   Changed();
 }
 
-bool Graphics::DrawImage(int x, int y, std::string_view image) {
+bool Graphics::DrawImage(int x, int y, std::string_view image, std::optional<std::uint8_t> stands_for) {
   const std::optional<PlanarSize> size = ReadPlanarSize(image);
   if (!size || image.size() < PlanarImageBytes(*size)) return false;
   const std::size_t stride = PlaneStride(size->width);
   for (int row = 0; row < size->height; ++row) {
     const long long py = static_cast<long long>(y) + row;
     if (py < 0 || py >= kGraphicsHeight) continue;
-    const std::size_t strips = kPlanarHeaderBytes + static_cast<std::size_t>(row) * kPlanes * stride;
     for (int column = 0; column < size->width; ++column) {
       const long long px = static_cast<long long>(x) + column;
       if (px < 0 || px >= kGraphicsWidth) continue;
-      int colour = 0;
-      for (int plane = 0; plane < kPlanes; ++plane) {
-        const std::uint8_t bits =
-            ByteAt(image, strips + plane * stride + static_cast<std::size_t>(column / 8));
-        if ((bits >> (7 - column % 8)) & 1) colour |= 1 << plane;
-      }
       const int ix = static_cast<int>(px);
       const int iy = static_cast<int>(py);
-      Put(ix, iy, Pixel(ix, iy) ^ colour);
+      Put(ix, iy, Pixel(ix, iy) ^ PlanarPixel(image, stride, row, column));
+    }
+  }
+  if (stands_for) {
+    if (const std::optional<int> colour = MainColour(image)) {
+      texts_.push_back({x, y, size->width, size->height, *stands_for, *colour});
     }
   }
   Changed();
@@ -214,6 +237,8 @@ void Graphics::WriteText(int row, int column, int colour, std::string_view text)
     for (int y = 0; y < font.height; ++y) {
       for (int x = 0; x < kCellWidth; ++x) Put(left + x, top + y, font.Lit(code, x, y) ? colour : 0);
     }
+    EraseTexts(left, top, left + kCellWidth - 1, top + font.height - 1, false);
+    if (!IsBlankCode(code)) texts_.push_back({left, top, kCellWidth, font.height, code, colour & 15});
   }
   Changed();
 }
@@ -226,6 +251,36 @@ void Graphics::SetPaletteEntry(int index, int ega_colour) {
 void Graphics::RestoreDefaultPalette() {
   palette_ = kDefaultPalette;
   Changed();
+}
+
+int ShownColour(const Graphics& graphics, int index) {
+  const int entry = graphics.PaletteEntry(index);
+  const auto same = std::find(kDefaultPalette.begin(), kDefaultPalette.end(), entry);
+  if (same != kDefaultPalette.end()) return static_cast<int>(same - kDefaultPalette.begin());
+  const Rgb shown = EgaRgb(entry);
+  auto distance = [&](int candidate) {
+    const Rgb rgb = EgaRgb(kDefaultPalette[candidate]);
+    const int r = rgb.red - shown.red, g = rgb.green - shown.green, b = rgb.blue - shown.blue;
+    return r * r + g * g + b * b;
+  };
+  int nearest = 0;
+  for (int candidate = 1; candidate < kGraphicsColours; ++candidate) {
+    if (distance(candidate) < distance(nearest)) nearest = candidate;
+  }
+  return nearest;
+}
+
+std::optional<int> MainColour(std::string_view image) {
+  const std::optional<PlanarSize> size = ReadPlanarSize(image);
+  if (!size || image.size() < PlanarImageBytes(*size)) return std::nullopt;
+  const std::size_t stride = PlaneStride(size->width);
+  std::array<int, kGraphicsColours> counts{};
+  for (int row = 0; row < size->height; ++row) {
+    for (int column = 0; column < size->width; ++column) ++counts[PlanarPixel(image, stride, row, column)];
+  }
+  const auto most = std::max_element(counts.begin() + 1, counts.end());
+  if (*most == 0) return std::nullopt;
+  return static_cast<int>(most - counts.begin());
 }
 
 std::optional<PlanarSize> ReadPlanarSize(std::string_view image) {

@@ -1,6 +1,8 @@
 // The EGA graphics surface: 640 x 350 pixels, each a palette index 0..15, with a
 // 16-entry palette that maps an index to one of the 64 EGA colours. (0,0) is top left.
-// Text goes into cells of the mode: 25 rows of 8 x 14 pixels or 43 rows of 8 x 8.
+// Text goes into cells of the mode: 25 rows of 8 x 14 pixels or 43 rows of 8 x 8. Beside
+// the pixels the surface keeps what text was drawn where, for frontends that can show it as
+// characters; the pixels are the same either way.
 #pragma once
 
 #include <array>
@@ -19,11 +21,23 @@ inline constexpr int kGraphicsWidth = 640;
 inline constexpr int kGraphicsHeight = 350;
 inline constexpr int kGraphicsColours = 16;
 
+// A character drawn on the surface: its code page 437 code, its colour (a palette index)
+// and the rectangle of pixels it was drawn in.
+struct SurfaceText {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::uint8_t code = ' ';
+  int colour = 0;
+  bool operator==(const SurfaceText&) const = default;
+};
+
 class Graphics {
  public:
   Graphics();
 
-  // Every pixel colour 0 and the default palette.
+  // Every pixel colour 0, the default palette and no text.
   void Clear();
   // 43 gives 8 x 8 cells, any other count 25 rows of 8 x 14.
   void SetTextRows(int rows);
@@ -37,17 +51,23 @@ class Graphics {
   void Line(int x0, int y0, int x1, int y1, int colour);
   // The outline and the filled rectangle of two opposite corners, both included.
   void Box(int x0, int y0, int x1, int y1, int colour);
+  // A filled box takes away the text it covers whole.
   void FilledBox(int x0, int y0, int x1, int y1, int colour);
   // Paints every pixel that can be reached from (x, y), stepping up, down, left and right,
   // without crossing a pixel of the border colour. Nothing happens on a border pixel.
   void FloodFill(int x, int y, int colour, int border);
   // Draws a picture of the planar layout (below) with its top-left pixel at (x, y), each
   // pixel combined with the one under it by exclusive-or. Draws nothing and returns false
-  // when the bytes are fewer than the picture's own size says.
-  bool DrawImage(int x, int y, std::string_view image);
+  // when the bytes are fewer than the picture's own size says. A picture that stands for a
+  // character (a figure drawn from glyph pictures) is kept as that character's text, in
+  // the colour most of its lit pixels have; a picture with nothing lit is no text.
+  bool DrawImage(int x, int y, std::string_view image, std::optional<std::uint8_t> stands_for = std::nullopt);
   // Text from a 1-based cell: each character's cell is written whole, the font's pixels in
-  // `colour`, the others 0. Characters beyond column 80 or the last row are dropped.
+  // `colour`, the others 0. Characters beyond column 80 or the last row are dropped. Each
+  // cell's text replaces any that overlapped it; a blank leaves none.
   void WriteText(int row, int column, int colour, std::string_view text);
+  // The text on the surface, in the order it was drawn.
+  const std::vector<SurfaceText>& Texts() const { return texts_; }
 
   // The EGA colour (0..63) a palette index shows.
   int PaletteEntry(int index) const { return palette_[index & 15]; }
@@ -59,7 +79,10 @@ class Graphics {
  private:
   void Put(int x, int y, int colour);
   void Changed() { ++version_; }
+  // Takes away the text that overlaps the rectangle, or (`whole_only`) that lies wholly in it.
+  void EraseTexts(int x0, int y0, int x1, int y1, bool whole_only);
   std::vector<std::uint8_t> pixels_;
+  std::vector<SurfaceText> texts_;
   std::array<int, 16> palette_{};
   int text_rows_ = 25;
   std::uint64_t version_ = 0;
@@ -95,5 +118,10 @@ struct Rgb {
 Rgb EgaRgb(int ega_colour);
 // The colour each palette index shows at this moment.
 std::array<Rgb, kGraphicsColours> PaletteRgb(const Graphics& graphics);
+// The colour number (0..15) of the default palette that shows what a palette index shows
+// at this moment, or the nearest one: index 3 with its entry set to black gives 0.
+int ShownColour(const Graphics& graphics, int index);
+// The colour most of a planar picture's lit pixels have; none when nothing is lit.
+std::optional<int> MainColour(std::string_view image);
 
 }  // namespace pacery

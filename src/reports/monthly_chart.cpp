@@ -147,9 +147,15 @@ int CalendarMonth(const ChartTables& tables, int t) {
   return tables.first + t - 12 * FloorDiv(tables.first + t, 12) + 1;
 }
 
+// The character a glyph stands for: its digit, or its month's initial.
+std::uint8_t GlyphCharacter(int index) {
+  if (index < kDigitGlyphs) return static_cast<std::uint8_t>('0' + index);
+  return static_cast<std::uint8_t>(MonthNames[static_cast<std::size_t>(index - kDigitGlyphs + 1)][0]);
+}
+
 void DrawGlyph(Graphics& graphics, const GlyphTable& glyphs, int index, int x, int y) {
   if (index < 0 || index >= kGlyphCount) return;
-  graphics.DrawImage(x, y, glyphs[static_cast<std::size_t>(index)]);
+  graphics.DrawImage(x, y, glyphs[static_cast<std::size_t>(index)], GlyphCharacter(index));
 }
 
 void DrawDigit(Graphics& graphics, const GlyphTable& glyphs, long long value, int x, int y) {

@@ -4,6 +4,7 @@
 // waits on the fake monotonic clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,19 @@ void ExpectText(const Graphics& g, int row, int column, int colour, std::string_
   }
 }
 
+// The characters kept as white text from a cell of the 25-row screen rightwards, up to
+// the first cell without one (a blank keeps none).
+std::string KeptText(const Graphics& g, int row, int column) {
+  std::string text;
+  for (int x = 8 * (column - 1);; x += 8) {
+    const auto kept = std::find_if(g.Texts().begin(), g.Texts().end(), [&](const SurfaceText& t) {
+      return t.x == x && t.y == 14 * (row - 1) && t.width == 8 && t.height == 14 && t.colour == 15;
+    });
+    if (kept == g.Texts().end()) return text;
+    text += static_cast<char>(kept->code);
+  }
+}
+
 TEST(LogoTest, ThePictureAndPresentsComeFirstThenTheBannerAndVersion) {
   WatchedStart w;
   w.Start();
@@ -98,6 +112,13 @@ TEST(LogoTest, ThePictureAndPresentsComeFirstThenTheBannerAndVersion) {
   ExpectText(version.surface, 23, 34, 15, "Version 2.2");
   ExpectText(version.surface, 24, 31, 15, "February 21, 1994");
   ExpectText(version.surface, 13, 36, 15, "Presents");
+  // The same words are kept as text in their cells, for terminals that show characters.
+  EXPECT_EQ(KeptText(version.surface, 13, 36), "Presents");
+  EXPECT_EQ(KeptText(version.surface, 23, 34), "Version");
+  EXPECT_EQ(KeptText(version.surface, 23, 42), "2.2");
+  EXPECT_EQ(KeptText(version.surface, 24, 31), "February");
+  EXPECT_EQ(KeptText(version.surface, 24, 40), "21,");
+  EXPECT_EQ(KeptText(version.surface, 24, 44), "1994");
 }
 
 TEST(LogoTest, TheBannerEnlargesTheFontsPixelsOfTheName) {

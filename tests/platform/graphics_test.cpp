@@ -200,6 +200,86 @@ TEST(GraphicsTest, TextFillsWholeCellsOfTheMode) {
   EXPECT_EQ(CountColour(g, 9), 64);
 }
 
+// The surface's text as "code@x,y wxh cC" entries, in drawing order.
+std::vector<std::string> TextsOf(const Graphics& g) {
+  std::vector<std::string> texts;
+  for (const SurfaceText& t : g.Texts()) {
+    texts.push_back(std::string(1, static_cast<char>(t.code)) + "@" + std::to_string(t.x) + "," +
+                    std::to_string(t.y) + " " + std::to_string(t.width) + "x" + std::to_string(t.height) +
+                    " c" + std::to_string(t.colour));
+  }
+  return texts;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(SurfaceTextTest, TextKeepsEachCharacterInItsCellOfTheMode) {
+  Graphics g;
+  g.SetTextRows(43);
+  g.WriteText(1, 34, 15, "MI S");  // the blank leaves no text
+  g.WriteText(43, 80, 12, "JX");   // the X lies beyond column 80
+  EXPECT_EQ(TextsOf(g), (Texts{"M@264,0 8x8 c15", "I@272,0 8x8 c15", "S@288,0 8x8 c15", "J@632,336 8x8 c12"}));
+  g.SetTextRows(25);
+  g.WriteText(13, 36, 31, "P");  // a colour is a palette index
+  EXPECT_EQ(TextsOf(g).back(), "P@280,168 8x14 c15");
+  g.Clear();
+  EXPECT_TRUE(g.Texts().empty());
+}
+
+TEST(SurfaceTextTest, WritingACellAgainReplacesWhatWasThere) {
+  Graphics g;
+  g.SetTextRows(25);
+  g.WriteText(1, 1, 3, "Pacery");
+  g.WriteText(1, 1, 0, "Pacery");  // the same text again, in black
+  g.WriteText(1, 3, 7, " ");       // a blank takes the c away
+  EXPECT_EQ(TextsOf(g), (Texts{"P@0,0 8x14 c0", "a@8,0 8x14 c0", "e@24,0 8x14 c0", "r@32,0 8x14 c0",
+                               "y@40,0 8x14 c0"}));
+  // A glyph half under a cell goes when the cell is written.
+  g.DrawImage(60, 10, Planar({"FF", "FF"}), '7');
+  g.WriteText(1, 8, 7, "x");
+  EXPECT_EQ(TextsOf(g).back(), "x@56,0 8x14 c7");
+  EXPECT_EQ(g.Texts().size(), 6u);
+}
+
+TEST(SurfaceTextTest, GlyphPicturesStandForTheirCharacterInTheirMainColour) {
+  Graphics g;
+  const std::string glyph = Planar({"0EE0", "E00E", "0C00"});
+  EXPECT_TRUE(g.DrawImage(100, 200, glyph, '0'));
+  EXPECT_TRUE(g.DrawImage(300, 200, glyph));                 // a picture that is no character
+  EXPECT_TRUE(g.DrawImage(400, 200, Planar({"00"}), '1'));   // nothing lit, nothing to read
+  EXPECT_FALSE(g.DrawImage(500, 200, glyph.substr(0, 8), '2'));  // cut short: not drawn
+  EXPECT_EQ(TextsOf(g), (Texts{"0@100,200 4x3 c14"}));
+  EXPECT_EQ(MainColour(glyph), 14);
+  EXPECT_EQ(MainColour(Planar({"000"})), std::nullopt);
+  // The pixels are the same with the text as without it.
+  Graphics plain;
+  plain.DrawImage(100, 200, glyph);
+  plain.DrawImage(300, 200, glyph);
+  plain.DrawImage(400, 200, Planar({"00"}));
+  EXPECT_EQ(g.Pixels(), plain.Pixels());
+}
+
+TEST(SurfaceTextTest, AFilledBoxTakesAwayOnlyTheTextItCoversWhole) {
+  Graphics g;
+  g.SetTextRows(43);
+  g.WriteText(2, 2, 15, "AB");  // cells x 8..15 and 16..23, y 8..15
+  g.FilledBox(8, 8, 15, 15, 0);
+  g.FilledBox(16, 8, 20, 15, 13);
+  g.Line(0, 10, 639, 10, 5);
+  EXPECT_EQ(TextsOf(g), (Texts{"B@16,8 8x8 c15"}));
+}
+
+TEST(SurfaceTextTest, TheShownColourFollowsThePalette) {
+  Graphics g;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(ShownColour(g, i), i);
+  g.SetPaletteEntry(3, 0);  // the title screen's hidden colour shows black
+  EXPECT_EQ(ShownColour(g, 3), 0);
+  g.SetPaletteEntry(3, 63);
+  EXPECT_EQ(ShownColour(g, 3), 15);
+  g.SetPaletteEntry(3, 34);  // no default colour: the nearest, green at two thirds
+  EXPECT_EQ(ShownColour(g, 3), 2);
+}
+
 TEST(GraphicsTest, TextShowsTheFontOfTheMode) {
   Graphics g;
   g.WriteText(1, 1, 15, "A");

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/builtin_files.h"
+#include "store/dates.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -263,6 +265,51 @@ TEST(MonthlyChartTest, TheLegendNamesEachMonthInItsBarsColour) {
   int title = 0;
   for (int x = 264; x < 352; ++x) title += CountInColumn(g, x, 0, 7, 15);
   EXPECT_GT(title, 60);
+}
+
+// The surface's text whose top is at y, left to right, as "x:c" entries with the colour
+// after a slash when `with_colour`.
+std::string TextRow(const Graphics& g, int y, bool with_colour = false) {
+  std::vector<SurfaceText> row;
+  for (const SurfaceText& t : g.Texts()) {
+    if (t.y == y) row.push_back(t);
+  }
+  std::sort(row.begin(), row.end(), [](const SurfaceText& a, const SurfaceText& b) { return a.x < b.x; });
+  std::string text;
+  for (const SurfaceText& t : row) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(t.x) + ":" + static_cast<char>(t.code);
+    if (with_colour) text += "/" + std::to_string(t.colour);
+  }
+  return text;
+}
+
+TEST(MonthlyChartTest, EveryFigureAndWordIsKeptAsTextWhereItIsDrawn) {
+  // 45 miles in March 1994, with the shipped glyphs: digits white, initials in their month's colour.
+  ChartSession c({{1994, 3, 2, 1500, 6000, ""}, {1994, 3, 9, 1500, 6000, ""}, {1994, 3, 20, 1500, 6000, ""}},
+                 false);
+  const Graphics& g = c.g();
+  EXPECT_EQ(TextRow(g, 0, true),
+            "264:M/15 272:I/15 280:L/15 288:E/15 296:S/15 304://15 312:M/15 320:O/15 328:N/15 336:T/15 344:H/15");
+  EXPECT_EQ(TextRow(g, kYearRow, true), "306:1/15 314:9/15 322:9/15 330:4/15");
+  EXPECT_EQ(TextRow(g, kMonthRow, true), "317:M/10");
+  EXPECT_EQ(TextRow(g, kMilesRow), "314:4 322:5");
+  // The scale every 5 miles, the labels centred on their lines: 45 at the top on both
+  // sides, 0 at the bottom on the left only.
+  EXPECT_EQ(TextRow(g, 5), "8:4 16:5 616:4 624:5");
+  EXPECT_EQ(TextRow(g, 315), "16:0");
+  // The legend, each month in its colour at column 78.
+  for (int m = 1; m <= 12; ++m) {
+    const std::string colour = std::to_string(std::vector<int>{14, 11, 10, 9, 13, 12}[(m - 1) % 6]);
+    const std::string name(MonthNames[m]);
+    EXPECT_EQ(TextRow(g, 8 * (m + 27), true),
+              "616:" + name.substr(0, 1) + "/" + colour + " 624:" + name.substr(1, 1) + "/" + colour + " 632:" +
+                  name.substr(2, 1) + "/" + colour);
+  }
+  // Nothing else is text.
+  int rows_with_text = 0;
+  for (int y = 0; y < kGraphicsHeight; ++y) rows_with_text += !TextRow(g, y).empty();
+  EXPECT_EQ(rows_with_text, 1 + 3 + 10 + 12) << "title, year, month and miles labels, ten scale rows, legend";
 }
 
 TEST(MonthlyChartTest, UnsoundGlyphsStayBlankAndAMissingFileUsesTheBuiltInOnes) {
