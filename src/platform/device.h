@@ -36,12 +36,8 @@ class Device {
   // an ordinary key, a zero character and the scan code for an extended key. With a
   // deadline (on the monotonic clock) it returns an empty text once the deadline passes.
   virtual std::string WaitKey(const Display& display, std::optional<double> deadline) = 0;
-  // A key text if one is waiting, else an empty text; never waits.
-  virtual std::string PollKey(const Display& display) = 0;
   // Seconds on a clock that only moves forwards and never jumps at midnight.
   virtual double MonotonicSeconds() = 0;
-  // Seconds since midnight, local time.
-  virtual double SecondsSinceMidnight() = 0;
   virtual CalendarDate SystemDate() = 0;
 
   // Shows the display, then waits until the monotonic clock reads at least `until`.

@@ -61,19 +61,10 @@ std::string HeadlessDevice::WaitKey(const Display& display, std::optional<double
   return key;
 }
 
-std::string HeadlessDevice::PollKey(const Display&) {
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
-
 double HeadlessDevice::MonotonicSeconds() {
   now_ += seconds_per_read_;
   return now_;
 }
-
-double HeadlessDevice::SecondsSinceMidnight() { return time_of_day_ + (now_ - 1000.0); }
 
 void HeadlessDevice::Present(const Display& display) {
   now_ += seconds_per_present_;

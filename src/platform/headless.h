@@ -36,8 +36,6 @@ class HeadlessDevice : public Device {
   // Called with the display each time the program shows it and waits.
   void Observe(std::function<void(const Display&)> observer) { observer_ = std::move(observer); }
   void SetToday(CalendarDate today) { today_ = today; }
-  // Seconds since midnight at the start; the fake clock counts on from there.
-  void SetTimeOfDay(double seconds) { time_of_day_ = seconds; }
   // Seconds the fake clock moves on every read, to stand for work that takes time.
   void SetSecondsPerRead(double seconds) { seconds_per_read_ = seconds; }
   // Seconds the fake clock moves while a frame is presented, to stand for slow output.
@@ -48,9 +46,7 @@ class HeadlessDevice : public Device {
   TypingCursor Cursor() const { return cursor_; }
 
   std::string WaitKey(const Display& display, std::optional<double> deadline) override;
-  std::string PollKey(const Display& display) override;
   double MonotonicSeconds() override;
-  double SecondsSinceMidnight() override;
   CalendarDate SystemDate() override { return today_; }
   void WaitUntil(const Display& display, double until) override;
   void Present(const Display& display) override;
@@ -61,7 +57,6 @@ class HeadlessDevice : public Device {
   std::function<void(const Display&)> observer_;
   CalendarDate today_;
   double now_ = 1000.0;
-  double time_of_day_ = 12 * 3600.0;
   double seconds_per_read_ = 0.0;
   double seconds_per_present_ = 0.0;
   int waits_ = 0;

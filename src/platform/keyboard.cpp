@@ -29,11 +29,6 @@ class CursorWhileWaiting {
 
 }  // namespace
 
-std::string Keyboard::PollKey() {
-  if (!pending_.empty()) return std::exchange(pending_, std::string());
-  return device_.PollKey(display_);
-}
-
 std::string Keyboard::WaitKey() {
   if (!pending_.empty()) return std::exchange(pending_, std::string());
   // A wait without a deadline ends with a key; an empty text (a frontend that was woken

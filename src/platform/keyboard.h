@@ -35,9 +35,7 @@ class Keyboard {
  public:
   Keyboard(Device& device, Display& display) : device_(device), display_(display) {}
 
-  // Returns at once: an empty text when no key waits, otherwise the key text.
-  std::string PollKey();
-  // The same key texts as PollKey, but waits for a key instead of returning empty.
+  // Waits for a key and returns its key text: one character, or a zero and the scan code.
   std::string WaitKey();
   // Waits for one character; an extended key gives a zero now and its scan code next time.
   char ReadChar();

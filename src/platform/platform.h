@@ -21,8 +21,6 @@ struct Platform {
   CalendarDate SystemDate() { return device.SystemDate(); }
   double SecondsClock() { return device.MonotonicSeconds(); }
   const std::string& CommandTail() const { return command_tail; }
-  // Shows the display and pauses on the monotonic clock; keys typed meanwhile stay queued.
-  void WaitSeconds(double seconds) { device.WaitUntil(display, device.MonotonicSeconds() + seconds); }
 
   Display display;
   Device& device;

@@ -55,14 +55,6 @@ std::string RaceRecord(int run_index, std::string_view description) {
 std::string EmptyRunRecord() { return std::string(kRunRecordSize, '\0'); }
 std::string EmptyRaceRecord() { return RaceRecord(NO_RUN, ""); }
 
-bool WriteRunRecord(RecordFile& file, int k, std::int32_t date_code, int distance, int time) {
-  return file.WriteRecord(k, RunRecord(date_code, distance, time));
-}
-
-bool WriteRaceRecord(RecordFile& file, int k, int run_index, std::string_view description) {
-  return file.WriteRecord(k, RaceRecord(run_index, description));
-}
-
 void LogChange::AddRuns(const Log& log, int first, int last) {
   for (int i = std::max(first, 0); i <= last && i < kMaxRuns; ++i) {
     std::string bytes = i <= log.LastRun ? RunRecord(log.runs.date[i], log.runs.distance[i], log.runs.time[i])

@@ -84,10 +84,6 @@ struct Recovery {
 // files again and removed, a broken one is removed.
 Recovery RecoverJournal(FileSystem& files);
 
-// WriteRunRecord and WriteRaceRecord: one record into a record file opened by the caller.
-bool WriteRunRecord(RecordFile& file, int k, std::int32_t date_code, int distance, int time);
-bool WriteRaceRecord(RecordFile& file, int k, int run_index, std::string_view description);
-
 // Settles the journal, then reads both files into a fresh log, with day numbers, bests and
 // totals; a change that stays in the journal is read over them. The runs end at the first
 // empty record, the races at the first blank description, each at the end of its file (a

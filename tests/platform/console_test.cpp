@@ -121,13 +121,13 @@ class KeyboardTest : public ::testing::Test {
   Keyboard keyboard{device, display};
 };
 
-TEST_F(KeyboardTest, PollKeyGivesAnExtendedKeyInOneText) {
-  EXPECT_EQ(keyboard.PollKey(), "");
+TEST_F(KeyboardTest, WaitKeyGivesAnExtendedKeyInOneText) {
+  EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
   device.AddKeys("{Up}a{F10}");
-  EXPECT_EQ(keyboard.PollKey(), std::string("\0H", 2));
-  EXPECT_EQ(keyboard.PollKey(), "a");
-  EXPECT_EQ(keyboard.PollKey(), std::string("\0D", 2));
-  EXPECT_EQ(keyboard.PollKey(), "");
+  EXPECT_EQ(keyboard.WaitKey(), std::string("\0H", 2));
+  EXPECT_EQ(keyboard.WaitKey(), "a");
+  EXPECT_EQ(keyboard.WaitKey(), std::string("\0D", 2));
+  EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
 }
 
 TEST_F(KeyboardTest, ReadCharGivesZeroThenTheScanCode) {

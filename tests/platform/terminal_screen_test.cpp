@@ -570,13 +570,13 @@ TEST(TerminalDeviceTest, WaitsBlockUntilTheDeadlineAndKeepTypedKeys) {
   EXPECT_GE(waited, 0.3);
   EXPECT_LT(Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start, 0.1) << "the wait blocks instead of polling";
   EXPECT_EQ(device.WaitKey(display, start + 5), "a");
-  EXPECT_EQ(device.PollKey(display), "b");
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds()), "b");
   EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kUp);
   // With nothing typed, a deadline ends the wait with no key.
   const double before = device.MonotonicSeconds();
   EXPECT_EQ(device.WaitKey(display, before + 0.1), "");
   EXPECT_GE(device.MonotonicSeconds() - before, 0.1);
-  EXPECT_EQ(device.PollKey(display), "");
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds()), "");
   (void)screen;
 }
 
@@ -588,7 +588,9 @@ TEST(TerminalDeviceTest, TypingAheadKeepsFifteenKeysAsThePcDid) {
   terminal.Type("ABCDEFGHIJKLMNOPQRST");
   device.WaitUntil(display, device.MonotonicSeconds() + 0.2);
   std::string kept;
-  for (std::string key = device.PollKey(display); !key.empty(); key = device.PollKey(display)) kept += key;
+  // A wait that is already over hands out what was typed ahead, one key at a time.
+  auto next = [&] { return device.WaitKey(display, device.MonotonicSeconds()); };
+  for (std::string key = next(); !key.empty(); key = next()) kept += key;
   EXPECT_EQ(kept, "ABCDEFGHIJKLMNO");
 }
 

@@ -61,7 +61,6 @@ class CursesScreen {
   std::string ResetSequence() const { return reset_sequence_; }
 
   bool Unicode() const { return unicode_; }
-  ColourScheme Scheme() const { return scheme_; }
 
  private:
   // What a frame was built from, to tell when nothing has changed.

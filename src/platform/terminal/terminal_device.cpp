@@ -16,20 +16,11 @@ constexpr std::size_t kTypeAheadKeys = 15;
 constexpr std::string_view kEscKey = "\x1b";
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kNanosecondsPerSecond = 1e9;
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 
-struct LocalNow {
-  tm fields{};
-  double fraction = 0.0;
-};
-
-LocalNow LocalTime() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  LocalNow local;
-  localtime_r(&now.tv_sec, &local.fields);
-  local.fraction = static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
+tm LocalTime() {
+  const time_t now = ::time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
   return local;
 }
 
@@ -54,23 +45,6 @@ TerminalDevice::~TerminalDevice() {
 std::string TerminalDevice::WaitKey(const Display& display, std::optional<double> deadline) {
   const WaitingScope waiting;
   return NextKey(display, deadline);
-}
-
-std::string TerminalDevice::PollKey(const Display& display) {
-  const WaitingScope waiting;
-  const bool fits = screen_->Show(display);
-  if (fits && !typed_ahead_.empty()) {
-    std::string key = std::move(typed_ahead_.front());
-    typed_ahead_.pop_front();
-    return key;
-  }
-  CursesScreen::Event event = screen_->Read(0);
-  if (event.kind != CursesScreen::Event::Kind::kKey) return {};
-  if (!fits) {
-    if (event.key == kEscKey) QuitFromNotice();
-    return {};
-  }
-  return event.key;
 }
 
 std::string TerminalDevice::NextKey(const Display& display, std::optional<double> deadline) {
@@ -134,15 +108,9 @@ double TerminalDevice::MonotonicSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
 }
 
-double TerminalDevice::SecondsSinceMidnight() {
-  const LocalNow now = LocalTime();
-  return now.fields.tm_hour * kSecondsPerHour + now.fields.tm_min * kSecondsPerMinute + now.fields.tm_sec +
-         now.fraction;
-}
-
 CalendarDate TerminalDevice::SystemDate() {
-  const LocalNow now = LocalTime();
-  return {now.fields.tm_year + 1900, now.fields.tm_mon + 1, now.fields.tm_mday};
+  const tm now = LocalTime();
+  return {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
 }
 
 }  // namespace pacery

@@ -19,9 +19,7 @@ class TerminalDevice : public Device {
   ~TerminalDevice() override;
 
   std::string WaitKey(const Display& display, std::optional<double> deadline) override;
-  std::string PollKey(const Display& display) override;
   double MonotonicSeconds() override;
-  double SecondsSinceMidnight() override;
   CalendarDate SystemDate() override;
   void WaitUntil(const Display& display, double until) override;
   void Present(const Display& display) override;
