@@ -41,6 +41,7 @@ class Graphics {
   void Clear();
   // 43 gives 8 x 8 cells, any other count 25 rows of 8 x 14.
   void SetTextRows(int rows);
+  int TextRows() const { return text_rows_; }
   CellFont Font() const;
 
   int Pixel(int x, int y) const;
