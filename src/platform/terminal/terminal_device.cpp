@@ -1,11 +1,10 @@
 #include "platform/terminal/terminal_device.h"
 
-#include <time.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/terminal/restorer.h"
 
 namespace pacery {
@@ -15,14 +14,6 @@ namespace {
 constexpr std::size_t kTypeAheadKeys = 15;
 constexpr std::string_view kEscKey = "\x1b";
 constexpr double kMillisecondsPerSecond = 1000.0;
-constexpr double kNanosecondsPerSecond = 1e9;
-
-tm LocalTime() {
-  const time_t now = ::time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
 
 // While the program waits it may be ended at once by a signal; see restorer.h.
 class WaitingScope {
@@ -102,15 +93,8 @@ void TerminalDevice::QuitFromNotice() {
   std::exit(0);
 }
 
-double TerminalDevice::MonotonicSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
-}
+double TerminalDevice::MonotonicSeconds() { return SteadySeconds(); }
 
-CalendarDate TerminalDevice::SystemDate() {
-  const tm now = LocalTime();
-  return {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
-}
+CalendarDate TerminalDevice::SystemDate() { return LocalDate(); }
 
 }  // namespace pacery

@@ -2,7 +2,6 @@
 // when the display changed, the blink turned or the window was uncovered or resized; every
 // wait blocks on the window's events with a timeout at the next blink or deadline.
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/clock.h"
 #include "platform/display_pixels.h"
 #include "platform/window/window.h"
 #include "platform/window/window_keys.h"
@@ -20,24 +20,7 @@ namespace {
 
 constexpr std::size_t kTypeAheadKeys = 15;
 constexpr double kMillisecondsPerSecond = 1000.0;
-constexpr double kNanosecondsPerSecond = 1e9;
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 constexpr const char* kTitle = "Pacery";
-
-struct LocalNow {
-  tm fields{};
-  double fraction = 0.0;
-};
-
-LocalNow LocalTime() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  LocalNow local;
-  localtime_r(&now.tv_sec, &local.fields);
-  local.fraction = static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
-  return local;
-}
 
 // What the window last showed, to tell whether the display needs drawing again.
 struct ShownState {
@@ -65,14 +48,6 @@ class WindowDevice : public Device {
     }
   }
 
-  std::string PollKey(const Display& display) override {
-    Show(display);
-    SDL_Event event;
-    while (typed_.empty() && SDL_PollEvent(&event)) Handle(event);
-    if (typed_.empty()) return {};
-    return TakeKey();
-  }
-
   void WaitUntil(const Display& display, double until) override {
     // Keys typed meanwhile stay queued, as many as the PC's type-ahead buffer held.
     for (;;) {
@@ -86,22 +61,9 @@ class WindowDevice : public Device {
   // Drawing into the window's surface and updating it hands the frame to the X server.
   void Present(const Display& display) override { Show(display); }
 
-  double MonotonicSeconds() override {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
-  }
+  double MonotonicSeconds() override { return SteadySeconds(); }
 
-  double SecondsSinceMidnight() override {
-    const LocalNow now = LocalTime();
-    return now.fields.tm_hour * kSecondsPerHour + now.fields.tm_min * kSecondsPerMinute + now.fields.tm_sec +
-           now.fraction;
-  }
-
-  CalendarDate SystemDate() override {
-    const LocalNow now = LocalTime();
-    return {now.fields.tm_year + 1900, now.fields.tm_mon + 1, now.fields.tm_mday};
-  }
+  CalendarDate SystemDate() override { return LocalDate(); }
 
  private:
   std::string TakeKey() {
