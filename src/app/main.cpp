@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
   }
   const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(words);
   if (!frontend.error.empty()) return RefuseWords(frontend.error);
-  // From loading to quitting no other Pacery may change the log; a second one stops here.
   std::string error;
+  // A terminal that cannot show Pacery is refused before any file is touched.
+  if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
+  // From loading to quitting no other Pacery may change the log; a second one stops here.
   pacery::LogLock lock;
   if (!lock.Acquire(".", pacery::LockKind::Exclusive, error)) return Fail(error);
   const auto device = frontend.window ? pacery::OpenWindow(frontend.options, error) : pacery::OpenTerminal(error);

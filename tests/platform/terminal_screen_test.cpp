@@ -282,6 +282,23 @@ TEST(TerminalScreenTest, AResizeRepaintsEverything) {
 
 std::u32string Wide(const std::string& text) { return std::u32string(text.begin(), text.end()); }
 
+// Without cursor addressing nothing could be drawn while keys still acted: such a terminal
+// is refused, with its type named; one that places the cursor is taken.
+TEST(TerminalScreenTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* in = std::tmpfile();
+  ASSERT_TRUE(out != nullptr && in != nullptr);
+  try {
+    CursesScreen dumb(out, in, "dumb");
+    ADD_FAILURE() << "a dumb terminal was taken";
+  } catch (const std::runtime_error& refusal) {
+    EXPECT_STREQ(refusal.what(), "a terminal of type \"dumb\" cannot place the cursor, which Pacery needs");
+  }
+  EXPECT_NO_THROW(CursesScreen(out, in, "vt100"));
+  std::fclose(in);
+  std::fclose(out);
+}
+
 TEST(TerminalScreenTest, TooSmallATerminalShowsTheSizeNeededUntilItGrows) {
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal(30, 70);

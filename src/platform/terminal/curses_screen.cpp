@@ -13,6 +13,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/terminal/key_table.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace pacery {
 
@@ -50,16 +51,16 @@ ScreenCell Visible(ScreenCell cell) {
   return cell;
 }
 
+
 }  // namespace
 
 CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type) : out_(out) {
   unicode_ = LocaleIsUtf8();
-  screen_ = newterm(terminal_type, out, in);
-  if (screen_ == nullptr) {
-    const char* type = terminal_type != nullptr ? terminal_type : std::getenv("TERM");
-    if (type == nullptr || *type == '\0') throw std::runtime_error("the terminal type is not set (TERM)");
-    throw std::runtime_error(std::string("cannot drive a terminal of type \"") + type + "\"");
+  if (const std::string refusal = TerminalRefusal(terminal_type, fileno(out)); !refusal.empty()) {
+    throw std::runtime_error(refusal);
   }
+  screen_ = newterm(terminal_type, out, in);
+  if (screen_ == nullptr) throw std::runtime_error(CannotDrive(terminal_type));
   set_term(screen_);
   cbreak();
   noecho();

@@ -21,7 +21,7 @@ namespace pacery {
 class CursesScreen {
  public:
   // Takes over the terminal on these streams; a null type takes $TERM. Throws
-  // std::runtime_error when the terminal library cannot drive that terminal.
+  // std::runtime_error, with the refusal above, when the terminal library cannot drive it.
   CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type);
   ~CursesScreen();
   CursesScreen(const CursesScreen&) = delete;

@@ -15,6 +15,7 @@
 #include "platform/terminal/pixel_image.h"
 #include "platform/terminal/restorer.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace pacery {
 
@@ -51,8 +52,17 @@ PixelProtocol QueryPixelProtocol(CursesScreen& screen) {
 
 }  // namespace
 
+namespace {
+bool OnATerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+}  // namespace
+
+bool TerminalTypeCanShowPacery(std::string& error) {
+  error = OnATerminal() ? TerminalRefusal(nullptr, STDOUT_FILENO) : std::string();
+  return error.empty();
+}
+
 std::unique_ptr<Device> OpenTerminal(std::string& error) {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  if (!OnATerminal()) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
