@@ -61,6 +61,15 @@ def main():
     full_races = [(10 * r + 9, "RACE NUMBER %d" % r) for r in range(200)]
     pending = journal([(1, 6, struct.pack("<Hhh", date_code(2026, 12, 5), 500, 2400)),
                        (2, 3, struct.pack("<h", 5) + b"PARK".ljust(19))])
+    # Files past a new log's 2000 and 200 records, with a change waiting that grows both.
+    grown = [(1992 + i // 300, 1 + (i % 300) // 25, 1 + i % 25, 200 + i % 1800, 600 + i % 5000) for i in range(2345)]
+    grown_races = [(10 * r + 9, "RACE NUMBER %d" % r) for r in range(234)]
+    grown_pending = journal([(1, 2346, struct.pack("<Hhh", date_code(2026, 12, 5), 500, 2400)),
+                             (2, 235, struct.pack("<h", 2345) + b"LAST PARK".ljust(19))])
+    # More runs and races than a log holds, each file ending in part of a record.
+    beyond = [(1992 + i // 300, 1 + (i % 300) // 25, 1 + i % 25, 200 + i % 1800, 600 + i % 5000)
+              for i in range(10005)]
+    beyond_races = [(10 * r + 9, "RACE NUMBER %d" % r) for r in range(1001)]
     inputs = {
         "empty": b"",
         "small_log": corpus_entry([run_file(small), race_file(small_races), ABSENT, ABSENT, ABSENT, ABSENT]),
@@ -69,6 +78,9 @@ def main():
         "help_file": corpus_entry([run_file(small), race_file(small_races), ABSENT, ABSENT, ABSENT,
                            shipped("PACERY.DOC")[:3000]]),
         "full_log": corpus_entry([run_file(full, True), race_file(full_races, True), ABSENT, ABSENT, ABSENT, ABSENT]),
+        "grown_log": corpus_entry([run_file(grown), race_file(grown_races), grown_pending, ABSENT, ABSENT, ABSENT]),
+        "beyond_the_limits": corpus_entry([run_file(beyond) + b"\x01\x02\x03", race_file(beyond_races) + b"\x05\x00AB",
+                                           ABSENT, ABSENT, ABSENT, ABSENT]),
         "pending_journal": corpus_entry([run_file(small), race_file(small_races), pending, ABSENT, ABSENT, ABSENT]),
         "short_files_and_keys": corpus_entry([run_file(small)[:40], race_file(small_races)[:30], ABSENT, b"\x07" * 50,
                                       b"\x10\x00\x08\x00" + b"\xAA" * 40, b"LINE\r\n\x1b[31m\x00\xff\r\n"],

@@ -2,7 +2,7 @@
 // journal, the glyph, logo and help files), then start-up and every screen on them through
 // the headless frontend, with the print-out written to a file. The input is six sections,
 // each a 16-bit little-endian length (0xFFFF: no such file) and that many bytes, in the
-// order of kFiles; whatever follows is extra keys, one byte each (0 and the next byte make
+// order of kFiles (so a data file may grow past a full log's 60,000 and 20,979 bytes); whatever follows is extra keys, one byte each (0 and the next byte make
 // an extended key).
 #include <stdlib.h>
 #include <unistd.h>
