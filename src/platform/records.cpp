@@ -21,7 +21,7 @@ bool RecordFile::Open(FileSystem& files, std::string_view name, int record_lengt
   return file_ != nullptr || Fail(write_error_);
 }
 
-std::string RecordFile::ReadPresent(int k) {
+std::string RecordFile::ReadRecord(int k) {
   std::string bytes;
   if (file_ && k >= 1) {
     if (!file_->ReadAt(static_cast<std::int64_t>(k - 1) * length_, static_cast<std::size_t>(length_),
@@ -29,12 +29,6 @@ std::string RecordFile::ReadPresent(int k) {
       Fail(file_->Error());
     }
   }
-  return bytes;
-}
-
-std::string RecordFile::ReadRecord(int k) {
-  std::string bytes = ReadPresent(k);
-  bytes.resize(static_cast<std::size_t>(length_), '\0');
   return bytes;
 }
 

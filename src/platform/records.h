@@ -17,10 +17,8 @@ class RecordFile {
   // Opens for reading and writing; a missing file is created empty. A file that can only
   // be read is opened for reading, and its writes fail with the reason.
   bool Open(FileSystem& files, std::string_view name, int record_length);
-  // Record k (from 1): its bytes, with zero bytes for any part beyond the end of the file.
+  // Record k (from 1) as far as the file holds it: shorter, or empty, at its end.
   std::string ReadRecord(int k);
-  // Record k as far as the file holds it: shorter, or empty, at the end of the file.
-  std::string ReadPresent(int k);
   // Writes record k, growing the file when needed.
   bool WriteRecord(int k, std::string_view bytes);
   // Syncs what was written and closes; true when all of it reached the disk.

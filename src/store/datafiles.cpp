@@ -173,7 +173,7 @@ std::string ReadBlock(RecordFile& file, int b, int per_block, DataFile which,
                       const std::optional<LogChange>& pending) {
   const auto size = static_cast<std::size_t>(RecordSize(which));
   const int first = per_block * b + 1;
-  std::string bytes = pending && pending->renew ? std::string() : file.ReadPresent(b + 1);
+  std::string bytes = pending && pending->renew ? std::string() : file.ReadRecord(b + 1);
   bytes.resize(bytes.size() / size * size);
   if (!pending) return bytes;
   for (const RecordWrite& write : pending->writes) {

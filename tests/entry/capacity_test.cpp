@@ -214,6 +214,30 @@ TEST(CapacityTest, ARunFileOfMoreThanTheTableLoadsWhatFitsAndSaysSo) {
   ExpectRestartReadsTheSameLog(s);
 }
 
+// Every screen over a full log of 9,999 runs and 999 races: the counts in their fields, the
+// race list and the print-out to its last run.
+TEST(CapacityTest, EveryScreenTakesAFullLog) {
+  std::vector<TestRun> full = Runs(kMaxRuns, 0);
+  for (int r = 0; r < kMaxRaces; ++r) full[static_cast<std::size_t>(10 * r + 9)].race = "R" + std::to_string(r);
+  const auto training = After(full, "T");
+  EXPECT_EQ(training->Text(41, 1, 10), "9,999 RUNS");
+  const auto races = After(full, "R");
+  EXPECT_EQ(races->Text(42, 1, 9), "999 RACES");
+  EXPECT_EQ(After(full, "R{PgUp}{PgUp}{PgDn}{Up}{Down}")->Text(42, 1, 9), "999 RACES");
+  const auto chart = After(full, "M");
+  EXPECT_EQ(chart->Screen().Rows(), 43);
+  Session printed;
+  printed.Start(full, "{F10}{Enter}F");
+  const std::string report = printed.File("PACERY.OUT");
+  EXPECT_NE(report.find("R998"), std::string::npos);
+  EXPECT_NE(report.find("** TOTAL MILEAGE"), std::string::npos);
+  EXPECT_EQ(printed.program.log.LastRun, kMaxRuns - 1);
+  const auto pace = After(full, "P3.1{Enter}");
+  EXPECT_EQ(pace->Screen().Rows(), 43);
+  // Back on the main screen after each, the newest run is where it was.
+  EXPECT_EQ(After(full, "T{Esc}R{Esc}")->program.ListWindow.bottom, kMaxRuns - 1);
+}
+
 TEST(CapacityTest, TheLifetimeTotalShowsFiveDigitsAtColumn43) {
   struct Case {
     int runs;

@@ -29,20 +29,20 @@ class FilesTest : public ::testing::Test {
 TEST_F(FilesTest, MissingRecordFileIsCreatedEmpty) {
   RecordFile file;
   ASSERT_TRUE(file.Open(disk, "NEW.RUN", 6));
-  EXPECT_EQ(file.ReadRecord(1), std::string(6, '\0'));
+  EXPECT_EQ(file.ReadRecord(1), "");
   EXPECT_TRUE(file.Close());
   EXPECT_TRUE(dir.Exists("NEW.RUN"));
   EXPECT_EQ(dir.Read("NEW.RUN"), "");
 }
 
-TEST_F(FilesTest, RecordsBeyondTheEndReadAsZeros) {
+TEST_F(FilesTest, RecordsAtTheEndReadAsFarAsTheFileGoes) {
   dir.Write("SHORT.RUN", "abcdefgh");
   RecordFile file;
   ASSERT_TRUE(file.Open(disk, "SHORT.RUN", 6));
   EXPECT_EQ(file.ReadRecord(1), "abcdef");
-  EXPECT_EQ(file.ReadRecord(2), std::string("gh\0\0\0\0", 6));
-  EXPECT_EQ(file.ReadRecord(3), std::string(6, '\0'));
-  EXPECT_EQ(file.ReadRecord(2000), std::string(6, '\0'));
+  EXPECT_EQ(file.ReadRecord(2), "gh");
+  EXPECT_EQ(file.ReadRecord(3), "");
+  EXPECT_EQ(file.ReadRecord(2000), "");
   EXPECT_TRUE(file.Close());
   EXPECT_EQ(dir.Read("SHORT.RUN"), "abcdefgh");  // reading writes nothing
 }
@@ -60,7 +60,7 @@ TEST_F(FilesTest, SixAndSixHundredByteRecordsAddressTheSameBytes) {
   ASSERT_EQ(second.size(), 600u);
   EXPECT_EQ(second.substr(0, 6), std::string(6, static_cast<char>(101)));
   EXPECT_EQ(second.substr(594, 6), std::string(6, static_cast<char>(200)));
-  EXPECT_EQ(block.ReadRecord(3), std::string(600, '\0'));
+  EXPECT_EQ(block.ReadRecord(3), "");
   ASSERT_TRUE(block.WriteRecord(1, std::string(600, 'z')));
   ASSERT_TRUE(block.Close());
   ASSERT_TRUE(small.Open(disk, "PACERY.RUN", 6));
@@ -111,7 +111,7 @@ TEST_F(FilesTest, ADirectoryIsNoFile) {
   EXPECT_EQ(error, "cannot open PACERY.RUN: Is a directory");
   RecordFile file;
   EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 6));
-  EXPECT_EQ(file.ReadRecord(1), std::string(6, '\0'));
+  EXPECT_EQ(file.ReadRecord(1), "");
   EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
 }
 
