@@ -1,6 +1,7 @@
 // The print-out: one calendar year or all years as CR LF lines, a line per run, totals per
 // month, year and in all, to the printer or "PACERY.OUT". A page ends with a form feed line
-// once it holds 55 lines; the next page's heading comes with the next run of the log.
+// once it holds 55 lines; the next page's heading comes with the next run of the log. No
+// other control code is ever written.
 #include <string>
 #include <string_view>
 
@@ -64,11 +65,21 @@ std::string ReportDate(std::int32_t code) {
   return std::string(MonthName(MonthOf(code))) + FormatMask(" ##", day) + "," + year + " ";
 }
 
+// A description as the printer gets it: a race file from elsewhere may hold control codes
+// (an escape would start a printer command), so every byte outside plain ASCII is a "?".
+std::string PrintableDescription(std::string_view race) {
+  std::string description(race.substr(0, kDescriptionLength));
+  for (char& c : description) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  description.resize(kDescriptionLength, ' ');
+  return description;
+}
+
 std::string RunLine(const Log& log, int i, std::string_view race) {
   const int distance = log.runs.distance[i];
   const int time = log.runs.time[i];
-  std::string description(race.substr(0, kDescriptionLength));
-  description.resize(kDescriptionLength, ' ');
+  const std::string description = PrintableDescription(race);
   const SpanTotal span = SpanTotals(log, i);
   return ReportDate(log.runs.date[i]) + description +
          FormatMask("  ###.##", static_cast<float>(distance) / 100.0f) + "   " + ElapsedTime(time) + "  " +

@@ -386,5 +386,23 @@ TEST_F(PrinterTest, AHangingSpoolerIsEndedAndTheMainScreenComesBack) {
   }
 }
 
+// A race file from elsewhere with control codes and bytes beyond ASCII in a description:
+// the screen shows them as pictures, but the printer and the file get a "?" for each, in a
+// report laid out exactly as with a plain description.
+TEST_F(PrinterTest, TheReportCarriesNoControlCodesOfADescription) {
+  InstallLp("exec /bin/cat > '" + PrintedPath() + "'");
+  std::vector<TestRun> runs = TwoYears();
+  runs[1].race = std::string("\x1b[2J\aCITY\x7f\xC9\x01\x00Z\x9b", 15);
+  Session s;
+  WriteLogFiles(*s.dir, runs);
+  s.Run("{F10}{Enter}F{F10}{Enter}P");
+  std::string expected = AllYearsReport();
+  const std::string plain = "CITY 10K" + std::string(11, ' ');
+  ASSERT_NE(expected.find(plain), std::string::npos);
+  expected.replace(expected.find(plain), plain.size(), "?[2J?CITY????Z?" + std::string(4, ' '));
+  EXPECT_EQ(s.File("PACERY.OUT"), expected);
+  EXPECT_EQ(Printed(), expected);
+}
+
 }  // namespace
 }  // namespace pacery
