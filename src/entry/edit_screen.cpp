@@ -29,13 +29,6 @@ struct Piece {
   int colour;
 };
 
-struct CursorMove {
-  int scan_code;
-  int step;
-};
-// Up, Down, PgUp and PgDn by their scan codes.
-constexpr std::array<CursorMove, 4> kCursorMoves = {{{72, -1}, {80, 1}, {73, -kPageRuns}, {81, kPageRuns}}};
-
 void WritePieces(Console& console, int row, std::initializer_list<Piece> pieces) {
   console.MoveCursor(row, kStatusTextColumn);
   for (const Piece& piece : pieces) {
@@ -72,22 +65,41 @@ void MoveCursor(Program& program, int& cursor, int step) {
   DrawRunList(program);
 }
 
+// The run under the marker while the runner picks one.
+struct Selection {
+  Program& program;
+  int& cursor;
+};
+
+template <int step>
+KeyResult Step(Selection& s) {
+  MoveCursor(s.program, s.cursor, step);
+  return KeyResult::Stay;
+}
+KeyResult Choose(Selection&) { return KeyResult::Accept; }
+KeyResult StopSelecting(Selection& s) {
+  EraseEditMarker(s.program, s.cursor);
+  return KeyResult::Leave;
+}
+
+constexpr std::array<KeyBinding<Selection>, 6> kSelectionKeys = {{
+    {keys::kUp, Always, Step<-1>},
+    {keys::kDown, Always, Step<1>},
+    {keys::kPgUp, Always, Step<-kPageRuns>},
+    {keys::kPgDn, Always, Step<kPageRuns>},
+    {keys::kEnter, Always, Choose},
+    {keys::kEsc, Always, StopSelecting},
+}};
+
 // True when Enter chose the run under the marker, false on Esc.
 bool SelectRun(Program& program, int& cursor) {
+  Selection selection{program, cursor};
   for (;;) {
     ShowMarker(program, cursor);
-    const std::string key = UpperCase(program.keyboard().WaitKey());
-    const int code = key.empty() ? 0 : static_cast<unsigned char>(key.back());
-    if (key.size() == 2) {
-      for (const CursorMove& move : kCursorMoves) {
-        if (move.scan_code == code) MoveCursor(program, cursor, move.step);
-      }
-    } else if (code == keys::kEnter) {
-      return true;
-    } else if (code == keys::kEsc) {
-      EraseEditMarker(program, cursor);
-      return false;
-    }
+    const KeyResult result =
+        ActOnKey(kSelectionKeys, selection, UpperCase(program.keyboard().WaitKey()), KeyResult::Stay);
+    if (result == KeyResult::Accept) return true;
+    if (result == KeyResult::Leave) return false;
   }
 }
 

@@ -37,34 +37,39 @@ struct HelpPage {
 bool CanGoBack(const HelpPage& page) { return page.top > 0; }
 bool CanGoOn(const HelpPage& page) { return page.bottom < page.last; }
 
-void LineBack(HelpPage& p) {
+KeyResult LineBack(HelpPage& p) {
   p.top -= 1;
   p.bottom = std::min(p.top + kPageSpan, p.last);
+  return KeyResult::Redraw;
 }
-void LineOn(HelpPage& p) {
+KeyResult LineOn(HelpPage& p) {
   p.bottom += 1;
   p.top = std::max(p.bottom - kPageSpan, 0);
+  return KeyResult::Redraw;
 }
-void PageBack(HelpPage& p) {
+KeyResult PageBack(HelpPage& p) {
   p.top = std::max(p.top - kPageSpan, 0);
   p.bottom = std::min(p.top + kPageSpan, p.last);
+  return KeyResult::Redraw;
 }
-void PageOn(HelpPage& p) {
+KeyResult PageOn(HelpPage& p) {
   p.bottom = std::min(p.bottom + kPageSpan, p.last);
   p.top = std::max(p.bottom - kPageSpan, 0);
+  return KeyResult::Redraw;
 }
+KeyResult Leave(HelpPage&) { return KeyResult::Leave; }
 
-struct MoveKey {
-  int code;  // of the key's last character, so H, P, I and Q move as the arrows and pages do
-  bool (*allowed)(const HelpPage&);
-  void (*move)(HelpPage&);
-};
-
-constexpr std::array<MoveKey, 4> kMoveKeys = {{
-    {72, CanGoBack, LineBack},
-    {80, CanGoOn, LineOn},
-    {73, CanGoBack, PageBack},
-    {81, CanGoOn, PageOn},
+// The letters that share the scan codes of the arrows and pages move as those keys do.
+constexpr std::array<KeyBinding<HelpPage>, 9> kMoveKeys = {{
+    {keys::kUp, CanGoBack, LineBack},
+    {'H', CanGoBack, LineBack},
+    {keys::kDown, CanGoOn, LineOn},
+    {'P', CanGoOn, LineOn},
+    {keys::kPgUp, CanGoBack, PageBack},
+    {'I', CanGoBack, PageBack},
+    {keys::kPgDn, CanGoOn, PageOn},
+    {'Q', CanGoOn, PageOn},
+    {keys::kEsc, Always, Leave},
 }};
 
 // The lines of the help file, or of its built-in copy when the directory has none; a file
@@ -109,14 +114,9 @@ void HelpViewer(Program& program) {
 
   for (;;) {
     const std::string key = UpperCase(program.keyboard().WaitKey());
-    if (key.empty()) continue;
-    const int code = static_cast<unsigned char>(key.back());
-    if (code == keys::kEsc) break;
-    for (const MoveKey& move : kMoveKeys) {
-      if (move.code != code || !move.allowed(page)) continue;
-      move.move(page);
-      DrawPage(console, lines, page);
-    }
+    const KeyResult result = ActOnKey(kMoveKeys, page, key, KeyResult::Stay);
+    if (result == KeyResult::Leave) break;
+    if (result == KeyResult::Redraw) DrawPage(console, lines, page);
   }
   EnterTextMode(program.io.display, kMainRows);
   ReturnToMainScreen(program);

@@ -114,46 +114,44 @@ struct DistanceEntry {
   int state = 0;
 };
 
-enum class Typed { More, Accepted, Left };
-
-Typed TypeDistance(DistanceEntry& entry, char c) {
+KeyResult TypeDistance(DistanceEntry& entry, char c) {
   int& d = entry.d;
   int& state = entry.state;
   switch (c) {
     case 'H':
       d = kHalfMarathonHundredths;
-      return Typed::Accepted;
+      return KeyResult::Accept;
     case 'M':
       d = kMarathonHundredths;
-      return Typed::Accepted;
+      return KeyResult::Accept;
     case 'K':
-      if (d == 0) return Typed::More;
+      if (d == 0) return KeyResult::Stay;
       d = KilometresToHundredths(d);
-      return Typed::Accepted;
+      return KeyResult::Accept;
     case keys::kEnter:
-      return d > 0 ? Typed::Accepted : Typed::More;
+      return d > 0 ? KeyResult::Accept : KeyResult::Stay;
     case keys::kEsc:
       d = 0;
-      return Typed::Left;
+      return KeyResult::Leave;
     case '.':
       if (state == 0) state = 1;
-      return Typed::More;
+      return KeyResult::Stay;
     case keys::kBackspace:
       if (state == 0) d = d / 1000 * 100;
       if (state == 2) d = d / 100 * 100;
       if (state == 3) d = d / 10 * 10;
       if (state > 0) --state;
-      return Typed::More;
+      return KeyResult::Stay;
     default:
       break;
   }
-  if (c < '0' || c > '9') return Typed::More;
+  if (c < '0' || c > '9') return KeyResult::Stay;
   const int digit = c - '0';
   if (state == 0 && d <= kMostForSecondDigit) d = 10 * d + 100 * digit;
   if (state == 1) d += 10 * digit;
   if (state == 2) d += digit;
   if (state == 1 || state == 2) ++state;
-  return Typed::More;
+  return KeyResult::Stay;
 }
 
 // Asks for the distance; 0 when the runner leaves with Esc.
@@ -169,14 +167,9 @@ int AskDistance(Program& program) {
     // The cursor stands right behind the last figure shown.
     const int cursor_column = kTypedColumn + static_cast<int>(typed.find_last_not_of(' ') + 1);
     const char c = UpperCase(std::string(1, program.keyboard().ReadCharAt(kPromptRow, cursor_column)))[0];
-    switch (TypeDistance(entry, c)) {
-      case Typed::Accepted:
-        return entry.d;
-      case Typed::Left:
-        return 0;
-      case Typed::More:
-        break;
-    }
+    const KeyResult result = TypeDistance(entry, c);
+    if (result == KeyResult::Accept) return entry.d;
+    if (result == KeyResult::Leave) return 0;
   }
 }
 
@@ -230,30 +223,46 @@ void MoveMark(Console& console, int d, int start, int mark, int old_mark) {
   DrawSplits(console, d, start, mark);
 }
 
+// The marked row of the chart for distance d, whose first row has the pace `start`.
+struct ChartMark {
+  Console& console;
+  int d;
+  int start;
+  int mark;
+};
+
 // The arrow keys move the mark within a column of 35 rows or across the three columns.
-int MovedMark(const std::string& key, int mark) {
-  const int group_base = mark / kRowsPerGroup * kRowsPerGroup;
-  if (IsExtendedKey(key, 72)) return (mark + kRowsPerGroup - 1) % kRowsPerGroup + group_base;
-  if (IsExtendedKey(key, 80)) return (mark + 1) % kRowsPerGroup + group_base;
-  if (IsExtendedKey(key, 77)) return (mark + kRowsPerGroup) % kRowCount;
-  if (IsExtendedKey(key, 75)) return (mark + 2 * kRowsPerGroup) % kRowCount;
-  return -1;
+int GroupBase(int mark) { return mark / kRowsPerGroup * kRowsPerGroup; }
+int MarkUp(int mark) { return (mark + kRowsPerGroup - 1) % kRowsPerGroup + GroupBase(mark); }
+int MarkDown(int mark) { return (mark + 1) % kRowsPerGroup + GroupBase(mark); }
+int MarkRight(int mark) { return (mark + kRowsPerGroup) % kRowCount; }
+int MarkLeft(int mark) { return (mark + 2 * kRowsPerGroup) % kRowCount; }
+
+template <int (*moved)(int)>
+KeyResult Move(ChartMark& m) {
+  const int mark = moved(m.mark);
+  MoveMark(m.console, m.d, m.start, mark, m.mark);
+  m.mark = mark;
+  return KeyResult::Stay;
 }
+KeyResult Leave(ChartMark&) { return KeyResult::Leave; }
+
+constexpr std::array<KeyBinding<ChartMark>, 5> kMarkKeys = {{
+    {keys::kUp, Always, Move<MarkUp>},
+    {keys::kDown, Always, Move<MarkDown>},
+    {keys::kRight, Always, Move<MarkRight>},
+    {keys::kLeft, Always, Move<MarkLeft>},
+    {keys::kEsc, Always, Leave},
+}};
 
 void RunChart(Program& program, int d) {
   Console& console = program.console();
   DrawDistanceLine(console, d);
   const int start = FirstPace(d, LogAverages(program.log));
   for (int i = 0; i < kRowCount; ++i) DrawPaceRow(console, d, start, i, false);
-  int mark = kFirstMark;
-  MoveMark(console, d, start, mark, mark);
-  for (;;) {
-    const std::string key = program.keyboard().WaitKey();
-    if (key == std::string(1, keys::kEsc)) return;
-    const int moved = MovedMark(key, mark);
-    if (moved < 0) continue;
-    MoveMark(console, d, start, moved, mark);
-    mark = moved;
+  ChartMark chart{console, d, start, kFirstMark};
+  MoveMark(console, d, start, chart.mark, chart.mark);
+  while (ActOnKey(kMarkKeys, chart, program.keyboard().WaitKey(), KeyResult::Stay) != KeyResult::Leave) {
   }
 }
 

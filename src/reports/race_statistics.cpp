@@ -128,29 +128,26 @@ void DrawPage(Console& console, const RaceScreen& screen) {
 }
 
 // PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.
-struct PagingKey {
-  int scan_code;
-  bool anchored_at_first;
-  int step;
-};
-constexpr std::array<PagingKey, 4> kPagingKeys = {
-    {{73, true, kPageStep}, {81, false, kPageStep}, {72, true, 1}, {80, false, 1}}};
-
-bool MoveWindow(RaceScreen& screen, const std::string& key) {
-  const int last_index = screen.LastIndex();
-  for (const PagingKey& paging : kPagingKeys) {
-    if (!IsExtendedKey(key, paging.scan_code)) continue;
-    if (paging.anchored_at_first) {
-      screen.first = std::max(0, screen.first - paging.step);
-      screen.last = std::min(last_index, screen.first + kPageRaces - 1);
-    } else {
-      screen.last = std::min(last_index, screen.last + paging.step);
-      screen.first = std::max(0, screen.last - (kPageRaces - 1));
-    }
-    return true;
-  }
-  return false;
+template <int step>
+KeyResult Back(RaceScreen& screen) {
+  screen.first = std::max(0, screen.first - step);
+  screen.last = std::min(screen.LastIndex(), screen.first + kPageRaces - 1);
+  return KeyResult::Redraw;
 }
+template <int step>
+KeyResult Forward(RaceScreen& screen) {
+  screen.last = std::min(screen.LastIndex(), screen.last + step);
+  screen.first = std::max(0, screen.last - (kPageRaces - 1));
+  return KeyResult::Redraw;
+}
+
+// Any other key leaves.
+constexpr std::array<KeyBinding<RaceScreen>, 4> kPagingKeys = {{
+    {keys::kPgUp, Always, Back<kPageStep>},
+    {keys::kPgDn, Always, Forward<kPageStep>},
+    {keys::kUp, Always, Back<1>},
+    {keys::kDown, Always, Forward<1>},
+}};
 
 }  // namespace
 
@@ -161,7 +158,8 @@ void RaceStatistics(Program& program) {
   DrawFixedParts(console, screen);
   do {
     DrawPage(console, screen);
-  } while (MoveWindow(screen, program.keyboard().WaitKey()));
+  } while (ActOnKey(kPagingKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
+           KeyResult::Redraw);
   ReturnToMainScreen(program);
 }
 

@@ -44,8 +44,4 @@ int RaceRun(const Log& log, int r) {
   return run >= 0 && run <= log.LastRun ? run : -1;
 }
 
-bool IsExtendedKey(const std::string& key, int scan_code) {
-  return key.size() == 2 && static_cast<unsigned char>(key.back()) == scan_code;
-}
-
 }  // namespace pacery

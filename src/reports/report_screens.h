@@ -21,7 +21,4 @@ std::string ElapsedTime(long long seconds);
 // The run index of race r when it names a run of the log, else -1.
 int RaceRun(const Log& log, int r);
 
-// Keys of the list screens: a key is judged by its last character and its length.
-bool IsExtendedKey(const std::string& key, int scan_code);
-
 }  // namespace pacery

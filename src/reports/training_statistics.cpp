@@ -211,32 +211,34 @@ void ChangeClass(Console& console, TrainingScreen& screen, const CountClassKey& 
   screen.first = full_page ? screen.Reach(screen.LastIndex(), -1, kPageEntries, 0) : 0;
 }
 
-enum class KeyResult { Stay, Redraw, Leave };
-
 // Paging counts qualifying entries only; a key that cannot move changes nothing and
 // draws nothing.
+bool NotAtTop(const TrainingScreen& screen) { return screen.first != 0; }
+bool NotAtBottom(const TrainingScreen& screen) { return screen.last < screen.LastIndex(); }
+template <int n>
+KeyResult Back(TrainingScreen& screen) {
+  screen.first = screen.Reach(screen.first - 1, -1, n, screen.first);
+  screen.last = screen.Reach(screen.first, 1, kPageEntries, screen.last);
+  return KeyResult::Redraw;
+}
+template <int n>
+KeyResult Forward(TrainingScreen& screen) {
+  screen.last = screen.Reach(screen.last + 1, 1, n, screen.last);
+  screen.first = screen.Reach(screen.last, -1, kPageEntries, screen.first);
+  return KeyResult::Redraw;
+}
+
+constexpr std::array<KeyBinding<TrainingScreen>, 4> kPagingKeys = {{
+    {keys::kPgUp, NotAtTop, Back<kPageStep>},
+    {keys::kUp, NotAtTop, Back<1>},
+    {keys::kPgDn, NotAtBottom, Forward<kPageStep>},
+    {keys::kDown, NotAtBottom, Forward<1>},
+}};
+
+// The paging keys, then the digits of the count classes; any other key leaves.
 KeyResult HandleKey(Console& console, TrainingScreen& screen, const std::string& key) {
-  const int end = screen.LastIndex();
-  const bool at_top = screen.first == 0;
-  const bool at_bottom = screen.last >= end;
-  const auto back = [&](int n) {
-    screen.first = screen.Reach(screen.first - 1, -1, n, screen.first);
-    screen.last = screen.Reach(screen.first, 1, kPageEntries, screen.last);
-  };
-  const auto forward = [&](int n) {
-    screen.last = screen.Reach(screen.last + 1, 1, n, screen.last);
-    screen.first = screen.Reach(screen.last, -1, kPageEntries, screen.first);
-  };
-  if (IsExtendedKey(key, 73) || IsExtendedKey(key, 72)) {
-    if (at_top) return KeyResult::Stay;
-    back(IsExtendedKey(key, 73) ? kPageStep : 1);
-    return KeyResult::Redraw;
-  }
-  if (IsExtendedKey(key, 81) || IsExtendedKey(key, 80)) {
-    if (at_bottom) return KeyResult::Stay;
-    forward(IsExtendedKey(key, 81) ? kPageStep : 1);
-    return KeyResult::Redraw;
-  }
+  const KeyResult paged = ActOnKey(kPagingKeys, screen, key, KeyResult::Leave);
+  if (paged != KeyResult::Leave) return paged;
   if (key.size() == 1) {
     for (const CountClassKey& entry : kCountClasses) {
       if (entry.digit != key[0]) continue;

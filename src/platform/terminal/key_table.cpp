@@ -6,51 +6,51 @@
 #include <array>
 #include <string_view>
 
+#include "platform/keyboard.h"
+
 namespace pacery {
 
 namespace {
 
 struct KeyRow {
   InputCode code;
-  std::string_view text;
+  Key key;
 };
 
-constexpr std::string_view Extended(const char (&text)[3]) { return {text, 2}; }
-
 constexpr std::array<KeyRow, 32> kKeyRows = {{
-    {{'\r', false}, "\r"},
-    {{'\n', false}, "\r"},
-    {{KEY_ENTER, true}, "\r"},
-    {{27, false}, "\x1b"},
-    {{8, false}, "\b"},
-    {{127, false}, "\b"},
-    {{KEY_BACKSPACE, true}, "\b"},
-    {{'\t', false}, "\t"},
-    {{KEY_UP, true}, Extended("\0H")},
-    {{KEY_DOWN, true}, Extended("\0P")},
-    {{KEY_LEFT, true}, Extended("\0K")},
-    {{KEY_RIGHT, true}, Extended("\0M")},
-    {{KEY_PPAGE, true}, Extended("\0I")},
-    {{KEY_NPAGE, true}, Extended("\0Q")},
-    {{KEY_HOME, true}, Extended("\0G")},
-    {{KEY_END, true}, Extended("\0O")},
-    {{KEY_IC, true}, Extended("\0R")},
-    {{KEY_DC, true}, Extended("\0S")},
+    {{'\r', false}, keys::kEnter},
+    {{'\n', false}, keys::kEnter},
+    {{KEY_ENTER, true}, keys::kEnter},
+    {{27, false}, keys::kEsc},
+    {{8, false}, keys::kBackspace},
+    {{127, false}, keys::kBackspace},
+    {{KEY_BACKSPACE, true}, keys::kBackspace},
+    {{'\t', false}, keys::kTab},
+    {{KEY_UP, true}, keys::kUp},
+    {{KEY_DOWN, true}, keys::kDown},
+    {{KEY_LEFT, true}, keys::kLeft},
+    {{KEY_RIGHT, true}, keys::kRight},
+    {{KEY_PPAGE, true}, keys::kPgUp},
+    {{KEY_NPAGE, true}, keys::kPgDn},
+    {{KEY_HOME, true}, keys::kHome},
+    {{KEY_END, true}, keys::kEnd},
+    {{KEY_IC, true}, keys::kInsert},
+    {{KEY_DC, true}, keys::kDelete},
     // The keypad's corners, as terminals in keypad mode send them.
-    {{KEY_A1, true}, Extended("\0G")},
-    {{KEY_A3, true}, Extended("\0I")},
-    {{KEY_C1, true}, Extended("\0O")},
-    {{KEY_C3, true}, Extended("\0Q")},
-    {{KEY_F(1), true}, Extended("\0;")},
-    {{KEY_F(2), true}, Extended("\0<")},
-    {{KEY_F(3), true}, Extended("\0=")},
-    {{KEY_F(4), true}, Extended("\0>")},
-    {{KEY_F(5), true}, Extended("\0?")},
-    {{KEY_F(6), true}, Extended("\0@")},
-    {{KEY_F(7), true}, Extended("\0A")},
-    {{KEY_F(8), true}, Extended("\0B")},
-    {{KEY_F(9), true}, Extended("\0C")},
-    {{KEY_F(10), true}, Extended("\0D")},
+    {{KEY_A1, true}, keys::kHome},
+    {{KEY_A3, true}, keys::kPgUp},
+    {{KEY_C1, true}, keys::kEnd},
+    {{KEY_C3, true}, keys::kPgDn},
+    {{KEY_F(1), true}, keys::kF1},
+    {{KEY_F(2), true}, keys::kF2},
+    {{KEY_F(3), true}, keys::kF3},
+    {{KEY_F(4), true}, keys::kF4},
+    {{KEY_F(5), true}, keys::kF5},
+    {{KEY_F(6), true}, keys::kF6},
+    {{KEY_F(7), true}, keys::kF7},
+    {{KEY_F(8), true}, keys::kF8},
+    {{KEY_F(9), true}, keys::kF9},
+    {{KEY_F(10), true}, keys::kF10},
 }};
 
 constexpr int kEsc = 27;
@@ -112,7 +112,7 @@ std::string KeyText(InputCode code) {
   const auto row = std::find_if(kKeyRows.begin(), kKeyRows.end(), [&](const KeyRow& r) {
     return r.code.value == code.value && r.code.function_key == code.function_key;
   });
-  if (row != kKeyRows.end()) return std::string(row->text);
+  if (row != kKeyRows.end()) return row->key;
   if (!code.function_key && code.value >= kFirstPrintable && code.value <= kLastPrintable) {
     return std::string(1, static_cast<char>(code.value));
   }

@@ -13,35 +13,23 @@ namespace {
 
 struct KeyRow {
   SDL_Keycode keycode;
-  std::string text;
+  Key key;
 };
 
 const std::array<KeyRow, 25>& KeyRows() {
   static const std::array<KeyRow, 25> rows = {{
-      {SDLK_RETURN, std::string(1, keys::kEnter)},
-      {SDLK_KP_ENTER, std::string(1, keys::kEnter)},
-      {SDLK_ESCAPE, std::string(1, keys::kEsc)},
-      {SDLK_BACKSPACE, std::string(1, keys::kBackspace)},
-      {SDLK_TAB, std::string(1, keys::kTab)},
-      {SDLK_UP, keys::kUp},
-      {SDLK_DOWN, keys::kDown},
-      {SDLK_LEFT, keys::kLeft},
-      {SDLK_RIGHT, keys::kRight},
-      {SDLK_PAGEUP, keys::kPgUp},
-      {SDLK_PAGEDOWN, keys::kPgDn},
-      {SDLK_HOME, keys::kHome},
-      {SDLK_END, keys::kEnd},
-      {SDLK_INSERT, keys::kInsert},
-      {SDLK_DELETE, keys::kDelete},
-      {SDLK_F1, keys::kF1},
-      {SDLK_F2, std::string("\0<", 2)},
-      {SDLK_F3, std::string("\0=", 2)},
-      {SDLK_F4, std::string("\0>", 2)},
-      {SDLK_F5, std::string("\0?", 2)},
-      {SDLK_F6, std::string("\0@", 2)},
-      {SDLK_F7, std::string("\0A", 2)},
-      {SDLK_F8, std::string("\0B", 2)},
-      {SDLK_F9, std::string("\0C", 2)},
+      {SDLK_RETURN, keys::kEnter},  {SDLK_KP_ENTER, keys::kEnter},
+      {SDLK_ESCAPE, keys::kEsc},    {SDLK_BACKSPACE, keys::kBackspace},
+      {SDLK_TAB, keys::kTab},       {SDLK_UP, keys::kUp},
+      {SDLK_DOWN, keys::kDown},     {SDLK_LEFT, keys::kLeft},
+      {SDLK_RIGHT, keys::kRight},   {SDLK_PAGEUP, keys::kPgUp},
+      {SDLK_PAGEDOWN, keys::kPgDn}, {SDLK_HOME, keys::kHome},
+      {SDLK_END, keys::kEnd},       {SDLK_INSERT, keys::kInsert},
+      {SDLK_DELETE, keys::kDelete}, {SDLK_F1, keys::kF1},
+      {SDLK_F2, keys::kF2},         {SDLK_F3, keys::kF3},
+      {SDLK_F4, keys::kF4},         {SDLK_F5, keys::kF5},
+      {SDLK_F6, keys::kF6},         {SDLK_F7, keys::kF7},
+      {SDLK_F8, keys::kF8},         {SDLK_F9, keys::kF9},
       {SDLK_F10, keys::kF10},
   }};
   return rows;
@@ -54,8 +42,9 @@ constexpr char kLastPrintable = 126;
 
 std::string KeyTextOfKeycode(int keycode) {
   const auto& rows = KeyRows();
-  const auto row = std::find_if(rows.begin(), rows.end(), [&](const KeyRow& r) { return r.keycode == keycode; });
-  return row == rows.end() ? std::string() : row->text;
+  const auto row =
+      std::find_if(rows.begin(), rows.end(), [&](const KeyRow& r) { return r.keycode == keycode; });
+  return row == rows.end() ? std::string() : std::string(row->key);
 }
 
 std::string TypedCharacters(std::string_view utf8) {
