@@ -214,8 +214,8 @@ bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pendin
       log.runs.distance[i] = GetInt16(block, at + 2);
       log.TotalMiles += static_cast<float>(log.runs.distance[i]) / 100.0f;
       log.runs.time[i] = GetInt16(block, at + 4);
+      log.runs.day[i] = DayNumber(date);
       log.LastRun = i;
-      UpdateBests(log, 'E', i);
     }
     if (count < kRunsPerBlock) return false;
   }
@@ -295,6 +295,8 @@ std::string LoadLog(Log& log, FileSystem& files) {
     error = run_file.Error();
   if (LoadRuns(log, run_file, recovery.pending)) AddNotice(notices, TooManyNotice(DataFile::Runs));
   if (!run_file.Close() && error.empty()) error = run_file.Error();
+  // One pass over the runs as read finds what folding each in as it comes ("E") would.
+  UpdateBests(log, 'L', log.LastRun);
   log.YearMiles = TrailingYearMiles(log);
 
   RecordFile race_file;

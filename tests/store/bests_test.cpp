@@ -204,5 +204,31 @@ TEST(SpanTotalsTest, AgreeWithACountOverTheCalendarOnRandomLogs) {
   }
 }
 
+// The full pass finds what folding the runs in one by one finds, on logs in date order and
+// on logs from elsewhere whose days go back now and then.
+TEST(UpdateBestsTest, TheFullPassAgreesWithTheRunsFoldedInOneByOne) {
+  using namespace std::chrono;
+  std::mt19937 random(11);
+  for (int trial = 0; trial < 40; ++trial) {
+    const bool in_order = trial % 2 == 0;
+    std::vector<Outing> runs;
+    sys_days day = sys_days{2001y / March / 1};
+    for (int i = 0; i < 400; ++i) {
+      day += std::chrono::days{static_cast<int>(random() % 4)};
+      if (!in_order && random() % 50 == 0) day -= std::chrono::days{static_cast<int>(random() % 60)};
+      const year_month_day ymd{day};
+      runs.push_back({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                      static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(random() % 3000)});
+    }
+    Log log = LogOf(runs);
+    const PersonalBests folded = log.bests;
+    UpdateBests(log, 'C', log.LastRun);
+    EXPECT_EQ(log.bests.Best7, folded.Best7) << trial;
+    EXPECT_EQ(log.bests.Best7End, folded.Best7End) << trial;
+    EXPECT_EQ(log.bests.Best30, folded.Best30) << trial;
+    EXPECT_EQ(log.bests.Best30End, folded.Best30End) << trial;
+  }
+}
+
 }  // namespace
 }  // namespace pacery
