@@ -55,13 +55,14 @@ void Fill(Graphics& graphics, int x0, int y0, int x1, int y1, int colour) {
 
 TEST(SymbolCellsTest, EveryCellIsABlockElementInColoursOfTheSurface) {
   Graphics graphics;
+  graphics.SetTextRows(kRows);
   // Vertical stripes four pixels wide in all sixteen colours, so that each half of a cell
   // has one colour, and the lower half of the surface in another order.
   for (int x = 0; x < kGraphicsWidth; ++x) {
     Fill(graphics, x, 0, x + 1, kGraphicsHeight / 2, (x / 4) % 16);
     Fill(graphics, x, kGraphicsHeight / 2, x + 1, kGraphicsHeight, 15 - (x / 4) % 16);
   }
-  const std::vector<SymbolCell> cells = SymbolCells(graphics, kColumns, kRows, true);
+  const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
   ASSERT_EQ(cells.size(), static_cast<std::size_t>(kColumns * kRows));
   int checked = 0;
   for (int row = 0; row < kRows; ++row) {
@@ -87,12 +88,13 @@ TEST(SymbolCellsTest, EveryCellIsABlockElementInColoursOfTheSurface) {
 
 TEST(SymbolCellsTest, QuartersAndThePaletteComeThrough) {
   Graphics graphics;
+  graphics.SetTextRows(kRows);
   // One cell's worth of quarters in the top left: red upper left, the rest blue; the palette
   // then shows index 1 (blue) as EGA yellow (62), which is DOS colour 14.
   Fill(graphics, 0, 0, 8, 8, 1);
   Fill(graphics, 0, 0, 4, 4, 4);
   graphics.SetPaletteEntry(1, 62);
-  const std::vector<SymbolCell> cells = SymbolCells(graphics, kColumns, kRows, true);
+  const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
   EXPECT_EQ(Shows(cells[0], true, true), 4);
   EXPECT_EQ(Shows(cells[0], true, false), 14);
   EXPECT_EQ(Shows(cells[0], false, true), 14);
@@ -102,8 +104,9 @@ TEST(SymbolCellsTest, QuartersAndThePaletteComeThrough) {
 
 TEST(SymbolCellsTest, WithoutBrightBackgroundsOnlyTheDarkEightStandBehind) {
   Graphics graphics;
+  graphics.SetTextRows(kRows);
   for (int x = 0; x < kGraphicsWidth; ++x) Fill(graphics, x, 0, x + 1, kGraphicsHeight, (x / 4) % 16);
-  for (const SymbolCell& cell : SymbolCells(graphics, kColumns, kRows, false)) {
+  for (const SymbolCell& cell : SymbolCells(graphics, false)) {
     EXPECT_LT(cell.background, 8);
     EXPECT_LT(cell.foreground, 16);
   }
@@ -122,6 +125,72 @@ TEST(SymbolCellsTest, BlanksTakeTheColourThatCoversMost) {
     EXPECT_EQ(blank.code, U' ');
     EXPECT_EQ(blank.background, c.background) << std::hex << int(c.cell.code);
   }
+}
+
+// The code page 437 code a cell shows as a character, or 0 for a block element.
+int CharacterOf(const SymbolCell& cell) { return cell.character ? static_cast<int>(cell.code) : 0; }
+
+TEST(SymbolCellsTest, OnePixelLinesAreBoxDrawingInTheirOwnColours) {
+  Graphics graphics;
+  graphics.SetTextRows(kRows);
+  graphics.Box(30, 9, 610, 319, 15);      // a frame in bright white
+  graphics.Line(100, 10, 100, 318, 5);    // a magenta line down, crossing ...
+  graphics.Line(31, 100, 609, 100, 5);    // ... a magenta line across
+  graphics.FilledBox(200, 200, 300, 300, 14);  // an area, no line
+  const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
+  auto at = [&](int x, int y) { return cells[static_cast<std::size_t>(y / 8) * kColumns + x / 8]; };
+  struct Case {
+    int x, y;
+    int code, foreground, background;
+  } cases[] = {
+      {30, 9, 0xDA, 15, 0},  {610, 9, 0xBF, 15, 0},  {30, 319, 0xC0, 15, 0}, {610, 319, 0xD9, 15, 0},
+      {300, 9, 0xC4, 15, 0}, {30, 200, 0xB3, 15, 0}, {100, 9, 0xC2, 15, 0},  {100, 100, 0xC5, 5, 0},
+      {100, 50, 0xB3, 5, 0}, {400, 100, 0xC4, 5, 0}, {30, 100, 0xC3, 15, 0}, {610, 100, 0xB4, 15, 0},
+  };
+  for (const Case& c : cases) {
+    const SymbolCell cell = at(c.x, c.y);
+    EXPECT_EQ(CharacterOf(cell), c.code) << c.x << "," << c.y;
+    EXPECT_EQ(cell.foreground, c.foreground) << c.x << "," << c.y;
+    EXPECT_EQ(cell.background, c.background) << c.x << "," << c.y;
+  }
+  // Inside the area a blank on yellow; between the lines a blank on black.
+  EXPECT_EQ(at(250, 250), (SymbolCell{U' ', 14, 14}));
+  EXPECT_FALSE(at(500, 50).character);
+  EXPECT_EQ(at(500, 50).background, 0);
+}
+
+TEST(SymbolCellsTest, TextShowsAsItsCharactersAndNothingSpillsAround) {
+  Graphics graphics;
+  graphics.SetTextRows(kRows);
+  graphics.FilledBox(0, 16, 639, 23, 1);  // the third row blue ...
+  graphics.WriteText(1, 34, 15, "MILES");
+  graphics.WriteText(3, 2, 14, "Y");  // ... but for the cell a character takes whole
+  // A glyph across two cells (x 317..324): it shows in the cell of its middle (x 320), and
+  // the cell beside it is left as it would be without the glyph.
+  std::string glyph = {8, 0, 8, 0};
+  for (int row = 0; row < 8; ++row) glyph += std::string{'\x7E', '\x7E', '\x7E', '\x00'};  // colour 7
+  graphics.DrawImage(317, 332, glyph, '3');
+  graphics.SetPaletteEntry(7, 63);  // ... shown in bright white
+  const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(cells[33 + i], (SymbolCell{static_cast<char32_t>("MILES"[i]), 15, 0, true})) << i;
+  }
+  EXPECT_EQ(cells[32], SymbolCell{});  // blank black around the title
+  EXPECT_EQ(cells[2 * kColumns + 1], (SymbolCell{U'Y', 14, 0, true}));
+  EXPECT_EQ(cells[2 * kColumns + 2], (SymbolCell{U' ', 1, 1}));
+  EXPECT_EQ(cells[41 * kColumns + 40], (SymbolCell{U'3', 15, 0, true}));
+  EXPECT_EQ(cells[41 * kColumns + 39], SymbolCell{});
+  EXPECT_EQ(cells[42 * kColumns + 39], SymbolCell{});
+  // The pixels are untouched: the surface still holds the glyph.
+  EXPECT_EQ(graphics.Pixel(320, 335), 7);
+
+  // The 25-row screen's cells are 8 x 14: text row 23, column 34 is cell (22, 33).
+  Graphics title;
+  title.SetTextRows(25);
+  title.WriteText(23, 34, 15, "V");
+  const std::vector<SymbolCell> title_cells = SymbolCells(title, true);
+  ASSERT_EQ(title_cells.size(), 25u * kColumns);
+  EXPECT_EQ(title_cells[22 * kColumns + 33], (SymbolCell{U'V', 15, 0, true}));
 }
 
 // A sixel image read back: the colour registers and the index of every pixel.

@@ -429,7 +429,7 @@ TEST(TerminalScreenTest, GraphicsShowAsBlocksAndTheTextComesBackWhole) {
   DrawPicture(display.graphics);
   ASSERT_TRUE(terminal.Screen().Show(display));
   terminal.Update();
-  const std::vector<SymbolCell> symbols = SymbolCells(display.graphics, kScreenColumns, kMaxScreenRows, true);
+  const std::vector<SymbolCell> symbols = SymbolCells(display.graphics, true);
   int wrong = 0;
   for (int i = 0; i < kScreenCells; ++i) {
     const EmulatedCell& cell = terminal.Shown().At(i / kScreenColumns, i % kScreenColumns);
@@ -441,10 +441,10 @@ TEST(TerminalScreenTest, GraphicsShowAsBlocksAndTheTextComesBackWhole) {
                        cell.background == TerminalColour(symbol.background));
   }
   EXPECT_EQ(wrong, 0);
-  // Left half red; right half yellow above blue.
-  EXPECT_EQ(terminal.Shown().At(20, 10).code, U'\u2588');
-  EXPECT_EQ(terminal.Shown().At(20, 10).foreground, TerminalColour(4));
-  EXPECT_EQ(terminal.Shown().At(2, 60).foreground, TerminalColour(14));
+  // Left half red; right half yellow above blue: cells of one colour are blanks on it.
+  EXPECT_EQ(terminal.Shown().At(20, 10).code, U' ');
+  EXPECT_EQ(terminal.Shown().At(20, 10).background, TerminalColour(4));
+  EXPECT_EQ(terminal.Shown().At(2, 60).background, TerminalColour(14));
 
   display.mode = DisplayMode::Text;
   terminal.Screen().Show(display);

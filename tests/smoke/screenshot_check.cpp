@@ -2,14 +2,17 @@
 // chart's own PNG: the picture must stand whole on the virtual screen's cells, centred in
 // the terminal, from its top frame row to its bottom labels. Cells are worked out from the
 // screenshot's size, which is the terminal's text area (no border, no scroll bar).
-// Usage: screenshot_check lit SHOT.png
-//          prints the number of pixels that are not black
+// Usage: screenshot_check lit SHOT.png [X Y WIDTH HEIGHT]
+//          prints the number of pixels that are not black, in all or in the rectangle
+//        screenshot_check text CAPTURE.txt ROW COLUMN LENGTH
+//          prints the characters of a captured text screen (UTF-8) from a cell, 1-based
 //        screenshot_check chart SHOT.png CHART.png COLUMNS ROWS
 //          exit 0 when the chart stands whole; prints what it found
 //        screenshot_check gone SHOT.png CHART.png COLUMNS ROWS
 //          exit 0 when no trace of the chart is left
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,24 +85,56 @@ Fit Compare(const Picture& shot, const Picture& chart, int left, int top, int wi
 }
 
 int Usage() {
-  std::fputs("usage: screenshot_check lit SHOT | chart|gone SHOT CHART COLUMNS ROWS\n", stderr);
+  std::fputs("usage: screenshot_check lit SHOT [X Y W H] | text CAPTURE ROW COLUMN LENGTH | chart|gone SHOT CHART COLUMNS ROWS\n", stderr);
   return 2;
 }
 
 }  // namespace
 
+// The characters of one row of UTF-8 text from a column, each whole.
+std::string Cells(const std::string& line, int column, int length) {
+  std::string out;
+  int cell = 1;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t bytes = 1;
+    const auto lead = static_cast<unsigned char>(line[i]);
+    if (lead >= 0xF0) bytes = 4;
+    else if (lead >= 0xE0) bytes = 3;
+    else if (lead >= 0xC0) bytes = 2;
+    if (cell >= column && cell < column + length) out += line.substr(i, bytes);
+    i += bytes;
+    ++cell;
+  }
+  return out;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string mode = argv[1];
+  if (mode == "text") {
+    if (argc != 6) return Usage();
+    std::FILE* file = std::fopen(argv[2], "r");
+    if (file == nullptr) return 2;
+    const int row = std::atoi(argv[3]);
+    char buffer[4096];
+    std::string line;
+    for (int r = 1; r <= row && std::fgets(buffer, sizeof buffer, file) != nullptr; ++r) line = r == row ? buffer : "";
+    std::fclose(file);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::printf("%s\n", Cells(line, std::atoi(argv[4]), std::atoi(argv[5])).c_str());
+    return 0;
+  }
   Picture shot;
   if (!Load(argv[2], shot)) {
     std::fprintf(stderr, "cannot read %s\n", argv[2]);
     return 2;
   }
   if (mode == "lit") {
+    int x0 = 0, y0 = 0, width = shot.width, height = shot.height;
+    if (argc == 7) x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), width = std::atoi(argv[5]), height = std::atoi(argv[6]);
     long lit = 0;
-    for (int y = 0; y < shot.height; ++y) {
-      for (int x = 0; x < shot.width; ++x) lit += !Black(shot.At(x, y));
+    for (int y = std::max(0, y0); y < std::min(shot.height, y0 + height); ++y) {
+      for (int x = std::max(0, x0); x < std::min(shot.width, x0 + width); ++x) lit += !Black(shot.At(x, y));
     }
     std::printf("%ld\n", lit);
     return 0;

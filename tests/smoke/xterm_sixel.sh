@@ -1,6 +1,6 @@
 #!/bin/sh
-# Pacery in a real xterm with sixel graphics under Xvfb: over a log of two and a half years
-# the chart (M) must stand whole, from its top frame row to its bottom labels, as the
+# Pacery in a real xterm with sixel graphics under Xvfb: over the log of chart_log.sh the
+# chart (M) must stand whole, from its top frame row to its bottom labels, as the
 # --chart-png picture shows it, both at exactly 80 x 43 and centred in 100 x 50, and with
 # sixel scrolling on and off (DECSDM reset and set, whose meaning xterm's versions swap);
 # leaving it must leave no trace of the picture.
@@ -35,23 +35,10 @@ fail() {
   exit 1
 }
 
-# A 16-bit little-endian number as two bytes.
-le16() { printf "\\$(printf %o $(($1 % 256)))\\$(printf %o $(($1 / 256)))"; }
-
-# Three runs a month from January 2003 to June 2005, each 5 to 14 miles.
 log="$work/log"
 mkdir -p "$log"
-: >"$log/PACERY.RUN"
-year=2003
-month=1
-while [ "$year$month" != 20057 ]; do
-  for day in 3 12 21; do
-    distance=$((500 + (month * 37 + year * 11 + day * 5) % 900))
-    { le16 $(((year - 1992) * 2000 + month * 100 + day)); le16 "$distance"; le16 $((distance * 5)); } >>"$log/PACERY.RUN"
-  done
-  month=$((month + 1))
-  if [ "$month" = 13 ]; then month=1; year=$((year + 1)); fi
-done
+. "$(dirname "$0")/chart_log.sh"
+write_chart_log "$log"
 (cd "$log" && "$pacery" --chart-png chart.png) || fail "--chart-png did not write the chart"
 
 # A display of its own: Xvfb picks a free number and tells it on a descriptor.

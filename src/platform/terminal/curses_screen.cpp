@@ -158,9 +158,7 @@ void CursesScreen::BuildCells(const Display& display) {
     return;
   }
   if (!symbols_valid_ || symbols_version_ != display.graphics.Version()) {
-    symbols_ =
-        SymbolCells(display.graphics, kScreenColumns, display.graphics.TextRows(),
-                           scheme_ == ColourScheme::kSixteen);
+    symbols_ = SymbolCells(display.graphics, scheme_ == ColourScheme::kSixteen);
     symbols_version_ = display.graphics.Version();
     symbols_valid_ = true;
   }

@@ -23,8 +23,15 @@ void TextCells(const Console& console, bool unicode, ScreenCells& cells) {
 void PictureCells(const std::vector<SymbolCell>& symbols, bool unicode, ScreenCells& cells) {
   BlankCells(cells);
   for (std::size_t i = 0; i < symbols.size() && i < cells.size(); ++i) {
-    const SymbolCell symbol = unicode ? symbols[i] : AsBlank(symbols[i]);
-    cells[i] = {symbol.code, symbol.foreground, symbol.background, false};
+    const SymbolCell& symbol = symbols[i];
+    if (symbol.character) {
+      const auto code = static_cast<std::uint8_t>(symbol.code);
+      cells[i] = {unicode ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437ToAscii(code)), symbol.foreground,
+                  symbol.background, false};
+      continue;
+    }
+    const SymbolCell shown = unicode ? symbol : AsBlank(symbol);
+    cells[i] = {shown.code, shown.foreground, shown.background, false};
   }
 }
 

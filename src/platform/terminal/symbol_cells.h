@@ -1,6 +1,9 @@
-// The graphics surface on a text terminal: each cell of 8 x 8 surface pixels becomes one
-// block element (half blocks and quadrants, U+2580..U+259F) in one foreground and one
-// background colour, picked by chafa from the 16 colours. Colours are DOS numbers 0..15.
+// The graphics surface on a text terminal, one cell for each cell of its text mode (8 x 8
+// pixels on 43 rows, the last row taking the six below; 8 x 14 on 25). Text drawn on the
+// surface shows as its characters in its colour; cells of nothing but one-pixel lines as
+// box-drawing characters; every other cell as one block element (half blocks and
+// quadrants, U+2580..U+259F) in one foreground and one background colour, picked by chafa
+// from the 16 colours. Colours are DOS numbers 0..15, as the palette shows them.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +17,17 @@ struct SymbolCell {
   char32_t code = U' ';
   std::uint8_t foreground = 0;
   std::uint8_t background = 0;
+  // The code is a code page 437 character (text, or a line) rather than a block element.
+  bool character = false;
   bool operator==(const SymbolCell&) const = default;
 };
 
-// The surface, through its palette, as `rows` rows of `columns` cells, row by row. Without
-// bright backgrounds (terminals of 8 colours) only the dark eight stand behind a symbol.
-std::vector<SymbolCell> SymbolCells(const Graphics& graphics, int columns, int rows, bool bright_backgrounds);
+// The surface as its mode's text rows of 80 cells, row by row. Without bright backgrounds
+// (terminals of 8 colours) only the dark eight stand behind a symbol or a character.
+std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgrounds);
 
-// A cell as a blank in the colour that covers most of it, for terminals without Unicode.
+// A block element as a blank in the colour that covers most of it, for terminals without
+// Unicode.
 SymbolCell AsBlank(const SymbolCell& cell);
 
 }  // namespace pacery

@@ -1,0 +1,30 @@
+// Cells of the graphics surface that hold nothing but one-pixel lines on one background (a
+// chart's frame, grid, ticks and bar outlines): each is read as the box-drawing character
+// whose arms reach the same edges, so a line stays a line in a terminal cell instead of
+// becoming a stripe of half blocks. Colours are what the palette shows (ShownColour).
+#pragma once
+
+#include <optional>
+
+#include "platform/graphics.h"
+
+namespace pacery {
+
+// A rectangle of surface pixels, both edges included.
+struct CellPixels {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct LineCell {
+  std::uint8_t code = 0;  // a code page 437 single-line box-drawing character
+  int foreground = 0;     // the colour of most of the lines
+  int background = 0;     // the colour of most of the cell
+};
+
+// None when the cell holds anything but lines: an area, a single dot, or nothing at all.
+std::optional<LineCell> ReadLineCell(const Graphics& graphics, const CellPixels& cell);
+
+}  // namespace pacery

@@ -1,0 +1,101 @@
+#!/bin/sh
+# The chart in symbol mode, as a terminal without pixels shows it: tmux runs Pacery at
+# 80 x 43 over the log of chart_log.sh, M opens the chart, and capture-pane reads it back.
+# The title, the year labels, the yearly miles and the scale numbers must stand there as
+# characters, each in the cell that covers the place where the --chart-png picture draws
+# it (checked to be lit there), and the frame as box-drawing lines.
+# Usage: symbol_chart.sh PATH-TO-PACERY PATH-TO-SCREENSHOT-CHECK
+set -eu
+
+pacery=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+check=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-symbols-XXXXXX")
+socket="pacery-symbols-$$"
+
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+tm() { tmux -L "$socket" "$@"; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  cat "$work/capture.txt" >&2 || true
+  exit 1
+}
+
+# Waits up to $2 seconds for the pane to show the text $1.
+wait_for_text() {
+  tries=$(($2 * 5))
+  while [ "$tries" -gt 0 ]; do
+    if tm capture-pane -p -t chart | grep -qF -- "$1"; then return 0; fi
+    sleep 0.2
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+. "$(dirname "$0")/chart_log.sh"
+write_chart_log "$work"
+(cd "$work" && "$pacery" --chart-png chart.png) || fail "--chart-png did not write the chart"
+
+tm -f /dev/null new-session -d -x 80 -y 43 -s chart -c "$work" "env LC_ALL=C.UTF-8 '$pacery'; sleep 600"
+tm set-option -g status off
+wait_for_text "ENTER A NEW RUN" 30 || fail "no main screen"
+tm send-keys -t chart m
+wait_for_text "MILES/MONTH" 15 || fail "the chart did not open"
+# The chart is drawn whole before it is shown; one more look makes sure of the last rows.
+sleep 0.5
+tm capture-pane -p -t chart >"$work/capture.txt"
+echo "--- the chart in symbol mode ---"
+cat "$work/capture.txt"
+
+# Expects the text $1 at row $2, column $3 (1-based) of the capture.
+expect_text() {
+  got=$("$check" text "$work/capture.txt" "$2" "$3" "$(printf %s "$1" | wc -m)")
+  [ "$got" = "$1" ] || fail "row $2, column $3 reads \"$got\", not \"$1\""
+}
+
+# Expects the digits $1 drawn from the glyph at pixel ($2, $3) on: each digit 8 pixels
+# further right, lit in the PNG, and shown in the capture in the cell that holds the
+# middle of its 8 x 8 glyph.
+expect_figures() {
+  digits=$1
+  x=$2
+  while [ -n "$digits" ]; do
+    digit=${digits%"${digits#?}"}
+    digits=${digits#?}
+    [ "$("$check" lit "$work/chart.png" "$x" "$3" 8 8)" -gt 0 ] || fail "the PNG shows no $digit at $x,$3"
+    row=$((($3 + 3) / 8 + 1))
+    [ "$row" -le 43 ] || row=43  # the last row takes the six pixel rows below it
+    expect_text "$digit" "$row" $((($x + 3) / 8 + 1))
+    x=$((x + 8))
+  done
+}
+
+expect_text "MILES/MONTH" 1 34
+# Years: 2003 and 2004 span 232 pixels from x 30 and 262, 2005 116 from 494; four digits
+# centred on each stretch, at y 323; the miles of each year under them at y 341.
+expect_figures 2003 132 323
+expect_figures 2004 364 323
+expect_figures 2005 538 323
+expect_figures 399 136 341
+expect_figures 394 368 341
+expect_figures 206 542 341
+# The scale every 5 miles up to 45 over 310 pixels: each label's glyphs have their top 4
+# pixels above the line, which lies round(v x 310 / 45) above y 319; the right labels
+# only above y 215.
+for v in 0 5 10 15 20 25 30 35 40 45; do
+  top=$((315 - (v * 620 + 45) / 90))
+  if [ "$v" -ge 10 ]; then expect_figures "$v" 8 "$top"; else expect_figures "$v" 16 "$top"; fi
+  if [ "$top" -lt 215 ]; then expect_figures "$v" 616 "$top"; fi
+done
+# The bright white frame as lines: its top left corner at (30, 9) and the top edge.
+expect_text "┌──" 2 4
+# The legend, by name.
+expect_text "JAN" 29 78
+expect_text "DEC" 40 78
+echo "PASS"
