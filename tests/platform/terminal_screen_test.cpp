@@ -321,6 +321,49 @@ TEST(TerminalScreenTest, TooSmallATerminalShowsTheSizeNeededUntilItGrows) {
   EXPECT_TRUE(ShowsConsole(terminal.Shown(), display.console));
 }
 
+// The notice fits whatever the size: fewer words as the terminal shrinks, the size there is
+// while it fits, and the size needed to the last.
+TEST(TerminalScreenTest, TheSizeNoticeFitsAnySize) {
+  const struct {
+    int columns;
+    int rows;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {79, 43,
+       {"Pacery needs a terminal of 80 x 43 characters.", "This one is 79 x 43.",
+        "Please make it larger, or press Esc to quit."}},
+      {46, 2, {"Pacery needs a terminal of 80 x 43 characters.", "This one is 46 x 2."}},
+      {30, 4, {"Pacery needs 80 x 43.", "This one is 30 x 4.", "Make it larger or press Esc."}},
+      {45, 1, {"Pacery needs 80 x 43; this one is 45 x 1."}},
+      {10, 5, {"Need 80x43", "Now 10x5", "Esc quits"}},
+      {12, 2, {"Need 80x43", "Now 12x2"}},
+      {20, 1, {"Need 80x43, now 20x1"}},
+      {6, 3, {"80x43", "now", "6x3"}},
+      {15, 1, {"Need 80x43"}},
+      {5, 1, {"80x43"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SizeNotice(80, 43, c.columns, c.rows), c.lines) << c.columns << " x " << c.rows;
+  }
+  for (int columns = 5; columns < 80; ++columns) {
+    for (int rows = 1; rows <= 43; ++rows) {
+      const std::vector<std::string> lines = SizeNotice(80, 43, columns, rows);
+      ASSERT_LE(static_cast<int>(lines.size()), rows) << columns << " x " << rows;
+      for (const std::string& line : lines) ASSERT_LE(static_cast<int>(line.size()), columns) << line;
+    }
+  }
+
+  // Centred on the terminal, every line whole (the 25-row screen needs 80 x 25).
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal(5, 10);
+  Display display;
+  EXPECT_FALSE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_EQ(terminal.Shown().Text(1, 0, 10), Wide("Need 80x25"));
+  EXPECT_EQ(terminal.Shown().Text(2, 1, 8), Wide("Now 10x5"));
+  EXPECT_EQ(terminal.Shown().Text(3, 0, 9), Wide("Esc quits"));
+}
+
 TEST(TerminalScreenTest, TheShortScreensFitTwentyFiveRowsAndStandCentredInALargerTerminal) {
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal(25, 80);

@@ -37,13 +37,43 @@ void PictureCells(const std::vector<SymbolCell>& symbols, bool unicode, ScreenCe
 
 void BlankCells(ScreenCells& cells) { cells.fill(ScreenCell{}); }
 
+namespace {
+
+bool Fits(const std::vector<std::string>& lines, int columns, int rows) {
+  if (static_cast<int>(lines.size()) > rows) return false;
+  for (const std::string& line : lines) {
+    if (static_cast<int>(line.size()) > columns) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::string> SizeNotice(int columns_needed, int rows_needed, int columns, int rows) {
-  return {
-      "Pacery needs a terminal of " + std::to_string(columns_needed) + " x " + std::to_string(rows_needed) +
-          " characters.",
-      "This one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
-      "Please make it larger, or press Esc to quit.",
+  const std::string needed = std::to_string(columns_needed) + " x " + std::to_string(rows_needed);
+  const std::string there = std::to_string(columns) + " x " + std::to_string(rows);
+  const std::string needed_short = std::to_string(columns_needed) + "x" + std::to_string(rows_needed);
+  const std::string there_short = std::to_string(columns) + "x" + std::to_string(rows);
+  // From the fullest to the shortest: the way out goes first, then the words, and the size
+  // needed is given up last.
+  const std::vector<std::vector<std::string>> forms = {
+      {"Pacery needs a terminal of " + needed + " characters.", "This one is " + there + ".",
+       "Please make it larger, or press Esc to quit."},
+      {"Pacery needs a terminal of " + needed + " characters.", "This one is " + there + "."},
+      {"Pacery needs " + needed + ".", "This one is " + there + ".", "Make it larger or press Esc."},
+      {"Pacery needs " + needed + ".", "This one is " + there + "."},
+      {"Pacery needs " + needed + "; this one is " + there + "."},
+      {"Need " + needed_short, "Now " + there_short, "Esc quits"},
+      {"Need " + needed_short, "Now " + there_short},
+      {"Need " + needed_short + ", now " + there_short},
+      {needed_short, "now", there_short},
+      {"Need " + needed_short},
+      {needed_short},
   };
+  for (const std::vector<std::string>& form : forms) {
+    if (Fits(form, columns, rows)) return form;
+  }
+  return forms.back();
 }
 
 }  // namespace pacery

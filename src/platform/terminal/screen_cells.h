@@ -31,7 +31,9 @@ void PictureCells(const std::vector<SymbolCell>& symbols, bool unicode, ScreenCe
 // Every cell blank.
 void BlankCells(ScreenCells& cells);
 
-// The lines of the notice shown while the terminal is smaller than the screen it must hold.
+// The lines of the notice shown while the terminal is smaller than the screen it must hold,
+// as many and as long as fit in it: the size needed and the size there is, and how to go
+// on, in fewer words as the terminal shrinks, down to the size needed alone.
 std::vector<std::string> SizeNotice(int columns_needed, int rows_needed, int columns, int rows);
 
 }  // namespace pacery
