@@ -17,7 +17,7 @@ constexpr int kPageRuns = 30;
 
 bool HasRuns(const Program& p) { return p.log.LastRun >= 0; }
 bool HasRaces(const Program& p) { return p.log.LastRace >= 0; }
-bool HasRoom(const Program& p) { return p.log.LastRun < kMaxRuns - 1; }
+bool HasRoom(const Program& p) { return !p.log.RunsFull(); }
 
 KeyResult PageBack(Program& p) {
   MoveBack(p.ListWindow, p.log.LastRun, kPageRuns);

@@ -143,7 +143,7 @@ void ActOnRun(Program& program, int cursor) {
   ShowActionPrompt(program, cursor);
   for (;;) {
     const char c = ReadUpperChar(program);
-    const bool may_insert = program.log.LastRun < kMaxRuns - 1;
+    const bool may_insert = !program.log.RunsFull();
     if (c == keys::kEsc) {
       EraseEditMarker(program, cursor);
       return;

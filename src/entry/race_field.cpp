@@ -28,7 +28,7 @@ enum class Answer { Yes, Keep, No, Abandoned };
 // A run not yet a race cannot become one when every race slot is taken; the prompt says so.
 Answer AskRace(Entry& entry, int race_slot) {
   Console& console = entry.console();
-  const bool table_full = race_slot < 0 && entry.log().LastRace >= kMaxRaces - 1;
+  const bool table_full = race_slot < 0 && entry.log().RacesFull();
   ShowPrompt(console, kRaceRow, "RACE ", race_slot >= 0 ? "(YES)?" : "(NO)?");
   const int answer_column = console.CursorColumn();
   if (table_full) console.WriteText(kRaceTableFull);

@@ -21,7 +21,7 @@ void ClearRaceSlot(Log& log, int r) {
 // indices moved by `run_shift` (1 when the new run was inserted ahead of them). The moved
 // records are written from the last one down to s.
 void InsertRace(Log& log, int s, int run, const std::string& description, int run_shift, LogChange& change) {
-  if (log.LastRace >= kMaxRaces - 1) return;
+  if (log.RacesFull()) return;
   ShiftRacesUp(log, s);
   ++log.LastRace;
   for (int w = s + 1; w <= log.LastRace; ++w) {

@@ -53,6 +53,9 @@ struct Log {
 
   int RunCount() const { return LastRun + 1; }
   int RaceCount() const { return LastRace + 1; }
+  // No new or inserted run fits; no run can become a race.
+  bool RunsFull() const { return RunCount() >= kMaxRuns; }
+  bool RacesFull() const { return RaceCount() >= kMaxRaces; }
 };
 
 // The race index whose run is `run`, or -1 when that run is no race.
