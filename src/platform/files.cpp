@@ -99,8 +99,7 @@ std::string FinalPath(std::string path) {
   return path;
 }
 
-bool SyncDirectoryOf(const std::string& path, std::string& error) {
-  const std::string directory = DirectoryOf(path);
+bool SyncFolder(const std::string& directory, std::string& error) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error = Reason("cannot open", directory);
@@ -147,7 +146,7 @@ class ReplacementFile : public File {
       return false;
     }
     temporary_.reset();
-    return SyncDirectoryOf(path_, error_);
+    return SyncFolder(DirectoryOf(path_), error_);
   }
 
  private:
@@ -246,17 +245,7 @@ bool DiskFileSystem::Remove(std::string_view name, std::string& error) {
   return false;
 }
 
-bool DiskFileSystem::SyncDirectory(std::string& error) {
-  const int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason("cannot open", directory_);
-    return false;
-  }
-  const bool synced = ::fsync(fd) == 0;
-  if (!synced) error = Reason("cannot save", directory_);
-  ::close(fd);
-  return synced;
-}
+bool DiskFileSystem::SyncDirectory(std::string& error) { return SyncFolder(directory_, error); }
 
 std::unique_ptr<File> DiskFileSystem::OpenReplacement(std::string_view name, std::string& error) {
   const std::string path = FinalPath(Path(name));

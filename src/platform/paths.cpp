@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
 
 namespace pacery {
@@ -19,16 +20,6 @@ namespace pacery {
 namespace {
 
 std::string Reason() { return std::strerror(errno); }
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -126,7 +117,7 @@ bool ReplaceFileAt(const std::string& path, std::string_view bytes, std::string&
     error = "cannot write in " + folder + ": " + Reason();
     return false;
   }
-  bool written = ::fchmod(fd, CreationMode()) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool written = ::fchmod(fd, CreationMode()) == 0 && WriteEveryByte(fd, bytes) && ::fsync(fd) == 0;
   if (!written) error = "cannot write " + path + ": " + Reason();
   if (::close(fd) != 0 && written) {
     error = "cannot write " + path + ": " + Reason();
@@ -149,12 +140,12 @@ bool ReplaceFileAt(const std::string& path, std::string_view bytes, std::string&
 }
 
 bool WriteStandardOutput(std::string_view bytes, std::string& error) {
-  if (WriteAll(STDOUT_FILENO, bytes)) return true;
+  if (WriteEveryByte(STDOUT_FILENO, bytes)) return true;
   error = "cannot write to standard output: " + Reason();
   return false;
 }
 
-void WriteStandardError(std::string_view bytes) { WriteAll(STDERR_FILENO, bytes); }
+void WriteStandardError(std::string_view bytes) { WriteEveryByte(STDERR_FILENO, bytes); }
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
