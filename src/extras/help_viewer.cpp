@@ -20,7 +20,8 @@ namespace {
 constexpr int kHelpRows = 25;
 constexpr int kMainRows = 43;
 constexpr int kFirstPageRow = 3;
-constexpr int kPageSpan = 20;  // bottom - top of a full page
+constexpr int kPageRows = 21;
+constexpr int kPageSpan = kPageRows - 1;  // bottom - top of a full page
 constexpr int kTitleColumn = 30;
 constexpr int kKeyLineRow = 25;
 constexpr std::size_t kLineWidth = kScreenColumns;
@@ -28,47 +29,35 @@ constexpr std::string_view kHelpTitle = "Pacery On-Line Help";
 constexpr std::string_view kKeyLine =
     "Use arrow keys, PgUp, PgDn to move through Help file         ESC to leave Help";
 
-struct HelpPage {
+struct HelpPage : Window {
   int last = -1;  // index of the last line; -1 for an empty file
-  int top = 0;
-  int bottom = -1;
 };
 
 bool CanGoBack(const HelpPage& page) { return page.top > 0; }
 bool CanGoOn(const HelpPage& page) { return page.bottom < page.last; }
 
-KeyResult LineBack(HelpPage& p) {
-  p.top -= 1;
-  p.bottom = std::min(p.top + kPageSpan, p.last);
+template <int n>
+KeyResult Back(HelpPage& page) {
+  MoveBack(page, page.last, n, kPageRows);
   return KeyResult::Redraw;
 }
-KeyResult LineOn(HelpPage& p) {
-  p.bottom += 1;
-  p.top = std::max(p.bottom - kPageSpan, 0);
-  return KeyResult::Redraw;
-}
-KeyResult PageBack(HelpPage& p) {
-  p.top = std::max(p.top - kPageSpan, 0);
-  p.bottom = std::min(p.top + kPageSpan, p.last);
-  return KeyResult::Redraw;
-}
-KeyResult PageOn(HelpPage& p) {
-  p.bottom = std::min(p.bottom + kPageSpan, p.last);
-  p.top = std::max(p.bottom - kPageSpan, 0);
+template <int n>
+KeyResult On(HelpPage& page) {
+  MoveForward(page, page.last, n, kPageRows);
   return KeyResult::Redraw;
 }
 KeyResult Leave(HelpPage&) { return KeyResult::Leave; }
 
 // The letters that share the scan codes of the arrows and pages move as those keys do.
 constexpr std::array<KeyBinding<HelpPage>, 9> kMoveKeys = {{
-    {keys::kUp, CanGoBack, LineBack},
-    {'H', CanGoBack, LineBack},
-    {keys::kDown, CanGoOn, LineOn},
-    {'P', CanGoOn, LineOn},
-    {keys::kPgUp, CanGoBack, PageBack},
-    {'I', CanGoBack, PageBack},
-    {keys::kPgDn, CanGoOn, PageOn},
-    {'Q', CanGoOn, PageOn},
+    {keys::kUp, CanGoBack, Back<1>},
+    {'H', CanGoBack, Back<1>},
+    {keys::kDown, CanGoOn, On<1>},
+    {'P', CanGoOn, On<1>},
+    {keys::kPgUp, CanGoBack, Back<kPageSpan>},
+    {'I', CanGoBack, Back<kPageSpan>},
+    {keys::kPgDn, CanGoOn, On<kPageSpan>},
+    {'Q', CanGoOn, On<kPageSpan>},
     {keys::kEsc, Always, Leave},
 }};
 

@@ -13,7 +13,8 @@ namespace pacery {
 // The version the title screen and --version show.
 inline constexpr std::string_view kVersion = "2.2";
 
-// The first and last run index the run list shows; an empty log gives 0 and -1.
+// The first and last line a list screen shows of lines 0..last: the run list its runs, the
+// race list its races, the help viewer its lines. An empty list gives 0 and -1.
 struct Window {
   int top = 0;
   int bottom = -1;
@@ -34,7 +35,12 @@ struct Program {
   Keyboard& keyboard() { return io.keyboard; }
 };
 
-// The window moves of the run list: onto the newest runs, back and forward by n runs.
+// The window moves of a list shown `rows` lines at a time: onto the newest lines, back by n
+// (the top moves, the bottom follows) and forward by n (the bottom moves, the top follows).
+void ShowNewest(Window& window, int last, int rows);
+void MoveBack(Window& window, int last, int n, int rows);
+void MoveForward(Window& window, int last, int n, int rows);
+// The same moves of the run list.
 void ShowNewest(Window& window, int last_run);
 void MoveBack(Window& window, int last_run, int n);
 void MoveForward(Window& window, int last_run, int n);

@@ -38,11 +38,10 @@ struct RaceLine {
   std::string description;
 };
 
-struct RaceScreen {
+// The races, and which of them the window shows.
+struct RaceScreen : Window {
   std::vector<RaceLine> races;
   float total_miles = 0.0f;
-  int first = 0;
-  int last = -1;
 
   int LastIndex() const { return static_cast<int>(races.size()) - 1; }
 };
@@ -58,8 +57,7 @@ RaceScreen ListRaces(const Log& log) {
                             log.races.description[static_cast<std::size_t>(r)]});
     screen.total_miles += static_cast<float>(log.runs.distance[run]) / 100.0f;
   }
-  screen.last = screen.LastIndex();
-  screen.first = std::max(0, screen.last - (kPageRaces - 1));
+  ShowNewest(screen, screen.LastIndex(), kPageRaces);
   return screen;
 }
 
@@ -109,19 +107,19 @@ void DrawRaceRow(Console& console, int row, const RaceLine& race) {
 
 void DrawPage(Console& console, const RaceScreen& screen) {
   console.WriteAt(kYearRangeRow, 2, kNormalColour, std::string(8, ' '));
-  if (screen.last >= 0) {
-    const int first_year = YearOf(screen.races[static_cast<std::size_t>(screen.first)].date);
-    const int last_year = YearOf(screen.races[static_cast<std::size_t>(screen.last)].date);
+  if (screen.bottom >= 0) {
+    const int first_year = YearOf(screen.races[static_cast<std::size_t>(screen.top)].date);
+    const int last_year = YearOf(screen.races[static_cast<std::size_t>(screen.bottom)].date);
     const int column = first_year == last_year ? 4 : 3;
     console.WriteField(kYearRangeRow, column, kNormalColour, YearRange(first_year, last_year),
                        kFirstDivider - column);
   }
-  for (int i = screen.first; i <= screen.last; ++i) {
-    DrawRaceRow(console, kFirstListRow + i - screen.first, screen.races[static_cast<std::size_t>(i)]);
+  for (int i = screen.top; i <= screen.bottom; ++i) {
+    DrawRaceRow(console, kFirstListRow + i - screen.top, screen.races[static_cast<std::size_t>(i)]);
   }
   const int count = static_cast<int>(screen.races.size());
   const float per_race = count > 0 ? screen.total_miles / static_cast<float>(count) : 0.0f;
-  const int colour = screen.last == screen.LastIndex() ? kBrightColour : kNormalColour;
+  const int colour = screen.bottom == screen.LastIndex() ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("###", count) + " RACES");
   console.WriteAt(kTotalsRow, 21, colour, FormatMask("##,###", screen.total_miles) + " MILES");
   console.WriteAt(kTotalsRow, 43, colour, FormatMask("##.#", per_race) + " MILES/RACE");
@@ -130,14 +128,12 @@ void DrawPage(Console& console, const RaceScreen& screen) {
 // PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.
 template <int step>
 KeyResult Back(RaceScreen& screen) {
-  screen.first = std::max(0, screen.first - step);
-  screen.last = std::min(screen.LastIndex(), screen.first + kPageRaces - 1);
+  MoveBack(screen, screen.LastIndex(), step, kPageRaces);
   return KeyResult::Redraw;
 }
 template <int step>
 KeyResult Forward(RaceScreen& screen) {
-  screen.last = std::min(screen.LastIndex(), screen.last + step);
-  screen.first = std::max(0, screen.last - (kPageRaces - 1));
+  MoveForward(screen, screen.LastIndex(), step, kPageRaces);
   return KeyResult::Redraw;
 }
 
