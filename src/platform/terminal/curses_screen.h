@@ -1,7 +1,8 @@
-// The terminal through ncursesw. One window mirrors the 80 x 43 cells at the terminal's top
-// left; a copy of what was last sent keeps every frame down to the cells that changed, and
-// the library sends only those. The terminal's cursor stands where the runner types, and is
-// hidden everywhere else. Keys come back as key texts (key_table.h).
+// The terminal through ncursesw. One window mirrors the 80 x 25 or 43 cells in the middle
+// of the terminal, the rest black; a copy of what was last sent keeps every frame down to
+// the cells that changed, and the library sends only those. The terminal's cursor stands
+// where the runner types, and is hidden everywhere else. Keys come back as key texts
+// (key_table.h).
 #pragma once
 
 #include <cstdint>

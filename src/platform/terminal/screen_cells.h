@@ -1,6 +1,6 @@
-// What the terminal is to show, cell by cell: 80 columns by 43 rows at its top left, each a
-// character, its DOS foreground and background and whether it blinks. Rows below a 25-row
-// screen are blank. Building these cells needs no terminal.
+// What the terminal is to show, cell by cell: 80 columns by up to 43 rows of the virtual
+// screen, each a character, its DOS foreground and background and whether it blinks. Rows
+// below a 25-row screen are blank. Building these cells needs no terminal.
 #pragma once
 
 #include <array>
@@ -26,7 +26,7 @@ using ScreenCells = std::array<ScreenCell, kScreenCells>;
 
 // The text console, through code page 437 (Unicode, or ASCII stand-ins), on black.
 void TextCells(const Console& console, bool unicode, ScreenCells& cells);
-// A picture of 80 x 43 symbol cells.
+// A picture of symbol cells, 80 a row.
 void PictureCells(const std::vector<SymbolCell>& symbols, bool unicode, ScreenCells& cells);
 // Every cell blank.
 void BlankCells(ScreenCells& cells);
