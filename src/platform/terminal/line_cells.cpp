@@ -62,9 +62,9 @@ std::optional<LineCell> ReadLineCell(const Graphics& graphics, const CellPixels&
   }
   if (counts[background] == width * height) return std::nullopt;
 
-  // Every other colour must be lines one pixel thick: no square of four of one colour, and
-  // every pixel part of a run of two or more across or down, which may go on in the cells
-  // beside. A run that goes on across an edge is an arm to that edge; a run that goes on
+  // Every other colour must be lines one pixel thick: no square of four of one colour (not
+  // even with the cells beside: the edge of an area is no line), and every pixel part of a
+  // run of two or more across or down, which may go on in the cells beside. A run that goes on across an edge is an arm to that edge; a run that goes on
   // nowhere is a short line that reaches both ways.
   auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
   auto is = [&](int x, int y, int c) {
@@ -79,7 +79,13 @@ std::optional<LineCell> ReadLineCell(const Graphics& graphics, const CellPixels&
     for (int x = 0; x < width; ++x) {
       const int c = colour[y][x];
       if (c == background) continue;
-      if (inside(x + 1, y + 1) && is(x + 1, y, c) && is(x, y + 1, c) && is(x + 1, y + 1, c)) return std::nullopt;
+      for (int dy : {-1, 0}) {
+        for (int dx : {-1, 0}) {
+          const int sx = x + dx;
+          const int sy = y + dy;
+          if (is(sx, sy, c) && is(sx + 1, sy, c) && is(sx, sy + 1, c) && is(sx + 1, sy + 1, c)) return std::nullopt;
+        }
+      }
       const bool across = is(x - 1, y, c) || is(x + 1, y, c);
       const bool upright = is(x, y - 1, c) || is(x, y + 1, c);
       if (!across && !upright) return std::nullopt;
