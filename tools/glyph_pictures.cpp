@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kGlyphSide = 8;
 constexpr int kPlanes = 4;
-constexpr int kDigitColour = 15;
+constexpr int kDigitColour = kWhite;
 constexpr std::string_view kMonthInitials = "JFMAMJJASOND";
 
 // One glyph: the header (8, 8), then per row the four plane bytes of the cell's row.

@@ -8,6 +8,7 @@
 
 #include "data_makers.h"
 #include "platform/graphics.h"
+#include "platform/pc_colours.h"
 
 namespace pacery::makers {
 
@@ -15,17 +16,6 @@ namespace {
 
 constexpr PlanarSize kLogoSize{180, 96};
 constexpr int kHorizon = 60;
-
-enum Colour : int {
-  kBlue = 1,
-  kGreen = 2,
-  kDarkGrey = 8,
-  kLightGrey = 7,
-  kLightBlue = 9,
-  kLightMagenta = 13,
-  kYellow = 14,
-  kWhite = 15,
-};
 
 struct Point {
   double x;

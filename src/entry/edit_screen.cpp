@@ -19,8 +19,8 @@ namespace pacery {
 namespace {
 
 constexpr int kPromptWidth = 25;
-constexpr int kKeyColour = 10;     // light green: the keys to press
-constexpr int kActionColour = 12;  // light red: what they do
+constexpr int kKeyColour = kLightGreen;  // the keys to press
+constexpr int kActionColour = kLightRed;  // what they do
 constexpr std::string_view kStatusWords = "STATUS/INFO BOX";
 constexpr int kPageRuns = 30;
 

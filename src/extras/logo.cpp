@@ -26,10 +26,8 @@ constexpr std::string_view kPresents = "Presents";
 constexpr std::string_view kReleaseDate = "February 21, 1994";
 constexpr std::string_view kName = "Pacery";
 
-constexpr int kWhite = 15;
-constexpr int kBlack = 0;
-constexpr int kHiddenColour = 3;
-constexpr int kBannerColour = 13;
+constexpr int kHiddenColour = kCyan;
+constexpr int kBannerColour = kLightMagenta;
 constexpr int kBannerLeft = 120;
 constexpr int kBannerTop = 165;
 constexpr int kBlockWidth = 8;

@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_colours.h"
+
 namespace pacery {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kMaxScreenRows = 43;
-inline constexpr int kNormalColour = 7;
-inline constexpr int kBrightColour = 15;
-inline constexpr int kBlinkingTitleColour = 31;
+inline constexpr int kNormalColour = kLightGrey;
+inline constexpr int kBrightColour = kWhite;
+inline constexpr int kBlinkingTitleColour = kBlinking + kWhite;
 
 struct Cell {
   std::uint8_t code = ' ';

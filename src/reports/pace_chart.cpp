@@ -47,9 +47,9 @@ constexpr float kKilometreTenthsPerHundredth = 0.1609344f;
 constexpr float kFiveKilometres = 310.685f;  // hundredths of a mile
 constexpr float kTenKilometres = 621.37f;
 
-constexpr int kFinishColour = 13;
-constexpr int kMileColour = 10;
-constexpr int kKilometreColour = 12;
+constexpr int kFinishColour = kLightMagenta;
+constexpr int kMileColour = kLightGreen;
+constexpr int kKilometreColour = kLightRed;
 constexpr int kSplitDistanceColumn = 60;
 constexpr int kSplitKilometreColumn = 59;
 constexpr int kSplitTimeColumn = 68;

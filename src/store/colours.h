@@ -4,10 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc_colours.h"
+
 namespace pacery {
 
-// Yellow, light cyan, light green, light blue, light magenta, light red.
-inline constexpr std::array<int, 6> ColourCycle = {14, 11, 10, 9, 13, 12};
+inline constexpr std::array<int, 6> ColourCycle = {kYellow, kLightCyan, kLightGreen, kLightBlue, kLightMagenta, kLightRed};
 
 // The band of a distance in hundredths: 0 under 3 miles, one per 3 miles, 5 from 15 on.
 int DistanceBand(int hundredths);
