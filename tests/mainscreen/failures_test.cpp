@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "mainscreen/screen_check.h"
+#include "support/screen_check.h"
 #include "app/startup.h"
 #include "mainscreen/status_box.h"
 #include "store/bests.h"

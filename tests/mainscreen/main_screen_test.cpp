@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mainscreen/run_list.h"
-#include "mainscreen/screen_check.h"
+#include "support/screen_check.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "support/session.h"

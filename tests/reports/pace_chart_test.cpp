@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "report_checks.h"
+#include "support/screen_check.h"
 #include "store/format.h"
 
 namespace pacery {
@@ -15,6 +16,7 @@ namespace {
 using testing::Code;
 using testing::Codes;
 using testing::Session;
+using testing::ExpectCells;
 using testing::SpanColour;
 using testing::TestRun;
 
@@ -101,7 +103,7 @@ TEST(PaceChartTest, AcceptedDistanceShowsMilesAndKilometres) {
     EXPECT_EQ(s.Text(3, 1, 4), "    ") << c.keys;
     EXPECT_EQ(s.Text(3, 5, static_cast<int>(line.size()) + 1), line + " ") << c.keys;
     EXPECT_EQ(SpanColour(s, 3, 5, static_cast<int>(line.size())), 15) << c.keys;
-    EXPECT_EQ(s.Text(3, 49, 27), Codes({{27, 1}, {26, 1}, {24, 1}, {25, 1}}) + " to scroll, ESC to exit");
+    ExpectCells(s.Screen(), 3, 49, "←→↑↓ to scroll, ESC to exit", ".");
     EXPECT_EQ(SpanColour(s, 3, 49, 27), 15);
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "report_checks.h"
+#include "support/screen_check.h"
 
 namespace pacery {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using testing::Code;
 using testing::Codes;
 using testing::Session;
+using testing::ExpectCells;
 using testing::SpanColour;
 using testing::TestRun;
 
@@ -56,45 +58,11 @@ TEST(RaceStatisticsTest, FixedPartsAndLegends) {
   s.Run("R");
   EXPECT_EQ(s.Text(1, 21, 15), "RACE STATISTICS");
   EXPECT_EQ(s.ColourAt(1, 21), 15);
-  EXPECT_EQ(s.Text(2, 1, 57), Codes({{201, 1},
-                                     {205, 8},
-                                     {209, 1},
-                                     {205, 21},
-                                     {209, 1},
-                                     {205, 7},
-                                     {209, 1},
-                                     {205, 9},
-                                     {209, 1},
-                                     {205, 6},
-                                     {187, 1}}));
-  const std::string bar = Code(179);
-  EXPECT_EQ(s.Text(3, 1, 57), Code(186) + "  DATE  " + bar + std::string(21, ' ') + bar +
-                                  std::string(7, ' ') + bar + std::string(9, ' ') + bar +
-                                  std::string(6, ' ') + Code(186));
-  EXPECT_EQ(s.Text(4, 1, 57), Code(186) + " 1993-96" + bar + " DESCRIPTION" + std::string(9, ' ') + bar +
-                                  " MILES " + bar + "   TIME  " + bar + " PACE " + Code(186));
-  EXPECT_EQ(s.Text(5, 1, 57), Codes({{199, 1},
-                                     {196, 8},
-                                     {197, 1},
-                                     {196, 21},
-                                     {197, 1},
-                                     {196, 7},
-                                     {197, 1},
-                                     {196, 9},
-                                     {197, 1},
-                                     {196, 6},
-                                     {182, 1}}));
-  EXPECT_EQ(s.Text(41, 1, 57), Codes({{200, 1},
-                                      {205, 8},
-                                      {207, 1},
-                                      {205, 21},
-                                      {207, 1},
-                                      {205, 7},
-                                      {207, 1},
-                                      {205, 9},
-                                      {207, 1},
-                                      {205, 6},
-                                      {188, 1}}));
+  ExpectCells(s.Screen(), 2, 1, "╔════════╤═════════════════════╤═══════╤═════════╤══════╗", ".");
+  ExpectCells(s.Screen(), 3, 1, "║  DATE  │                     │       │         │      ║", ".");
+  ExpectCells(s.Screen(), 4, 1, "║ 1993-96│ DESCRIPTION         │ MILES │   TIME  │ PACE ║", ".");
+  ExpectCells(s.Screen(), 5, 1, "╟────────┼─────────────────────┼───────┼─────────┼──────╢", ".");
+  ExpectCells(s.Screen(), 41, 1, "╚════════╧═════════════════════╧═══════╧═════════╧══════╝", ".");
   EXPECT_EQ(s.Text(30, 1, 57), RaceRow("       ", "", "     ", "       ", "     "));
   for (int row : {2, 3, 4, 5, 30, 41}) EXPECT_EQ(s.ColourAt(row, 1), 7) << row;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "report_checks.h"
+#include "support/screen_check.h"
 
 namespace pacery {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using testing::Code;
 using testing::Codes;
 using testing::Session;
+using testing::ExpectCells;
 using testing::SpanColour;
 using testing::TestRun;
 
@@ -89,48 +91,10 @@ TEST(TrainingStatisticsTest, FixedPartsAndLegends) {
   s.Run("T");
   EXPECT_EQ(s.Text(1, 19, 19), "TRAINING STATISTICS");
   EXPECT_EQ(s.ColourAt(1, 19), 15);
-  EXPECT_EQ(s.Text(2, 1, 55), Codes({{201, 1},
-                                     {205, 7},
-                                     {209, 1},
-                                     {205, 5},
-                                     {209, 1},
-                                     {205, 9},
-                                     {209, 1},
-                                     {205, 14},
-                                     {209, 1},
-                                     {205, 7},
-                                     {209, 1},
-                                     {205, 6},
-                                     {187, 1}}));
-  const std::string bar = Code(179);
-  EXPECT_EQ(s.Text(3, 1, 55), Code(186) + " MILES " + bar + "#RUNS" + bar + " TOP TIME" + bar + " DATE" +
-                                  std::string(9, ' ') + bar + "  PACE " + bar + "  AVE " + Code(186));
-  EXPECT_EQ(s.Text(4, 1, 55), Codes({{199, 1},
-                                     {196, 7},
-                                     {197, 1},
-                                     {196, 5},
-                                     {197, 1},
-                                     {196, 9},
-                                     {197, 1},
-                                     {196, 14},
-                                     {197, 1},
-                                     {196, 7},
-                                     {197, 1},
-                                     {196, 6},
-                                     {182, 1}}));
-  EXPECT_EQ(s.Text(40, 1, 55), Codes({{200, 1},
-                                      {205, 7},
-                                      {207, 1},
-                                      {205, 5},
-                                      {207, 1},
-                                      {205, 9},
-                                      {207, 1},
-                                      {205, 14},
-                                      {207, 1},
-                                      {205, 7},
-                                      {207, 1},
-                                      {205, 6},
-                                      {188, 1}}));
+  ExpectCells(s.Screen(), 2, 1, "╔═══════╤═════╤═════════╤══════════════╤═══════╤══════╗", ".");
+  ExpectCells(s.Screen(), 3, 1, "║ MILES │#RUNS│ TOP TIME│ DATE         │  PACE │  AVE ║", ".");
+  ExpectCells(s.Screen(), 4, 1, "╟───────┼─────┼─────────┼──────────────┼───────┼──────╢", ".");
+  ExpectCells(s.Screen(), 40, 1, "╚═══════╧═════╧═════════╧══════════════╧═══════╧══════╝", ".");
   EXPECT_EQ(s.Text(39, 1, 55), kBlankRow);
   struct Legend {
     int row;
