@@ -26,7 +26,8 @@ bool WriteEveryByteBefore(int fd, std::string_view bytes, std::chrono::steady_cl
     }
     if (written < 0 && errno == EINTR) continue;
     if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd room{fd, POLLOUT, 0};
     const int ready = left.count() <= 0 ? 0 : ::poll(&room, 1, static_cast<int>(left.count()));
     if (ready == 0) errno = ETIMEDOUT;

@@ -2,10 +2,10 @@
 // `lpr`, found on the PATH and started directly (no shell sees the text). A spooler gets a
 // few seconds to take the report and finish; one that does not is ended, with everything
 // it started, so that a hanging printer never holds the program.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,7 +32,8 @@ constexpr auto kExitPoll = std::chrono::milliseconds(10);
 
 class SpoolerPipe : public File {
  public:
-  SpoolerPipe(int fd, pid_t child, Clock::time_point deadline) : fd_(fd), child_(child), deadline_(deadline) {}
+  SpoolerPipe(int fd, pid_t child, Clock::time_point deadline)
+      : fd_(fd), child_(child), deadline_(deadline) {}
   ~SpoolerPipe() override { Close(); }
 
   bool ReadAt(std::int64_t, std::size_t, std::string&) override {
@@ -88,8 +89,8 @@ class SpoolerPipe : public File {
 std::unique_ptr<File> DiskFileSystem::OpenPrinter(std::string& error) {
   // A spooler that stops reading must not kill the program with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
-  const auto deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(printer_wait_));
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(printer_wait_));
   for (const char* spooler : {"lp", "lpr"}) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) break;

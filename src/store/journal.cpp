@@ -44,7 +44,9 @@ std::optional<DataFile> FileOfTag(std::uint8_t tag) {
   return std::nullopt;
 }
 
-int NewFileRecords(DataFile which) { return which == DataFile::Runs ? kNewRunFileRecords : kNewRaceFileRecords; }
+int NewFileRecords(DataFile which) {
+  return which == DataFile::Runs ? kNewRunFileRecords : kNewRaceFileRecords;
+}
 std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
 
 // Which records of one file a change writes, by record number.
@@ -69,8 +71,9 @@ bool FitsFile(const LogChange& change, DataFile which, int records_in_file) {
   }
   bool gap = false;
   for (int k = records_in_file + 1; k <= last; ++k) {
-    if (!written[static_cast<std::size_t>(k)]) gap = true;
-    else if (gap) return false;
+    const bool is_written = written[static_cast<std::size_t>(k)];
+    if (is_written && gap) return false;
+    gap = gap || !is_written;
   }
   return true;
 }
