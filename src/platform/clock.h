@@ -10,5 +10,8 @@ namespace pacery {
 double SteadySeconds();
 // Today in the local time zone.
 CalendarDate LocalDate();
+// Whole milliseconds from now on the steady clock to a deadline on it, rounded up: 0 once it
+// has passed, and never more than an int holds.
+int MillisecondsUntil(double deadline);
 
 }  // namespace pacery

@@ -2,6 +2,7 @@
 // The terminal frontend talks to a real terminal; the headless one serves tests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,9 @@
 namespace pacery {
 
 enum class DisplayMode { Text, Graphics };
+
+// Keys typed while the program pauses wait for it, as many as the PC's type-ahead buffer held.
+inline constexpr std::size_t kTypeAheadKeys = 15;
 
 // Everything the screens draw on: the text console, the graphics surface, and which shows.
 struct Display {

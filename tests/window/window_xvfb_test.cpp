@@ -13,6 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -97,6 +100,21 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  // Seconds of processor time the process has used so far.
+  double ProcessorSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which stands in parentheses: utime is the 12th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long user = 0;
+    long long system = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+      if (i == 12) user = std::stoll(field);
+      if (i == 13) system = std::stoll(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
   // The exit status once the process has ended within the patience, else none.
   std::optional<int> WaitForExit() {
     const auto give_up = Clock::now() + kPatience;
@@ -243,6 +261,15 @@ TEST_F(WindowInXServer, MainScreenChartAndHelpArePixelForPixelTheHeadlessPicture
   ExpectWindowShows(ExpectedPictures("{F1}"));
   Type({"Escape", "Escape"});
   EXPECT_EQ(pacery_->WaitForExit(), 0);
+}
+
+TEST_F(WindowInXServer, AnIdleWindowWaitsWithoutSpinning) {
+  StartPacery();
+  ExpectWindowShows(ExpectedPictures(""));
+  // Three seconds of waiting for a key: a loop that polled would spend most of them busy.
+  const double before = pacery_->ProcessorSeconds();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_LT(pacery_->ProcessorSeconds() - before, 0.5);
 }
 
 TEST_F(WindowInXServer, ClosingTheWindowInTheMiddleOfAnEntryChangesNoFile) {

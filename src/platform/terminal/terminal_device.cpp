@@ -1,7 +1,5 @@
 #include "platform/terminal/terminal_device.h"
 
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -11,10 +9,7 @@ namespace pacery {
 
 namespace {
 
-constexpr std::size_t kTypeAheadKeys = 15;
 constexpr std::string_view kEscKey = "\x1b";
-constexpr double kMillisecondsPerSecond = 1000.0;
-
 // While the program waits it may be ended at once by a signal; see restorer.h.
 class WaitingScope {
  public:
@@ -78,13 +73,6 @@ void TerminalDevice::Present(const Display& display) {
   const WaitingScope waiting;
   screen_->Show(display);
   screen_->Flush();
-}
-
-int TerminalDevice::MillisecondsUntil(double deadline) {
-  const double milliseconds = std::ceil((deadline - MonotonicSeconds()) * kMillisecondsPerSecond);
-  if (milliseconds <= 0) return 0;
-  if (milliseconds >= INT_MAX) return INT_MAX;
-  return static_cast<int>(milliseconds);
 }
 
 void TerminalDevice::QuitFromNotice() {

@@ -32,7 +32,6 @@ class TerminalDevice : public Device {
   std::string NextKey(const Display& display, std::optional<double> deadline);
   // Esc at the size notice: the terminal is given back and the program ends with status 0.
   [[noreturn]] void QuitFromNotice();
-  int MillisecondsUntil(double deadline);
 
   std::unique_ptr<CursesScreen> screen_;
   // Keys typed during WaitUntil, oldest first, as many as the PC's type-ahead buffer held.

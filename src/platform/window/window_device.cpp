@@ -4,8 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <climits>
 #include <cstdlib>
 #include <deque>
 
@@ -18,8 +16,6 @@ namespace pacery {
 
 namespace {
 
-constexpr std::size_t kTypeAheadKeys = 15;
-constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr const char* kTitle = "Pacery";
 
 // What the window last showed, to tell whether the display needs drawing again.
@@ -134,13 +130,6 @@ class WindowDevice : public Device {
       default:
         return;
     }
-  }
-
-  int MillisecondsUntil(double deadline) {
-    const double milliseconds = std::ceil((deadline - MonotonicSeconds()) * kMillisecondsPerSecond);
-    if (milliseconds <= 0) return 0;
-    if (milliseconds >= INT_MAX) return INT_MAX;
-    return static_cast<int>(milliseconds);
   }
 
   void Close() {
