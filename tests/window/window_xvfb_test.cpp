@@ -2,6 +2,7 @@
 // window read back pixel by pixel and compared with the headless frontend's picture of the
 // same screen at the same scale; and closing the window in the middle of an entry.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -134,30 +135,40 @@ class Child {
   std::optional<int> status_;
 };
 
-// An X server of its own for the test, on the first free display number it finds.
+// An X server of the test's own, on a display number the server picks itself, so that tests
+// running side by side never meet on one.
 class XServer {
  public:
   XServer() {
-    for (int number = 60 + getpid() % 100; number < 400 && !display_; number += 7) {
-      name_ = ":" + std::to_string(number);
-      if (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) continue;
-      server_ = std::make_unique<Child>(
-          std::vector<std::string>{"Xvfb", name_, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-          std::vector<std::string>{}, "");
-      const auto give_up = Clock::now() + std::chrono::seconds(10);
-      while (!display_ && Clock::now() < give_up) {
-        display_ = XDisplay::Open(name_);
-        if (!display_) std::this_thread::sleep_for(kPollInterval);
-      }
-      if (!display_) server_.reset();
-    }
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    server_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen",
+                                                               "0", "1600x1000x24", "-nolisten", "tcp"},
+                                      std::vector<std::string>{}, "");
+    close(ready[1]);
+    name_ = ":" + ReadLine(ready[0]);
+    close(ready[0]);
+    if (name_ != ":") display_ = XDisplay::Open(name_);
   }
-  ~XServer() { display_.reset(); }
 
   XDisplay* Connection() const { return display_.get(); }
   std::string Name() const { return name_; }
 
  private:
+  // The display number the server writes once it is ready, or nothing after the patience.
+  static std::string ReadLine(int fd) {
+    std::string line;
+    const auto give_up = Clock::now() + kPatience;
+    while (Clock::now() < give_up) {
+      pollfd input{fd, POLLIN, 0};
+      if (poll(&input, 1, 100) <= 0) continue;
+      char c = 0;
+      if (read(fd, &c, 1) != 1 || c == '\n') break;
+      line += c;
+    }
+    return line;
+  }
+
   std::string name_;
   std::unique_ptr<Child> server_;
   std::unique_ptr<XDisplay> display_;
@@ -201,7 +212,7 @@ std::size_t DifferingPixels(const std::vector<std::uint32_t>& a, const std::vect
 class WindowInXServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (RunProgram({"sh", "-c", "command -v Xvfb && command -v xdotool >/dev/null"}) != 0) {
+    if (RunProgram({"sh", "-c", "command -v Xvfb >/dev/null && command -v xdotool >/dev/null"}) != 0) {
       GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
     server_ = std::make_unique<XServer>();
