@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,19 +78,28 @@ class Child {
     argv.push_back(nullptr);
     std::vector<std::string> env_words;
     for (char** e = environ; *e != nullptr; ++e) {
-      if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env_words.emplace_back(*e);
+      const std::string_view word(*e);
+      if (!word.starts_with("DISPLAY=") && !word.starts_with("ASAN_OPTIONS=")) env_words.emplace_back(word);
     }
     env_words.insert(env_words.end(), environment.begin(), environment.end());
+    // The window library's threads and the X library's caches live to the program's end, and
+    // the sanitizers' leak check cannot stop those threads there; it is left to the tests of
+    // Pacery's own code.
+    env_words.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
     for (auto& word : env_words) envp.push_back(word.data());
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    // A child ends with the test, even one that is stopped for taking too long.
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+      const int input = open("/dev/null", O_RDONLY);
+      const int errors = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (input < 0 || errors < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(127);
+      execvpe(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
   }
   ~Child() {
     if (pid_ > 0 && !status_) {
@@ -227,13 +237,12 @@ class WindowInXServer : public ::testing::Test {
     const auto window = FindPaceryWindow(*server_->Connection());
     ASSERT_TRUE(window.has_value()) << "the window did not appear";
     window_ = *window;
-    ASSERT_EQ(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window_)},
-                         {"DISPLAY=" + server_->Name()}),
-              0);
+    server_->Connection()->Focus(window_);
   }
 
   void Type(const std::vector<std::string>& keys) {
-    std::vector<std::string> words = {"xdotool", "key", "--delay", "60"};
+    // However the X server fares, the typing is over within the patience.
+    std::vector<std::string> words = {"timeout", "30", "xdotool", "key", "--delay", "60"};
     words.insert(words.end(), keys.begin(), keys.end());
     ASSERT_EQ(RunProgram(words, {"DISPLAY=" + server_->Name()}), 0);
   }

@@ -59,6 +59,12 @@ std::vector<std::uint32_t> XDisplay::Pixels(unsigned long window, int width, int
   return words;
 }
 
+void XDisplay::Focus(unsigned long window) {
+  Display* display = Connection(connection_);
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XSync(display, False);
+}
+
 void XDisplay::AskToClose(unsigned long window) {
   Display* display = Connection(connection_);
   XEvent event{};

@@ -22,6 +22,8 @@ class XDisplay {
   std::optional<unsigned long> MappedWindow(const std::string& title);
   // The window's pixels from its top left as 0xRRGGBB words; empty when it cannot be read.
   std::vector<std::uint32_t> Pixels(unsigned long window, int width, int height);
+  // Gives the window the keyboard, as a click on it would.
+  void Focus(unsigned long window);
   // The request a window manager's close button sends.
   void AskToClose(unsigned long window);
 
