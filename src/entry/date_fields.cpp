@@ -39,14 +39,14 @@ struct YearTyping {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int DigitOf(char c) { return c - '0'; }
 
-// A new run defaults to today; a change or an insertion to the run at q + 1 (the run as it
-// was, or the one the new run goes ahead of).
+// A new run defaults to today; a change or an insertion to run q (the run as it was, or
+// the one the new run goes ahead of).
 std::int32_t DefaultCode(Entry& entry) {
   if (entry.mode == 'E') {
     const CalendarDate today = entry.program.io.SystemDate();
     return MakeDateCode(today.year, today.month, today.day);
   }
-  return entry.log().runs.date[entry.q + 1];
+  return entry.log().runs.date[entry.q];
 }
 
 // The month whose name the text would begin, or 0 for none.
@@ -132,7 +132,7 @@ void TypeYearDigit(YearTyping& typing, char c) {
 
 // True when the complete date is a real day the file can hold and keeps the log in order:
 // not before the run ahead of it, and not after the run that follows (during a change the
-// run as it was sits at q + 1, so the following run is at q + 2).
+// run as it was is run q, so the following run is q + 1).
 bool DateFits(Entry& entry, int year, std::int32_t partial) {
   const int month = partial / 100;
   const int day = partial % 100;
@@ -143,9 +143,9 @@ bool DateFits(Entry& entry, int year, std::int32_t partial) {
   const bool after_previous = q == 0 || candidate >= runs.date[q - 1];
   switch (entry.mode) {
     case 'C':
-      return after_previous && (q == entry.log().LastRun || candidate <= runs.date[q + 2]);
+      return after_previous && (q == entry.log().LastRun || candidate <= runs.date[q + 1]);
     case 'I':
-      return after_previous && candidate <= runs.date[q + 1];
+      return after_previous && candidate <= runs.date[q];
     default:
       return after_previous;
   }
@@ -178,7 +178,7 @@ bool DateField(Entry& entry) {
     MonthDay date;
     if (c == keys::kEsc) return Abandon(entry);
     if (c == keys::kEnter && AcceptedDate(typing, fallback, date)) {
-      entry.log().runs.date[entry.q] = date.month * 100 + date.day;
+      entry.log().runs.date[entry.WorkingSlot()] = date.month * 100 + date.day;
       ShowAcceptedDate(console, date);
       return true;
     }
@@ -191,7 +191,7 @@ bool DateField(Entry& entry) {
 bool YearField(Entry& entry) {
   Console& console = entry.console();
   const int default_year = YearOf(DefaultCode(entry));
-  const std::int32_t partial = entry.log().runs.date[entry.q];
+  const std::int32_t partial = entry.log().runs.date[entry.WorkingSlot()];
   ShowPrompt(console, kYearRow, "YEAR", FormatMask(" (####)?", default_year));
   YearTyping typing;
   for (;;) {
@@ -201,7 +201,7 @@ bool YearField(Entry& entry) {
     if (c == keys::kEnter && (typing.text.empty() || typing.text.size() == kYearWidth)) {
       const int year = typing.text.empty() ? default_year : typing.value;
       if (!DateFits(entry, year, partial)) continue;
-      entry.log().runs.date[entry.q] = MakeDateCode(year, partial / 100, partial % 100);
+      entry.log().runs.date[entry.WorkingSlot()] = MakeDateCode(year, partial / 100, partial % 100);
       ShowAcceptedYear(console, partial % 100, year);
       return true;
     }

@@ -49,7 +49,7 @@ int DefaultDistance(Entry& entry) {
   const RunTable& runs = entry.log().runs;
   switch (entry.mode) {
     case 'C':
-      return runs.distance[entry.q + 1];
+      return runs.distance[entry.q];
     case 'I':
       return kDefaultDistance;
     default:
@@ -58,7 +58,7 @@ int DefaultDistance(Entry& entry) {
 }
 
 int DefaultTime(Entry& entry) {
-  return entry.mode == 'C' ? entry.log().runs.time[entry.q + 1] : kDefaultTime;
+  return entry.mode == 'C' ? entry.log().runs.time[entry.q] : kDefaultTime;
 }
 
 void TypeDistanceDigit(DistanceTyping& typing, int d) {
@@ -198,7 +198,7 @@ bool DistanceField(Entry& entry) {
     const char c = ReadUpperChar(entry.program, kDistanceRow, DistanceCursorColumn(typed));
     if (c == keys::kEsc) return Abandon(entry);
     if (const int accepted = AcceptedDistance(typing, c, fallback); accepted > 0) {
-      entry.log().runs.distance[entry.q] = static_cast<std::int16_t>(accepted);
+      entry.log().runs.distance[entry.WorkingSlot()] = static_cast<std::int16_t>(accepted);
       console.WriteAt(
           kDistanceRow, kStatusTextColumn, kNormalColour,
           DistancePicture(accepted, "#.##", "##.##") + " MILES" + std::string(kAcceptedDistanceBlanks, ' '));
@@ -223,9 +223,9 @@ bool TimeField(Entry& entry) {
     if (c == keys::kEnter) {
       // A refused default leaves the field as it was, so the next digit starts afresh.
       const Stopwatch candidate = typed.Sum() == 0 ? StopwatchOf(fallback) : typed;
-      if (!StopwatchFits(candidate, entry.log().runs.distance[entry.q])) continue;
+      if (!StopwatchFits(candidate, entry.log().runs.distance[entry.WorkingSlot()])) continue;
       const int t = candidate.TotalSeconds();
-      entry.log().runs.time[entry.q] = static_cast<std::int16_t>(t);
+      entry.log().runs.time[entry.WorkingSlot()] = static_cast<std::int16_t>(t);
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, std::string(kTimeRowBlanks, ' '));
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, AcceptedTimeText(t));
       return true;

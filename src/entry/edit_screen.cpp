@@ -11,7 +11,7 @@
 #include "mainscreen/run_list.h"
 #include "mainscreen/status_box.h"
 #include "platform/cp437.h"
-#include "store/bests.h"
+#include "store/changes.h"
 #include "store/format.h"
 
 namespace pacery {
@@ -103,6 +103,19 @@ bool SelectRun(Program& program, int& cursor) {
   }
 }
 
+// Run q leaves the log; a window that reached the last run stays on the last run.
+void DeleteChosenRun(Program& program, int q) {
+  LogEdit edit = DeleteRun(program.log, q);
+  EraseEditMarker(program, q);
+  Window& window = program.ListWindow;
+  if (edit.log.LastRun < window.bottom) {
+    --window.bottom;
+    window.top = std::max(window.bottom - (kListRows - 1), 0);
+  }
+  CommitEdit(program, std::move(edit));
+  program.RedrawFlag = 1;
+}
+
 void ConfirmDeletion(Program& program, int cursor) {
   Console& console = program.console();
   BlankPrompt(console, kBrightColour);
@@ -114,7 +127,7 @@ void ConfirmDeletion(Program& program, int cursor) {
   // main screen to take as a letter. The cursor waits right behind the question.
   const std::string key = UpperCase(program.keyboard().WaitKeyAt(39, console.CursorColumn()));
   if (key == "Y") {
-    DeleteRun(program, cursor);
+    DeleteChosenRun(program, cursor);
   } else {
     EraseEditMarker(program, cursor);
   }
@@ -172,36 +185,6 @@ void EditScreen(Program& program) {
   if (SelectRun(program, cursor)) ActOnRun(program, cursor);
   console.WriteAt(kStatusTitleRow, kStatusFunctionTitleColumn, kNormalColour, kStatusWords);
   BlankPrompt(console, kBrightColour);
-}
-
-void DeleteRun(Program& program, int q) {
-  Log& log = program.log;
-  const int old_last_run = log.LastRun;
-  log.TotalMiles -= MilesOf(log.runs.distance[q]);
-  ShiftRunsDown(log, q);
-  --log.LastRun;
-  UpdateBests(log, 'D', q);
-  log.YearMiles = TrailingYearMiles(log);
-  EraseEditMarker(program, q);
-  Window& window = program.ListWindow;
-  if (log.LastRun < window.bottom) {
-    --window.bottom;
-    window.top = std::max(window.bottom - (kListRows - 1), 0);
-  }
-  LogChange change;
-  change.AddRuns(log, q, old_last_run);
-  // The races after the deleted run keep their runs under indices one lower.
-  int first = RaceOfRun(log, q);
-  const int old_last_race = log.LastRace;
-  if (first >= 0) {
-    RemoveRace(log, first);
-  } else {
-    first = FirstRaceFrom(log, q + 1);
-  }
-  for (int w = first; w <= log.LastRace; ++w) --log.races.run[w];
-  change.AddRaces(log, first, old_last_race);
-  CommitChange(program, change);
-  program.RedrawFlag = 1;
 }
 
 }  // namespace pacery

@@ -1,6 +1,6 @@
 // The pieces of one entry: the fields in their fixed order (date, year, distance, time,
-// race), each working on the working slot q of RunTable, and the two operations that change
-// the log (saving an entry, deleting a run). Rows are those of the status box, 36 to 39.
+// race), each filling in the run being typed, and saving it as a change of the log. Rows
+// are those of the status box, 36 to 39.
 #pragma once
 
 #include <string>
@@ -8,25 +8,33 @@
 
 #include "mainscreen/program.h"
 #include "mainscreen/status_box.h"
+#include "store/changes.h"
+#include "store/units.h"
 
 namespace pacery {
 
 // One entry in progress. The mode letter is 'E' (new run), 'C' (change) or 'I' (insertion).
+// The log stays as it is until the run is saved: the run as it was (or the one the new run
+// goes ahead of) is run q throughout, and what the fields accepted so far waits in the
+// tables' working slot just past the last run.
 struct Entry {
   Program& program;
   char mode;
   int q;
-  // Set once SaveRun has run; the shift of a change or insertion is then not undone.
-  bool saved = false;
 
   Log& log() { return program.log; }
   Console& console() { return program.console(); }
   bool ChangesOldRun() const { return mode == 'C' || mode == 'I'; }
+  int WorkingSlot() const { return program.log.LastRun + 1; }
+  Run Typed() const {
+    const RunTable& runs = program.log.runs;
+    const int w = WorkingSlot();
+    return {runs.date[w], runs.distance[w], runs.time[w]};
+  }
 };
 
-// What the race field found out: the race of the changed run (or -1) and the description.
+// What the race field found out.
 struct RaceAnswer {
-  int race_slot = -1;
   std::string description;  // empty: the run is saved as an ordinary run
 };
 
@@ -38,9 +46,6 @@ inline constexpr int kRaceRow = 39;
 inline constexpr int kTypedColumn = 70;
 inline constexpr int kDescriptionColumn = 59;
 
-// Distances go into the mileage totals as miles, in single precision.
-inline float MilesOf(int hundredths) { return static_cast<float>(hundredths) / 100.0f; }
-
 // Each field returns true when its value was accepted and false when the entry was
 // abandoned with Esc; the caller then stops.
 bool DateField(Entry& entry);
@@ -49,17 +54,9 @@ bool DistanceField(Entry& entry);
 bool TimeField(Entry& entry);
 bool RaceField(Entry& entry, RaceAnswer& answer);
 
-// Turns the working slot into a run of the log, writes what changed and asks for a redraw.
+// Saves the typed run as the change its mode asks for, moves the window onto it, writes
+// what changed and asks for a redraw.
 void SaveRun(Entry& entry, const RaceAnswer& answer);
-
-// The first race whose run index is `run` or later; LastRace + 1 when there is none.
-int FirstRaceFrom(const Log& log, int run);
-// Takes race r out of the table: the later races move down one slot and the slot the last
-// race held becomes empty.
-void RemoveRace(Log& log, int r);
-
-// Removes run q from the tables and both files and asks for a redraw.
-void DeleteRun(Program& program, int q);
 
 // The shared look of a field: the label in bright white at column 53, the default in grey
 // right behind it, and what was typed so far in bright white at column 70.

@@ -74,14 +74,13 @@ bool EditDescription(Entry& entry, std::string& description) {
 }  // namespace
 
 bool RaceField(Entry& entry, RaceAnswer& answer) {
-  // During a change the races still name the runs by their indices before the entry.
-  answer.race_slot = entry.mode == 'C' ? RaceOfRun(entry.log(), entry.q) : -1;
+  const int race_slot = entry.mode == 'C' ? RaceOfRun(entry.log(), entry.q) : -1;
   answer.description.clear();
-  const Answer said = AskRace(entry, answer.race_slot);
+  const Answer said = AskRace(entry, race_slot);
   if (said == Answer::Abandoned) return false;
   if (said == Answer::No) return true;
   std::string description;
-  if (said == Answer::Keep) description = entry.log().races.description[answer.race_slot];
+  if (said == Answer::Keep) description = entry.log().races.description[race_slot];
   if (!EditDescription(entry, description)) return false;
   answer.description = Trimmed(description);
   return true;

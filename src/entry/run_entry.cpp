@@ -1,6 +1,5 @@
-// The frame of an entry: the title over the status box, the working slot (a change or an
-// insertion first opens one at q by shifting runs q..LastRun up, LastRun unchanged), the
-// fields in order, and on abandoning the shift undone so the log is as it was.
+// The frame of an entry: the title over the status box, the fields in order, and the save;
+// an abandoned entry leaves the log as it was, for nothing of it reaches the log before.
 #include <string>
 
 #include "entry/entry.h"
@@ -69,9 +68,7 @@ bool Abandon(Entry& entry) {
 void RunEntry(Program& program, char mode, int q) {
   Entry entry{program, mode, q};
   ShowStatusTitle(program.console(), TitleOf(mode));
-  if (entry.ChangesOldRun()) ShiftRunsUp(program.log, q);
   RunFields(entry);
-  if (!entry.saved && entry.ChangesOldRun()) ShiftRunsDown(program.log, q);
   RestoreStatusBox(program.console());
 }
 

@@ -40,18 +40,11 @@ void ShowUntilNextKey(Program& program, std::string_view message) {
   ShowNotice(program.console(), program.notice);
 }
 
-bool CommitChange(Program& program, const LogChange& change) {
-  const ChangeResult result = ApplyChange(program.io.files, change);
+bool CommitEdit(Program& program, LogEdit edit) {
+  CommitResult result = CommitEdit(program.log, program.io.files, std::move(edit));
   if (result.Clean()) return true;
-  // The log is what the next start will read: the files, with a change that stays in the
-  // journal read over them.
-  const std::string reload_error = LoadLog(program.log, program.io.files);
   ShowNewest(program.ListWindow, program.log.LastRun);
-  program.notice = std::string(result.saved ? kJournalOnlyNotice : kNotSavedNotice) + result.error;
-  // A saved change's reload only finds its own journal still waiting: nothing new to say.
-  if (!result.saved && !reload_error.empty() && reload_error.find(result.error) == std::string::npos) {
-    program.notice += "; " + reload_error;
-  }
+  program.notice = std::move(result.notice);
   program.RedrawFlag = 1;
   return result.saved;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "mainscreen/program.h"
-#include "store/datafiles.h"
+#include "store/changes.h"
 
 namespace pacery {
 
@@ -31,10 +31,10 @@ void ShowNotice(Console& console, std::string_view message);
 // it until the next key on the main screen.
 void ShowUntilNextKey(Program& program, std::string_view message);
 
-// Writes a change to the data files. When that fails, the log is read back the way the next
-// start will read it, so that the tables agree with what the disk holds, the window is
-// placed again, and the message waits in the status box. True when the change is saved (in
-// the data files, or in the journal for the next start to finish).
-bool CommitChange(Program& program, const LogChange& change);
+// The log takes the edit's tables and its change is written (store's CommitEdit). When that
+// fails, the tables are what the disk holds, the window is placed again on the newest runs
+// and the message waits in the status box. True when the change is saved (in the data
+// files, or in the journal for the next start to finish).
+bool CommitEdit(Program& program, LogEdit edit);
 
 }  // namespace pacery

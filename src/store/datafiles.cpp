@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/bests.h"
+#include "store/changes.h"
 #include "store/dates.h"
 #include "store/format.h"
 #include "store/journal.h"
@@ -329,12 +330,7 @@ NewLogResult StartNewLog(FileSystem& files) {
                            !CopyFile(files, kRaceFile, kRaceBackup, result.error))) {
     return result;
   }
-  const Log empty;
-  LogChange change;
-  change.renew = true;
-  change.AddRuns(empty, 0, kNewRunFileRecords - 1);
-  change.AddRaces(empty, 0, kNewRaceFileRecords - 1);
-  result.error = ApplyChange(files, change).error;
+  result.error = ApplyChange(files, NewLog().change).error;
   return result;
 }
 

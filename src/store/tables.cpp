@@ -13,6 +13,20 @@ int RaceOfRun(const Log& log, int run) {
   return -1;
 }
 
+int FirstRaceFrom(const Log& log, int run) {
+  int r = 0;
+  while (r <= log.LastRace && log.races.run[r] < run) ++r;
+  return r;
+}
+
+void RemoveRace(Log& log, int r) {
+  const int old_last_race = log.LastRace;
+  ShiftRacesDown(log, r);
+  log.races.run[old_last_race] = NO_RUN;
+  log.races.description[old_last_race].clear();
+  --log.LastRace;
+}
+
 namespace {
 void CopyRun(RunTable& runs, int to, int from) {
   runs.distance[to] = runs.distance[from];

@@ -17,7 +17,8 @@ inline constexpr int kMaxRaces = 999;
 inline constexpr int NO_RUN = 2000;
 inline constexpr int kDescriptionLength = 19;
 
-// One element more than the capacity: the working slot of a change or an insertion.
+// One element more than the capacity: the working slot past the last run, where an entry
+// keeps the run being typed and a shift up of a full log puts its last run.
 inline constexpr int kRunSlots = kMaxRuns + 1;
 inline constexpr int kRaceSlots = kMaxRaces + 1;
 
@@ -60,6 +61,12 @@ struct Log {
 
 // The race index whose run is `run`, or -1 when that run is no race.
 int RaceOfRun(const Log& log, int run);
+
+// The first race whose run index is `run` or later; LastRace + 1 when there is none.
+int FirstRaceFrom(const Log& log, int run);
+// Takes race r out of the table: the later races move down one slot and the slot the last
+// race held becomes empty.
+void RemoveRace(Log& log, int r);
 
 // Moves runs from..LastRun one element up (from the end) or down onto `from`, all four
 // fields together; LastRun itself is left to the caller.

@@ -9,6 +9,9 @@ inline constexpr float kMilesPerKilometre = 0.62137f;
 inline constexpr int kHalfMarathonHundredths = 1311;
 inline constexpr int kMarathonHundredths = 2622;
 
+// Distances go into the mileage totals as miles, in single precision.
+inline float MilesOf(int hundredths) { return static_cast<float>(hundredths) / 100.0f; }
+
 // The nearest integer, halves to even.
 int NearestEven(float value);
 

@@ -31,6 +31,9 @@ void RunMainLoop(Program& program) {
   }
 }
 
+// Writes a change whose tables the program's log already holds, as a screen commits one.
+bool Commit(Program& program, const LogChange& change) { return CommitEdit(program, {program.log, change}); }
+
 // A new run at the end of the log, as saving one leaves the tables, and the records it writes.
 LogChange AppendRun(Log& log, int year, int month, int day, int hundredths, const std::string& race) {
   const int q = ++log.LastRun;
@@ -87,7 +90,7 @@ TEST(FailuresTest, FullDiskAtTheFirstWriteKeepsTheLogAsOnDisk) {
   EXPECT_FALSE(s.Run(""));
   const LogChange change = AppendRun(s.program.log, 1994, 4, 13, 700, "");
   s.files.FailAfter(0);
-  EXPECT_FALSE(CommitChange(s.program, change));
+  EXPECT_FALSE(Commit(s.program, change));
   RunMainLoop(s.program);
 
   EXPECT_EQ(NoticeOnScreen(s.Screen()), "NOT SAVED: cannot open|PACERY.RUN: disk full");
@@ -109,7 +112,7 @@ TEST(FailuresTest, AChangeTheRaceFileCannotTakeIsKeptWhole) {
   EXPECT_FALSE(s.Run(""));
   const LogChange change = AppendRun(s.program.log, 1994, 4, 20, 1000, "TOWN 10");
   s.files.FailAfter(5);  // the journal, its sync and the directory's, the run record and its sync
-  EXPECT_TRUE(CommitChange(s.program, change));
+  EXPECT_TRUE(Commit(s.program, change));
   RunMainLoop(s.program);
 
   EXPECT_EQ(s.program.log.LastRun, 3);
@@ -131,7 +134,7 @@ TEST(FailuresTest, AChangeCutShortInTheRunFileIsReadWholeFromTheJournal) {
   LogChange change;
   change.AddRuns(log, 1, 2);
   s.files.FailAfter(4);  // the journal and the run file's write, but not its sync
-  EXPECT_TRUE(CommitChange(s.program, change));
+  EXPECT_TRUE(Commit(s.program, change));
   RunMainLoop(s.program);
 
   EXPECT_EQ(log.runs.distance[1], 1111);
@@ -149,7 +152,7 @@ TEST(FailuresTest, AVanishedRunFileIsNotCreatedAgainBehindTheRunnersBack) {
   EXPECT_FALSE(s.Run(""));
   std::filesystem::remove(s.dir->Path() + "/PACERY.RUN");
   const LogChange change = AppendRun(s.program.log, 1994, 4, 13, 700, "");
-  EXPECT_FALSE(CommitChange(s.program, change));
+  EXPECT_FALSE(Commit(s.program, change));
   RunMainLoop(s.program);
 
   EXPECT_EQ(NoticeOnScreen(s.Screen()), "NOT SAVED: PACERY.RUN is|missing");
@@ -164,7 +167,7 @@ TEST(FailuresTest, ADataFileReplacedByADirectory) {
   std::filesystem::remove(s.dir->Path() + "/PACERY.RUN");
   std::filesystem::create_directory(s.dir->Path() + "/PACERY.RUN");
   const LogChange change = AppendRun(s.program.log, 1994, 4, 13, 700, "");
-  EXPECT_FALSE(CommitChange(s.program, change));
+  EXPECT_FALSE(Commit(s.program, change));
   RunMainLoop(s.program);
 
   EXPECT_EQ(NoticeOnScreen(s.Screen()), "NOT SAVED: cannot open|PACERY.RUN: Is a|directory");
@@ -188,7 +191,7 @@ TEST(FailuresTest, AWriteProtectedLogLoadsInFullAndRefusesChanges) {
   ASSERT_EQ(program.log.LastRun, 2);
   EXPECT_EQ(program.notice, "");
   const LogChange change = AppendRun(program.log, 1994, 4, 13, 700, "");
-  EXPECT_FALSE(CommitChange(program, change));
+  EXPECT_FALSE(Commit(program, change));
   RunMainLoop(program);
 
   EXPECT_EQ(NoticeOnScreen(platform.console()), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
@@ -202,7 +205,7 @@ TEST(FailuresTest, TheNextKeyClearsTheNotice) {
   WriteLogFiles(*s.dir, kThreeRuns);
   EXPECT_FALSE(s.Run(""));
   s.files.FailAfter(0);
-  EXPECT_FALSE(CommitChange(s.program, AppendRun(s.program.log, 1994, 4, 13, 700, "")));
+  EXPECT_FALSE(Commit(s.program, AppendRun(s.program.log, 1994, 4, 13, 700, "")));
   s.files.Heal();
   s.device.AddKeys("{Down}");
   RunMainLoop(s.program);
@@ -215,7 +218,7 @@ TEST(FailuresTest, ASuccessfulChangeSaysNothing) {
   Session s;
   WriteLogFiles(*s.dir, kThreeRuns);
   EXPECT_FALSE(s.Run(""));
-  EXPECT_TRUE(CommitChange(s.program, AppendRun(s.program.log, 1994, 4, 13, 700, "RACE")));
+  EXPECT_TRUE(Commit(s.program, AppendRun(s.program.log, 1994, 4, 13, 700, "RACE")));
   EXPECT_EQ(s.program.notice, "");
   ExpectTablesAgreeWithFiles(s.program.log, s.files);
 }
