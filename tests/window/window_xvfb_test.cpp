@@ -79,13 +79,11 @@ class Child {
     std::vector<std::string> env_words;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string_view word(*e);
-      if (!word.starts_with("DISPLAY=") && !word.starts_with("ASAN_OPTIONS=")) env_words.emplace_back(word);
+      if (!word.starts_with("DISPLAY=") && !word.starts_with("LSAN_OPTIONS=")) env_words.emplace_back(word);
     }
     env_words.insert(env_words.end(), environment.begin(), environment.end());
-    // The window library's threads and the X library's caches live to the program's end, and
-    // the sanitizers' leak check cannot stop those threads there; it is left to the tests of
-    // Pacery's own code.
-    env_words.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    // The sanitizers' leak check passes over what the desktop's libraries keep to the end.
+    env_words.emplace_back("LSAN_OPTIONS=suppressions=" PACERY_LEAK_SUPPRESSIONS);
     std::vector<char*> envp;
     for (auto& word : env_words) envp.push_back(word.data());
     envp.push_back(nullptr);

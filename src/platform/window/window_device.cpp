@@ -162,6 +162,9 @@ std::unique_ptr<Device> OpenWindow(const WindowOptions& options, std::string& er
     error = "cannot open a window: no display (DISPLAY is not set)";
     return nullptr;
   }
+  // The picture is drawn pixel by pixel here; the window takes it as it is, without a 3D
+  // renderer and its threads between.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SdlError("cannot open a window");
     return nullptr;
