@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <optional>
 
+#include "import/import_runs.h"
 #include "platform/log_lock.h"
 #include "platform/paths.h"
 #include "store/csv_export.h"
@@ -66,7 +69,134 @@ int ExportCommand(const std::vector<std::string_view>& args) {
   return Finish(report);
 }
 
+struct ImportRequest {
+  std::vector<std::string> paths;
+  bool dry_run = false;
+};
+
+// The words after "import": --dry-run anywhere before "--", then paths.
+std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>& args, ImportRequest& request) {
+  bool options = true;
+  for (const std::string_view word : args) {
+    if (options && word == "--") {
+      options = false;
+    } else if (options && word == kDryRunOption) {
+      request.dry_run = true;
+    } else if (options && word.starts_with('-')) {
+      return UsageError("unknown option " + std::string(word));
+    } else {
+      request.paths.emplace_back(word);
+    }
+  }
+  if (request.paths.empty()) return UsageError("import needs at least one file or folder to read");
+  return std::nullopt;
+}
+
+// A Strava bulk export: its activity list names every activity of the folder beside it.
+bool IsStravaExport(const std::string& folder) {
+  return IsFileAt(folder + "/" + std::string(kStravaActivityList)) &&
+         IsFolderAt(folder + "/" + std::string(kStravaActivityFolder));
+}
+
+ReadFile ReadFound(const FoundPath& found) {
+  if (found.kind == FoundPath::Kind::Unreadable) return {found.path, {false, found.reason, {}}};
+  const std::string path =
+      found.kind == FoundPath::Kind::Folder ? found.path + "/" + std::string(kStravaActivityList) : found.path;
+  std::string error;
+  const std::unique_ptr<File> file = OpenFileAt(path, error);
+  if (!file) return {path, {false, error, {}}};
+  return {path, ReadActivityFile(path, *file)};
+}
+
+class Progress {
+ public:
+  explicit Progress(std::size_t total) : total_(total), shown_(total > kQuietFiles && StandardErrorIsTerminal()) {}
+  void Read(std::size_t done) {
+    if (!shown_) return;
+    WriteStandardError("\rread " + std::to_string(done) + " of " + std::to_string(total_) + " files");
+    if (done == total_) WriteStandardError("\n");
+  }
+
+ private:
+  static constexpr std::size_t kQuietFiles = 20;
+  std::size_t total_;
+  bool shown_;
+};
+
+std::string RunLine(const JudgedActivity& judged) {
+  const FoundActivity& found = judged.activity;
+  const std::string date =
+      found.date == LocalDate{} ? "----------" : IsoDate(found.date.year, found.date.month, found.date.day);
+  std::string miles = TwoDecimals(found.hundredths);
+  std::string time = HoursMinutesSeconds(found.seconds);
+  miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');
+  time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
+  std::string verdict = judged.verdict == Verdict::Added       ? "added"
+                        : judged.verdict == Verdict::Duplicate ? "duplicate"
+                                                               : "skipped: " + judged.reason;
+  return date + " " + miles + " " + time + "  " + verdict + "  " + judged.file + "\n";
+}
+
+// Every file in the order read: its runs, or why it could not be read; then the counts.
+std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan) {
+  std::string out;
+  std::size_t next = 0;
+  for (const ReadFile& file : files) {
+    if (!file.result.readable) {
+      out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
+      continue;
+    }
+    for (std::size_t i = 0; i < file.result.activities.size(); ++i) out += RunLine(plan.activities[next++]);
+  }
+  return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
+         ", unreadable " + std::to_string(plan.unreadable) + "\n";
+}
+
+int ImportCommand(const std::vector<std::string_view>& args) {
+  ImportRequest request;
+  if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
+  LogLock lock;
+  std::string error;
+  const LockKind kind = request.dry_run ? LockKind::Shared : LockKind::Exclusive;
+  if (!lock.Acquire(std::string(kLogDirectory), kind, error)) return Finish(Failure(error));
+  DiskFileSystem files{std::string(kLogDirectory)};
+  return Finish(ImportInto(files, request.paths, request.dry_run));
+}
+
 }  // namespace
+
+CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run) {
+  Log log;
+  // A real import loads the log the way start-up does, data files made where there are none.
+  std::string error = dry_run ? ReadLog(files, log) : LoadLog(log, files);
+  if (!error.empty()) return Failure("cannot read the log: " + error);
+  const std::vector<FoundPath> found = FindFiles(paths, IsStravaExport);
+  std::vector<ReadFile> read;
+  Progress progress(found.size());
+  for (const FoundPath& path : found) {
+    read.push_back(ReadFound(path));
+    progress.Read(read.size());
+  }
+  ImportPlan plan = PlanImport(log, read);
+  CommandReport report;
+  if (plan.edit && !dry_run) {
+    const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
+    if (!result.saved) {
+      Refuse(plan, "not saved");
+      plan.refusal = result.notice;
+    } else if (!result.notice.empty()) {
+      // Saved, but only as far as the journal, which the next start applies.
+      report.err = "pacery: " + result.notice + "\n";
+    }
+  }
+  if (!plan.refusal.empty()) {
+    report.err += "pacery: nothing was imported: " + plan.refusal + "\n";
+    report.status = kExitFailure;
+  }
+  report.out = ImportLines(read, plan);
+  if (plan.unreadable > 0) report.status = kExitFailure;
+  return report;
+}
 
 bool IsCommandWord(std::string_view word, std::string_view name) {
   return word.size() == name.size() && std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
@@ -87,6 +217,7 @@ CommandReport ExportLog(FileSystem& files, const std::string& target) {
 int RunLogCommand(const std::vector<std::string_view>& words) {
   const std::vector<std::string_view> args(words.begin() + 1, words.end());
   if (IsCommandWord(words.front(), kExportWord)) return ExportCommand(args);
+  if (IsCommandWord(words.front(), kImportWord)) return ImportCommand(args);
   return Finish(UsageError("unknown command " + std::string(words.front())));
 }
 

@@ -30,6 +30,10 @@ struct CommandReport {
 // output for "-" (then `report.out` holds it).
 CommandReport ExportLog(FileSystem& files, const std::string& target);
 
+// Adds the runs found under `paths` to the log in `files` as one change, or with `dry_run`
+// only says what it would do; `report.out` holds a line per run and file and the counts.
+CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run);
+
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
 
