@@ -32,25 +32,24 @@ CommandReport UsageError(const std::string& message) {
   return report;
 }
 
-// The log as the screens would load it; a directory without a run file is an empty log,
-// read without creating anything.
-std::string ReadLog(FileSystem& files, Log& log) {
+// The log as the screens would load it. Reading only, a directory without a run file is an
+// empty log, read without making any file; an import makes them as start-up does.
+std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
   log = Log{};
-  if (!files.Exists(kRunFile)) return {};
+  if (!make_files && !files.Exists(kRunFile)) return {};
   const std::string error = LoadLog(log, files);
   // A change that could only reach the journal is read over the files: the log is whole.
   return error.starts_with(kJournalOnlyNotice) ? std::string() : error;
 }
 
-void Print(const CommandReport& report) {
-  std::string error;
-  if (!report.out.empty() && !WriteStandardOutput(report.out, error)) WriteStandardError("pacery: " + error + "\n");
-  if (!report.err.empty()) WriteStandardError(report.err);
-}
-
+// What the command says, and its status: a failure when standard output cannot take it.
 int Finish(const CommandReport& report) {
-  Print(report);
-  return report.status;
+  std::string error;
+  const bool printed = report.out.empty() || WriteStandardOutput(report.out, error);
+  if (!report.err.empty()) WriteStandardError(report.err);
+  if (printed) return report.status;
+  WriteStandardError("pacery: " + error + "\n");
+  return kExitFailure;
 }
 
 int ExportCommand(const std::vector<std::string_view>& args) {
@@ -61,12 +60,7 @@ int ExportCommand(const std::vector<std::string_view>& args) {
   std::string error;
   if (!lock.Acquire(std::string(kLogDirectory), LockKind::Shared, error)) return Finish(Failure(error));
   DiskFileSystem files{std::string(kLogDirectory)};
-  CommandReport report = ExportLog(files, target);
-  if (report.status == 0 && target == kStandardOutputName) {
-    if (!WriteStandardOutput(report.out, error)) return Finish(Failure(error));
-    report.out.clear();
-  }
-  return Finish(report);
+  return Finish(ExportLog(files, target));
 }
 
 struct ImportRequest {
@@ -167,8 +161,7 @@ int ImportCommand(const std::vector<std::string_view>& args) {
 
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run) {
   Log log;
-  // A real import loads the log the way start-up does, data files made where there are none.
-  std::string error = dry_run ? ReadLog(files, log) : LoadLog(log, files);
+  const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
   const std::vector<FoundPath> found = FindFiles(paths, IsStravaExport);
   std::vector<ReadFile> read;
@@ -206,7 +199,7 @@ bool IsCommandWord(std::string_view word, std::string_view name) {
 
 CommandReport ExportLog(FileSystem& files, const std::string& target) {
   Log log;
-  if (std::string error = ReadLog(files, log); !error.empty()) return Failure("cannot read the log: " + error);
+  if (std::string error = ReadLog(files, log, false); !error.empty()) return Failure("cannot read the log: " + error);
   const std::string csv = LogAsCsv(log);
   if (target == kStandardOutputName) return {csv, {}, 0};
   std::string error;
