@@ -117,8 +117,8 @@ class Progress {
   bool shown_;
 };
 
-std::string RunLine(const JudgedActivity& judged) {
-  const FoundActivity& found = judged.activity;
+std::string RunLine(const JudgedActivity& judged, const std::string& file) {
+  const FoundActivity& found = *judged.activity;
   const std::string date =
       found.date == LocalDate{} ? "----------" : IsoDate(found.date.year, found.date.month, found.date.day);
   std::string miles = TwoDecimals(found.hundredths);
@@ -127,8 +127,8 @@ std::string RunLine(const JudgedActivity& judged) {
   time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
   std::string verdict = judged.verdict == Verdict::Added       ? "added"
                         : judged.verdict == Verdict::Duplicate ? "duplicate"
-                                                               : "skipped: " + judged.reason;
-  return date + " " + miles + " " + time + "  " + verdict + "  " + judged.file + "\n";
+                                                               : "skipped: " + judged.Reason();
+  return date + " " + miles + " " + time + "  " + verdict + "  " + file + "\n";
 }
 
 // Every file in the order read: its runs, or why it could not be read; then the counts.
@@ -140,7 +140,7 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
       out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
       continue;
     }
-    for (std::size_t i = 0; i < file.result.activities.size(); ++i) out += RunLine(plan.activities[next++]);
+    for (std::size_t i = 0; i < file.result.activities.size(); ++i) out += RunLine(plan.activities[next++], file.name);
   }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
          ", unreadable " + std::to_string(plan.unreadable) + "\n";

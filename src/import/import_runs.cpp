@@ -43,49 +43,48 @@ std::string StoredDescription(std::string_view race) {
   return end == std::string_view::npos ? std::string() : std::string(race.substr(0, end + 1));
 }
 
-struct DayRun {
-  int hundredths;
-  int seconds;
-  std::size_t file;  // the file it came from; the log's own runs come from none
-};
-
-constexpr std::size_t kFromTheLog = static_cast<std::size_t>(-1);
-
+// The runs of each day that a found run may be a duplicate of, by distance: the log's own and
+// those of the files read before. A file's own runs join only once it has been judged whole.
 class DuplicateFinder {
  public:
   explicit DuplicateFinder(const Log& log) {
-    for (int i = 0; i <= log.LastRun; ++i) {
-      days_[log.runs.date[i]].push_back({log.runs.distance[i], log.runs.time[i], kFromTheLog});
-    }
+    for (int i = 0; i <= log.LastRun; ++i) days_[log.runs.date[i]].emplace(log.runs.distance[i], log.runs.time[i]);
   }
 
-  // Another file's run or the log's own: runs of one file never make each other duplicates.
-  bool IsDuplicate(std::int32_t date, const FoundActivity& found, std::size_t file) const {
+  bool IsDuplicate(std::int32_t date, const FoundActivity& found) const {
     const auto day = days_.find(date);
     if (day == days_.end()) return false;
-    return std::any_of(day->second.begin(), day->second.end(), [&](const DayRun& other) {
-      return other.file != file && SameRun(found.hundredths, found.seconds, other.hundredths, other.seconds);
+    const std::int64_t slack = std::max<std::int64_t>(kDistanceSlack, std::llabs(found.hundredths) / 100);
+    const auto from = day->second.lower_bound(found.hundredths - slack);
+    const auto to = day->second.upper_bound(found.hundredths + slack);
+    return std::any_of(from, to, [&](const auto& run) {
+      return SameRun(found.hundredths, found.seconds, static_cast<int>(run.first), run.second);
     });
   }
 
-  void Add(std::int32_t date, const NewRun& run, std::size_t file) {
-    days_[date].push_back({run.run.distance, run.run.time, file});
+  void Add(const NewRun& run) { waiting_.push_back(run.run); }
+
+  void FileDone() {
+    for (const Run& run : waiting_) days_[run.date].emplace(run.distance, run.time);
+    waiting_.clear();
   }
 
  private:
-  std::map<std::int32_t, std::vector<DayRun>> days_;
+  std::map<std::int32_t, std::multimap<std::int64_t, int>> days_;
+  std::vector<Run> waiting_;
 };
 
-std::string Fault(const FoundActivity& found, std::int32_t& date) {
-  if (!found.skipped.empty()) return found.skipped;
-  if (!found.is_run) return "not a run";
-  if (std::string fault = DateFault(found.date); !fault.empty()) return fault;
-  if (const std::string_view fault = DistanceFault(found.hundredths); !fault.empty()) return std::string(fault);
-  if (const std::string_view fault = TimeFault(found.seconds, found.hundredths); !fault.empty()) {
-    return std::string(fault);
-  }
+// Whether the log would take the activity as a run on `date`; if not, why, unless the reader
+// said so already.
+bool Usable(const FoundActivity& found, std::int32_t& date, std::string& reason) {
+  if (!found.skipped.empty()) return false;
+  if (!found.is_run) reason = "not a run";
+  if (reason.empty()) reason = DateFault(found.date);
+  if (reason.empty()) reason = DistanceFault(found.hundredths);
+  if (reason.empty()) reason = TimeFault(found.seconds, found.hundredths);
+  if (!reason.empty()) return false;
   date = MakeDateCode(found.date.year, found.date.month, found.date.day);
-  return {};
+  return true;
 }
 
 std::string CapacityReason(const Log& log, const std::vector<NewRun>& runs) {
@@ -111,27 +110,27 @@ bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hund
 ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files) {
   ImportPlan plan;
   DuplicateFinder duplicates(log);
-  for (std::size_t f = 0; f < files.size(); ++f) {
-    const ReadFile& file = files[f];
+  for (const ReadFile& file : files) {
     if (!file.result.readable) {
       ++plan.unreadable;
       continue;
     }
     for (const FoundActivity& found : file.result.activities) {
-      JudgedActivity judged{found, file.name, Verdict::Skipped, {}};
+      JudgedActivity judged{&found, Verdict::Skipped, {}};
       std::int32_t date = 0;
-      judged.reason = Fault(found, date);
-      if (judged.reason.empty() && duplicates.IsDuplicate(date, found, f)) {
+      const bool usable = Usable(found, date, judged.reason);
+      if (usable && duplicates.IsDuplicate(date, found)) {
         judged.verdict = Verdict::Duplicate;
-      } else if (judged.reason.empty()) {
+      } else if (usable) {
         judged.verdict = Verdict::Added;
         const NewRun run{{date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(found.seconds)},
                          StoredDescription(found.race)};
-        duplicates.Add(date, run, f);
+        duplicates.Add(run);
         plan.runs.push_back(run);
       }
       plan.activities.push_back(std::move(judged));
     }
+    duplicates.FileDone();
   }
   if (plan.runs.empty()) return plan;
   plan.edit = InsertRuns(log, plan.runs);

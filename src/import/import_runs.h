@@ -22,15 +22,17 @@ struct ReadFile {
 
 enum class Verdict { Added, Duplicate, Skipped };
 
+// One activity of a ReadFile (which must outlive it) and what became of it.
 struct JudgedActivity {
-  FoundActivity activity;
-  std::string file;
+  const FoundActivity* activity = nullptr;
   Verdict verdict = Verdict::Skipped;
-  std::string reason;  // why a skipped one was skipped
+  std::string reason;  // why a skipped one was skipped, when not the reader's own reason
+
+  const std::string& Reason() const { return reason.empty() ? activity->skipped : reason; }
 };
 
 struct ImportPlan {
-  std::vector<JudgedActivity> activities;  // every activity found, in the order of the files
+  std::vector<JudgedActivity> activities;  // every activity of the readable files, in their order
   std::vector<NewRun> runs;                // the ones to add, in the same order
   std::optional<LogEdit> edit;             // the log with them and its change; none for no runs
   int unreadable = 0;
