@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kPageRuns = 30;
 
+constexpr std::string_view kNoRunsYet = "NO RUNS YET";
+constexpr std::string_view kNoRacesYet = "NO RACES YET";
+
 bool HasRuns(const Program& p) { return p.log.LastRun >= 0; }
 bool HasRaces(const Program& p) { return p.log.LastRace >= 0; }
 bool HasRoom(const Program& p) { return !p.log.RunsFull(); }
@@ -54,14 +57,14 @@ constexpr std::array<KeyBinding<Program>, 13> kHotKeys = {{
     {keys::kUp, Always, RunBack},
     {keys::kDown, Always, RunForward},
     {'P', Always, Open<PaceChart>},
-    {keys::kSpace, HasRoom, Open<NewRun>},
+    {keys::kSpace, HasRoom, Open<NewRun>, kLogFull},
     {keys::kEsc, Always, Quit},
-    {'E', HasRuns, Open<EditScreen>},
-    {'M', HasRuns, Open<MonthlyChart>},
-    {'R', HasRaces, Open<RaceStatistics>},
+    {'E', HasRuns, Open<EditScreen>, kNoRunsYet},
+    {'M', HasRuns, Open<MonthlyChart>, kNoRunsYet},
+    {'R', HasRaces, Open<RaceStatistics>, kNoRacesYet},
     {keys::kF1, Always, Open<HelpViewer>},
-    {keys::kF10, HasRuns, Open<StatsPrintout>},
-    {'T', HasRuns, Open<TrainingStatistics>},
+    {keys::kF10, HasRuns, Open<StatsPrintout>, kNoRunsYet},
+    {'T', HasRuns, Open<TrainingStatistics>, kNoRunsYet},
 }};
 
 }  // namespace
@@ -72,6 +75,11 @@ void HandleMainKey(Program& program) {
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);
+  }
+  // A hot key that cannot act now says why on the status box's last row.
+  if (const auto* hot = BindingOf(kHotKeys, key); hot != nullptr && !hot->allowed(program)) {
+    if (!hot->refusal.empty()) ShowRefusal(program, kStatusLastLine, hot->refusal);
+    return;
   }
   if (ActOnKey(kHotKeys, program, key, KeyResult::Stay) == KeyResult::Redraw) program.RedrawFlag = 1;
 }

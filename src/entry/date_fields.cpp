@@ -69,16 +69,22 @@ void TypeMonthLetter(DateTyping& typing, char letter) {
   }
 }
 
+std::string NoSuchDay(int month, int day) {
+  return std::string(MonthName(month)) + " HAS NO DAY " + std::to_string(day);
+}
+
 // A day digit counts only while it keeps a day the month can have (29 February always, the
-// year is not known yet); a second digit after 0 must make a day other than 0.
-void TypeDayDigit(DateTyping& typing, int digit) {
+// year is not known yet); a second digit after 0 must make a day other than 0. Returns why
+// a digit that would make no day is refused; a digit with no place to go says nothing.
+std::string TypeDayDigit(DateTyping& typing, int digit) {
   const std::size_t length = typing.text.size();
-  if (length != kDayStart && length != kDayStart + 1) return;
+  if (length != kDayStart && length != kDayStart + 1) return {};
   const int w = typing.day * 10 + digit;
   const bool fits = w <= MonthDays[typing.month] || (w == 29 && typing.month == 2);
-  if (!fits || (length == kDayStart + 1 && w == 0)) return;
+  if (!fits || (length == kDayStart + 1 && w == 0)) return NoSuchDay(typing.month, w);
   typing.text += static_cast<char>('0' + digit);
   typing.day = w;
+  return {};
 }
 
 void BackspaceDate(DateTyping& typing) {
@@ -130,25 +136,32 @@ void TypeYearDigit(YearTyping& typing, char c) {
   typing.value = typing.value * 10 + d;
 }
 
-// True when the complete date is a real day the file can hold and keeps the log in order:
-// not before the run ahead of it, and not after the run that follows (during a change the
-// run as it was is run q, so the following run is q + 1).
-bool DateFits(Entry& entry, int year, std::int32_t partial) {
+std::string NotBefore(std::int32_t code) { return "NOT BEFORE " + LongDate(code); }
+std::string NotAfter(std::int32_t code) { return "NOT AFTER " + LongDate(code); }
+
+// Why the complete date will not do, or nothing: it must be a real day the file can hold
+// and keep the log in order, not before the run ahead of it and not after the run that
+// follows (during a change the run as it was is run q, so the following run is q + 1; an
+// insertion goes ahead of run q).
+std::string DateFault(Entry& entry, int year, std::int32_t partial) {
   const int month = partial / 100;
   const int day = partial % 100;
-  if (!IsStorableDate(year, month, day)) return false;
+  if (!IsStorableDate(year, month, day)) {
+    if (year < kFirstYear) return NotBefore(MakeDateCode(kFirstYear, 1, 1));
+    if (month == 2 && day == 29) return std::to_string(year) + " HAS NO FEB 29";
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return NoSuchDay(month, day);
+    return NotAfter(LastStorableDateCode());
+  }
   const std::int32_t candidate = MakeDateCode(year, month, day);
   const RunTable& runs = entry.log().runs;
   const int q = entry.q;
-  const bool after_previous = q == 0 || candidate >= runs.date[q - 1];
-  switch (entry.mode) {
-    case 'C':
-      return after_previous && (q == entry.log().LastRun || candidate <= runs.date[q + 1]);
-    case 'I':
-      return after_previous && candidate <= runs.date[q];
-    default:
-      return after_previous;
+  if (q > 0 && candidate < runs.date[q - 1]) return NotBefore(runs.date[q - 1]);
+  const bool changes_last_run = entry.mode == 'C' && q == entry.log().LastRun;
+  const int following = entry.mode == 'C' ? q + 1 : q;
+  if (entry.ChangesOldRun() && !changes_last_run && candidate > runs.date[following]) {
+    return NotAfter(runs.date[following]);
   }
+  return {};
 }
 
 void ShowAcceptedDate(Console& console, MonthDay date) {
@@ -182,9 +195,17 @@ bool DateField(Entry& entry) {
       ShowAcceptedDate(console, date);
       return true;
     }
+    // Day 0 is typed, but it is no day.
+    if (c == keys::kEnter && typing.text.size() > kDayStart) {
+      ShowRefusal(entry.program, kDateRow + 1, NoSuchDay(typing.month, typing.day));
+    }
     if (c == keys::kBackspace) BackspaceDate(typing);
     if (c >= 'A' && c <= 'Z') TypeMonthLetter(typing, c);
-    if (IsDigit(c)) TypeDayDigit(typing, DigitOf(c));
+    if (IsDigit(c)) {
+      if (const std::string refused = TypeDayDigit(typing, DigitOf(c)); !refused.empty()) {
+        ShowRefusal(entry.program, kDateRow + 1, refused);
+      }
+    }
   }
 }
 
@@ -200,7 +221,10 @@ bool YearField(Entry& entry) {
     if (c == keys::kEsc) return Abandon(entry);
     if (c == keys::kEnter && (typing.text.empty() || typing.text.size() == kYearWidth)) {
       const int year = typing.text.empty() ? default_year : typing.value;
-      if (!DateFits(entry, year, partial)) continue;
+      if (const std::string refused = DateFault(entry, year, partial); !refused.empty()) {
+        ShowRefusal(entry.program, kYearRow + 1, refused);
+        continue;
+      }
       entry.log().runs.date[entry.WorkingSlot()] = MakeDateCode(year, partial / 100, partial % 100);
       ShowAcceptedYear(console, partial % 100, year);
       return true;

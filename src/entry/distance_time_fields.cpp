@@ -180,9 +180,12 @@ void BackspaceTime(Stopwatch& w) {
 
 Stopwatch StopwatchOf(int t) { return {t / 3600, (t % 3600) / 60, t % 60}; }
 
-// Real minutes and seconds, and a time the log takes over d hundredths.
-bool StopwatchFits(const Stopwatch& w, int d) {
-  return w.minutes < 60 && w.seconds < 60 && TimeFits(w.TotalSeconds(), d);
+// Why the stopwatch will not do over d hundredths, or nothing: real minutes and seconds,
+// and a time the log takes.
+std::string StopwatchFault(const Stopwatch& w, int d) {
+  if (w.minutes >= 60) return "MINUTES MUST BE BELOW 60";
+  if (w.seconds >= 60) return "SECONDS MUST BE BELOW 60";
+  return std::string(TimeFault(w.TotalSeconds(), d));
 }
 
 }  // namespace
@@ -204,6 +207,8 @@ bool DistanceField(Entry& entry) {
           DistancePicture(accepted, "#.##", "##.##") + " MILES" + std::string(kAcceptedDistanceBlanks, ' '));
       return true;
     }
+    // Only a default the log cannot take (from another program's file) refuses Enter.
+    if (c == keys::kEnter) ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback));
     if (c >= '0' && c <= '9') TypeDistanceDigit(typing, c - '0');
     if (c == '.' && typing.stage == kWholeMiles) typing.stage = kPoint;
     if (c == keys::kBackspace) BackspaceDistance(typing);
@@ -223,7 +228,11 @@ bool TimeField(Entry& entry) {
     if (c == keys::kEnter) {
       // A refused default leaves the field as it was, so the next digit starts afresh.
       const Stopwatch candidate = typed.Sum() == 0 ? StopwatchOf(fallback) : typed;
-      if (!StopwatchFits(candidate, entry.log().runs.distance[entry.WorkingSlot()])) continue;
+      if (const std::string refused = StopwatchFault(candidate, entry.log().runs.distance[entry.WorkingSlot()]);
+          !refused.empty()) {
+        ShowRefusal(entry.program, kTimeRow + 1, refused);
+        continue;
+      }
       const int t = candidate.TotalSeconds();
       entry.log().runs.time[entry.WorkingSlot()] = static_cast<std::int16_t>(t);
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, std::string(kTimeRowBlanks, ' '));

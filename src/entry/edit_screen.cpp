@@ -165,6 +165,7 @@ void ActOnRun(Program& program, int cursor) {
       ConfirmDeletion(program, cursor);
       return;
     }
+    if (c == 'I' && !may_insert) ShowRefusal(program, kStatusLastLine, kLogFull);
     if (c == 'C' || (c == 'I' && may_insert)) {
       BlankPrompt(program.console(), kBrightColour);
       RunEntry(program, c, cursor);

@@ -35,6 +35,11 @@ void ShowNotice(Console& console, std::string_view message) {
   }
 }
 
+void ShowRefusal(Program& program, int row, std::string_view reason) {
+  program.keyboard().ShowUntilNextKey(row, kStatusTextColumn, kBrightColour, UpperCase(std::string(reason)),
+                                      kRefusalWidth);
+}
+
 void ShowUntilNextKey(Program& program, std::string_view message) {
   program.notice = std::string(message);
   ShowNotice(program.console(), program.notice);

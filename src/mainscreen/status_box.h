@@ -27,6 +27,14 @@ void BlankStatusLine(Console& console, int row);
 // Writes a failure message over the message lines (wrapped at word breaks).
 void ShowNotice(Console& console, std::string_view message);
 
+// Why the program refused what the runner typed: a few words in upper case, bright white,
+// on one row of the status box (the row below the field, or the box's last row), cut to the
+// box's width. They go with the next key, and the row is as it was.
+void ShowRefusal(Program& program, int row, std::string_view reason);
+inline constexpr int kRefusalWidth = kStatusWidth - 2;
+// A new run or an insertion asked for when the log holds all the runs it can.
+inline constexpr std::string_view kLogFull = "LOG FULL";
+
 // Shows a message now (what became of a print-out, a failure of a file or device) and keeps
 // it until the next key on the main screen.
 void ShowUntilNextKey(Program& program, std::string_view message);

@@ -81,6 +81,12 @@ Cell Console::At(int row, int column) const {
   return cells_[row - 1][column - 1];
 }
 
+void Console::Put(int row, int column, Cell cell) {
+  if (row < 1 || row > rows_ || column < 1 || column > kScreenColumns) return;
+  cells_[row - 1][column - 1] = cell;
+  ++version_;
+}
+
 std::string Console::TextAt(int row, int column, int length) const {
   std::string text;
   for (int i = 0; i < length; ++i) text += static_cast<char>(At(row, column + i).code);

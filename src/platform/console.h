@@ -70,6 +70,8 @@ class Console {
   int CursorColumn() const { return column_; }
   // The cell at a 1-based position; outside the screen, a blank cell.
   Cell At(int row, int column) const;
+  // Puts one cell back as it was, leaving the cursor and the colour where they are.
+  void Put(int row, int column, Cell cell);
   // The codes of `length` cells from a position, as text (for tests and checks).
   std::string TextAt(int row, int column, int length) const;
   // Bumped by every change, so a frontend can tell whether anything needs drawing.

@@ -35,6 +35,30 @@ std::string Keyboard::WaitKey() {
   // for nothing) is no key.
   std::string key;
   while (key.empty()) key = device_.WaitKey(display_, std::nullopt);
+  return Arrived(std::move(key));
+}
+
+void Keyboard::ShowUntilNextKey(int row, int column, int colour, std::string_view text, int width) {
+  Console& console = display_.console;
+  CoveredCells covered{row, column, {}};
+  for (int i = 0; i < width; ++i) covered.cells.push_back(console.At(row, column + i));
+  covered_.push_back(std::move(covered));
+  const int saved_colour = console.Colour();
+  const int saved_row = console.CursorRow();
+  const int saved_column = console.CursorColumn();
+  console.WriteField(row, column, colour, text, width);
+  console.SetColour(saved_colour);
+  console.MoveCursor(saved_row, saved_column);
+}
+
+std::string Keyboard::Arrived(std::string key) {
+  // The latest first, so text over text gives back what stood before either.
+  for (auto covered = covered_.rbegin(); covered != covered_.rend(); ++covered) {
+    for (std::size_t i = 0; i < covered->cells.size(); ++i) {
+      display_.console.Put(covered->row, covered->column + static_cast<int>(i), covered->cells[i]);
+    }
+  }
+  covered_.clear();
   return key;
 }
 

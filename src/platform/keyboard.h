@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device.h"
 
@@ -80,6 +81,8 @@ struct KeyBinding {
   Key key;
   bool (*allowed)(const State&);
   KeyResult (*action)(State&);
+  // What the screen says when the key may not act now; empty for a key that stays silent.
+  std::string_view refusal = {};
 };
 
 template <typename State>
@@ -87,16 +90,23 @@ bool Always(const State&) {
   return true;
 }
 
+// The row of the table for a key text, or none.
+template <typename State, std::size_t N>
+const KeyBinding<State>* BindingOf(const std::array<KeyBinding<State>, N>& table, std::string_view key) {
+  for (const KeyBinding<State>& binding : table) {
+    if (key == binding.key) return &binding;
+  }
+  return nullptr;
+}
+
 // Acts on a key text by the table: the row's action when it is allowed, Stay when it is not,
 // `unnamed` for a key the table has no row for.
 template <typename State, std::size_t N>
 KeyResult ActOnKey(const std::array<KeyBinding<State>, N>& table, State& state, std::string_view key,
                    KeyResult unnamed) {
-  for (const KeyBinding<State>& binding : table) {
-    if (key != binding.key) continue;
-    return binding.allowed(state) ? binding.action(state) : KeyResult::Stay;
-  }
-  return unnamed;
+  const KeyBinding<State>* binding = BindingOf(table, key);
+  if (binding == nullptr) return unnamed;
+  return binding->allowed(state) ? binding->action(state) : KeyResult::Stay;
 }
 
 // The key text with the letters a..z made upper case; nothing else changes.
@@ -115,10 +125,24 @@ class Keyboard {
   char ReadCharAt(int row, int column);
   std::string WaitKeyAt(int row, int column);
 
+  // Text on the text screen until the next key: then the cells it covered are as they were
+  // before. `width` cells are covered, the text cut or filled with blanks to it.
+  void ShowUntilNextKey(int row, int column, int colour, std::string_view text, int width);
+
  private:
+  // A key has come: what stood until it goes.
+  std::string Arrived(std::string key);
+
+  struct CoveredCells {
+    int row = 0;
+    int column = 0;
+    std::vector<Cell> cells;
+  };
+
   Device& device_;
   Display& display_;
   std::string pending_;
+  std::vector<CoveredCells> covered_;
 };
 
 }  // namespace pacery

@@ -158,8 +158,11 @@ bool AskYear(Program& program, int first_year, int last_year, int& year) {
     year = digits.empty() ? 0 : std::stoi(digits);
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter && digits.empty()) return true;
-    if (c == keys::kEnter && digits.size() == kYearDigits && year >= first_year && year <= last_year)
-      return true;
+    if (c == keys::kEnter && digits.size() == kYearDigits) {
+      if (year >= first_year && year <= last_year) return true;
+      ShowRefusal(program, kPromptRow + 1,
+                  "ONLY " + std::to_string(first_year) + " TO " + std::to_string(last_year));
+    }
     if (c == keys::kBackspace && !digits.empty()) digits.pop_back();
     if (c < '0' || c > '9' || digits.size() == kYearDigits) continue;
     const bool fits = digits.size() >= 2 && digits != "19";

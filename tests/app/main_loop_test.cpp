@@ -97,5 +97,45 @@ TEST(MainLoopTest, EmptyLogKeepsAnEmptyWindow) {
   EXPECT_EQ(s.program.log.LastRun, -1);
 }
 
+// A hot key that cannot act says why on the status box's last row, until the next key.
+TEST(MainLoopTest, ARefusedHotKeySaysWhy) {
+  struct Case {
+    int runs;
+    bool races;
+    const char* keys;
+    const char* reason;
+  } cases[] = {
+      {0, false, "E", "NO RUNS YET"},     {0, false, "m", "NO RUNS YET"},     {0, false, "T", "NO RUNS YET"},
+      {0, false, "{F10}", "NO RUNS YET"}, {0, false, "R", "NO RACES YET"},    {3, false, "R", "NO RACES YET"},
+      {kMaxRuns, false, " ", "LOG FULL"}, {kMaxRuns, false, "E{Enter}I", "LOG FULL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Session s;
+    std::vector<TestRun> runs = DailyRuns(c.runs);
+    WriteLogFiles(*s.dir, runs);
+    s.Run(c.keys);
+    std::string shown = " " + std::string(c.reason);
+    shown.resize(27, ' ');
+    EXPECT_EQ(s.Text(39, 52, 27), shown);
+    EXPECT_EQ(s.ColourAt(39, 53), 15);
+    EXPECT_EQ(s.program.log.LastRun, c.runs - 1);
+  }
+  // The next key takes the reason away and does its own work; the edit screen's last
+  // prompt line comes back as it was.
+  Session empty;
+  empty.Run("E{Down}");
+  EXPECT_EQ(empty.Text(39, 52, 27), std::string(27, ' '));
+  Session full;
+  WriteLogFiles(*full.dir, DailyRuns(kMaxRuns));
+  full.Run("E{Enter}Ix");
+  EXPECT_EQ(full.Text(39, 53, 16), "INSERT NEW DATA.");
+  EXPECT_EQ(full.ColourAt(39, 53), 12);
+  // The keys that always act say nothing.
+  Session quiet;
+  quiet.Run("{Up}{PgDn}");
+  EXPECT_EQ(quiet.Text(39, 52, 27), std::string(27, ' '));
+}
+
 }  // namespace
 }  // namespace pacery

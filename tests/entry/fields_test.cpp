@@ -359,7 +359,7 @@ TEST(TimeFieldTest, TheNewRunDefaultIsRefusedAndLeavesNothingBehind) {
   EXPECT_EQ(After(kOneRun, keys)->Text(38, 53, 12), "TIME (0:01)?");
   const auto refused = After(kOneRun, keys + "{Enter}");
   EXPECT_EQ(refused->Text(38, 70, 7), "       ");
-  EXPECT_EQ(refused->Text(39, 53, 5), "     ");
+  EXPECT_EQ(refused->Text(39, 53, 25), "4:00 A MILE OR FASTER    ");  // no race prompt, the reason
   EXPECT_EQ(After(kOneRun, keys + "{Enter}5")->Text(38, 70, 7), "      5");
 }
 

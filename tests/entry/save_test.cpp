@@ -273,7 +273,8 @@ TEST(SaveChangeTest, DefaultsComeFromTheRunAsItWas) {
   // A kept time must still pass the pace check with the new distance: 33:20 over 9 miles
   // is faster than 4:00 a mile, over 8 miles it is not.
   EXPECT_EQ(After(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}9{Enter}")->Text(38, 53, 13), "TIME (33:20)?");
-  EXPECT_EQ(After(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}9{Enter}{Enter}")->Text(39, 53, 5), "     ");
+  EXPECT_EQ(After(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}9{Enter}{Enter}")->Text(39, 53, 21),
+            "4:00 A MILE OR FASTER");
   Session slower;
   slower.Start(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}8{Enter}{Enter}");
   EXPECT_EQ(slower.Text(39, 53, 5), "RACE ");

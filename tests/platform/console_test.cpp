@@ -139,6 +139,34 @@ TEST_F(KeyboardTest, ReadCharGivesZeroThenTheScanCode) {
   EXPECT_THROW(keyboard.ReadChar(), KeyScriptEnded);
 }
 
+// Text until the next key: the key gives back the cells beneath as they were (texts laid
+// over one another too), the write position and colour are never moved, and the second half
+// of an extended key is no new key.
+TEST_F(KeyboardTest, TextUntilTheNextKeyGivesTheCellsBackWhenAKeyComes) {
+  Console& console = display.console;
+  console.WriteAt(5, 10, 12, "UNDERNEATH");
+  const Console before = console;
+  console.WriteAt(20, 30, 9, "");
+  keyboard.ShowUntilNextKey(5, 8, 15, "SAID", 8);
+  keyboard.ShowUntilNextKey(5, 12, 14, "AGAIN AND MORE", 5);
+  EXPECT_EQ(console.TextAt(5, 8, 11), "SAIDAGAINAT");  // the second cut to its five cells
+  EXPECT_EQ(console.At(5, 8).colour, 15);
+  EXPECT_EQ(console.At(5, 12).colour, 14);
+  EXPECT_EQ(console.CursorRow(), 20);
+  EXPECT_EQ(console.CursorColumn(), 30);
+  EXPECT_EQ(console.Colour(), 9);
+  device.AddKeys("{Up}x");
+  EXPECT_EQ(keyboard.ReadChar(), 0);
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    EXPECT_EQ(console.At(5, column), before.At(5, column)) << column;
+  }
+  keyboard.ShowUntilNextKey(6, 1, 15, "NEXT", 4);
+  EXPECT_EQ(keyboard.ReadChar(), 72);
+  EXPECT_EQ(console.TextAt(6, 1, 4), "NEXT");
+  EXPECT_EQ(keyboard.ReadChar(), 'x');
+  EXPECT_EQ(console.TextAt(6, 1, 4), "    ");
+}
+
 TEST_F(KeyboardTest, UpperCaseChangesOnlyTheLettersAToZ) {
   EXPECT_EQ(UpperCase("azAZ09 {}`~"), "AZAZ09 {}`~");
   EXPECT_EQ(UpperCase("\xe9\x81\x9a"), "\xe9\x81\x9a");
