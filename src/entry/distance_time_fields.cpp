@@ -228,8 +228,8 @@ bool TimeField(Entry& entry) {
     if (c == keys::kEnter) {
       // A refused default leaves the field as it was, so the next digit starts afresh.
       const Stopwatch candidate = typed.Sum() == 0 ? StopwatchOf(fallback) : typed;
-      if (const std::string refused = StopwatchFault(candidate, entry.log().runs.distance[entry.WorkingSlot()]);
-          !refused.empty()) {
+      const int distance = entry.log().runs.distance[entry.WorkingSlot()];
+      if (const std::string refused = StopwatchFault(candidate, distance); !refused.empty()) {
         ShowRefusal(entry.program, kTimeRow + 1, refused);
         continue;
       }
