@@ -615,6 +615,24 @@ TEST(TerminalKeysTest, WhatAnXtermSendsBecomesTheKeysOfThePc) {
   }
 }
 
+// A terminal or multiplexer that ignores the keypad mode, or the Linux console, sends the keys
+// in forms its description does not name; through the library they are the same keys.
+TEST(TerminalKeysTest, TheOtherFormsOfTheKeysAreTheSameKeysOnEveryDescription) {
+  LocaleScope locale("C.UTF-8");
+  const std::string typed =
+      "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~\x1bOH\x1bOF"
+      "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[11~\x1b[[A\x1b[[E\x1b[21~q";
+  const std::vector<std::string> expected = {
+      keys::kUp,   keys::kDown, keys::kLeft,   keys::kRight,  keys::kHome, keys::kEnd, keys::kHome,
+      keys::kEnd,  keys::kHome, keys::kEnd,    keys::kHome,   keys::kEnd,  keys::kInsert, keys::kDelete,
+      keys::kPgUp, keys::kPgDn, keys::kF1,     keys::kF1,     keys::kF5,   keys::kF10, "q"};
+  for (const char* type : {"xterm-256color", "screen", "tmux-256color", "vt100", "linux"}) {
+    ModelTerminal terminal(43, 80, type);
+    terminal.Type(typed);
+    EXPECT_EQ(KeysOf(terminal.Screen()), expected) << type;
+  }
+}
+
 TEST(TerminalDeviceTest, WaitsBlockUntilTheDeadlineAndKeepTypedKeys) {
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal;

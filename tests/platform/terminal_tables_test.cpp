@@ -234,6 +234,40 @@ TEST(KeyTableTest, EscapeSequencesTheLibraryDidNotKnowAreDroppedWhole) {
   EXPECT_EQ(DecodeKey({KEY_UP, true}, Queue(none)), keys::kUp);
 }
 
+// Every common form of the extended keys, whatever the terminal description named: each is
+// one key, and what follows it stays to be read.
+TEST(KeyTableTest, EveryCommonFormOfTheExtendedKeys) {
+  struct Case {
+    const char* after_esc;
+    Key key;
+  } cases[] = {
+      {"[A", keys::kUp},      {"OA", keys::kUp},      {"[B", keys::kDown},    {"OB", keys::kDown},
+      {"[C", keys::kRight},   {"OC", keys::kRight},   {"[D", keys::kLeft},    {"OD", keys::kLeft},
+      {"[H", keys::kHome},    {"OH", keys::kHome},    {"[1~", keys::kHome},   {"[7~", keys::kHome},
+      {"[F", keys::kEnd},     {"OF", keys::kEnd},     {"[4~", keys::kEnd},    {"[8~", keys::kEnd},
+      {"[2~", keys::kInsert}, {"[3~", keys::kDelete}, {"[5~", keys::kPgUp},   {"[6~", keys::kPgDn},
+      {"OP", keys::kF1},      {"[11~", keys::kF1},    {"[[A", keys::kF1},     {"OQ", keys::kF2},
+      {"[12~", keys::kF2},    {"[[B", keys::kF2},     {"OR", keys::kF3},      {"[13~", keys::kF3},
+      {"[[C", keys::kF3},     {"OS", keys::kF4},      {"[14~", keys::kF4},    {"[[D", keys::kF4},
+      {"[15~", keys::kF5},    {"[[E", keys::kF5},     {"[17~", keys::kF6},    {"[18~", keys::kF7},
+      {"[19~", keys::kF8},    {"[20~", keys::kF9},    {"[21~", keys::kF10},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputCode> codes = Chars(std::string(c.after_esc) + "x");
+    EXPECT_EQ(DecodeKey({27, false}, Queue(codes)), c.key) << c.after_esc;
+    ASSERT_EQ(codes.size(), 1u) << c.after_esc;
+    EXPECT_EQ(codes[0].value, 'x') << c.after_esc;
+  }
+  // With a modifier they are other keys; cut short, no key at all.
+  for (const char* other : {"[1;5A", "[1;2P", "[3;5~", "[24~", "[[F", "[", "O"}) {
+    std::vector<InputCode> codes = Chars(other);
+    EXPECT_EQ(DecodeKey({27, false}, Queue(codes)), "") << other;
+    EXPECT_TRUE(codes.empty()) << other;
+  }
+  EXPECT_EQ(KeyText({KEY_FIND, true}), keys::kHome);
+  EXPECT_EQ(KeyText({KEY_SELECT, true}), keys::kEnd);
+}
+
 TEST(ColourMapTest, DosColoursTakeTheTerminalsNumbers) {
   // DOS: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 grey, 8..15 bright.
   // Terminal: 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white, 8..15 bright.

@@ -17,7 +17,7 @@ struct KeyRow {
   Key key;
 };
 
-constexpr std::array<KeyRow, 32> kKeyRows = {{
+constexpr std::array<KeyRow, 34> kKeyRows = {{
     {{'\r', false}, keys::kEnter},
     {{'\n', false}, keys::kEnter},
     {{KEY_ENTER, true}, keys::kEnter},
@@ -41,6 +41,9 @@ constexpr std::array<KeyRow, 32> kKeyRows = {{
     {{KEY_A3, true}, keys::kPgUp},
     {{KEY_C1, true}, keys::kEnd},
     {{KEY_C3, true}, keys::kPgDn},
+    // Home and End as the VT220 named them, which some descriptions keep for ESC [ 1 ~ and 4 ~.
+    {{KEY_FIND, true}, keys::kHome},
+    {{KEY_SELECT, true}, keys::kEnd},
     {{KEY_F(1), true}, keys::kF1},
     {{KEY_F(2), true}, keys::kF2},
     {{KEY_F(3), true}, keys::kF3},
@@ -51,6 +54,30 @@ constexpr std::array<KeyRow, 32> kKeyRows = {{
     {{KEY_F(8), true}, keys::kF8},
     {{KEY_F(9), true}, keys::kF9},
     {{KEY_F(10), true}, keys::kF10},
+}};
+
+// The forms in which terminals send the PC's extended keys, whatever the terminal's
+// description says: a multiplexer, or a terminal that ignores the keypad mode, sends the
+// arrows as ESC [ A rather than ESC O A; Home and End come in four forms; the function keys
+// as the VT100 sent them (ESC O P), as the VT220 did (ESC [ 11 ~) and as the Linux console
+// does (ESC [ [ A). Each text is what follows the ESC. Forms with a modifier (Ctrl-Up is
+// ESC [ 1 ; 5 A) are other keys, which the PC had too, and stay unknown.
+struct SequenceRow {
+  std::string_view sequence;
+  Key key;
+};
+
+constexpr std::array<SequenceRow, 39> kSequenceRows = {{
+    {"[A", keys::kUp},      {"OA", keys::kUp},      {"[B", keys::kDown},  {"OB", keys::kDown},
+    {"[C", keys::kRight},   {"OC", keys::kRight},   {"[D", keys::kLeft},  {"OD", keys::kLeft},
+    {"[H", keys::kHome},    {"OH", keys::kHome},    {"[1~", keys::kHome}, {"[7~", keys::kHome},
+    {"[F", keys::kEnd},     {"OF", keys::kEnd},     {"[4~", keys::kEnd},  {"[8~", keys::kEnd},
+    {"[2~", keys::kInsert}, {"[3~", keys::kDelete}, {"[5~", keys::kPgUp}, {"[6~", keys::kPgDn},
+    {"OP", keys::kF1},      {"[11~", keys::kF1},    {"[[A", keys::kF1},   {"OQ", keys::kF2},
+    {"[12~", keys::kF2},    {"[[B", keys::kF2},     {"OR", keys::kF3},    {"[13~", keys::kF3},
+    {"[[C", keys::kF3},     {"OS", keys::kF4},      {"[14~", keys::kF4},  {"[[D", keys::kF4},
+    {"[15~", keys::kF5},    {"[[E", keys::kF5},     {"[17~", keys::kF6},  {"[18~", keys::kF7},
+    {"[19~", keys::kF8},    {"[20~", keys::kF9},    {"[21~", keys::kF10},
 }};
 
 constexpr int kEsc = 27;
@@ -82,6 +109,29 @@ void SkipControlString(const PendingCodes& pending) {
       return;
     }
   }
+}
+
+bool IsFinal(int value) { return value >= 64 && value <= 126; }
+
+// A control sequence (ESC [) or a single shift (ESC O) read to its end and looked up among
+// the forms of the extended keys; anything else it may be is dropped whole.
+std::string SequenceKey(InputCode introducer, const PendingCodes& pending) {
+  std::string text(1, static_cast<char>(introducer.value));
+  for (int i = 0; i < kLongestSequence; ++i) {
+    const auto code = pending();
+    if (!code || code->function_key) return {};
+    if (code->value > kLastPrintable) {
+      SkipControlSequence(pending);
+      return {};
+    }
+    text += static_cast<char>(code->value);
+    // ESC O takes one character; ESC [ ends at its final one, but the Linux console's
+    // ESC [ [ takes one more.
+    if (introducer.value == 'O' || (IsFinal(code->value) && text != "[[")) break;
+  }
+  const auto row = std::find_if(kSequenceRows.begin(), kSequenceRows.end(),
+                                [&](const SequenceRow& r) { return r.sequence == text; });
+  return row != kSequenceRows.end() ? std::string(row->key) : std::string();
 }
 
 void SkipEscapeTail(InputCode introducer, const PendingCodes& pending) {
@@ -123,6 +173,7 @@ std::string DecodeKey(InputCode first, const PendingCodes& pending) {
   if (first.function_key || first.value != kEsc) return KeyText(first);
   const auto next = pending();
   if (!next) return KeyText(first);
+  if (!next->function_key && (next->value == '[' || next->value == 'O')) return SequenceKey(*next, pending);
   SkipEscapeTail(*next, pending);
   return {};
 }

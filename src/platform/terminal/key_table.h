@@ -22,9 +22,11 @@ std::string KeyText(InputCode code);
 using PendingCodes = std::function<std::optional<InputCode>()>;
 
 // The key text of a code read from the terminal. An Esc with nothing straight behind it is
-// the Esc key; with more behind it, it opened an escape sequence the library did not know
-// (a key Pacery has no use for, or a late answer of the terminal), which is read to its end
-// and dropped, so that it never acts as Esc and a string of letters.
+// the Esc key; with more behind it, it opened an escape sequence the library did not know.
+// Every common form of the arrows, Home, End, Insert, Delete, PgUp, PgDn and F1 to F10 gives
+// its key, whatever the terminal's description says; any other sequence (a key Pacery has
+// no use for, a late answer of the terminal) is read to its end and dropped, so that it
+// never acts as Esc and a string of letters.
 std::string DecodeKey(InputCode first, const PendingCodes& pending);
 
 }  // namespace pacery
