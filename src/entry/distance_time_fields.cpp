@@ -2,11 +2,11 @@
 // picture that grows with its stage (whole miles, point, tenths, hundredths), with H, M and
 // K for a half marathon, a marathon and kilometres; the time as h:mm:ss with the digits
 // coming in from the right like a stopwatch, refused at 4:00 a mile or faster.
-#include <array>
 #include <cmath>
 #include <string>
 
 #include "entry/entry_fields.h"
+#include "store/distance_typing.h"
 #include "store/format.h"
 #include "store/run_checks.h"
 #include "store/units.h"
@@ -21,19 +21,6 @@ constexpr int kDefaultDistance = 300;
 constexpr int kDefaultTime = 1;
 constexpr int kAcceptedDistanceBlanks = 14;
 constexpr int kTimeRowBlanks = 25;
-
-// Stages of the distance: nothing typed yet, whole miles, point, tenths, hundredths.
-constexpr int kNothingTyped = -1;
-constexpr int kWholeMiles = 0;
-constexpr int kPoint = 1;
-constexpr int kTenths = 2;
-constexpr int kHundredths = 3;
-constexpr std::array<std::string_view, 4> kStagePictures = {"##   ", "##.  ", "##.# ", "##.##"};
-
-struct DistanceTyping {
-  int value = 0;  // hundredths of a mile
-  int stage = kNothingTyped;
-};
 
 // The stopwatch: minutes and seconds are two-digit counters while typing.
 struct Stopwatch {
@@ -59,73 +46,6 @@ int DefaultDistance(Entry& entry) {
 
 int DefaultTime(Entry& entry) {
   return entry.mode == 'C' ? entry.log().runs.time[entry.q] : kDefaultTime;
-}
-
-void TypeDistanceDigit(DistanceTyping& typing, int d) {
-  switch (typing.stage) {
-    case kNothingTyped:
-      typing.value = d * 100;
-      typing.stage = kWholeMiles;
-      break;
-    case kWholeMiles:
-      if (typing.value < 1000) typing.value = typing.value * 10 + d * 100;
-      break;
-    case kPoint:
-      typing.value += d * 10;
-      typing.stage = kTenths;
-      break;
-    case kTenths:
-      typing.value += d;
-      typing.stage = kHundredths;
-      break;
-    default:
-      break;
-  }
-}
-
-void BackspaceDistance(DistanceTyping& typing) {
-  switch (typing.stage) {
-    case kWholeMiles:
-      typing.value = (typing.value / 1000) * 100;
-      if (typing.value == 0) typing.stage = kNothingTyped;
-      break;
-    case kPoint:
-      typing.stage = kWholeMiles;
-      break;
-    case kTenths:
-      typing.stage = kPoint;
-      typing.value = (typing.value / 100) * 100;
-      break;
-    case kHundredths:
-      typing.stage = kTenths;
-      typing.value = (typing.value / 10) * 10;
-      break;
-    default:
-      break;
-  }
-}
-
-std::string TypedDistance(const DistanceTyping& typing) {
-  if (typing.stage == kNothingTyped) return {};
-  return FormatMask(kStagePictures[static_cast<std::size_t>(typing.stage)], MilesOf(typing.value));
-}
-
-// The distance a key accepts, or 0 when the key does not end the field. A bare Enter takes
-// the default, provided it is a distance the field itself could have stored.
-int AcceptedDistance(const DistanceTyping& typing, char c, int fallback) {
-  switch (c) {
-    case keys::kEnter:
-      if (typing.value != 0) return typing.value;
-      return DistanceFits(fallback) ? fallback : 0;
-    case 'H':
-      return kHalfMarathonHundredths;
-    case 'M':
-      return kMarathonHundredths;
-    case 'K':
-      return typing.value > 0 ? KilometresToHundredths(typing.value) : 0;
-    default:
-      return 0;
-  }
 }
 
 // Right behind the last figure typed; before the first, where the first whole mile will show.
@@ -194,13 +114,15 @@ bool DistanceField(Entry& entry) {
   Console& console = entry.console();
   const int fallback = DefaultDistance(entry);
   ShowPrompt(console, kDistanceRow, "MILES ", DistancePicture(fallback, "(#.##)?", "(##.##)?"));
-  DistanceTyping typing;
+  // A bare Enter takes the default, provided it is a distance the field itself could have stored.
+  DistanceTyping typing({.starts_empty = true, .fallback = DistanceFits(fallback) ? fallback : 0});
   for (;;) {
-    const std::string typed = TypedDistance(typing);
+    const std::string typed = typing.Shown();
     ShowTyped(console, kDistanceRow, typed, kDistanceWidth);
     const char c = ReadUpperChar(entry.program, kDistanceRow, DistanceCursorColumn(typed));
     if (c == keys::kEsc) return Abandon(entry);
-    if (const int accepted = AcceptedDistance(typing, c, fallback); accepted > 0) {
+    if (typing.Type(c) == KeyResult::Accept) {
+      const int accepted = typing.Distance();
       entry.log().runs.distance[entry.WorkingSlot()] = static_cast<std::int16_t>(accepted);
       console.WriteAt(
           kDistanceRow, kStatusTextColumn, kNormalColour,
@@ -209,9 +131,6 @@ bool DistanceField(Entry& entry) {
     }
     // Only a default the log cannot take (from another program's file) refuses Enter.
     if (c == keys::kEnter) ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback));
-    if (c >= '0' && c <= '9') TypeDistanceDigit(typing, c - '0');
-    if (c == '.' && typing.stage == kWholeMiles) typing.stage = kPoint;
-    if (c == keys::kBackspace) BackspaceDistance(typing);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "reports/report_screens.h"
 #include "reports/reports.h"
 #include "store/colours.h"
+#include "store/distance_typing.h"
 #include "store/format.h"
 #include "store/units.h"
 
@@ -41,7 +42,7 @@ constexpr int kPromptRow = 3;
 constexpr int kPromptColumn = 5;
 constexpr int kTypedColumn = 21;
 constexpr int kArrowsColumn = 49;
-constexpr int kMostForSecondDigit = 700;  // a second whole-mile digit only after 0..7
+constexpr int kLargestFirstDigit = 7;
 
 constexpr float kKilometreTenthsPerHundredth = 0.1609344f;
 constexpr float kFiveKilometres = 310.685f;  // hundredths of a mile
@@ -108,67 +109,21 @@ void DrawChartFrame(Console& console) {
   console.WriteAt(6, 61, kNormalColour, "MARK");
 }
 
-// The distance being typed: whole miles, then the point, then up to two decimals.
-struct DistanceEntry {
-  int d = 0;  // hundredths of a mile
-  int state = 0;
-};
-
-KeyResult TypeDistance(DistanceEntry& entry, char c) {
-  int& d = entry.d;
-  int& state = entry.state;
-  switch (c) {
-    case 'H':
-      d = kHalfMarathonHundredths;
-      return KeyResult::Accept;
-    case 'M':
-      d = kMarathonHundredths;
-      return KeyResult::Accept;
-    case 'K':
-      if (d == 0) return KeyResult::Stay;
-      d = KilometresToHundredths(d);
-      return KeyResult::Accept;
-    case keys::kEnter:
-      return d > 0 ? KeyResult::Accept : KeyResult::Stay;
-    case keys::kEsc:
-      d = 0;
-      return KeyResult::Leave;
-    case '.':
-      if (state == 0) state = 1;
-      return KeyResult::Stay;
-    case keys::kBackspace:
-      if (state == 0) d = d / 1000 * 100;
-      if (state == 2) d = d / 100 * 100;
-      if (state == 3) d = d / 10 * 10;
-      if (state > 0) --state;
-      return KeyResult::Stay;
-    default:
-      break;
-  }
-  if (c < '0' || c > '9') return KeyResult::Stay;
-  const int digit = c - '0';
-  if (state == 0 && d <= kMostForSecondDigit) d = 10 * d + 100 * digit;
-  if (state == 1) d += 10 * digit;
-  if (state == 2) d += digit;
-  if (state == 1 || state == 2) ++state;
-  return KeyResult::Stay;
-}
-
 // Asks for the distance; 0 when the runner leaves with Esc.
 int AskDistance(Program& program) {
-  static constexpr std::array<std::string_view, 4> kTypedMasks = {"##   ", "##.  ", "##.# ", "##.##"};
   Console& console = program.console();
   console.WriteAt(kPromptRow, kPromptColumn, kNormalColour, "HOW MANY MILES?");
-  DistanceEntry entry;
+  // The chart starts at 0 whole miles and has no default; a second whole-mile digit only
+  // after 0..7, so the chart's distances stay below 80 miles.
+  DistanceTyping typing({.starts_empty = false, .fallback = 0, .largest_first_digit = kLargestFirstDigit});
   for (;;) {
-    const float miles = static_cast<float>(entry.d) / 100.0f;
-    const std::string typed = FormatMask(kTypedMasks[static_cast<std::size_t>(entry.state)], miles);
+    const std::string typed = typing.Shown();
     console.WriteAt(kPromptRow, kTypedColumn, kBrightColour, typed);
     // The cursor stands right behind the last figure shown.
     const int cursor_column = kTypedColumn + static_cast<int>(typed.find_last_not_of(' ') + 1);
     const char c = UpperCase(std::string(1, program.keyboard().ReadCharAt(kPromptRow, cursor_column)))[0];
-    const KeyResult result = TypeDistance(entry, c);
-    if (result == KeyResult::Accept) return entry.d;
+    const KeyResult result = typing.Type(c);
+    if (result == KeyResult::Accept) return typing.Distance();
     if (result == KeyResult::Leave) return 0;
   }
 }
