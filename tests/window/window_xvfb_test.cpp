@@ -230,7 +230,8 @@ class WindowInXServer : public ::testing::Test {
 
   void StartPacery(std::vector<std::string> words = {}) {
     words.insert(words.begin(), {PACERY_BINARY, "--window"});
-    pacery_ = std::make_unique<Child>(words, std::vector<std::string>{"DISPLAY=" + server_->Name()}, dir_.Path());
+    pacery_ = std::make_unique<Child>(words, std::vector<std::string>{"DISPLAY=" + server_->Name()}, dir_.Path(),
+                                      messages_.Path() + "/stderr");
     ASSERT_TRUE(pacery_->Started());
     const auto window = FindPaceryWindow(*server_->Connection());
     ASSERT_TRUE(window.has_value()) << "the window did not appear";
@@ -262,7 +263,11 @@ class WindowInXServer : public ::testing::Test {
   // Asks the window to close, as a window manager's close button does.
   void CloseWindow() { server_->Connection()->AskToClose(window_); }
 
+  // What Pacery wrote to standard error, to show when a test fails.
+  std::string Messages() const { return messages_.Read("stderr"); }
+
   TempDir dir_;
+  TempDir messages_;
   std::unique_ptr<XServer> server_;
   std::unique_ptr<Child> pacery_;
   unsigned long window_ = 0;
@@ -278,7 +283,7 @@ TEST_F(WindowInXServer, MainScreenChartAndHelpArePixelForPixelTheHeadlessPicture
   Type({"F1"});
   ExpectWindowShows(ExpectedPictures("{F1}"));
   Type({"Escape", "Escape"});
-  EXPECT_EQ(pacery_->WaitForExit(), 0);
+  EXPECT_EQ(pacery_->WaitForExit(), 0) << Messages();
 }
 
 TEST_F(WindowInXServer, AnIdleWindowWaitsWithoutSpinning) {
@@ -298,7 +303,7 @@ TEST_F(WindowInXServer, ClosingTheWindowInTheMiddleOfAnEntryChangesNoFile) {
   Type({"space", "Return", "Return", "5", "Return"});
   ExpectWindowShows(ExpectedPictures(" {Enter}{Enter}5{Enter}"));
   CloseWindow();
-  EXPECT_EQ(pacery_->WaitForExit(), 0);
+  EXPECT_EQ(pacery_->WaitForExit(), 0) << Messages();
   EXPECT_EQ(dir_.Read("PACERY.RUN"), runs_before);
   EXPECT_EQ(dir_.Read("RACES.RUN"), races_before);
   EXPECT_FALSE(dir_.Exists("PACERY.JNL"));

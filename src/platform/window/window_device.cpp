@@ -139,11 +139,9 @@ class WindowDevice : public Device {
   }
 
   // Closing the window ends Pacery as Esc on the main screen does: every change is on disk
-  // already, and an entry under way is abandoned.
-  [[noreturn]] void CloseAndEnd() {
-    Close();
-    std::exit(0);
-  }
+  // already, and an entry under way is abandoned. The window is going anyway; tearing it down
+  // here would race the window system's last messages to it, so the connection's end takes it.
+  [[noreturn]] void CloseAndEnd() { std::exit(0); }
 
   SDL_Window* window_ = nullptr;
   bool aspect_ = false;
