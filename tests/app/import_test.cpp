@@ -17,6 +17,7 @@
 namespace pacery {
 namespace {
 
+using testing::ExecProgram;
 using testing::ProgramRun;
 using testing::RunProgram;
 using testing::TempDir;
@@ -245,14 +246,7 @@ std::string ErrorOnTerminal(const std::string& directory, const std::vector<std:
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
-    std::vector<char*> argv;
-    std::string program = PACERY_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies(args);
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecProgram(args);
   }
   std::string shown;
   char buffer[4096];

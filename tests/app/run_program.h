@@ -28,6 +28,18 @@ inline std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
+// In a child process: becomes pacery with `args`, or ends with status 127.
+[[noreturn]] inline void ExecProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = PACERY_PROGRAM;
+  argv.push_back(program.data());
+  std::vector<std::string> copies(args);
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
 // Runs pacery with `args` in `directory`; standard input is empty, standard error a file
 // (so never a terminal), and TZ as the caller set it.
 inline ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args) {
@@ -43,14 +55,7 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    std::vector<char*> argv;
-    std::string program = PACERY_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies(args);
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecProgram(args);
   }
   ProgramRun run;
   int status = 0;
