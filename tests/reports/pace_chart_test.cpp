@@ -13,39 +13,26 @@
 namespace pacery {
 namespace {
 
-using testing::Code;
-using testing::Codes;
+using testing::Cp437;
 using testing::Session;
 using testing::ExpectCells;
 using testing::SpanColour;
 using testing::TestRun;
-
-// A frame rule of the chart: four groups of 7 and 9 cells with a single divider inside and
-// a double one between them.
-std::string ChartRule(int left, int fill, int divider, int group_end, int right) {
-  std::string text = Code(left);
-  for (int group = 0; group < 4; ++group) {
-    text += Codes({{fill, 7}, {divider, 1}, {fill, 9}});
-    text += Code(group == 3 ? right : group_end);
-  }
-  return text;
-}
 
 TEST(PaceChartTest, FixedPartsAndThePrompt) {
   Session s;
   s.Run("P");
   EXPECT_EQ(s.Text(1, 35, 10), "PACE CHART");
   EXPECT_EQ(s.ColourAt(1, 35), 15);
-  EXPECT_EQ(s.Text(5, 4, 73), ChartRule(201, 205, 209, 203, 187));
-  EXPECT_EQ(s.Text(7, 4, 73), ChartRule(199, 196, 197, 215, 182));
-  EXPECT_EQ(s.Text(43, 4, 73), ChartRule(200, 205, 207, 202, 188));
-  const std::string pace_group = Code(186) + "  PACE " + Code(179) + "   TIME  ";
-  EXPECT_EQ(s.Text(6, 4, 73), pace_group + pace_group + pace_group + Code(186) + "  MARK " + Code(179) +
-                                  "   TIME  " + Code(186));
-  const std::string empty_group = Code(186) + std::string(7, ' ') + Code(179) + std::string(9, ' ');
+  // Four groups of 7 and 9 cells, a single divider inside and a double one between them.
+  EXPECT_EQ(s.Text(5, 4, 73), Cp437("╔═══════╤═════════╦═══════╤═════════╦═══════╤═════════╦═══════╤═════════╗"));
+  EXPECT_EQ(s.Text(6, 4, 73), Cp437("║  PACE │   TIME  ║  PACE │   TIME  ║  PACE │   TIME  ║  MARK │   TIME  ║"));
+  EXPECT_EQ(s.Text(7, 4, 73), Cp437("╟───────┼─────────╫───────┼─────────╫───────┼─────────╫───────┼─────────╢"));
   for (int row : {8, 30, 42}) {
-    EXPECT_EQ(s.Text(row, 4, 73), empty_group + empty_group + empty_group + empty_group + Code(186)) << row;
+    EXPECT_EQ(s.Text(row, 4, 73),
+              Cp437("║       │         ║       │         ║       │         ║       │         ║")) << row;
   }
+  EXPECT_EQ(s.Text(43, 4, 73), Cp437("╚═══════╧═════════╩═══════╧═════════╩═══════╧═════════╩═══════╧═════════╝"));
   EXPECT_EQ(SpanColour(s, 5, 4, 73), 7);
   EXPECT_EQ(SpanColour(s, 43, 4, 73), 7);
   EXPECT_EQ(s.Text(3, 5, 15), "HOW MANY MILES?");
@@ -155,7 +142,7 @@ TEST(PaceChartTest, HalfMarathonMarkAndSplits) {
   EXPECT_EQ(s.ColourAt(28, 42), 11);
   EXPECT_EQ(s.Text(42, 42, 5), "10:10");
   // The mark is 8:26 per mile; its splits, mile and kilometre marks in their colours.
-  EXPECT_EQ(s.Text(25, 24, 15), " 8:26 " + Code(179) + " 1:50:34");
+  EXPECT_EQ(s.Text(25, 24, 15), Cp437(" 8:26 │ 1:50:34"));
   struct Split {
     int column;
     const char* label;
@@ -178,7 +165,7 @@ TEST(PaceChartTest, HalfMarathonMarkAndSplits) {
     EXPECT_EQ(SpanColour(s, row, 68, 7), split.colour) << row;
     ++row;
   }
-  EXPECT_EQ(s.Text(row, 59, 16), std::string(7, ' ') + Code(179) + std::string(8, ' '));
+  EXPECT_EQ(s.Text(row, 59, 16), Cp437("       │        "));
 }
 
 TEST(PaceChartTest, ArrowsMoveTheMarkAndWrap) {
@@ -259,8 +246,8 @@ TEST(PaceChartTest, NineHoursOrMoreShowsAsSuch) {
   WriteLogFiles(*s.dir, {{1994, 3, 1, 4000, 14400, ""}});
   s.Run("P79.99{Enter}");
   EXPECT_EQ(s.Text(8, 14, 7), "5:19:58");  // 4:00 per mile
-  EXPECT_EQ(s.Text(20, 42, 15), " 6:44 " + Code(179) + " 8:58:36");
-  EXPECT_EQ(s.Text(21, 42, 15), " 6:46 " + Code(179) + " > 9 HRS");
+  EXPECT_EQ(s.Text(20, 42, 15), Cp437(" 6:44 │ 8:58:36"));
+  EXPECT_EQ(s.Text(21, 42, 15), Cp437(" 6:46 │ > 9 HRS"));
   EXPECT_EQ(s.Text(42, 50, 7), "> 9 HRS");
 }
 

@@ -9,8 +9,7 @@
 namespace pacery {
 namespace {
 
-using testing::Code;
-using testing::Codes;
+using testing::Cp437;
 using testing::Session;
 using testing::ExpectCells;
 using testing::SpanColour;
@@ -21,9 +20,7 @@ using testing::TestRun;
 std::string RaceRow(const std::string& date, std::string description, const std::string& miles,
                     const std::string& time, const std::string& pace) {
   description.resize(19, ' ');
-  const std::string bar = Code(179);
-  return Code(186) + " " + date + bar + " " + description + " " + bar + " " + miles + " " + bar + " " + time +
-         " " + bar + pace + " " + Code(186);
+  return Cp437("║ " + date + "│ " + description + " │ " + miles + " │ " + time + " │" + pace + " ║");
 }
 
 std::vector<TestRun> MixedRaces() {
@@ -80,8 +77,8 @@ TEST(RaceStatisticsTest, FixedPartsAndLegends) {
       {8, 59, "15 MILES OR HIGHER", 12},
       {10, 59, "PgUp  LAST 30 RACES", 7},
       {11, 59, "PgDn  NEXT 30 RACES", 7},
-      {12, 59, Code(24) + "     LAST RACE", 7},
-      {13, 59, Code(25) + "     NEXT RACE", 7},
+      {12, 59, Cp437("↑     LAST RACE"), 7},
+      {13, 59, Cp437("↓     NEXT RACE"), 7},
       // One line for every year from the first race's to the last's, 1994 and 1995 too.
       {15, 59, "1993 RACES", 11},
       {16, 59, "1994 RACES", 10},
@@ -199,7 +196,7 @@ TEST(RaceStatisticsTest, YearRangeAndLegendAcrossManyYears) {
     Session s;
     WriteLogFiles(*s.dir, c.races);
     s.Run("R");
-    EXPECT_EQ(s.Text(4, 2, 9), c.range + "\xB3");
+    EXPECT_EQ(s.Text(4, 2, 9), Cp437(c.range + "│"));
     const int last_year = c.first_legend_year + c.last_legend_row - 15;
     EXPECT_EQ(s.Text(15, 59, 10), std::to_string(c.first_legend_year) + " RACES");
     EXPECT_EQ(s.Text(c.last_legend_row, 59, 10), std::to_string(last_year) + " RACES");

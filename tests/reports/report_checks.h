@@ -1,24 +1,12 @@
-// Expected cells of the report screens, written the way their layouts are given: runs of
-// code page 437 codes ("201, 8 x 205, 209") and the one colour a stretch of cells shares.
+// Checks the report tests share beyond the readable rows of the screen check: the one colour
+// a stretch of cells shares, and the main screen standing again after a report.
 #pragma once
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 
 #include "support/session.h"
 
 namespace pacery::testing {
-
-// {code, count} pairs in order: Codes({{201, 1}, {205, 8}, {209, 1}}).
-inline std::string Codes(std::initializer_list<std::pair<int, int>> runs) {
-  std::string text;
-  for (const auto& [code, count] : runs)
-    text.append(static_cast<std::size_t>(count), static_cast<char>(code));
-  return text;
-}
-
-inline std::string Code(int code) { return std::string(1, static_cast<char>(code)); }
 
 // The colour of `length` cells from a position when they all share one, else -1.
 inline int SpanColour(const Session& s, int row, int column, int length) {

@@ -9,8 +9,7 @@
 namespace pacery {
 namespace {
 
-using testing::Code;
-using testing::Codes;
+using testing::Cp437;
 using testing::Session;
 using testing::ExpectCells;
 using testing::SpanColour;
@@ -20,9 +19,7 @@ using testing::TestRun;
 std::string SummaryRow(const std::string& mark, const std::string& miles, const std::string& runs,
                        const std::string& time, const std::string& date, const std::string& pace,
                        const std::string& average) {
-  const std::string bar = Code(179);
-  return Code(186) + mark + miles + " " + bar + runs + " " + bar + " " + time + " " + bar + " " + date + " " +
-         bar + " " + pace + " " + bar + average + " " + Code(186);
+  return Cp437("║" + mark + miles + " │" + runs + " │ " + time + " │ " + date + " │ " + pace + " │" + average + " ║");
 }
 
 const std::string kBlankRow =
@@ -106,7 +103,7 @@ TEST(TrainingStatisticsTest, FixedPartsAndLegends) {
       {5, 56, " 6 TO 8.99 MILES", 10},          {6, 56, " 9 TO 11.99 MILES", 9},
       {7, 56, " 12 TO 14.99 MILES", 13},        {8, 57, "15 MILES OR HIGHER", 12},
       {10, 57, "PgUp  LAST 30 RACES", 7},       {11, 57, "PgDn  NEXT 30 RACES", 7},
-      {12, 57, Code(24) + "     LAST RACE", 7}, {13, 57, Code(25) + "     NEXT RACE", 7},
+      {12, 57, Cp437("↑     LAST RACE"), 7}, {13, 57, Cp437("↓     NEXT RACE"), 7},
       {15, 56, " 1  1 OR MORE TIMES RUN", 15},  // the class in use, marked
       {16, 57, "2  2 OR MORE TIMES RUN", 7},    {17, 57, "3  3 OR MORE TIMES RUN", 7},
       {18, 57, "4  4 OR MORE TIMES RUN", 7},    {19, 57, "5  5 OR MORE TIMES RUN", 7},
