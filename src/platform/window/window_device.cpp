@@ -31,7 +31,10 @@ struct ShownState {
 class WindowDevice : public Device {
  public:
   WindowDevice(SDL_Window* window, bool aspect) : window_(window), aspect_(aspect) {}
-  ~WindowDevice() override { Close(); }
+  // The window goes with the program's connection to the window system when the program
+  // ends: tearing it down before then races the window system's last messages to it, which
+  // the X library answers by ending the program with status 1.
+  ~WindowDevice() override = default;
   WindowDevice(const WindowDevice&) = delete;
   WindowDevice& operator=(const WindowDevice&) = delete;
 
@@ -132,15 +135,8 @@ class WindowDevice : public Device {
     }
   }
 
-  void Close() {
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    SDL_Quit();
-  }
-
   // Closing the window ends Pacery as Esc on the main screen does: every change is on disk
-  // already, and an entry under way is abandoned. The window is going anyway; tearing it down
-  // here would race the window system's last messages to it, so the connection's end takes it.
+  // already, and an entry under way is abandoned.
   [[noreturn]] void CloseAndEnd() { std::exit(0); }
 
   SDL_Window* window_ = nullptr;
