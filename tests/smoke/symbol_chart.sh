@@ -18,24 +18,14 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-tm() { tmux -L "$socket" "$@"; }
+. "$(dirname "$0")/tmux_pane.sh"
+target=chart
 
 fail() {
   echo "FAIL: $*" >&2
   echo "--- pane ---" >&2
   cat "$work/capture.txt" >&2 || true
   exit 1
-}
-
-# Waits up to $2 seconds for the pane to show the text $1.
-wait_for_text() {
-  tries=$(($2 * 5))
-  while [ "$tries" -gt 0 ]; do
-    if tm capture-pane -p -t chart | grep -qF -- "$1"; then return 0; fi
-    sleep 0.2
-    tries=$((tries - 1))
-  done
-  return 1
 }
 
 . "$(dirname "$0")/chart_log.sh"

@@ -19,24 +19,13 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-tm() { tmux -L "$socket" "$@"; }
+. "$(dirname "$0")/tmux_pane.sh"
 
 fail() {
   echo "FAIL: $*" >&2
   echo "--- pane $target ---" >&2
   tm capture-pane -p -t "$target" >&2 || true
   exit 1
-}
-
-# Waits up to $2 seconds for the pane to show the text $1.
-wait_for_text() {
-  tries=$(($2 * 5))
-  while [ "$tries" -gt 0 ]; do
-    if tm capture-pane -p -t "$target" | grep -qF -- "$1"; then return 0; fi
-    sleep 0.2
-    tries=$((tries - 1))
-  done
-  return 1
 }
 
 # Waits up to $2 seconds for a tmux format of the pane to read $1.
