@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "store/csv_export.h"
 #include "store/datafiles.h"
+#include "store/format.h"
 
 namespace pacery {
 

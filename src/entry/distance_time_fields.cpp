@@ -60,16 +60,13 @@ std::string DistancePicture(int hundredths, std::string_view short_mask, std::st
 
 // "1:02:03" from an hour on, else " 5:07" or "25:30", for the prompt and the accepted time.
 std::string DefaultTimeText(int t) {
-  const std::string minutes = t >= 3600 ? FormatMask("(#", t / 3600) + ":" + TwoDigits((t % 3600) / 60)
-                                        : FormatMask(t / 60 < 10 ? "(#" : "(##", t / 60);
-  return minutes + ":" + TwoDigits(t % 60) + ")?";
+  const std::string time =
+      t >= 3600 ? HoursField(t) : FormatMask(t / 60 < 10 ? "#" : "##", t / 60) + ":" + TwoDigits(t % 60);
+  return "(" + time + ")?";
 }
 
 std::string AcceptedTimeText(int t) {
-  if (t >= 3600) {
-    return FormatMask("#", t / 3600) + ":" + TwoDigits((t % 3600) / 60) + ":" + TwoDigits(t % 60);
-  }
-  return FormatMask("##", t / 60) + ":" + TwoDigits(t % 60);
+  return t >= 3600 ? HoursField(t) : FormatMask("##", t / 60) + ":" + TwoDigits(t % 60);
 }
 
 // The typed digits standing right-aligned in seven places: 5, 12, 1:23, 12:34, 1:23:45.

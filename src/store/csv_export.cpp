@@ -33,13 +33,6 @@ std::string TwoDecimals(long long hundredths) {
   return Signed(hundredths, std::to_string(magnitude / 100) + "." + TwoDigits(static_cast<int>(magnitude % 100)));
 }
 
-// Hours always, minutes and seconds in two digits.
-std::string HoursMinutesSeconds(long long seconds) {
-  const long long t = std::llabs(seconds);
-  return Signed(seconds, std::to_string(t / 3600) + ":" + TwoDigits(static_cast<int>(t % 3600 / 60)) + ":" +
-                             TwoDigits(static_cast<int>(t % 60)));
-}
-
 std::string IsoDate(int year, int month, int day) {
   const auto two = [](int n) { return n >= 0 && n < 10 ? "0" + std::to_string(n) : std::to_string(n); };
   return std::to_string(year) + "-" + two(month) + "-" + two(day);

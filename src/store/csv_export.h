@@ -12,10 +12,9 @@ namespace pacery {
 inline constexpr std::string_view kCsvHeader = "date,miles,km,time,pace,race";
 
 // The forms of the fields, also used wherever a run is reported as text: "2026-12-20",
-// hundredths as "6.20", seconds as "0:52:23".
+// hundredths as "6.20"; the time is format.h's HoursMinutesSeconds ("0:52:23").
 std::string IsoDate(int year, int month, int day);
 std::string TwoDecimals(long long hundredths);
-std::string HoursMinutesSeconds(long long seconds);
 
 // One field as CSV writes it.
 std::string CsvField(std::string_view text);

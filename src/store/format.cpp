@@ -3,12 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "store/dates.h"
 
 namespace pacery {
 
 namespace {
+
+// Written in front of a value too wide for its field, which then grows.
+constexpr char kGrownField = '%';
+constexpr long long kSecondsPerHour = 3600;
+constexpr long long kTenHours = 10 * kSecondsPerHour;
 
 struct MaskParts {
   std::string_view before;
@@ -82,7 +88,7 @@ std::string Render(std::string_view mask, bool negative, const std::string& inte
   if (text.size() <= parts.field.size()) {
     text.insert(0, parts.field.size() - text.size(), ' ');
   } else {
-    text.insert(0, "%");
+    text.insert(text.begin(), kGrownField);
   }
   return std::string(parts.before) + text + std::string(parts.after);
 }
@@ -154,23 +160,30 @@ std::string YearRange(int first_year, int last_year) {
   return FormatMask("####", first_year) + "-" + TwoDigits(((last_year % 100) + 100) % 100);
 }
 
-namespace {
-std::string HoursForm(long long t) {
-  return FormatMask("#", t / 3600) + ":" + TwoDigits(static_cast<int>((t % 3600) / 60)) + ":" +
-         TwoDigits(static_cast<int>(t % 60));
+std::string HoursMinutesSeconds(long long seconds) {
+  const long long t = std::llabs(seconds);
+  return (seconds < 0 ? "-" : "") + std::to_string(t / kSecondsPerHour) + ":" +
+         TwoDigits(static_cast<int>(t % kSecondsPerHour / 60)) + ":" + TwoDigits(static_cast<int>(t % 60));
 }
+
+std::string HoursField(long long seconds) {
+  const std::string text = HoursMinutesSeconds(seconds);
+  return seconds >= kTenHours ? kGrownField + text : text;
+}
+
+namespace {
 std::string MinutesForm(long long t) {
   return FormatMask("  ##", t / 60) + ":" + TwoDigits(static_cast<int>(t % 60));
 }
 }  // namespace
 
 std::string RunListTime(int seconds) {
-  return seconds > 3600 ? HoursForm(seconds) : MinutesForm(seconds);
+  return seconds > kSecondsPerHour ? HoursField(seconds) : MinutesForm(seconds);
 }
 
 std::string ClockTime(long long seconds) {
   if (seconds >= 32400) return "> 9 HRS";
-  return seconds >= 3600 ? HoursForm(seconds) : MinutesForm(seconds);
+  return seconds >= kSecondsPerHour ? HoursField(seconds) : MinutesForm(seconds);
 }
 
 int PaceSeconds(int seconds, int hundredths) {

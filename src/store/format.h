@@ -29,6 +29,12 @@ std::string ListDay(std::int32_t code);
 std::string LongDate(std::int32_t code);
 // "1994" or "1993-94"; the last year always in two digits ("1999-00").
 std::string YearRange(int first_year, int last_year);
+// Whole hours, then minutes and seconds in two digits, as text that is read back: 3909 as
+// "1:05:09", 36000 as "10:00:00", -60 as "-0:01:00".
+std::string HoursMinutesSeconds(long long seconds);
+// The same with the hours in a field of one place, as the screens show it: from ten hours
+// on the field grows behind a '%' ("%10:00:00"), as every masked field does.
+std::string HoursField(long long seconds);
 // Elapsed time in 7 places: "1:05:09" from 3601 seconds on, else "  45:00".
 std::string RunListTime(int seconds);
 // A computed time in 7 places: "> 9 HRS" from 9 hours, "1:00:00" from one hour, else "  45:00".

@@ -50,6 +50,8 @@ TEST(DisplayFormTest, TimesPacesDistancesAndTotals) {
       {SpanTotalText(1235), " 12.4"},     {SpanTotalText(1234), " 12.3"},    {SpanTotalText(130), "  1.3"},
       {RunListTime(3600), "  60:00"},     {RunListTime(3601), "1:00:01"},    {RunListTime(59), "   0:59"},
       {RunListTime(32399), "8:59:59"},    {RunListTime(307), "   5:07"},   {RunListTime(3909), "1:05:09"},
+      {RunListTime(36000), "%10:00:00"},  {HoursMinutesSeconds(36000), "10:00:00"},
+      {HoursMinutesSeconds(-60), "-0:01:00"}, {HoursMinutesSeconds(52), "0:00:52"},
       {ClockTime(3600), "1:00:00"},       {ClockTime(32400), "> 9 HRS"},     {ClockTime(40000), "> 9 HRS"},
       {ClockTime(2700), "  45:00"},       {PaceForm(1800, 500), " 6:00"},    {PaceForm(421, 100), " 7:01"},
       {PaceForm(6000, 100), "%100:00"},   {PaceForm(600, 0), "--:--"},       {DistanceText(500), " 5.00"},
