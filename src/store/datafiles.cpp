@@ -74,9 +74,6 @@ void LogChange::AddRaces(const Log& log, int first, int last) {
 
 namespace {
 
-std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
-int RecordSize(DataFile which) { return which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize; }
-
 bool Touches(const LogChange& change, DataFile which) {
   return std::any_of(change.writes.begin(), change.writes.end(),
                      [which](const RecordWrite& w) { return w.file == which; });

@@ -36,6 +36,10 @@ std::string EmptyRaceRecord();
 
 enum class DataFile { Runs, Races };
 
+// The name and the record size of each file, for code that handles either.
+constexpr std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
+constexpr int RecordSize(DataFile which) { return which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize; }
+
 struct RecordWrite {
   DataFile file = DataFile::Runs;
   int record = 0;  // from 1

@@ -34,9 +34,7 @@ std::uint32_t Crc32(std::string_view bytes) {
 }
 
 int RecordsIn(DataFile which) { return which == DataFile::Runs ? kMaxRuns : kMaxRaces; }
-std::size_t RecordBytes(DataFile which) {
-  return static_cast<std::size_t>(which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize);
-}
+std::size_t RecordBytes(DataFile which) { return static_cast<std::size_t>(RecordSize(which)); }
 
 std::optional<DataFile> FileOfTag(std::uint8_t tag) {
   if (tag == kRunFileTag) return DataFile::Runs;
@@ -47,7 +45,6 @@ std::optional<DataFile> FileOfTag(std::uint8_t tag) {
 int NewFileRecords(DataFile which) {
   return which == DataFile::Runs ? kNewRunFileRecords : kNewRaceFileRecords;
 }
-std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
 
 // Which records of one file a change writes, by record number.
 std::vector<bool> RecordsWritten(const LogChange& change, DataFile which) {
