@@ -3,14 +3,11 @@
 #include <array>
 #include <cmath>
 
+#include "platform/pc_colours.h"
+
 namespace pacery {
 
 namespace {
-
-constexpr int kBlinkBit = 16;
-constexpr int kForegroundBits = 15;
-
-bool Blinks(const Cell& cell) { return (cell.colour & kBlinkBit) != 0; }
 
 std::vector<Rgb> SurfaceRgb(const Graphics& surface) {
   const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(surface);
@@ -28,9 +25,9 @@ Graphics TextSurface(const Console& console, BlinkPhase phase) {
   for (int row = 1; row <= console.Rows(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell cell = console.At(row, column);
-      const bool hidden = Blinks(cell) && phase == BlinkPhase::kHidden;
+      const bool hidden = Blinks(cell.colour) && phase == BlinkPhase::kHidden;
       const char code = static_cast<char>(hidden ? ' ' : cell.code);
-      surface.WriteText(row, column, cell.colour & kForegroundBits, std::string_view(&code, 1));
+      surface.WriteText(row, column, ForegroundOf(cell.colour), std::string_view(&code, 1));
     }
   }
   return surface;
@@ -46,7 +43,7 @@ CursorLines CursorLinesOf(int cell_height) { return cell_height == 8 ? CursorLin
 
 void DrawCursor(Graphics& surface, const Console& console) {
   const TypingCursor cursor = console.Cursor();
-  const int colour = console.At(cursor.row, cursor.column).colour & kForegroundBits;
+  const int colour = ForegroundOf(console.At(cursor.row, cursor.column).colour);
   const int height = surface.Font().height;
   const CursorLines lines = CursorLinesOf(height);
   const int left = kCellWidth * (cursor.column - 1);
@@ -70,7 +67,7 @@ bool DependsOnBlink(const Display& display) {
   if (display.ShownCursor().shown) return true;
   for (int row = 1; row <= display.console.Rows(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (Blinks(display.console.At(row, column))) return true;
+      if (Blinks(display.console.At(row, column).colour)) return true;
     }
   }
   return false;

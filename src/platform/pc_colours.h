@@ -22,4 +22,8 @@ inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;
 inline constexpr int kBlinking = 16;
 
+// A text cell's colour apart: its foreground (0..15) and whether it blinks.
+constexpr int ForegroundOf(int colour) { return colour & kWhite; }
+constexpr bool Blinks(int colour) { return (colour & kBlinking) != 0; }
+
 }  // namespace pacery

@@ -1,12 +1,9 @@
 #include "platform/terminal/screen_cells.h"
 
+#include "platform/pc_colours.h"
 #include "platform/terminal/cp437_unicode.h"
 
 namespace pacery {
-
-namespace {
-constexpr int kBlinkBit = 16;
-}  // namespace
 
 void TextCells(const Console& console, bool unicode, ScreenCells& cells) {
   BlankCells(cells);
@@ -15,7 +12,7 @@ void TextCells(const Console& console, bool unicode, ScreenCells& cells) {
       const Cell cell = console.At(row, column);
       cells[(row - 1) * kScreenColumns + column - 1] = {
           unicode ? Cp437ToUnicode(cell.code) : static_cast<char32_t>(Cp437ToAscii(cell.code)),
-          static_cast<std::uint8_t>(cell.colour & 15), 0, (cell.colour & kBlinkBit) != 0};
+          static_cast<std::uint8_t>(ForegroundOf(cell.colour)), 0, Blinks(cell.colour)};
     }
   }
 }
