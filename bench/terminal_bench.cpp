@@ -1,7 +1,8 @@
 // The terminal frontend's costs on a full 80 x 43 main screen: one scroll key handled and
 // mirrored, in a log at the old limit of 2000 runs and in a full one of 9,999, and the bytes
 // a frame sends for 1, 10, 100 and all 3440 changed cells against a full repaint. The
-// terminal is ncurses writing into a file, as xterm-256color.
+// terminal is ncurses writing into a file, as xterm-256color. Last, the bytes of one kitty
+// image of the monthly chart of a 2000-run running life.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,8 +12,11 @@
 
 #include "mainscreen/run_list.h"
 #include "app/startup.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/curses_screen.h"
+#include "platform/terminal/pixel_image.h"
+#include "reports/monthly_chart.h"
 #include "running_life.h"
 #include "support/session.h"
 
@@ -121,6 +125,22 @@ void BM_FrameBytes(benchmark::State& state) {
   state.counters["share_of_full"] = per_frame / full_repaint;
 }
 BENCHMARK(BM_FrameBytes)->Arg(1)->Arg(10)->Arg(100)->Arg(kScreenCells);
+
+void BM_KittyFrameBytes(benchmark::State& state) {
+  DiskFileSystem files("/nonexistent-pacery-bench");  // the built-in glyphs
+  Graphics graphics;
+  graphics.SetTextRows(kMaxScreenRows);
+  DrawMonthlyChart(RunningLifeLog(kOldLimitRuns), files, graphics);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string image = KittyImage(graphics, kScreenColumns, kMaxScreenRows);
+    bytes = image.size();
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+  state.counters["share_of_rgb"] = static_cast<double>(bytes) / (kGraphicsWidth * kGraphicsHeight * 3);
+}
+BENCHMARK(BM_KittyFrameBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pacery
