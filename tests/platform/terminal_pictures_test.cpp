@@ -1,6 +1,7 @@
 // The graphics surface on a terminal: as block elements through chafa, and as exact pixels
 // in sixel and kitty images, each read back here and compared with the surface.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <map>
@@ -382,8 +383,21 @@ std::vector<std::uint8_t> FromBase64(std::string_view text) {
   return bytes;
 }
 
+// The test picture with every pixel's colour scrambled, so that even as PNG it takes many chunks.
+Graphics ScrambledPicture() {
+  Graphics graphics = TestPicture();
+  std::uint32_t state = 1;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      state = state * 1664525u + 1013904223u;
+      graphics.SetPixel(x, y, static_cast<int>(state >> 28));
+    }
+  }
+  return graphics;
+}
+
 TEST(PixelImageTest, KittyCarriesEveryPixelInChunksOverTheGivenCells) {
-  const Graphics graphics = TestPicture();
+  const Graphics graphics = ScrambledPicture();
   const std::string image = KittyImage(graphics, kColumns, kRows);
   std::string data;
   std::size_t start = 0;
@@ -397,7 +411,7 @@ TEST(PixelImageTest, KittyCarriesEveryPixelInChunksOverTheGivenCells) {
     const std::size_t semicolon = chunk.find(';');
     const std::string control = chunk.substr(0, semicolon);
     if (chunks == 0) {
-      for (const char* field : {"a=T", "f=24", "s=640", "v=350", "c=80", "r=43", "C=1"}) {
+      for (const char* field : {"a=T", "f=100", "c=80", "r=43", "C=1"}) {
         EXPECT_NE(control.find(field), std::string::npos) << field;
       }
     }
@@ -412,7 +426,16 @@ TEST(PixelImageTest, KittyCarriesEveryPixelInChunksOverTheGivenCells) {
   }
   EXPECT_EQ(last_more, "m=0");
   EXPECT_GT(chunks, 1);
-  const std::vector<std::uint8_t> rgb = FromBase64(data);
+  // The PNG the chunks carry, read back as RGB: the whole surface, pixel for pixel.
+  const std::vector<std::uint8_t> png = FromBase64(data);
+  png_image picture{};
+  picture.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&picture, png.data(), png.size()));
+  ASSERT_EQ(picture.width, static_cast<png_uint_32>(kGraphicsWidth));
+  ASSERT_EQ(picture.height, static_cast<png_uint_32>(kGraphicsHeight));
+  picture.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(picture));
+  ASSERT_TRUE(png_image_finish_read(&picture, nullptr, rgb.data(), 0, nullptr));
   ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kGraphicsWidth * kGraphicsHeight * 3));
   int wrong = 0;
   for (int y = 0; y < kGraphicsHeight; ++y) {

@@ -1,9 +1,14 @@
 #include "platform/terminal/pixel_image.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "platform/png_image.h"
 
 namespace pacery {
 
@@ -17,7 +22,6 @@ constexpr std::string_view kStringEnd = "\x1b\\";
 constexpr std::string_view kKittyReplyStart = "\x1b_Gi=31;";
 constexpr std::string_view kAttributesStart = "\x1b[?";
 constexpr std::size_t kKittyChunk = 4096;
-constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int kSixelAttribute = 4;
 
 int Percent(std::uint8_t level) { return static_cast<int>((level * 100 + 127) / 255); }
@@ -78,20 +82,10 @@ void AppendBandColour(std::string& out, const Band& band, int colour) {
   if (run_sixel != kSixelBase) AppendRun(out, run_sixel, run);
 }
 
-std::string Base64(const std::uint8_t* bytes, std::size_t length) {
-  std::string out;
-  out.reserve((length + 2) / 3 * 4);
-  for (std::size_t i = 0; i < length; i += 3) {
-    const std::size_t left = length - i;
-    const std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16 |
-                                (left > 1 ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0) |
-                                (left > 2 ? bytes[i + 2] : 0);
-    out += kBase64[group >> 18 & 63];
-    out += kBase64[group >> 12 & 63];
-    out += left > 1 ? kBase64[group >> 6 & 63] : '=';
-    out += left > 2 ? kBase64[group & 63] : '=';
-  }
-  return out;
+std::string Base64(std::string_view bytes) {
+  const std::unique_ptr<gchar, decltype(&g_free)> text(
+      g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()), &g_free);
+  return text.get();
 }
 
 // The answer to the device attributes query: "ESC [ ? a ; b ; ... c". True when it is complete.
@@ -148,22 +142,16 @@ std::string SixelImage(const Graphics& graphics, const PixelArea& area) {
 }
 
 std::string KittyImage(const Graphics& graphics, int columns, int rows) {
-  const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(graphics);
-  std::vector<std::uint8_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight * 3);
-  for (std::uint8_t index : graphics.Pixels()) {
-    pixels.push_back(rgb[index].red);
-    pixels.push_back(rgb[index].green);
-    pixels.push_back(rgb[index].blue);
-  }
-  const std::string data = Base64(pixels.data(), pixels.size());
+  std::string error;
+  const std::string png = EncodePng(graphics, error);
+  if (png.empty()) return {};
+  const std::string data = Base64(png);
   std::string out;
   for (std::size_t start = 0; start < data.size(); start += kKittyChunk) {
     const bool last = start + kKittyChunk >= data.size();
     out += "\x1b_G";
     if (start == 0) {
-      out += "a=T,f=24,s=" + std::to_string(kGraphicsWidth) + ",v=" + std::to_string(kGraphicsHeight) +
-             ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
+      out += "a=T,f=100,c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
     }
     out += last ? "m=0;" : "m=1;";
     out += data.substr(start, kKittyChunk);

@@ -1,6 +1,6 @@
 // The graphics surface as exact pixels, for terminals that show images: sixel (the DEC
 // format, six rows of pixels a band, one colour register per palette index) or the kitty
-// graphics protocol (RGB, scaled by the terminal onto the cells it is given). Which of the
+// graphics protocol (a PNG picture, scaled by the terminal onto the cells it is given). Which of the
 // two a terminal takes is learnt from its answers to a graphics query and a device query.
 #pragma once
 
@@ -39,7 +39,9 @@ PixelArea SixelArea(int cell_width, int cell_height, int row, int column, int ro
 // whether the terminal draws sixels from the cursor or, with sixel scrolling off, from its
 // top left corner, as long as the cursor is there.
 std::string SixelImage(const Graphics& graphics, const PixelArea& area);
-// The surface stretched over `columns` x `rows` cells from the cursor, the cursor left where it was.
+// The surface stretched over `columns` x `rows` cells from the cursor, the cursor left where
+// it was; sent as PNG, which holds a screen in a fraction of its RGB bytes. Empty when the
+// picture cannot be encoded (no memory for it), so that nothing half-made is sent.
 std::string KittyImage(const Graphics& graphics, int columns, int rows);
 // Takes every kitty image off the screen.
 std::string KittyDeleteImages();
