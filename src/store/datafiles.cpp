@@ -195,49 +195,56 @@ void AddNotice(std::string& notices, const std::string& notice) {
   notices += (notices.empty() ? "" : "; ") + notice;
 }
 
-// Runs up to the first empty record, read 100 records at a time, and no block further than
-// the one that tells whether the file holds more runs than the table.
-bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pending) {
+// Hands the records of a data file to `take` (index from 0, bytes) in blocks of `per_block`
+// until one `ends` the list, and reads no block further than the one that tells whether the
+// file holds more than the `room` of its table: true when it does.
+template <typename Ends, typename Take>
+bool ReadRecords(RecordFile& file, DataFile which, int per_block, int room, const std::optional<LogChange>& pending,
+                 Ends ends, Take take) {
+  const auto size = static_cast<std::size_t>(RecordSize(which));
   for (int b = 0;; ++b) {
-    const int first = kRunsPerBlock * b;
-    const std::string block = ReadBlock(file, b, kRunsPerBlock, DataFile::Runs, pending);
-    const int count = static_cast<int>(block.size()) / kRunRecordSize;
+    const std::string block = ReadBlock(file, b, per_block, which, pending);
+    const int count = static_cast<int>(block.size() / size);
     for (int j = 0; j < count; ++j) {
-      const int i = first + j;
-      const std::size_t at = static_cast<std::size_t>(kRunRecordSize) * static_cast<std::size_t>(j);
-      const std::int32_t date = DecodeFileDate(GetUint16(block, at));
-      if (date == 0) return false;
-      if (i == kMaxRuns) return true;
-      log.runs.date[i] = date;
-      log.runs.distance[i] = GetInt16(block, at + 2);
-      log.TotalMiles += static_cast<float>(log.runs.distance[i]) / 100.0f;
-      log.runs.time[i] = GetInt16(block, at + 4);
-      log.runs.day[i] = DayNumber(date);
-      log.LastRun = i;
+      const std::string_view record = std::string_view(block).substr(static_cast<std::size_t>(j) * size, size);
+      if (ends(record)) return false;
+      const int i = per_block * b + j;
+      if (i == room) return true;
+      take(i, record);
     }
-    if (count < kRunsPerBlock) return false;
+    if (count < per_block) return false;
   }
 }
 
+// Runs up to the first empty record, read 100 records at a time.
+bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pending) {
+  const auto date_of = [](std::string_view record) { return DecodeFileDate(GetUint16(record, 0)); };
+  return ReadRecords(
+      file, DataFile::Runs, kRunsPerBlock, kMaxRuns, pending,
+      [&](std::string_view record) { return date_of(record) == 0; },
+      [&](int i, std::string_view record) {
+        const std::int32_t date = date_of(record);
+        log.runs.date[i] = date;
+        log.runs.distance[i] = GetInt16(record, 2);
+        log.TotalMiles += static_cast<float>(log.runs.distance[i]) / 100.0f;
+        log.runs.time[i] = GetInt16(record, 4);
+        log.runs.day[i] = DayNumber(date);
+        log.LastRun = i;
+      });
+}
+
 // Races up to the first blank description, read 200 records at a time (a race file of a
-// new log in one read), and no further than the table needs to tell whether there are more.
+// new log in one read).
 bool LoadRaces(Log& log, RecordFile& file, const std::optional<LogChange>& pending) {
-  for (int b = 0;; ++b) {
-    const int first = kRacesPerBlock * b;
-    const std::string block = ReadBlock(file, b, kRacesPerBlock, DataFile::Races, pending);
-    const int count = static_cast<int>(block.size()) / kRaceRecordSize;
-    for (int j = 0; j < count; ++j) {
-      const int r = first + j;
-      const std::size_t at = static_cast<std::size_t>(kRaceRecordSize) * static_cast<std::size_t>(j);
-      const std::string_view text = std::string_view(block).substr(at + 2, kDescriptionLength);
-      if (IsBlankDescription(text)) return false;
-      if (r == kMaxRaces) return true;
-      log.races.run[r] = GetInt16(block, at);
-      log.races.description[r] = TrimTrailingBlanks(text);
-      log.LastRace = r;
-    }
-    if (count < kRacesPerBlock) return false;
-  }
+  const auto text_of = [](std::string_view record) { return record.substr(2, kDescriptionLength); };
+  return ReadRecords(
+      file, DataFile::Races, kRacesPerBlock, kMaxRaces, pending,
+      [&](std::string_view record) { return IsBlankDescription(text_of(record)); },
+      [&](int r, std::string_view record) {
+        log.races.run[r] = GetInt16(record, 0);
+        log.races.description[r] = TrimTrailingBlanks(text_of(record));
+        log.LastRace = r;
+      });
 }
 
 }  // namespace
