@@ -18,12 +18,6 @@ using namespace cp437;
 constexpr RuleChars kBoxTop{kTopLeft, kHorizontal, kTopTee, kTopRight};
 constexpr RuleChars kBoxBottom{kBottomLeft, kHorizontal, kBottomTee, kBottomRight};
 
-struct Label {
-  int row;
-  int column;
-  std::string_view text;
-};
-
 constexpr std::array<Label, 8> kListHeadings = {{
     {2, 4, "DATE"}, {3, 12, "MILES"}, {3, 22, "TIME"}, {3, 30, "PACE"},
     {2, 36, "LAST 7"}, {2, 43, "LAST 30"}, {3, 37, "DAYS"}, {3, 44, "DAYS"},
@@ -51,18 +45,14 @@ constexpr std::array<HotKeyEntry, 9> kHotKeyEntries = {{
     {"ESC", "QUIT/ABORT"},
 }};
 
-void DrawLabels(Console& console, const auto& labels) {
-  for (const Label& label : labels) console.WriteAt(label.row, label.column, kNormalColour, label.text);
-}
-
 void DrawListFrame(Console& console) {
   DrawTableFrame(console, 1, 1, 40, {4}, {8, 7, 9, 6, 6, 7});
-  DrawLabels(console, kListHeadings);
+  DrawLabels(console, kNormalColour, kListHeadings);
 }
 
 void DrawBestBox(Console& console) {
   DrawTableFrame(console, 51, 1, 9, {3, 6}, {14, 12});
-  DrawLabels(console, kBestLabels);
+  DrawLabels(console, kNormalColour, kBestLabels);
 }
 
 void DrawBandLegend(Console& console) {
@@ -71,13 +61,6 @@ void DrawBandLegend(Console& console) {
     console.WriteAt(band % 3 + 11, band / 3 * 14 + 51, ColourCycle[static_cast<std::size_t>(band)], text);
   }
   console.WriteAt(13, 65, ColourCycle[5], " >= 15 MILES");
-}
-
-void DrawScrollLegend(Console& console) {
-  console.WriteAt(15, 52, kNormalColour, "PgUp  LAST 30 RUNS");
-  console.WriteAt(16, 52, kNormalColour, "PgDn  NEXT 30 RUNS");
-  console.WriteAt(17, 52, kNormalColour, std::string(1, kArrowUp) + "     LAST RUN");
-  console.WriteAt(18, 52, kNormalColour, std::string(1, kArrowDown) + "     NEXT RUN");
 }
 
 void DrawHotKeyBox(Console& console) {
@@ -111,13 +94,21 @@ void DrawStatusBoxFrame(Console& console) {
 
 }  // namespace
 
+void DrawPagingLegend(Console& console, int row, int column, std::string_view items, std::string_view item) {
+  const std::string thirty = " 30 " + std::string(items);
+  console.WriteAt(row, column, kNormalColour, "PgUp  LAST" + thirty);
+  console.WriteAt(row + 1, column, kNormalColour, "PgDn  NEXT" + thirty);
+  console.WriteAt(row + 2, column, kNormalColour, std::string(1, kArrowUp) + "     LAST " + std::string(item));
+  console.WriteAt(row + 3, column, kNormalColour, std::string(1, kArrowDown) + "     NEXT " + std::string(item));
+}
+
 void DrawMainFrame(Console& console) {
   console.SetColour(kNormalColour);
   console.ClearScreen();
   DrawListFrame(console);
   DrawBestBox(console);
   DrawBandLegend(console);
-  DrawScrollLegend(console);
+  DrawPagingLegend(console, 15, 52, "RUNS", "RUN");
   DrawHotKeyBox(console);
   DrawStatusBoxFrame(console);
 }

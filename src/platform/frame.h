@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -35,5 +36,17 @@ void DrawVerticals(Console& console, int first_row, int last_row, char code, std
 // on the rows named (over the lines), then the double bottom rule.
 void DrawTableFrame(Console& console, int column, int top, int bottom, std::initializer_list<int> dividers,
                     std::initializer_list<int> fills);
+
+// A text at its place in a frame: a heading or a label.
+struct Label {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+// Every one of `labels` in `colour`.
+void DrawLabels(Console& console, int colour, const auto& labels) {
+  for (const Label& label : labels) console.WriteAt(label.row, label.column, colour, label.text);
+}
 
 }  // namespace pacery

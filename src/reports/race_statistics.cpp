@@ -30,6 +30,10 @@ constexpr int kTotalsRow = 42;
 constexpr int kLegendColumn = 59;
 constexpr int kFirstYearLegendRow = 15;
 
+constexpr std::array<Label, 5> kHeadings = {{
+    {3, 4, "DATE"}, {4, 12, "DESCRIPTION"}, {4, 34, "MILES"}, {4, 44, "TIME"}, {4, 52, "PACE"},
+}};
+
 // One listed race: what the row shows, taken from its run.
 struct RaceLine {
   std::int32_t date = 0;
@@ -82,13 +86,8 @@ void DrawFixedParts(Console& console, const RaceScreen& screen) {
   console.WriteAt(1, 21, kBrightColour, "RACE STATISTICS");
   console.SetColour(kNormalColour);
   DrawTableFrame(console, 1, 2, 41, {5}, {8, 21, 7, 9, 6});
-  console.WriteAt(3, 4, kNormalColour, "DATE");
-  console.WriteAt(4, 12, kNormalColour, "DESCRIPTION");
-  console.WriteAt(4, 34, kNormalColour, "MILES");
-  console.WriteAt(4, 44, kNormalColour, "TIME");
-  console.WriteAt(4, 52, kNormalColour, "PACE");
-  DrawBandLegend(console, kLegendColumn - 1);
-  DrawPagingLegend(console, kLegendColumn);
+  DrawLabels(console, kNormalColour, kHeadings);
+  DrawListLegends(console, kLegendColumn);
   DrawYearLegend(console, screen);
 }
 

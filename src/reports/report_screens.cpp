@@ -2,7 +2,7 @@
 // as everywhere on the 43-row text screen.
 #include "reports/report_screens.h"
 
-#include "platform/cp437.h"
+#include "mainscreen/main_frame.h"
 #include "store/colours.h"
 #include "store/format.h"
 
@@ -13,6 +13,7 @@ constexpr int kFirstBandRow = 3;
 constexpr int kTopBand = 5;
 constexpr int kMilesPerBand = 3;
 constexpr int kNineHours = 32400;
+constexpr int kPagingLegendRow = 10;
 }  // namespace
 
 void DrawBandLegend(Console& console, int column) {
@@ -26,11 +27,9 @@ void DrawBandLegend(Console& console, int column) {
   console.WriteAt(kFirstBandRow + kTopBand, column + 1, ColourCycle[kTopBand], "15 MILES OR HIGHER");
 }
 
-void DrawPagingLegend(Console& console, int column) {
-  console.WriteAt(10, column, kNormalColour, "PgUp  LAST 30 RACES");
-  console.WriteAt(11, column, kNormalColour, "PgDn  NEXT 30 RACES");
-  console.WriteAt(12, column, kNormalColour, std::string(1, cp437::kArrowUp) + "     LAST RACE");
-  console.WriteAt(13, column, kNormalColour, std::string(1, cp437::kArrowDown) + "     NEXT RACE");
+void DrawListLegends(Console& console, int column) {
+  DrawBandLegend(console, column - 1);
+  DrawPagingLegend(console, kPagingLegendRow, column, "RACES", "RACE");
 }
 
 std::string ElapsedTime(long long seconds) {

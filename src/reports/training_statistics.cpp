@@ -29,6 +29,10 @@ constexpr int kTotalsRow = 41;
 constexpr int kLegendColumn = 57;
 constexpr int kDateWidth = 12;
 
+constexpr std::array<Label, 6> kHeadings = {{
+    {3, 3, "MILES"}, {3, 10, "#RUNS"}, {3, 17, "TOP TIME"}, {3, 27, "DATE"}, {3, 43, "PACE"}, {3, 51, "AVE"},
+}};
+
 struct DistanceSummary {
   int distance = 0;  // hundredths of a mile
   int count = 0;
@@ -187,14 +191,8 @@ void DrawFixedParts(Console& console) {
   console.WriteAt(1, 19, kBrightColour, "TRAINING STATISTICS");
   console.SetColour(kNormalColour);
   DrawTableFrame(console, 1, 2, 40, {4}, {7, 5, 9, 14, 7, 6});
-  console.WriteAt(3, 3, kNormalColour, "MILES");
-  console.WriteAt(3, 10, kNormalColour, "#RUNS");
-  console.WriteAt(3, 17, kNormalColour, "TOP TIME");
-  console.WriteAt(3, 27, kNormalColour, "DATE");
-  console.WriteAt(3, 43, kNormalColour, "PACE");
-  console.WriteAt(3, 51, kNormalColour, "AVE");
-  DrawBandLegend(console, kLegendColumn - 1);
-  DrawPagingLegend(console, kLegendColumn);
+  DrawLabels(console, kNormalColour, kHeadings);
+  DrawListLegends(console, kLegendColumn);
   for (const CountClassKey& key : kCountClasses) DrawLegendLine(console, key, false);
 }
 
