@@ -114,7 +114,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files) {
       continue;
     }
     for (const FoundActivity& found : file.result.activities) {
-      JudgedActivity judged{&found, Verdict::Skipped, {}};
+      JudgedActivity judged{&file, &found, Verdict::Skipped, {}};
       std::int32_t date = 0;
       const bool usable = Usable(found, date, judged.reason);
       if (usable && duplicates.IsDuplicate(date, found)) {
