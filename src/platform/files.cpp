@@ -260,7 +260,9 @@ bool DiskFileSystem::Stat(std::string_view name, PathStatus& status, std::string
     error = Reason("cannot read", name);
     return false;
   }
-  status.kind = S_ISREG(st.st_mode) ? PathKind::File : S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
+  status.kind = S_ISREG(st.st_mode)   ? PathKind::File
+                : S_ISDIR(st.st_mode) ? PathKind::Folder
+                                      : PathKind::Other;
   status.device = st.st_dev;
   status.node = st.st_ino;
   return true;
