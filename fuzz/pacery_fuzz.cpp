@@ -55,6 +55,12 @@ class FuzzFiles : public pacery::FileSystem {
   }
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  bool Stat(std::string_view name, pacery::PathStatus& status, std::string& error) override {
+    return inner_.Stat(name, status, error);
+  }
+  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override {
+    return inner_.ListFolder(name, names, error);
+  }
   std::unique_ptr<pacery::File> OpenReplacement(std::string_view name, std::string& error) override {
     return inner_.OpenReplacement(name, error);
   }

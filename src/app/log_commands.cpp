@@ -7,7 +7,7 @@
 
 #include "import/import_runs.h"
 #include "platform/log_lock.h"
-#include "platform/paths.h"
+#include "platform/standard_streams.h"
 #include "store/csv_export.h"
 #include "store/datafiles.h"
 #include "store/format.h"
@@ -87,38 +87,22 @@ std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>
   return std::nullopt;
 }
 
-// A Strava bulk export: its activity list names every activity of the folder beside it.
-bool IsStravaExport(const std::string& folder) {
-  return IsFileAt(folder + "/" + std::string(kStravaActivityList)) &&
-         IsFolderAt(folder + "/" + std::string(kStravaActivityFolder));
-}
-
-ReadFile ReadFound(const FoundPath& found) {
-  if (found.kind == FoundPath::Kind::Unreadable) return {found.path, {false, found.reason, {}}};
-  const std::string path =
-      found.kind == FoundPath::Kind::Folder ? found.path + "/" + std::string(kStravaActivityList) : found.path;
-  std::string error;
-  const std::unique_ptr<File> file = OpenFileAt(path, error);
-  if (!file) return {path, {false, error, {}}};
-  return {path, ReadActivityFile(path, *file)};
-}
-
+// "read 7 of 40 files" on a terminal, over itself, for more files than a moment's reading.
 class Progress {
  public:
-  explicit Progress(std::size_t total) : total_(total), shown_(total > kQuietFiles && StandardErrorIsTerminal()) {}
-  void Read(std::size_t done) {
-    if (!shown_) return;
-    WriteStandardError("\rread " + std::to_string(done) + " of " + std::to_string(total_) + " files");
-    if (done == total_) WriteStandardError("\n");
+  Progress() : terminal_(StandardErrorIsTerminal()) {}
+  void Read(std::size_t done, std::size_t total) const {
+    if (!terminal_ || total <= kQuietFiles) return;
+    WriteStandardError("\rread " + std::to_string(done) + " of " + std::to_string(total) + " files");
+    if (done == total) WriteStandardError("\n");
   }
 
  private:
   static constexpr std::size_t kQuietFiles = 20;
-  std::size_t total_;
-  bool shown_;
+  bool terminal_;
 };
 
-std::string RunLine(const JudgedActivity& judged, const std::string& file) {
+std::string RunLine(const JudgedActivity& judged) {
   const FoundActivity& found = *judged.activity;
   const std::string date =
       found.date == LocalDate{} ? "----------" : IsoDate(found.date.year, found.date.month, found.date.day);
@@ -129,19 +113,16 @@ std::string RunLine(const JudgedActivity& judged, const std::string& file) {
   std::string verdict = judged.verdict == Verdict::Added       ? "added"
                         : judged.verdict == Verdict::Duplicate ? "duplicate"
                                                                : "skipped: " + judged.Reason();
-  return date + " " + miles + " " + time + "  " + verdict + "  " + file + "\n";
+  return date + " " + miles + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
 }
 
 // Every file in the order read: its runs, or why it could not be read; then the counts.
 std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan) {
   std::string out;
-  std::size_t next = 0;
+  auto judged = plan.activities.begin();
   for (const ReadFile& file : files) {
-    if (!file.result.readable) {
-      out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
-      continue;
-    }
-    for (std::size_t i = 0; i < file.result.activities.size(); ++i) out += RunLine(plan.activities[next++], file.name);
+    if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
+    for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged);
   }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
@@ -164,13 +145,9 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
-  const std::vector<FoundPath> found = FindFiles(paths, IsStravaExport);
-  std::vector<ReadFile> read;
-  Progress progress(found.size());
-  for (const FoundPath& path : found) {
-    read.push_back(ReadFound(path));
-    progress.Read(read.size());
-  }
+  const Progress progress;
+  const std::vector<ReadFile> read = ReadImportFiles(
+      files, paths, [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
   ImportPlan plan = PlanImport(log, read);
   CommandReport report;
   if (plan.edit && !dry_run) {
@@ -203,8 +180,11 @@ CommandReport ExportLog(FileSystem& files, const std::string& target) {
   if (std::string error = ReadLog(files, log, false); !error.empty()) return Failure("cannot read the log: " + error);
   const std::string csv = LogAsCsv(log);
   if (target == kStandardOutputName) return {csv, {}, 0};
+  // Written whole or not at all; through a symbolic link the file it leads to is replaced.
   std::string error;
-  if (!ReplaceFileAt(target, csv, error)) return Failure(error);
+  const std::unique_ptr<File> file = files.OpenReplacement(target, error);
+  if (file && !(file->WriteAt(0, csv) && file->Close())) error = file->Error();
+  if (!error.empty()) return Failure("cannot write " + target + ": " + std::string(ReasonOf(error)));
   return {};
 }
 

@@ -54,9 +54,4 @@ FileResult ReadActivityFile(std::string_view name, File& file, const LocalDateOf
 FileResult ReadActivityBytes(std::string_view name, std::string_view bytes,
                              const LocalDateOf& local_date = MachineLocalDate);
 
-// A folder holding both of these is a Strava bulk export: its activities.csv lists every
-// activity, so the files under activities/ are the same runs again and are not read.
-inline constexpr std::string_view kStravaActivityList = "activities.csv";
-inline constexpr std::string_view kStravaActivityFolder = "activities";
-
 }  // namespace pacery

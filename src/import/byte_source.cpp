@@ -1,9 +1,15 @@
 // The byte sources: memory, a platform file and gzip through zlib.
 #include "import/byte_source.h"
 
+#include <zlib.h>
+
 #include "platform/files.h"
 
 namespace pacery {
+
+struct GzipSource::Stream {
+  z_stream z{};
+};
 
 namespace {
 constexpr std::size_t kPieceSize = 64 * 1024;
@@ -27,13 +33,16 @@ bool FileSource::Next(std::string_view& piece, std::string& error) {
 }
 
 GzipSource::GzipSource(ByteSource& packed, std::uint64_t most_unpacked)
-    : packed_(packed), most_unpacked_(most_unpacked), output_(kPieceSize, '\0') {
+    : packed_(packed),
+      stream_(std::make_unique<Stream>()),
+      most_unpacked_(most_unpacked),
+      output_(kPieceSize, '\0') {
   // 16 + the largest window: gzip's wrapper only.
-  ready_ = inflateInit2(&stream_, 16 + MAX_WBITS) == Z_OK;
+  ready_ = inflateInit2(&stream_->z, 16 + MAX_WBITS) == Z_OK;
 }
 
 GzipSource::~GzipSource() {
-  if (ready_) inflateEnd(&stream_);
+  if (ready_) inflateEnd(&stream_->z);
 }
 
 bool GzipSource::Refill(std::string& error) {
@@ -49,6 +58,7 @@ bool GzipSource::Next(std::string_view& piece, std::string& error) {
     error = "gzip: cannot start unpacking";
     return false;
   }
+  z_stream& stream = stream_->z;
   while (true) {
     if (!Refill(error)) return false;
     if (member_ended_) {
@@ -58,24 +68,24 @@ bool GzipSource::Next(std::string_view& piece, std::string& error) {
         error = "gzip: damaged (bytes after the end)";
         return false;
       }
-      inflateReset(&stream_);
+      inflateReset(&stream);
       member_ended_ = false;
     }
     if (input_.empty()) {
-      error = unpacked_ == 0 && stream_.total_in == 0 ? "gzip: empty file" : "gzip: cut short";
+      error = unpacked_ == 0 && stream.total_in == 0 ? "gzip: empty file" : "gzip: cut short";
       return false;
     }
-    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data()));
-    stream_.avail_in = static_cast<uInt>(input_.size());
-    stream_.next_out = reinterpret_cast<Bytef*>(output_.data());
-    stream_.avail_out = static_cast<uInt>(output_.size());
-    const int status = inflate(&stream_, Z_NO_FLUSH);
-    input_.remove_prefix(input_.size() - stream_.avail_in);
-    const std::size_t produced = output_.size() - stream_.avail_out;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data()));
+    stream.avail_in = static_cast<uInt>(input_.size());
+    stream.next_out = reinterpret_cast<Bytef*>(output_.data());
+    stream.avail_out = static_cast<uInt>(output_.size());
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    input_.remove_prefix(input_.size() - stream.avail_in);
+    const std::size_t produced = output_.size() - stream.avail_out;
     if (status == Z_STREAM_END) {
       member_ended_ = true;
     } else if (status != Z_OK && !(status == Z_BUF_ERROR && produced == 0 && input_.empty())) {
-      error = std::string("gzip: damaged (") + (stream_.msg != nullptr ? stream_.msg : "bad data") + ")";
+      error = std::string("gzip: damaged (") + (stream.msg != nullptr ? stream.msg : "bad data") + ")";
       return false;
     }
     unpacked_ += produced;

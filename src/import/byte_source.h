@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <zlib.h>
-
 namespace pacery {
 
 class File;
@@ -57,8 +55,11 @@ class GzipSource : public ByteSource {
  private:
   bool Refill(std::string& error);
 
+  // zlib's state, kept out of this header so that its includers need not see zlib.
+  struct Stream;
+
   ByteSource& packed_;
-  z_stream stream_{};
+  std::unique_ptr<Stream> stream_;
   bool ready_ = false;
   bool input_ended_ = false;
   bool member_ended_ = false;

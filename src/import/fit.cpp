@@ -173,22 +173,27 @@ class FitReader {
     const int local = compressed_timestamp ? (record_header >> 5) & 0x03 : record_header & 0x0F;
     const MessageLayout& layout = layouts_[static_cast<std::size_t>(local)];
     if (!layout.defined) return "data of local message " + std::to_string(local) + " before its definition";
-    if (bytes_.Taken() + layout.size > records_end) return std::string("records run past the stated size");
-    if (layout.global != kSessionMessage) {
-      if (!bytes_.Take(nullptr, layout.size)) return CutShort();
-      return std::nullopt;
+    // Only a session's values are kept; any other message is passed over.
+    const bool session = layout.global == kSessionMessage;
+    message_.resize(session ? layout.size : 0);
+    if (const auto error = TakeRecordBytes(session ? message_.data() : nullptr, layout.size, records_end)) {
+      return error;
     }
-    message_.resize(layout.size);
-    if (!bytes_.Take(message_.data(), message_.size())) return CutShort();
-    ReadSession(layout);
+    if (session) ReadSession(layout);
+    return std::nullopt;
+  }
+
+  // The next `count` bytes into `out` (passed over for null), which must all lie before the
+  // end the header gave the records.
+  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count, std::uint64_t records_end) {
+    if (bytes_.Taken() + count > records_end) return std::string("records run past the stated size");
+    if (!bytes_.Take(out, count)) return CutShort();
     return std::nullopt;
   }
 
   std::optional<std::string> ReadDefinition(int local, bool developer_fields, std::uint64_t records_end) {
-    auto within = [&](std::size_t count) { return bytes_.Taken() + count <= records_end; };
     std::array<std::uint8_t, 5> fixed{};  // reserved, byte order, global number, field count
-    if (!within(fixed.size())) return std::string("records run past the stated size");
-    if (!bytes_.Take(fixed.data(), fixed.size())) return CutShort();
+    if (const auto error = TakeRecordBytes(fixed.data(), fixed.size(), records_end)) return error;
     if (fixed[1] > 1) return "byte order " + std::to_string(fixed[1]);
     MessageLayout layout;
     layout.defined = true;
@@ -196,8 +201,7 @@ class FitReader {
     layout.global = static_cast<std::uint16_t>(Unsigned(fixed.data() + 2, 2, layout.big_endian));
     std::array<std::uint8_t, 3 * 255> fields{};
     const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
-    if (!within(field_bytes)) return std::string("records run past the stated size");
-    if (!bytes_.Take(fields.data(), field_bytes)) return CutShort();
+    if (const auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
     for (std::size_t i = 0; i < fixed[4]; ++i) {
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
       layout.size += fields[3 * i + 1];
@@ -205,11 +209,9 @@ class FitReader {
     if (developer_fields) {
       // Developer fields are counted for the size and otherwise passed over.
       std::uint8_t count = 0;
-      if (!within(1)) return std::string("records run past the stated size");
-      if (!bytes_.Take(&count, 1)) return CutShort();
+      if (const auto error = TakeRecordBytes(&count, 1, records_end)) return error;
       const std::size_t developer_bytes = 3 * std::size_t{count};
-      if (!within(developer_bytes)) return std::string("records run past the stated size");
-      if (!bytes_.Take(fields.data(), developer_bytes)) return CutShort();
+      if (const auto error = TakeRecordBytes(fields.data(), developer_bytes, records_end)) return error;
       for (std::size_t i = 0; i < count; ++i) layout.size += fields[3 * i + 1];
     }
     layouts_[static_cast<std::size_t>(local)] = std::move(layout);

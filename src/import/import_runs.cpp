@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "store/csv_export.h"
 #include "store/dates.h"
 #include "store/format.h"
 #include "store/run_checks.h"
@@ -20,17 +21,14 @@ bool Near(std::int64_t found, std::int64_t other, std::int64_t slack) {
   return gap <= slack || gap * 100 <= std::llabs(found);
 }
 
-std::string IsoDate(std::int32_t code) {
-  return std::to_string(YearOf(code)) + "-" + TwoDigits(MonthOf(code)) + "-" + TwoDigits(DayOf(code));
-}
-
 // Why the log cannot hold a run on this day; empty when it can.
 std::string DateFault(const LocalDate& date) {
   if (date == LocalDate{}) return "no date";
   if (date.year < kFirstYear) return "before " + std::to_string(kFirstYear);
   if (IsStorableDate(date.year, date.month, date.day)) return {};
   if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month)) {
-    return "after " + IsoDate(LastStorableDateCode());
+    const std::int32_t last = LastStorableDateCode();
+    return "after " + IsoDate(YearOf(last), MonthOf(last), DayOf(last));
   }
   return "no such day";
 }
@@ -116,7 +114,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files) {
       continue;
     }
     for (const FoundActivity& found : file.result.activities) {
-      JudgedActivity judged{&found, Verdict::Skipped, {}};
+      JudgedActivity judged{&file, &found, Verdict::Skipped, {}};
       std::int32_t date = 0;
       const bool usable = Usable(found, date, judged.reason);
       if (usable && duplicates.IsDuplicate(date, found)) {

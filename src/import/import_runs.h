@@ -9,21 +9,17 @@
 #include <vector>
 
 #include "import/activity.h"
+#include "import/import_files.h"
 #include "store/changes.h"
 #include "store/tables.h"
 
 namespace pacery {
 
-// One file's activities, under the name the runner is shown.
-struct ReadFile {
-  std::string name;
-  FileResult result;
-};
-
 enum class Verdict { Added, Duplicate, Skipped };
 
-// One activity of a ReadFile (which must outlive it) and what became of it.
+// One activity of a ReadFile (both must outlive it) and what became of it.
 struct JudgedActivity {
+  const ReadFile* file = nullptr;  // the one it was found in
   const FoundActivity* activity = nullptr;
   Verdict verdict = Verdict::Skipped;
   std::string reason;  // why a skipped one was skipped, when not the reader's own reason

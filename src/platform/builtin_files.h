@@ -33,6 +33,12 @@ class WithBuiltinFiles : public FileSystem {
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Exists(std::string_view name) override;
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  bool Stat(std::string_view name, PathStatus& status, std::string& error) override {
+    return inner_.Stat(name, status, error);
+  }
+  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override {
+    return inner_.ListFolder(name, names, error);
+  }
   std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override {
     return inner_.OpenReplacement(name, error);
   }

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,9 +200,17 @@ bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std
   return true;
 }
 
+std::string_view ReasonOf(std::string_view error) {
+  // The reasons come from the system and hold no ": " of their own; the name before may.
+  const std::size_t colon = error.rfind(": ");
+  return colon == std::string_view::npos ? error : error.substr(colon + 2);
+}
+
 DiskFileSystem::DiskFileSystem(std::string directory) : directory_(std::move(directory)) {}
 
-std::string DiskFileSystem::Path(std::string_view name) const { return directory_ + "/" + std::string(name); }
+std::string DiskFileSystem::Path(std::string_view name) const {
+  return name.starts_with('/') ? std::string(name) : directory_ + "/" + std::string(name);
+}
 
 std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
   // Not blocking, so that a pipe standing where a file should be is refused, not waited on.
@@ -243,6 +252,38 @@ bool DiskFileSystem::Remove(std::string_view name, std::string& error) {
   if (::unlink(Path(name).c_str()) == 0 || errno == ENOENT) return true;
   error = Reason("cannot remove", name);
   return false;
+}
+
+bool DiskFileSystem::Stat(std::string_view name, PathStatus& status, std::string& error) {
+  struct stat st {};
+  if (::stat(Path(name).c_str(), &st) != 0) {
+    error = Reason("cannot read", name);
+    return false;
+  }
+  status.kind = S_ISREG(st.st_mode)   ? PathKind::File
+                : S_ISDIR(st.st_mode) ? PathKind::Folder
+                                      : PathKind::Other;
+  status.device = st.st_dev;
+  status.node = st.st_ino;
+  return true;
+}
+
+bool DiskFileSystem::ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) {
+  names.clear();
+  DIR* folder = ::opendir(Path(name).c_str());
+  if (!folder) {
+    error = Reason("cannot read", name);
+    return false;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
+  }
+  const bool listed = errno == 0;
+  if (!listed) error = Reason("cannot read", name);
+  ::closedir(folder);
+  return listed;
 }
 
 bool DiskFileSystem::SyncDirectory(std::string& error) { return SyncFolder(directory_, error); }

@@ -1,12 +1,14 @@
-// Files in the program's directory, named without a directory. A File addresses bytes by
-// offset; record and text access are built on top (records.h). Every operation reports
-// failure with a short message instead of throwing, so callers can tell the runner.
+// Files and folders by name: a bare name or a relative path from the program's directory,
+// an absolute path as it stands. A File addresses bytes by offset; record and text access are
+// built on top (records.h). Every operation reports failure with a short message instead of
+// throwing ("cannot open NAME: REASON"), so callers can tell the runner.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pacery {
 
@@ -34,6 +36,16 @@ class File {
   std::string error_;
 };
 
+// What a name leads to, through any symbolic links.
+enum class PathKind { File, Folder, Other };
+
+struct PathStatus {
+  PathKind kind = PathKind::Other;
+  // One file or folder has one identity under every name that leads to it (a link, a loop).
+  std::uint64_t device = 0;
+  std::uint64_t node = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -41,6 +53,10 @@ class FileSystem {
   virtual std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) = 0;
   virtual bool Exists(std::string_view name) = 0;
   virtual bool Remove(std::string_view name, std::string& error) = 0;
+  // What `name` leads to; false when it leads nowhere or cannot be looked at.
+  virtual bool Stat(std::string_view name, PathStatus& status, std::string& error) = 0;
+  // The names in the folder `name`, without "." and "..", in no particular order.
+  virtual bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) = 0;
   // A file that takes the place of `name` only when it is closed whole: it is written to a
   // temporary file beside the older one, synced, renamed over it, and the directory synced.
   // Until then, and for good when anything fails, the older file stays as it was.
@@ -56,13 +72,19 @@ class FileSystem {
 // disk; a missing source is not an error.
 bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error);
 
-// Files of one directory of the real file system.
+// The reason alone in a message of the file layer, for a caller that names the file itself:
+// "Permission denied" from "cannot open a.fit: Permission denied".
+std::string_view ReasonOf(std::string_view error);
+
+// The real file system, relative names taken from one directory.
 class DiskFileSystem : public FileSystem {
  public:
   explicit DiskFileSystem(std::string directory = ".");
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Exists(std::string_view name) override;
   bool Remove(std::string_view name, std::string& error) override;
+  bool Stat(std::string_view name, PathStatus& status, std::string& error) override;
+  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override;
   // Through a symbolic link, the file it leads to is replaced and the link stays.
   std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
   std::unique_ptr<File> OpenPrinter(std::string& error) override;

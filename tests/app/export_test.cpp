@@ -1,10 +1,12 @@
 // `pacery export` on the real program: the CSV to a file or to standard output, an empty
-// log, a write that fails leaving nothing behind, usage errors, and the log lock.
+// log, a write that fails leaving nothing behind, through a symbolic link, usage errors, and
+// the log lock; and the export to any path written whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "app/log_commands.h"
 #include "app/run_program.h"
 #include "platform/log_lock.h"
 #include "support/session.h"
@@ -23,6 +25,16 @@ constexpr const char* kCsv =
     "date,miles,km,time,pace,race\n"
     "2026-12-20,6.20,9.98,0:52:23,8:27,\n"
     "2026-12-21,13.11,21.10,1:30:00,6:52,\"HALF, \"\"HOT\"\"\"\n";
+
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(Export, WritesTheLogToAFileOrToStandardOutput) {
   TempDir dir;
@@ -57,12 +69,56 @@ TEST(Export, AFailedWriteSaysWhyAndLeavesNoFile) {
   const testing::ProgramRun onto_folder = RunProgram(dir.Path(), {"export", "old.csv"});
   EXPECT_EQ(onto_folder.status, 1);
   EXPECT_NE(onto_folder.err.find("pacery: cannot write old.csv"), std::string::npos) << onto_folder.err;
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"PACERY.LCK", "PACERY.RUN", "RACES.RUN", "old.csv"}));
+  EXPECT_EQ(FilesIn(dir.Path()),
+            (std::vector<std::string>{"PACERY.LCK", "PACERY.RUN", "RACES.RUN", "old.csv"}));
+}
+
+TEST(ExportLog, WritesANewFileOrReplacesAnOldOneWhole) {
+  TempDir log;
+  TempDir out;
+  DiskFileSystem files(log.Path());
+  const std::string path = out.Path() + "/log.csv";
+  ASSERT_EQ(ExportLog(files, path).err, "");
+  EXPECT_EQ(out.Read("log.csv"), "date,miles,km,time,pace,race\n");
+  testing::WriteLogFiles(log, kRuns);
+  ASSERT_EQ(ExportLog(files, path).err, "");
+  EXPECT_EQ(out.Read("log.csv"), kCsv);
+  EXPECT_EQ(FilesIn(out.Path()), std::vector<std::string>{"log.csv"});
+}
+
+TEST(ExportLog, AFailureLeavesNothingBehind) {
+  TempDir log;
+  TempDir out;
+  testing::WriteLogFiles(log, kRuns);
+  DiskFileSystem files(log.Path());
+  const CommandReport missing = ExportLog(files, out.Path() + "/missing/log.csv");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+  // A folder where the file should go.
+  std::filesystem::create_directory(out.Path() + "/taken");
+  out.Write("taken/keep", "kept");
+  const CommandReport taken = ExportLog(files, out.Path() + "/taken");
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_NE(taken.err.find("cannot write"), std::string::npos) << taken.err;
+  EXPECT_EQ(FilesIn(out.Path()), std::vector<std::string>{"taken"});
+  EXPECT_EQ(out.Read("taken/keep"), "kept");
+}
+
+// As PACERY.OUT is: a log.csv kept as a link into a synced folder stays a link, and the file
+// it leads to is the one replaced.
+TEST(Export, ThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+  TempDir dir;
+  TempDir synced;
+  testing::WriteLogFiles(dir, kRuns);
+  synced.Write("runs.csv", "older\n");
+  std::filesystem::create_symlink(synced.Path() + "/runs.csv", dir.Path() + "/log.csv");
+  const testing::ProgramRun run = RunProgram(dir.Path(), {"export", "log.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/log.csv"));
+  EXPECT_EQ(synced.Read("runs.csv"), kCsv);
+  EXPECT_EQ(FilesIn(synced.Path()), std::vector<std::string>{"runs.csv"});
+  EXPECT_EQ(FilesIn(dir.Path()),
+            (std::vector<std::string>{"PACERY.LCK", "PACERY.RUN", "RACES.RUN", "log.csv"}));
 }
 
 TEST(Export, AFullDeviceOnStandardOutputIsAFailure) {

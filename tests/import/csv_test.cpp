@@ -9,6 +9,7 @@
 #include "import/byte_source.h"
 #include "import/csv_records.h"
 #include "import/formats.h"
+#include "import/import_files.h"
 #include "import_test_support.h"
 #include "platform/files.h"
 

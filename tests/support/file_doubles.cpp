@@ -1,8 +1,49 @@
 #include "support/file_doubles.h"
 
+#include <algorithm>
+
 namespace pacery::testing {
 
 namespace {
+
+constexpr const char* kReadOnly = "Read-only file system";
+
+// The names along an absolute path, the empty ones of "//" and a last "/" left out.
+std::vector<std::string> PathParts(std::string_view path) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', at), path.size());
+    if (slash > at) parts.emplace_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  return parts;
+}
+
+std::string Failure(std::string_view what, std::string_view name, std::string_view reason) {
+  return std::string(what) + " " + std::string(name) + ": " + std::string(reason);
+}
+
+class MemoryFile : public File {
+ public:
+  MemoryFile(const std::string& bytes, std::string name) : bytes_(bytes), name_(std::move(name)) {}
+  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
+    out = offset < Size() ? bytes_.substr(static_cast<std::size_t>(offset), length) : std::string();
+    return true;
+  }
+  bool WriteAt(std::int64_t, std::string_view) override { return Refuse(); }
+  bool Append(std::string_view) override { return Refuse(); }
+  bool Sync() override { return true; }
+  bool Close() override { return true; }
+  std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
+
+ private:
+  bool Refuse() {
+    error_ = Failure("cannot write", name_, kReadOnly);
+    return false;
+  }
+  const std::string& bytes_;
+  std::string name_;
+};
 
 int RecordSize(std::string_view name) { return name == "RACES.RUN" ? 21 : 6; }
 bool IsDataFile(std::string_view name) { return name == "PACERY.RUN" || name == "RACES.RUN"; }
@@ -28,7 +69,8 @@ class RecordingFile : public PassingFile {
     const std::size_t size = static_cast<std::size_t>(RecordSize(name_));
     const int first = static_cast<int>(offset / RecordSize(name_)) + 1;
     for (std::size_t at = 0; at < bytes.size(); at += size) {
-      owner_.writes.push_back({name_, first + static_cast<int>(at / size), std::string(bytes.substr(at, size))});
+      owner_.writes.push_back(
+          {name_, first + static_cast<int>(at / size), std::string(bytes.substr(at, size))});
     }
   }
   RecordingFileSystem& owner_;
@@ -147,6 +189,134 @@ bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {
     return false;
   }
   return inner_.Remove(name, error);
+}
+
+MemoryFileSystem::MemoryFileSystem() { nodes_[""] = Node{Kind::Folder, {}, {}, next_id_++}; }
+
+MemoryFileSystem::Node& MemoryFileSystem::Add(const std::string& path, Kind kind, std::string content) {
+  std::string folder;
+  const std::vector<std::string> parts = PathParts(path);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    folder += "/" + parts[i];
+    if (!nodes_.contains(folder)) nodes_[folder] = Node{Kind::Folder, {}, {}, next_id_++};
+  }
+  Node& node = nodes_[folder + "/" + parts.back()];
+  node = Node{kind, std::move(content), {}, next_id_++};
+  return node;
+}
+
+void MemoryFileSystem::AddFile(const std::string& path, std::string bytes) {
+  Add(path, Kind::File, std::move(bytes));
+}
+void MemoryFileSystem::AddFolder(const std::string& path) { Add(path, Kind::Folder, {}); }
+void MemoryFileSystem::AddLink(const std::string& path, std::string target) {
+  Add(path, Kind::Link, std::move(target));
+}
+void MemoryFileSystem::Deny(const std::string& path, std::string reason) {
+  nodes_.at(path).denied = std::move(reason);
+}
+
+MemoryFileSystem::Nodes::const_iterator MemoryFileSystem::Find(std::string_view name,
+                                                               std::string& reason) const {
+  constexpr int kMostLinks = 40;  // as many as Linux follows
+  std::vector<std::string> ahead = PathParts(name);
+  std::reverse(ahead.begin(), ahead.end());
+  auto at = nodes_.find("");
+  int links = 0;
+  while (!ahead.empty()) {
+    if (at->second.kind != Kind::Folder) {
+      reason = "Not a directory";
+      return nodes_.end();
+    }
+    const auto next = nodes_.find(at->first + "/" + ahead.back());
+    ahead.pop_back();
+    if (next == nodes_.end()) {
+      reason = "No such file or directory";
+      return nodes_.end();
+    }
+    if (next->second.kind != Kind::Link) {
+      at = next;
+      continue;
+    }
+    if (++links > kMostLinks) {
+      reason = "Too many levels of symbolic links";
+      return nodes_.end();
+    }
+    // The rest of the path goes on from where the link leads.
+    std::vector<std::string> target = PathParts(next->second.content);
+    ahead.insert(ahead.end(), target.rbegin(), target.rend());
+    at = nodes_.find("");
+  }
+  return at;
+}
+
+std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
+  if (mode != OpenMode::ReadOnly) {
+    error = Failure("cannot open", name, kReadOnly);
+    return nullptr;
+  }
+  std::string reason;
+  const auto found = Find(name, reason);
+  if (found != nodes_.end() && found->second.kind == Kind::Folder) reason = "Is a directory";
+  if (found != nodes_.end() && reason.empty()) reason = found->second.denied;
+  if (!reason.empty()) {
+    error = Failure("cannot open", name, reason);
+    return nullptr;
+  }
+  return std::make_unique<MemoryFile>(found->second.content, std::string(name));
+}
+
+bool MemoryFileSystem::Exists(std::string_view name) {
+  std::string ignored;
+  return Find(name, ignored) != nodes_.end();
+}
+
+bool MemoryFileSystem::Remove(std::string_view name, std::string& error) {
+  error = Failure("cannot remove", name, kReadOnly);
+  return false;
+}
+
+bool MemoryFileSystem::Stat(std::string_view name, PathStatus& status, std::string& error) {
+  std::string reason;
+  const auto found = Find(name, reason);
+  if (found == nodes_.end()) {
+    error = Failure("cannot read", name, reason);
+    return false;
+  }
+  status.kind = found->second.kind == Kind::File ? PathKind::File : PathKind::Folder;
+  status.device = 1;
+  status.node = found->second.id;
+  return true;
+}
+
+bool MemoryFileSystem::ListFolder(std::string_view name, std::vector<std::string>& names,
+                                  std::string& error) {
+  names.clear();
+  std::string reason;
+  const auto found = Find(name, reason);
+  if (found != nodes_.end() && found->second.kind != Kind::Folder) reason = "Not a directory";
+  if (found != nodes_.end() && reason.empty()) reason = found->second.denied;
+  if (!reason.empty()) {
+    error = Failure("cannot read", name, reason);
+    return false;
+  }
+  // The entries are the paths one name below the folder's, in the map's order.
+  const std::string prefix = found->first + "/";
+  for (auto it = nodes_.upper_bound(prefix); it != nodes_.end() && it->first.starts_with(prefix); ++it) {
+    const std::string_view rest = std::string_view(it->first).substr(prefix.size());
+    if (rest.find('/') == std::string_view::npos) names.emplace_back(rest);
+  }
+  return true;
+}
+
+std::unique_ptr<File> MemoryFileSystem::OpenReplacement(std::string_view name, std::string& error) {
+  error = Failure("cannot open", name, kReadOnly);
+  return nullptr;
+}
+
+std::unique_ptr<File> MemoryFileSystem::OpenPrinter(std::string& error) {
+  error = "no printer";
+  return nullptr;
 }
 
 }  // namespace pacery::testing

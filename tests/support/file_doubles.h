@@ -1,9 +1,12 @@
-// Stand-ins around a real file system for tests. One base passes every call through; on it
-// are built a file system that records reads and data-file writes, one whose files can only
-// be read (a write-protected file for a user who is not root), and one that makes chosen
-// writes and syncs fail (a full disk, a crash).
+// Stand-ins for the file system in tests. One base passes every call through; on it are
+// built a file system that records reads and data-file writes, one whose files can only be
+// read (a write-protected file for a user who is not root), and one that makes chosen writes
+// and syncs fail (a full disk, a crash). Apart from them, a tree of folders, files and links
+// held in memory, to walk and read without a disk.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +48,12 @@ class PassingFileSystem : public FileSystem {
   }
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
+  bool Stat(std::string_view name, PathStatus& status, std::string& error) override {
+    return inner_.Stat(name, status, error);
+  }
+  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override {
+    return inner_.ListFolder(name, names, error);
+  }
   std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override {
     return inner_.OpenReplacement(name, error);
   }
@@ -132,6 +141,46 @@ class FaultyFileSystem : public PassingFileSystem {
   std::string message_;
   std::string refused_name_;
   std::string refused_reason_;
+};
+
+// Folders, files and symbolic links in memory, named by absolute paths; a link's target is an
+// absolute path too. Nothing can be written to it, as on a file system mounted read-only.
+class MemoryFileSystem : public FileSystem {
+ public:
+  MemoryFileSystem();
+  // Each makes the folders above `path` that are missing.
+  void AddFile(const std::string& path, std::string bytes);
+  void AddFolder(const std::string& path);
+  void AddLink(const std::string& path, std::string target);
+  // `path` is still seen in its folder and by a stat, but cannot be opened or listed: the
+  // way a file or folder is that the user may not read.
+  void Deny(const std::string& path, std::string reason = "Permission denied");
+
+  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+  bool Exists(std::string_view name) override;
+  bool Remove(std::string_view name, std::string& error) override;
+  bool Stat(std::string_view name, PathStatus& status, std::string& error) override;
+  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override;
+  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
+  std::unique_ptr<File> OpenPrinter(std::string& error) override;
+  bool SyncDirectory(std::string&) override { return true; }
+
+ private:
+  enum class Kind { File, Folder, Link };
+  struct Node {
+    Kind kind = Kind::Folder;
+    std::string content;  // a file's bytes, a link's target
+    std::string denied;   // why it cannot be read; empty when it can
+    std::uint64_t id = 0;
+  };
+  using Nodes = std::map<std::string, Node>;
+
+  Node& Add(const std::string& path, Kind kind, std::string content);
+  // The file or folder `name` leads to through every link on the way, or the end with why not.
+  Nodes::const_iterator Find(std::string_view name, std::string& reason) const;
+
+  Nodes nodes_;  // by path; the root is ""
+  std::uint64_t next_id_ = 1;
 };
 
 }  // namespace pacery::testing

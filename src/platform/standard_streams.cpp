@@ -1,0 +1,22 @@
+#include "platform/standard_streams.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/descriptor.h"
+
+namespace pacery {
+
+bool WriteStandardOutput(std::string_view bytes, std::string& error) {
+  if (WriteEveryByte(STDOUT_FILENO, bytes)) return true;
+  error = std::string("cannot write to standard output: ") + std::strerror(errno);
+  return false;
+}
+
+void WriteStandardError(std::string_view bytes) { WriteEveryByte(STDERR_FILENO, bytes); }
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+}  // namespace pacery
