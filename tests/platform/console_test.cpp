@@ -121,12 +121,12 @@ class KeyboardTest : public ::testing::Test {
   Keyboard keyboard{device, display};
 };
 
-TEST_F(KeyboardTest, WaitKeyGivesAnExtendedKeyInOneText) {
+TEST_F(KeyboardTest, WaitKeyGivesAnExtendedKeyAsOneKey) {
   EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
   device.AddKeys("{Up}a{F10}");
-  EXPECT_EQ(keyboard.WaitKey(), std::string("\0H", 2));
-  EXPECT_EQ(keyboard.WaitKey(), "a");
-  EXPECT_EQ(keyboard.WaitKey(), std::string("\0D", 2));
+  EXPECT_EQ(keyboard.WaitKey(), Key::Extended('H'));
+  EXPECT_EQ(keyboard.WaitKey(), Key('a'));
+  EXPECT_EQ(keyboard.WaitKey(), Key::Extended('D'));
   EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
 }
 
