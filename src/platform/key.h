@@ -38,8 +38,10 @@ class Key {
   unsigned char code_ = 0;
 };
 
-// The key with the letters a..z made upper case; an extended key stays as it is.
-constexpr Key UpperCase(Key key) { return key.IsExtended() ? key : Key(UpperCase(key.Character())); }
+// The key with the letters a..z made upper case; an extended key, and no key, stay as they are.
+constexpr Key UpperCase(Key key) {
+  return key.IsExtended() || key.IsNone() ? key : Key(UpperCase(key.Character()));
+}
 
 namespace keys {
 inline constexpr char kBackspace = 8;
