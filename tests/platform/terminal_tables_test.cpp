@@ -1,5 +1,5 @@
 // The terminal frontend's tables, which need no terminal: code page 437 to Unicode and to
-// ASCII, terminal key codes to key texts, DOS colours to terminal colours, and the answers
+// ASCII, terminal key codes to keys, DOS colours to terminal colours, and the answers
 // of the graphics query.
 #define NCURSES_NOMACROS
 #include <curses.h>
