@@ -131,25 +131,25 @@ void WriteFile(const std::string& directory, std::string_view name, std::string_
   std::fclose(file);
 }
 
-void RunScript(pacery::FileSystem& files, std::string_view tail, const std::vector<std::string>& keys) {
+void RunScript(pacery::FileSystem& files, std::string_view tail, const std::vector<pacery::Key>& keys) {
   pacery::HeadlessDevice device;
   pacery::Platform platform(device, files, std::string(tail));
   pacery::Program program(platform);
-  for (const std::string& key : keys) device.AddKey(key);
+  for (const pacery::Key key : keys) device.AddKey(key);
   try {
     pacery::RunPacery(program);
   } catch (const pacery::KeyScriptEnded&) {
   }
 }
 
-std::vector<std::string> ExtraKeys(std::string_view bytes) {
-  std::vector<std::string> keys;
+std::vector<pacery::Key> ExtraKeys(std::string_view bytes) {
+  std::vector<pacery::Key> keys;
   for (std::size_t i = 0; i < bytes.size() && keys.size() < kMostExtraKeys; ++i) {
     if (bytes[i] == '\0' && i + 1 < bytes.size()) {
-      keys.push_back(std::string(bytes.substr(i, 2)));
+      keys.push_back(pacery::Key::Extended(static_cast<unsigned char>(bytes[i + 1])));
       ++i;
     } else {
-      keys.emplace_back(1, bytes[i]);
+      keys.emplace_back(bytes[i]);
     }
   }
   return keys;
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string_view name : kFiles) {
     if (const auto section = input.Section()) WriteFile(directory, name, *section);
   }
-  const std::vector<std::string> extra = ExtraKeys(input.bytes.substr(input.at));
+  const std::vector<pacery::Key> extra = ExtraKeys(input.bytes.substr(input.at));
 
   pacery::DiskFileSystem disk(directory);
   FuzzFiles files(disk);

@@ -1,4 +1,4 @@
-// The main loop and the hot keys of the main screen. A key acts by its whole key text, so an
+// The main loop and the hot keys of the main screen. A key acts as the whole key, so an
 // extended key never acts as the letter that shares its scan code (Right like M, PgDn like Q).
 #include <array>
 
@@ -70,8 +70,8 @@ constexpr std::array<KeyBinding<Program>, 13> kHotKeys = {{
 }  // namespace
 
 void HandleMainKey(Program& program) {
-  const std::string key = UpperCase(program.keyboard().WaitKey());
-  if (key.empty()) return;
+  const Key key = UpperCase(program.keyboard().WaitKey());
+  if (key.IsNone()) return;
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);

@@ -125,8 +125,8 @@ void ConfirmDeletion(Program& program, int cursor) {
   WritePieces(console, 39, {{"KEY TO ABORT.", kBrightColour}});
   // A whole key, so an extended key refuses as one key and leaves nothing behind for the
   // main screen to take as a letter. The cursor waits right behind the question.
-  const std::string key = UpperCase(program.keyboard().WaitKeyAt(39, console.CursorColumn()));
-  if (key == "Y") {
+  const Key key = UpperCase(program.keyboard().WaitKeyAt(39, console.CursorColumn()));
+  if (key == 'Y') {
     DeleteChosenRun(program, cursor);
   } else {
     EraseEditMarker(program, cursor);

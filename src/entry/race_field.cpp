@@ -33,9 +33,10 @@ Answer AskRace(Entry& entry, int race_slot) {
   const int answer_column = console.CursorColumn();
   if (table_full) console.WriteText(kRaceTableFull);
   for (;;) {
-    const std::string key = UpperCase(entry.program.keyboard().WaitKeyAt(kRaceRow, answer_column));
-    if (key.empty()) continue;
-    switch (key.front()) {
+    // An extended key is none of the answers.
+    const Key key = UpperCase(entry.program.keyboard().WaitKeyAt(kRaceRow, answer_column));
+    if (key.IsExtended()) continue;
+    switch (key.Character()) {
       case keys::kEsc:
         return Answer::Abandoned;
       case keys::kEnter:

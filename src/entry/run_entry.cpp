@@ -46,12 +46,10 @@ void ShowTyped(Console& console, int row, std::string_view typed, int width) {
   console.WriteAt(row, kTypedColumn, kBrightColour, text);
 }
 
-char ReadUpperChar(Program& program) {
-  return UpperCase(std::string(1, program.keyboard().ReadChar())).front();
-}
+char ReadUpperChar(Program& program) { return UpperCase(program.keyboard().ReadChar()); }
 
 char ReadUpperChar(Program& program, int row, int column) {
-  return UpperCase(std::string(1, program.keyboard().ReadCharAt(row, column))).front();
+  return UpperCase(program.keyboard().ReadCharAt(row, column));
 }
 
 void EraseEditMarker(Program& program, int q) {

@@ -102,7 +102,7 @@ void HelpViewer(Program& program) {
   DrawPage(console, lines, page);
 
   for (;;) {
-    const std::string key = UpperCase(program.keyboard().WaitKey());
+    const Key key = UpperCase(program.keyboard().WaitKey());
     const KeyResult result = ActOnKey(kMoveKeys, page, key, KeyResult::Stay);
     if (result == KeyResult::Leave) break;
     if (result == KeyResult::Redraw) DrawPage(console, lines, page);

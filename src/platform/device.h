@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/key.h"
 
 namespace pacery {
 
@@ -36,10 +37,9 @@ class Device {
  public:
   virtual ~Device() = default;
 
-  // Shows the display, then waits for one key and returns its key text: one character for
-  // an ordinary key, a zero character and the scan code for an extended key. With a
-  // deadline (on the monotonic clock) it returns an empty text once the deadline passes.
-  virtual std::string WaitKey(const Display& display, std::optional<double> deadline) = 0;
+  // Shows the display, then waits for one key and returns it. With a deadline (on the
+  // monotonic clock) it returns no key once the deadline passes.
+  virtual Key WaitKey(const Display& display, std::optional<double> deadline) = 0;
   // Seconds on a clock that only moves forwards and never jumps at midnight.
   virtual double MonotonicSeconds() = 0;
   virtual CalendarDate SystemDate() = 0;

@@ -2,12 +2,12 @@
 
 #include <map>
 
-#include "platform/keyboard.h"
+#include "platform/key.h"
 
 namespace pacery {
 
-std::vector<std::string> KeyScript(std::string_view script) {
-  static const std::map<std::string, std::string, std::less<>> kNamed = {
+std::vector<Key> KeyScript(std::string_view script) {
+  static const std::map<std::string, Key, std::less<>> kNamed = {
       {"Enter", Key(keys::kEnter)},
       {"Esc", Key(keys::kEsc)},
       {"Bksp", Key(keys::kBackspace)},
@@ -34,7 +34,7 @@ std::vector<std::string> KeyScript(std::string_view script) {
       {"F9", keys::kF9},
       {"F10", keys::kF10},
   };
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (script[i] == '{') {
       std::size_t close = script.find('}', i);
@@ -47,7 +47,7 @@ std::vector<std::string> KeyScript(std::string_view script) {
         }
       }
     }
-    keys.emplace_back(1, script[i]);
+    keys.emplace_back(script[i]);
   }
   return keys;
 }
@@ -55,7 +55,7 @@ std::vector<std::string> KeyScript(std::string_view script) {
 HeadlessDevice::HeadlessDevice(CalendarDate today) : today_(today) {}
 
 void HeadlessDevice::AddKeys(std::string_view script) {
-  for (auto& key : KeyScript(script)) keys_.push_back(std::move(key));
+  for (const Key key : KeyScript(script)) keys_.push_back(key);
 }
 
 void HeadlessDevice::Show(const Display& display) {
@@ -64,7 +64,7 @@ void HeadlessDevice::Show(const Display& display) {
   if (observer_) observer_(display);
 }
 
-std::string HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadline) {
+Key HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadline) {
   Show(display);
   if (keys_.empty()) {
     if (deadline) {
@@ -73,7 +73,7 @@ std::string HeadlessDevice::WaitKey(const Display& display, std::optional<double
     }
     throw KeyScriptEnded();
   }
-  std::string key = std::move(keys_.front());
+  const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

@@ -21,17 +21,17 @@ struct KeyScriptEnded : std::runtime_error {
   KeyScriptEnded() : std::runtime_error("the key script has run out") {}
 };
 
-// Turns a readable script into key texts: every character is one key, and names in braces
-// are special keys: {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} {Left} {Right} {PgUp}
-// {PgDn} {Home} {End} {Ins} {Del} {F1}..{F10}.
-std::vector<std::string> KeyScript(std::string_view script);
+// Turns a readable script into keys: every character is one key, and names in braces are
+// special keys: {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} {Left} {Right} {PgUp} {PgDn}
+// {Home} {End} {Ins} {Del} {F1}..{F10}.
+std::vector<Key> KeyScript(std::string_view script);
 
 class HeadlessDevice : public Device {
  public:
   explicit HeadlessDevice(CalendarDate today = {2026, 12, 20});
 
   void AddKeys(std::string_view script);
-  void AddKey(std::string key) { keys_.push_back(std::move(key)); }
+  void AddKey(Key key) { keys_.push_back(key); }
   std::size_t KeysLeft() const { return keys_.size(); }
   // Called with the display each time the program shows it and waits.
   void Observe(std::function<void(const Display&)> observer) { observer_ = std::move(observer); }
@@ -45,7 +45,7 @@ class HeadlessDevice : public Device {
   // The cursor as the runner saw it at the latest wait: where it stood and whether it showed.
   TypingCursor Cursor() const { return cursor_; }
 
-  std::string WaitKey(const Display& display, std::optional<double> deadline) override;
+  Key WaitKey(const Display& display, std::optional<double> deadline) override;
   double MonotonicSeconds() override;
   CalendarDate SystemDate() override { return today_; }
   void WaitUntil(const Display& display, double until) override;
@@ -53,7 +53,7 @@ class HeadlessDevice : public Device {
 
  private:
   void Show(const Display& display);
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
   std::function<void(const Display&)> observer_;
   CalendarDate today_;
   double now_ = 1000.0;

@@ -5,9 +5,7 @@
 namespace pacery {
 
 std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = UpperCase(c);
   return text;
 }
 
@@ -29,13 +27,14 @@ class CursorWhileWaiting {
 
 }  // namespace
 
-std::string Keyboard::WaitKey() {
-  if (!pending_.empty()) return std::exchange(pending_, std::string());
-  // A wait without a deadline ends with a key; an empty text (a frontend that was woken
-  // for nothing) is no key.
-  std::string key;
-  while (key.empty()) key = device_.WaitKey(display_, std::nullopt);
-  return Arrived(std::move(key));
+Key Keyboard::WaitKey() {
+  // After the zero of an extended key, its scan code is the next key, as on the PC.
+  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+  // A wait without a deadline ends with a key; no key (a frontend that was woken for
+  // nothing) is waited past.
+  Key key;
+  while (key.IsNone()) key = device_.WaitKey(display_, std::nullopt);
+  return Arrived(key);
 }
 
 void Keyboard::ShowUntilNextKey(int row, int column, int colour, std::string_view text, int width) {
@@ -51,7 +50,7 @@ void Keyboard::ShowUntilNextKey(int row, int column, int colour, std::string_vie
   console.MoveCursor(saved_row, saved_column);
 }
 
-std::string Keyboard::Arrived(std::string key) {
+Key Keyboard::Arrived(Key key) {
   // The latest first, so text over text gives back what stood before either.
   for (auto covered = covered_.rbegin(); covered != covered_.rend(); ++covered) {
     for (std::size_t i = 0; i < covered->cells.size(); ++i) {
@@ -63,20 +62,20 @@ std::string Keyboard::Arrived(std::string key) {
 }
 
 char Keyboard::ReadChar() {
-  if (pending_.empty()) pending_ = WaitKey();
-  char c = pending_.front();
-  pending_.erase(0, 1);
-  return c;
+  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+  const Key key = WaitKey();
+  if (key.IsExtended()) scan_code_due_ = static_cast<char>(key.ScanCode());
+  return key.Character();
 }
 
 char Keyboard::ReadCharAt(int row, int column) {
   // The second half of an extended key is already here: no wait, no cursor.
-  if (!pending_.empty()) return ReadChar();
+  if (scan_code_due_) return ReadChar();
   const CursorWhileWaiting cursor(display_.console, row, column);
   return ReadChar();
 }
 
-std::string Keyboard::WaitKeyAt(int row, int column) {
+Key Keyboard::WaitKeyAt(int row, int column) {
   const CursorWhileWaiting cursor(display_.console, row, column);
   return WaitKey();
 }

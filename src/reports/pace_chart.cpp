@@ -121,7 +121,7 @@ int AskDistance(Program& program) {
     console.WriteAt(kPromptRow, kTypedColumn, kBrightColour, typed);
     // The cursor stands right behind the last figure shown.
     const int cursor_column = kTypedColumn + static_cast<int>(typed.find_last_not_of(' ') + 1);
-    const char c = UpperCase(std::string(1, program.keyboard().ReadCharAt(kPromptRow, cursor_column)))[0];
+    const char c = UpperCase(program.keyboard().ReadCharAt(kPromptRow, cursor_column));
     const KeyResult result = typing.Type(c);
     if (result == KeyResult::Accept) return typing.Distance();
     if (result == KeyResult::Leave) return 0;

@@ -180,7 +180,7 @@ std::string_view AskDestination(Program& program) {
   console.WriteAt(kPromptRow, 72, kNormalColour, "(P)?");
   const int answer_column = console.CursorColumn();
   for (;;) {
-    const char c = UpperCase(std::string(1, program.keyboard().ReadCharAt(kPromptRow, answer_column)))[0];
+    const char c = UpperCase(program.keyboard().ReadCharAt(kPromptRow, answer_column));
     if (c == 'P' || c == keys::kEnter) return kPrinterDevice;
     if (c == 'F') return kReportFile;
     if (c == keys::kEsc) return {};

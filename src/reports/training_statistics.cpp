@@ -234,12 +234,12 @@ constexpr std::array<KeyBinding<TrainingScreen>, 4> kPagingKeys = {{
 }};
 
 // The paging keys, then the digits of the count classes; any other key leaves.
-KeyResult HandleKey(Console& console, TrainingScreen& screen, const std::string& key) {
+KeyResult HandleKey(Console& console, TrainingScreen& screen, Key key) {
   const KeyResult paged = ActOnKey(kPagingKeys, screen, key, KeyResult::Leave);
   if (paged != KeyResult::Leave) return paged;
-  if (key.size() == 1) {
+  if (!key.IsExtended()) {
     for (const CountClassKey& entry : kCountClasses) {
-      if (entry.digit != key[0]) continue;
+      if (entry.digit != key.Character()) continue;
       ChangeClass(console, screen, entry);
       return KeyResult::Redraw;
     }

@@ -121,12 +121,12 @@ class KeyboardTest : public ::testing::Test {
   Keyboard keyboard{device, display};
 };
 
-TEST_F(KeyboardTest, WaitKeyGivesAnExtendedKeyInOneText) {
+TEST_F(KeyboardTest, WaitKeyGivesAnExtendedKeyAsOneKey) {
   EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
   device.AddKeys("{Up}a{F10}");
-  EXPECT_EQ(keyboard.WaitKey(), std::string("\0H", 2));
-  EXPECT_EQ(keyboard.WaitKey(), "a");
-  EXPECT_EQ(keyboard.WaitKey(), std::string("\0D", 2));
+  EXPECT_EQ(keyboard.WaitKey(), Key::Extended('H'));
+  EXPECT_EQ(keyboard.WaitKey(), Key('a'));
+  EXPECT_EQ(keyboard.WaitKey(), Key::Extended('D'));
   EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
 }
 
@@ -170,6 +170,30 @@ TEST_F(KeyboardTest, TextUntilTheNextKeyGivesTheCellsBackWhenAKeyComes) {
 TEST_F(KeyboardTest, UpperCaseChangesOnlyTheLettersAToZ) {
   EXPECT_EQ(UpperCase("azAZ09 {}`~"), "AZAZ09 {}`~");
   EXPECT_EQ(UpperCase("\xe9\x81\x9a"), "\xe9\x81\x9a");
+}
+
+// Once the zero of an extended key is read, the scan code left over is the next whole key,
+// an ordinary one: Up read by a field leaves H for the screen that reads next.
+TEST_F(KeyboardTest, TheScanCodeLeftByReadCharIsTheNextWholeKey) {
+  device.AddKeys("{Up}{F10}");
+  EXPECT_EQ(keyboard.ReadChar(), 0);
+  EXPECT_EQ(keyboard.WaitKey(), Key('H'));
+  EXPECT_EQ(keyboard.WaitKey(), keys::kF10);
+}
+
+// An extended key is never the character of its scan code, a typed zero is a key and not
+// the no key of a passed deadline, and upper-casing touches only the letters of ordinary keys.
+TEST(KeyTest, KeysAreToldApartAsTheScreensNeed) {
+  EXPECT_NE(keys::kUp, Key('H'));
+  EXPECT_NE(Key('\0'), Key());
+  EXPECT_TRUE(Key().IsNone());
+  EXPECT_EQ(keys::kUp.Character(), '\0');
+  EXPECT_EQ(keys::kUp.ScanCode(), 72);
+  EXPECT_EQ(Key('H').ScanCode(), 0);
+  EXPECT_EQ(UpperCase(Key('m')), Key('M'));
+  EXPECT_EQ(UpperCase(Key('{')), Key('{'));
+  EXPECT_EQ(UpperCase(keys::kUp), keys::kUp);
+  EXPECT_EQ(UpperCase(Key()), Key());
 }
 
 }  // namespace

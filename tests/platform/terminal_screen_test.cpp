@@ -566,9 +566,9 @@ double Seconds(clockid_t clock) {
 
 // The keys read until the terminal has had nothing more for a while; a code that made no
 // key comes back at once and does not count as a pause.
-std::vector<std::string> KeysOf(CursesScreen& screen) {
+std::vector<Key> KeysOf(CursesScreen& screen) {
   constexpr int pause_ms = 80;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   for (int pauses = 0; pauses < 2;) {
     const double start = Seconds(CLOCK_MONOTONIC);
     CursesScreen::Event event = screen.Read(pause_ms);
@@ -586,31 +586,31 @@ TEST(TerminalKeysTest, WhatAnXtermSendsBecomesTheKeysOfThePc) {
   // The byte strings are those of the xterm's terminal description in keypad mode.
   struct Case {
     std::string typed;
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
   } cases[] = {
-      {"a", {"a"}},
-      {"Q7 ", {"Q", "7", " "}},
-      {"\r", {"\r"}},
-      {"\x7f", {"\b"}},
-      {"\x08", {"\b"}},
-      {"\t", {"\t"}},
+      {"a", {'a'}},
+      {"Q7 ", {'Q', '7', ' '}},
+      {"\r", {'\r'}},
+      {"\x7f", {'\b'}},
+      {"\x08", {'\b'}},
+      {"\t", {'\t'}},
       {"\x1bOA\x1bOB\x1bOD\x1bOC", {keys::kUp, keys::kDown, keys::kLeft, keys::kRight}},
       {"\x1b[5~\x1b[6~", {keys::kPgUp, keys::kPgDn}},
       {"\x1bOH\x1bOF\x1b[2~\x1b[3~", {keys::kHome, keys::kEnd, keys::kInsert, keys::kDelete}},
       {"\x1bOP\x1b[21~", {keys::kF1, keys::kF10}},
-      {"\x1bOQ\x1b[15~", {std::string("\0<", 2), std::string("\0?", 2)}},
-      {"\x1b[23~x", {"x"}},    // F11, which nothing uses
-      {"\x1b[1;5Ay", {"y"}},   // Ctrl-Up
-      {"\x1b[99;9~z", {"z"}},  // a sequence the description does not know
+      {"\x1bOQ\x1b[15~", {Key::Extended('<'), Key::Extended('?')}},
+      {"\x1b[23~x", {'x'}},    // F11, which nothing uses
+      {"\x1b[1;5Ay", {'y'}},   // Ctrl-Up
+      {"\x1b[99;9~z", {'z'}},  // a sequence the description does not know
       {"\xc3\xa9"
        "e",
-       {"e"}},             // a letter outside ASCII
-      {"\x1b", {"\x1b"}},  // a lone Esc, told from a sequence by the pause
+       {'e'}},             // a letter outside ASCII
+      {"\x1b", {'\x1b'}},  // a lone Esc, told from a sequence by the pause
   };
   for (const Case& c : cases) {
     ModelTerminal terminal;
     terminal.Type(c.typed);
-    std::vector<std::string> keys = KeysOf(terminal.Screen());
+    std::vector<Key> keys = KeysOf(terminal.Screen());
     EXPECT_EQ(keys, c.keys) << c.typed.substr(c.typed[0] == '\x1b' ? 1 : 0);
   }
 }
@@ -622,10 +622,10 @@ TEST(TerminalKeysTest, TheOtherFormsOfTheKeysAreTheSameKeysOnEveryDescription) {
   const std::string typed =
       "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~\x1bOH\x1bOF"
       "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[11~\x1b[[A\x1b[[E\x1b[21~q";
-  const std::vector<std::string> expected = {
-      keys::kUp,   keys::kDown, keys::kLeft,   keys::kRight,  keys::kHome, keys::kEnd, keys::kHome,
-      keys::kEnd,  keys::kHome, keys::kEnd,    keys::kHome,   keys::kEnd,  keys::kInsert, keys::kDelete,
-      keys::kPgUp, keys::kPgDn, keys::kF1,     keys::kF1,     keys::kF5,   keys::kF10, "q"};
+  const std::vector<Key> expected = {
+      keys::kUp,   keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd,    keys::kHome,
+      keys::kEnd,  keys::kHome, keys::kEnd,  keys::kHome,  keys::kEnd,  keys::kInsert, keys::kDelete,
+      keys::kPgUp, keys::kPgDn, keys::kF1,   keys::kF1,    keys::kF5,   keys::kF10,    'q'};
   for (const char* type : {"xterm-256color", "screen", "tmux-256color", "vt100", "linux"}) {
     ModelTerminal terminal(43, 80, type);
     terminal.Type(typed);
@@ -647,14 +647,14 @@ TEST(TerminalDeviceTest, WaitsBlockUntilTheDeadlineAndKeepTypedKeys) {
   const double waited = device.MonotonicSeconds() - start;
   EXPECT_GE(waited, 0.3);
   EXPECT_LT(Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start, 0.1) << "the wait blocks instead of polling";
-  EXPECT_EQ(device.WaitKey(display, start + 5), "a");
-  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds()), "b");
+  EXPECT_EQ(device.WaitKey(display, start + 5), Key('a'));
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds()), Key('b'));
   EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kUp);
   // With nothing typed, a deadline ends the wait with no key.
   const double before = device.MonotonicSeconds();
-  EXPECT_EQ(device.WaitKey(display, before + 0.1), "");
+  EXPECT_EQ(device.WaitKey(display, before + 0.1), Key());
   EXPECT_GE(device.MonotonicSeconds() - before, 0.1);
-  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds()), "");
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds()), Key());
   (void)screen;
 }
 
@@ -668,7 +668,7 @@ TEST(TerminalDeviceTest, TypingAheadKeepsFifteenKeysAsThePcDid) {
   std::string kept;
   // A wait that is already over hands out what was typed ahead, one key at a time.
   auto next = [&] { return device.WaitKey(display, device.MonotonicSeconds()); };
-  for (std::string key = next(); !key.empty(); key = next()) kept += key;
+  for (Key key = next(); !key.IsNone(); key = next()) kept += key.Character();
   EXPECT_EQ(kept, "ABCDEFGHIJKLMNO");
 }
 
@@ -682,10 +682,10 @@ TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscQuitsCleanly) {
   Display display;
   display.console.SetTextMode(kMaxScreenRows);
   terminal.Type("x");
-  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 0.2), "") << "x is not for the notice";
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 0.2), Key()) << "x is not for the notice";
   screen.Resize(43, 80);
   terminal.Type("y");
-  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 2), "y");
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 2), Key('y'));
   screen.Resize(30, 70);
   terminal.Type("\x1b");
   EXPECT_EXIT(device.WaitKey(display, std::nullopt), ::testing::ExitedWithCode(0), "");

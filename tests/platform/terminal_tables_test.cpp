@@ -1,5 +1,5 @@
 // The terminal frontend's tables, which need no terminal: code page 437 to Unicode and to
-// ASCII, terminal key codes to key texts, DOS colours to terminal colours, and the answers
+// ASCII, terminal key codes to keys, DOS colours to terminal colours, and the answers
 // of the graphics query.
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -139,21 +139,21 @@ TEST(Cp437TableTest, AsciiStandInsArePrintableAndLookAlike) {
 TEST(KeyTableTest, EveryKeyOfTheProgramByItsTerminalCode) {
   struct Row {
     InputCode code;
-    std::string text;
+    Key key;
   } rows[] = {
-      {{'a', false}, "a"},
-      {{'Z', false}, "Z"},
-      {{' ', false}, " "},
-      {{'~', false}, "~"},
-      {{'!', false}, "!"},
-      {{'\r', false}, "\r"},
-      {{'\n', false}, "\r"},
-      {{KEY_ENTER, true}, "\r"},
-      {{27, false}, "\x1b"},
-      {{8, false}, "\b"},
-      {{127, false}, "\b"},
-      {{KEY_BACKSPACE, true}, "\b"},
-      {{'\t', false}, "\t"},
+      {{'a', false}, Key('a')},
+      {{'Z', false}, Key('Z')},
+      {{' ', false}, Key(' ')},
+      {{'~', false}, Key('~')},
+      {{'!', false}, Key('!')},
+      {{'\r', false}, Key('\r')},
+      {{'\n', false}, Key('\r')},
+      {{KEY_ENTER, true}, Key('\r')},
+      {{27, false}, Key('\x1b')},
+      {{8, false}, Key('\b')},
+      {{127, false}, Key('\b')},
+      {{KEY_BACKSPACE, true}, Key('\b')},
+      {{'\t', false}, Key('\t')},
       {{KEY_UP, true}, keys::kUp},
       {{KEY_DOWN, true}, keys::kDown},
       {{KEY_LEFT, true}, keys::kLeft},
@@ -166,28 +166,28 @@ TEST(KeyTableTest, EveryKeyOfTheProgramByItsTerminalCode) {
       {{KEY_DC, true}, keys::kDelete},
       {{KEY_A1, true}, keys::kHome},
       {{KEY_C3, true}, keys::kPgDn},
-      {{KEY_F(1), true}, std::string("\0\x3B", 2)},
-      {{KEY_F(2), true}, std::string("\0\x3C", 2)},
-      {{KEY_F(5), true}, std::string("\0\x3F", 2)},
-      {{KEY_F(9), true}, std::string("\0\x43", 2)},
-      {{KEY_F(10), true}, std::string("\0\x44", 2)},
+      {{KEY_F(1), true}, Key::Extended(0x3B)},
+      {{KEY_F(2), true}, Key::Extended(0x3C)},
+      {{KEY_F(5), true}, Key::Extended(0x3F)},
+      {{KEY_F(9), true}, Key::Extended(0x43)},
+      {{KEY_F(10), true}, Key::Extended(0x44)},
       // Keys no screen uses give nothing; a zero in particular must never look like the
       // first half of an extended key.
-      {{0, false}, ""},
-      {{1, false}, ""},
-      {{31, false}, ""},
-      {{0xE9, false}, ""},
-      {{KEY_F(11), true}, ""},
-      {{KEY_F(12), true}, ""},
-      {{KEY_BTAB, true}, ""},
-      {{KEY_MOUSE, true}, ""},
-      {{'H', true}, ""},
+      {{0, false}, Key()},
+      {{1, false}, Key()},
+      {{31, false}, Key()},
+      {{0xE9, false}, Key()},
+      {{KEY_F(11), true}, Key()},
+      {{KEY_F(12), true}, Key()},
+      {{KEY_BTAB, true}, Key()},
+      {{KEY_MOUSE, true}, Key()},
+      {{'H', true}, Key()},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(KeyText(row.code), row.text) << row.code.value << (row.code.function_key ? " (key code)" : "");
+    EXPECT_EQ(KeyOf(row.code), row.key) << row.code.value << (row.code.function_key ? " (key code)" : "");
   }
-  EXPECT_EQ(KeyText({KEY_F(1), true}), keys::kF1);
-  EXPECT_EQ(KeyText({KEY_F(10), true}), keys::kF10);
+  EXPECT_EQ(KeyOf({KEY_F(1), true}), keys::kF1);
+  EXPECT_EQ(KeyOf({KEY_F(10), true}), keys::kF10);
 }
 
 // Codes read after the first, as the library would hand them over; nothing once they are used up.
@@ -209,16 +209,16 @@ std::vector<InputCode> Chars(std::string_view text) {
 TEST(KeyTableTest, EscapeSequencesTheLibraryDidNotKnowAreDroppedWhole) {
   struct Case {
     std::string after_esc;  // what came straight behind the Esc
-    std::string key;        // the key it makes
+    Key key;                // the key it makes
     std::string left;       // what is left to read afterwards
   } cases[] = {
-      {"", "\x1b", ""},
-      {"[23;5~x", "", "x"},           // a function key with a modifier, then x
-      {"[?62;4c", "", ""},            // a late answer to the device query
-      {"OXy", "", "y"},               // an unknown keypad key
-      {"_Gi=31;OK\x1b\\q", "", "q"},  // a late answer to the graphics query
-      {"]11;rgb:0/0/0\x07z", "", "z"},
-      {"a", "", ""},  // Alt with a letter
+      {"", Key('\x1b'), ""},
+      {"[23;5~x", Key(), "x"},           // a function key with a modifier, then x
+      {"[?62;4c", Key(), ""},            // a late answer to the device query
+      {"OXy", Key(), "y"},               // an unknown keypad key
+      {"_Gi=31;OK\x1b\\q", Key(), "q"},  // a late answer to the graphics query
+      {"]11;rgb:0/0/0\x07z", Key(), "z"},
+      {"a", Key(), ""},  // Alt with a letter
   };
   for (const Case& c : cases) {
     std::vector<InputCode> codes = Chars(c.after_esc);
@@ -228,7 +228,7 @@ TEST(KeyTableTest, EscapeSequencesTheLibraryDidNotKnowAreDroppedWhole) {
     EXPECT_EQ(left, c.left) << c.after_esc;
   }
   std::vector<InputCode> alt_up = {{KEY_UP, true}, {'k', false}};
-  EXPECT_EQ(DecodeKey({27, false}, Queue(alt_up)), "");
+  EXPECT_EQ(DecodeKey({27, false}, Queue(alt_up)), Key());
   ASSERT_EQ(alt_up.size(), 1u);
   std::vector<InputCode> none;
   EXPECT_EQ(DecodeKey({KEY_UP, true}, Queue(none)), keys::kUp);
@@ -261,11 +261,11 @@ TEST(KeyTableTest, EveryCommonFormOfTheExtendedKeys) {
   // With a modifier they are other keys; cut short, no key at all.
   for (const char* other : {"[1;5A", "[1;2P", "[3;5~", "[24~", "[[F", "[", "O"}) {
     std::vector<InputCode> codes = Chars(other);
-    EXPECT_EQ(DecodeKey({27, false}, Queue(codes)), "") << other;
+    EXPECT_EQ(DecodeKey({27, false}, Queue(codes)), Key()) << other;
     EXPECT_TRUE(codes.empty()) << other;
   }
-  EXPECT_EQ(KeyText({KEY_FIND, true}), keys::kHome);
-  EXPECT_EQ(KeyText({KEY_SELECT, true}), keys::kEnd);
+  EXPECT_EQ(KeyOf({KEY_FIND, true}), keys::kHome);
+  EXPECT_EQ(KeyOf({KEY_SELECT, true}), keys::kEnd);
 }
 
 TEST(ColourMapTest, DosColoursTakeTheTerminalsNumbers) {

@@ -181,16 +181,16 @@ TEST(WindowLayout, PixelsAreScaledByNearestNeighbourIntoPlace) {
   EXPECT_EQ(stretched[958 * 1280 + 1279], 0x0000FFu);
 }
 
-TEST(WindowKeys, KeyEventsAndTextInputGiveTheKeyTexts) {
-  EXPECT_EQ(KeyTextOfKeycode(SDLK_RETURN), "\r");
-  EXPECT_EQ(KeyTextOfKeycode(SDLK_ESCAPE), "\x1b");
-  EXPECT_EQ(KeyTextOfKeycode(SDLK_UP), std::string("\0H", 2));
-  EXPECT_EQ(KeyTextOfKeycode(SDLK_PAGEDOWN), std::string("\0Q", 2));
-  EXPECT_EQ(KeyTextOfKeycode(SDLK_F1), std::string("\0;", 2));
-  EXPECT_EQ(KeyTextOfKeycode(SDLK_F10), std::string("\0D", 2));
-  EXPECT_EQ(KeyTextOfKeycode(SDLK_a), "");  // its character comes as text input
-  EXPECT_EQ(TypedCharacters("m 5"), "m 5");
-  EXPECT_EQ(TypedCharacters("\xc3\xa9x"), "x");
+TEST(WindowKeys, KeyEventsAndTextInputGiveTheKeys) {
+  EXPECT_EQ(KeyOfKeycode(SDLK_RETURN), Key('\r'));
+  EXPECT_EQ(KeyOfKeycode(SDLK_ESCAPE), Key('\x1b'));
+  EXPECT_EQ(KeyOfKeycode(SDLK_UP), Key::Extended('H'));
+  EXPECT_EQ(KeyOfKeycode(SDLK_PAGEDOWN), Key::Extended('Q'));
+  EXPECT_EQ(KeyOfKeycode(SDLK_F1), Key::Extended(';'));
+  EXPECT_EQ(KeyOfKeycode(SDLK_F10), Key::Extended('D'));
+  EXPECT_EQ(KeyOfKeycode(SDLK_a), Key());  // its character comes as text input
+  EXPECT_EQ(TypedKeys("m 5"), (std::vector<Key>{'m', ' ', '5'}));
+  EXPECT_EQ(TypedKeys("\xc3\xa9x"), std::vector<Key>{'x'});
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ CursesScreen::Event CursesScreen::Read(int timeout_ms) {
   if (status == ERR) return {};
   const InputCode first{static_cast<int>(value), status == KEY_CODE_YES};
   bool resized = first.function_key && first.value == KEY_RESIZE;
-  std::string key;
+  Key key;
   if (!resized) {
     key = DecodeKey(first, [&]() -> std::optional<InputCode> {
       wtimeout(stdscr, 0);
@@ -288,7 +288,7 @@ CursesScreen::Event CursesScreen::Read(int timeout_ms) {
     });
   }
   if (resized) Repaint();
-  if (!key.empty()) return {Event::Kind::kKey, std::move(key)};
+  if (!key.IsNone()) return {Event::Kind::kKey, key};
   if (resized) return {Event::Kind::kResize, {}};
   return {};
 }

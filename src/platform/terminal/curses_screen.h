@@ -1,7 +1,7 @@
 // The terminal through ncursesw. One window mirrors the 80 x 25 or 43 cells in the middle
 // of the terminal, the rest black; a copy of what was last sent keeps every frame down to
 // the cells that changed, and the library sends only those. The terminal's cursor stands
-// where the runner types, and is hidden everywhere else. Keys come back as key texts
+// where the runner types, and is hidden everywhere else. Keys come back as the PC's keys
 // (key_table.h).
 #pragma once
 
@@ -44,7 +44,7 @@ class CursesScreen {
   struct Event {
     enum class Kind { kNothing, kKey, kResize };
     Kind kind = Kind::kNothing;
-    std::string key;
+    Key key;
   };
   // Waits up to `timeout_ms` (negative: for ever) for a key or a change of size. A code
   // that makes no key Pacery knows gives nothing.

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
-
-#include "platform/keyboard.h"
 
 namespace pacery {
 
@@ -115,7 +114,7 @@ bool IsFinal(int value) { return value >= 64 && value <= 126; }
 
 // A control sequence (ESC [) or a single shift (ESC O) read to its end and looked up among
 // the forms of the extended keys; anything else it may be is dropped whole.
-std::string SequenceKey(InputCode introducer, const PendingCodes& pending) {
+Key SequenceKey(InputCode introducer, const PendingCodes& pending) {
   std::string text(1, static_cast<char>(introducer.value));
   for (int i = 0; i < kLongestSequence; ++i) {
     const auto code = pending();
@@ -131,7 +130,7 @@ std::string SequenceKey(InputCode introducer, const PendingCodes& pending) {
   }
   const auto row = std::find_if(kSequenceRows.begin(), kSequenceRows.end(),
                                 [&](const SequenceRow& r) { return r.sequence == text; });
-  return row != kSequenceRows.end() ? std::string(row->key) : std::string();
+  return row != kSequenceRows.end() ? row->key : Key();
 }
 
 void SkipEscapeTail(InputCode introducer, const PendingCodes& pending) {
@@ -158,21 +157,21 @@ void SkipEscapeTail(InputCode introducer, const PendingCodes& pending) {
 
 }  // namespace
 
-std::string KeyText(InputCode code) {
+Key KeyOf(InputCode code) {
   const auto row = std::find_if(kKeyRows.begin(), kKeyRows.end(), [&](const KeyRow& r) {
     return r.code.value == code.value && r.code.function_key == code.function_key;
   });
   if (row != kKeyRows.end()) return row->key;
   if (!code.function_key && code.value >= kFirstPrintable && code.value <= kLastPrintable) {
-    return std::string(1, static_cast<char>(code.value));
+    return static_cast<char>(code.value);
   }
   return {};
 }
 
-std::string DecodeKey(InputCode first, const PendingCodes& pending) {
-  if (first.function_key || first.value != kEsc) return KeyText(first);
+Key DecodeKey(InputCode first, const PendingCodes& pending) {
+  if (first.function_key || first.value != kEsc) return KeyOf(first);
   const auto next = pending();
-  if (!next) return KeyText(first);
+  if (!next) return KeyOf(first);
   if (!next->function_key && (next->value == '[' || next->value == 'O')) return SequenceKey(*next, pending);
   SkipEscapeTail(*next, pending);
   return {};

@@ -1,5 +1,5 @@
 // The terminal frontend: shows the virtual display on a real terminal through ncursesw and
-// turns the terminal's key sequences into DOS key texts.
+// turns the terminal's key sequences into the keys of the PC.
 #pragma once
 
 #include <memory>

@@ -9,7 +9,6 @@ namespace pacery {
 
 namespace {
 
-constexpr std::string_view kEscKey = "\x1b";
 // While the program waits it may be ended at once by a signal; see restorer.h.
 class WaitingScope {
  public:
@@ -28,16 +27,16 @@ TerminalDevice::~TerminalDevice() {
   RemoveTerminalRestorer();
 }
 
-std::string TerminalDevice::WaitKey(const Display& display, std::optional<double> deadline) {
+Key TerminalDevice::WaitKey(const Display& display, std::optional<double> deadline) {
   const WaitingScope waiting;
   return NextKey(display, deadline);
 }
 
-std::string TerminalDevice::NextKey(const Display& display, std::optional<double> deadline) {
+Key TerminalDevice::NextKey(const Display& display, std::optional<double> deadline) {
   for (;;) {
     const bool fits = screen_->Show(display);
     if (fits && !typed_ahead_.empty()) {
-      std::string key = std::move(typed_ahead_.front());
+      const Key key = typed_ahead_.front();
       typed_ahead_.pop_front();
       return key;
     }
@@ -49,7 +48,7 @@ std::string TerminalDevice::NextKey(const Display& display, std::optional<double
     CursesScreen::Event event = screen_->Read(timeout_ms);
     if (event.kind != CursesScreen::Event::Kind::kKey) continue;
     if (fits) return event.key;
-    if (event.key == kEscKey) QuitFromNotice();
+    if (event.key == keys::kEsc) QuitFromNotice();
   }
 }
 
@@ -62,10 +61,10 @@ void TerminalDevice::WaitUntil(const Display& display, double until) {
     CursesScreen::Event event = screen_->Read(timeout_ms);
     if (event.kind != CursesScreen::Event::Kind::kKey) continue;
     if (!fits) {
-      if (event.key == kEscKey) QuitFromNotice();
+      if (event.key == keys::kEsc) QuitFromNotice();
       continue;
     }
-    if (typed_ahead_.size() < kTypeAheadKeys) typed_ahead_.push_back(std::move(event.key));
+    if (typed_ahead_.size() < kTypeAheadKeys) typed_ahead_.push_back(event.key);
   }
 }
 

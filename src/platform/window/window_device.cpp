@@ -38,7 +38,7 @@ class WindowDevice : public Device {
   WindowDevice(const WindowDevice&) = delete;
   WindowDevice& operator=(const WindowDevice&) = delete;
 
-  std::string WaitKey(const Display& display, std::optional<double> deadline) override {
+  Key WaitKey(const Display& display, std::optional<double> deadline) override {
     for (;;) {
       Show(display);
       if (!typed_.empty()) return TakeKey();
@@ -65,8 +65,8 @@ class WindowDevice : public Device {
   CalendarDate SystemDate() override { return LocalDate(); }
 
  private:
-  std::string TakeKey() {
-    std::string key = std::move(typed_.front());
+  Key TakeKey() {
+    const Key key = typed_.front();
     typed_.pop_front();
     return key;
   }
@@ -117,12 +117,12 @@ class WindowDevice : public Device {
       case SDL_QUIT:
         CloseAndEnd();
       case SDL_KEYDOWN: {
-        std::string key = KeyTextOfKeycode(event.key.keysym.sym);
-        if (!key.empty()) typed_.push_back(std::move(key));
+        const Key key = KeyOfKeycode(event.key.keysym.sym);
+        if (!key.IsNone()) typed_.push_back(key);
         return;
       }
       case SDL_TEXTINPUT:
-        for (const char c : TypedCharacters(event.text.text)) typed_.emplace_back(1, c);
+        for (const Key key : TypedKeys(event.text.text)) typed_.push_back(key);
         return;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -143,7 +143,7 @@ class WindowDevice : public Device {
   bool aspect_ = false;
   ShownState shown_;
   std::vector<std::uint32_t> frame_;
-  std::deque<std::string> typed_;
+  std::deque<Key> typed_;
 };
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/keyboard.h"
-
 namespace pacery {
 
 namespace {
@@ -40,17 +38,17 @@ constexpr char kLastPrintable = 126;
 
 }  // namespace
 
-std::string KeyTextOfKeycode(int keycode) {
+Key KeyOfKeycode(int keycode) {
   const auto& rows = KeyRows();
   const auto row =
       std::find_if(rows.begin(), rows.end(), [&](const KeyRow& r) { return r.keycode == keycode; });
-  return row == rows.end() ? std::string() : std::string(row->key);
+  return row == rows.end() ? Key() : row->key;
 }
 
-std::string TypedCharacters(std::string_view utf8) {
-  std::string typed;
+std::vector<Key> TypedKeys(std::string_view utf8) {
+  std::vector<Key> typed;
   for (const char c : utf8) {
-    if (c >= kFirstPrintable && c <= kLastPrintable) typed += c;
+    if (c >= kFirstPrintable && c <= kLastPrintable) typed.emplace_back(c);
   }
   return typed;
 }
