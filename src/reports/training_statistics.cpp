@@ -163,7 +163,8 @@ std::string BestDate(std::int32_t code) {
 void DrawEntry(Console& console, int row, const DistanceSummary& entry, Grouping grouping) {
   console.WriteAt(row, 2, kBrightColour, entry.raced ? "*" : " ");
   const int band_colour = DistanceColour(entry.distance);
-  const std::string miles = grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
+  const std::string miles =
+      grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
   console.WriteField(row, 3, band_colour, miles, 5);
   console.WriteField(row, 10, band_colour, FormatMask("####", entry.count), 4);
   console.WriteField(row, 17, band_colour, ElapsedTime(entry.best_time), 7);
@@ -193,7 +194,8 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   int row = kFirstListRow;
   if (screen.last >= 0) {
     for (int j = screen.first; j <= screen.last && row <= kLastListRow; ++j) {
-      if (screen.Qualifies(j)) DrawEntry(console, row++, screen.entries[static_cast<std::size_t>(j)], screen.grouping);
+      if (!screen.Qualifies(j)) continue;
+      DrawEntry(console, row++, screen.entries[static_cast<std::size_t>(j)], screen.grouping);
     }
   }
   for (; row <= kLastListRow; ++row) BlankRow(console, row);
