@@ -51,7 +51,8 @@ std::string TenthsText(int tenths);
 // A long elapsed time as hours, minutes and seconds, as many hour digits as it needs:
 // "0:45:00", "12:03:09".
 std::string HoursTime(long long seconds);
-// `numerator` / `denominator` to the nearest integer, halves up; 0 for no denominator.
+// `numerator` / `denominator` (neither negative) to the nearest integer, halves up; 0 for
+// no denominator.
 long long RoundedQuotient(long long numerator, long long denominator);
 
 }  // namespace pacery
