@@ -2,6 +2,7 @@
 // program on the terminal, with the data files of the current directory.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,5 +110,6 @@ int main(int argc, char** argv) {
   pacery::DiskFileSystem files(".");
   pacery::Platform platform(*device, files, CommandTail(frontend.words));
   pacery::Program program(platform);
+  program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
   return pacery::RunPacery(program);
 }

@@ -1,5 +1,6 @@
 // The main loop and the hot keys of the main screen. A key acts as the whole key, so an
 // extended key never acts as the letter that shares its scan code (Right like M, PgDn like Q).
+#include <algorithm>
 #include <array>
 
 #include "app/startup.h"
@@ -38,6 +39,23 @@ KeyResult RunForward(Program& p) {
   MoveForward(p.ListWindow, p.log.LastRun, 1);
   return KeyResult::Redraw;
 }
+KeyResult ShowFirstRuns(Program& p) {
+  MoveBack(p.ListWindow, p.log.LastRun, p.log.RunCount());
+  return KeyResult::Redraw;
+}
+KeyResult ShowLastRuns(Program& p) {
+  ShowNewest(p.ListWindow, p.log.LastRun);
+  return KeyResult::Redraw;
+}
+// The list starts with the first run on or after the date typed; Esc leaves it where it was.
+KeyResult GoToDate(Program& p) {
+  std::int32_t code = 0;
+  if (!AskDate(p, code)) return KeyResult::Stay;
+  const auto dates = p.log.runs.date.begin();
+  const auto from = std::lower_bound(dates, dates + p.log.RunCount(), code);
+  ShowFrom(p.ListWindow, p.log.LastRun, static_cast<int>(from - dates));
+  return KeyResult::Redraw;
+}
 KeyResult Quit(Program& p) {
   p.QuitFlag = 1;
   return KeyResult::Redraw;
@@ -51,7 +69,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Stay;
 }
 
-constexpr std::array<KeyBinding<Program>, 13> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -65,6 +83,11 @@ constexpr std::array<KeyBinding<Program>, 13> kHotKeys = {{
     {keys::kF1, Always, Open<HelpViewer>},
     {keys::kF10, HasRuns, Open<StatsPrintout>, kNoRunsYet},
     {'T', HasRuns, Open<TrainingStatistics>, kNoRunsYet},
+    {keys::kHome, Always, ShowFirstRuns},
+    {keys::kEnd, Always, ShowLastRuns},
+    {'G', HasRuns, GoToDate, kNoRunsYet},
+    {'W', HasRuns, Open<Weeks>, kNoRunsYet},
+    {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
 }};
 
 }  // namespace

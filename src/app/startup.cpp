@@ -29,6 +29,10 @@ void LoadAtStart(Program& program) {
 
 }  // namespace
 
+WeekStart WeekStartNamed(const char* setting) {
+  return setting != nullptr && UpperCase(setting) == "SUNDAY" ? WeekStart::Sunday : WeekStart::Monday;
+}
+
 int RunPacery(Program& program) {
   ShowLogo(program, LoadAtStart);
   Console& console = program.console();

@@ -8,6 +8,11 @@ namespace pacery {
 // Runs Pacery from the title screen to quitting; returns the exit status.
 int RunPacery(Program& program);
 
+// The environment's name for the day weeks start on (PACERY_WEEK_START): "sunday" in any
+// case for Sunday; anything else, or none, is Monday.
+inline constexpr const char* kWeekStartVariable = "PACERY_WEEK_START";
+WeekStart WeekStartNamed(const char* setting);
+
 // Draws the run list, then serves keys until one asks for a redraw; until Esc.
 void MainLoop(Program& program);
 // Waits for one key on the main screen and acts on it by the hot-key table.

@@ -39,10 +39,10 @@ struct YearTyping {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int DigitOf(char c) { return c - '0'; }
 
-// A new run defaults to today; a change or an insertion to run q (the run as it was, or
-// the one the new run goes ahead of).
+// A new run (or a date alone) defaults to today; a change or an insertion to run q (the run
+// as it was, or the one the new run goes ahead of).
 std::int32_t DefaultCode(Entry& entry) {
-  if (entry.mode == 'E') {
+  if (!entry.ChangesOldRun()) {
     const CalendarDate today = entry.program.io.SystemDate();
     return MakeDateCode(today.year, today.month, today.day);
   }

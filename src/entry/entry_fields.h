@@ -13,7 +13,8 @@
 
 namespace pacery {
 
-// One entry in progress. The mode letter is 'E' (new run), 'C' (change) or 'I' (insertion).
+// One entry in progress. The mode letter is 'E' (new run), 'C' (change) or 'I' (insertion),
+// or 'G' for a date alone, which no run follows.
 // The log stays as it is until the run is saved: the run as it was (or the one the new run
 // goes ahead of) is run q throughout, and what the fields accepted so far waits in the
 // tables' working slot just past the last run.

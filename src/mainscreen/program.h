@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "store/dates.h"
 #include "store/tables.h"
 
 namespace pacery {
@@ -30,6 +31,8 @@ struct Program {
   int RedrawFlag = 0;
   // A failure of a file or device, shown in the status box until the next key.
   std::string notice;
+  // The day the weeks screen starts its weeks on, as the runner's setting asks.
+  WeekStart week_start = WeekStart::Monday;
 
   Console& console() { return io.console(); }
   Keyboard& keyboard() { return io.keyboard; }
@@ -40,9 +43,12 @@ struct Program {
 void ShowNewest(Window& window, int last, int rows);
 void MoveBack(Window& window, int last, int n, int rows);
 void MoveForward(Window& window, int last, int n, int rows);
+// Onto line `first` at the top, or as near the end as the window reaches.
+void ShowFrom(Window& window, int last, int first, int rows);
 // The same moves of the run list.
 void ShowNewest(Window& window, int last_run);
 void MoveBack(Window& window, int last_run, int n);
 void MoveForward(Window& window, int last_run, int n);
+void ShowFrom(Window& window, int last_run, int first);
 
 }  // namespace pacery

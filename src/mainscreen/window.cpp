@@ -22,8 +22,14 @@ void MoveForward(Window& window, int last, int n, int rows) {
   window.top = std::max(window.bottom - (rows - 1), 0);
 }
 
+void ShowFrom(Window& window, int last, int first, int rows) {
+  window.bottom = std::min(first + rows - 1, last);
+  window.top = std::max(window.bottom - (rows - 1), 0);
+}
+
 void ShowNewest(Window& window, int last_run) { ShowNewest(window, last_run, kListRows); }
 void MoveBack(Window& window, int last_run, int n) { MoveBack(window, last_run, n, kListRows); }
 void MoveForward(Window& window, int last_run, int n) { MoveForward(window, last_run, n, kListRows); }
+void ShowFrom(Window& window, int last_run, int first) { ShowFrom(window, last_run, first, kListRows); }
 
 }  // namespace pacery

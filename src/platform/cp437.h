@@ -31,5 +31,7 @@ inline constexpr char kArrowUp = '\x18';            // 24
 inline constexpr char kArrowDown = '\x19';          // 25
 inline constexpr char kArrowLeft = '\x1B';          // 27
 inline constexpr char kArrowRight = '\x1A';         // 26
+inline constexpr char kFullBlock = '\xDB';          // 219
+inline constexpr char kLeftHalfBlock = '\xDD';      // 221
 
 }  // namespace pacery::cp437

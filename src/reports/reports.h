@@ -10,6 +10,10 @@ void MonthlyChart(Program& program);
 void PaceChart(Program& program);
 void RaceStatistics(Program& program);
 void TrainingStatistics(Program& program);
+// Every calendar week from the first run's to the last's, with the averages below.
+void Weeks(Program& program);
+// The best times of the mile to the 50K and the longest run: of all time, this year, last year.
+void DistanceBests(Program& program);
 // Works inside the status box: asks for a year and a destination, writes the report.
 void StatsPrintout(Program& program);
 

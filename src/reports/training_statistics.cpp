@@ -1,9 +1,12 @@
 // The training statistics: one line per exact distance (hundredths of a mile), ascending,
 // on rows 5 to 39, for the distances run at least `CountClass` times. The window is a pair
-// of indices into the whole summary; only qualifying entries are shown and counted.
+// of indices into the whole summary; only qualifying entries are shown and counted. G groups
+// the distances to the nearest tenth of a mile instead, for the runs of a GPS watch, which
+// seldom share a hundredth.
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mainscreen/run_list.h"
@@ -28,6 +31,11 @@ constexpr int kLastListRow = 39;
 constexpr int kTotalsRow = 41;
 constexpr int kLegendColumn = 57;
 constexpr int kDateWidth = 12;
+constexpr int kGroupingKeyRow = 26;
+constexpr int kGroupingRow = 27;
+constexpr int kGroupingWidth = 24;
+
+enum class Grouping { Exact, Tenths };
 
 constexpr std::array<Label, 6> kHeadings = {{
     {3, 3, "MILES"}, {3, 10, "#RUNS"}, {3, 17, "TOP TIME"}, {3, 27, "DATE"}, {3, 43, "PACE"}, {3, 51, "AVE"},
@@ -40,7 +48,15 @@ struct DistanceSummary {
   int best_time = 0;  // seconds
   std::int32_t best_date = 0;
   float time_sum = 0.0f;  // seconds
+  long long hundredths_sum = 0;
+  int best_distance = 0;  // hundredths: a group's best run has a distance of its own
 };
+
+// The distance a run is listed under: its own, or its nearest tenth, halves up (4.95 to 5.04
+// are 5.0).
+int GroupOf(int hundredths, Grouping grouping) {
+  return grouping == Grouping::Exact ? hundredths : (hundredths + 5) / 10 * 10;
+}
 
 struct CountClassKey {
   char digit;
@@ -71,6 +87,7 @@ constexpr std::array<Field, 6> kValueFields = {{{2, 6}, {10, 4}, {17, 7}, {27, 1
 
 struct TrainingScreen {
   std::vector<DistanceSummary> entries;
+  Grouping grouping = Grouping::Exact;
   float total_miles = 0.0f;
   int runs = 0;
   const CountClassKey* count_class = &kCountClasses[0];
@@ -102,22 +119,26 @@ struct TrainingScreen {
 
 // Every distinct distance once, in ascending order; on equal best times the older run,
 // which comes first, keeps its date.
-TrainingScreen Summarise(const Log& log) {
+TrainingScreen Summarise(const Log& log, Grouping grouping) {
   TrainingScreen screen;
+  screen.grouping = grouping;
   std::vector<DistanceSummary>& entries = screen.entries;
   for (int i = 0; i <= log.LastRun; ++i) {
     const int h = log.runs.distance[i];
     const int t = log.runs.time[i];
-    auto at = std::lower_bound(entries.begin(), entries.end(), h,
+    const int group = GroupOf(h, grouping);
+    auto at = std::lower_bound(entries.begin(), entries.end(), group,
                                [](const DistanceSummary& e, int distance) { return e.distance < distance; });
-    if (at == entries.end() || at->distance != h) {
-      entries.insert(at, {h, 1, false, t, log.runs.date[i], static_cast<float>(t)});
+    if (at == entries.end() || at->distance != group) {
+      entries.insert(at, {group, 1, false, t, log.runs.date[i], static_cast<float>(t), h, h});
     } else {
       ++at->count;
       at->time_sum += static_cast<float>(t);
+      at->hundredths_sum += h;
       if (t < at->best_time) {
         at->best_time = t;
         at->best_date = log.runs.date[i];
+        at->best_distance = h;
       }
     }
     screen.total_miles += static_cast<float>(h) / 100.0f;
@@ -125,9 +146,10 @@ TrainingScreen Summarise(const Log& log) {
   for (int r = 0; r <= log.LastRace; ++r) {
     const int run = RaceRun(log, r);
     if (run < 0) continue;
-    auto at = std::lower_bound(entries.begin(), entries.end(), log.runs.distance[run],
+    const int group = GroupOf(log.runs.distance[run], grouping);
+    auto at = std::lower_bound(entries.begin(), entries.end(), group,
                                [](const DistanceSummary& e, int distance) { return e.distance < distance; });
-    if (at != entries.end() && at->distance == log.runs.distance[run]) at->raced = true;
+    if (at != entries.end() && at->distance == group) at->raced = true;
   }
   screen.runs = log.RunCount();
   screen.last = screen.LastIndex();
@@ -142,16 +164,18 @@ std::string BestDate(std::int32_t code) {
   return text;
 }
 
-void DrawEntry(Console& console, int row, const DistanceSummary& entry) {
+void DrawEntry(Console& console, int row, const DistanceSummary& entry, Grouping grouping) {
   console.WriteAt(row, 2, kBrightColour, entry.raced ? "*" : " ");
   const int band_colour = DistanceColour(entry.distance);
-  console.WriteField(row, 3, band_colour, DistanceText(entry.distance), 5);
+  const std::string miles =
+      grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
+  console.WriteField(row, 3, band_colour, miles, 5);
   console.WriteField(row, 10, band_colour, FormatMask("####", entry.count), 4);
   console.WriteField(row, 17, band_colour, ElapsedTime(entry.best_time), 7);
   console.WriteField(row, 27, YearColour(YearOf(entry.best_date)), BestDate(entry.best_date), kDateWidth);
-  console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.distance), 5);
+  console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.best_distance), 5);
   // The average pace is the time sum over all the miles of the distance, as one run.
-  const int all_hundredths = entry.distance * entry.count;
+  const int all_hundredths = static_cast<int>(entry.hundredths_sum);
   console.WriteField(row, 49, band_colour, PaceForm(static_cast<int>(entry.time_sum), all_hundredths), 5);
 }
 
@@ -174,7 +198,8 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   int row = kFirstListRow;
   if (screen.last >= 0) {
     for (int j = screen.first; j <= screen.last && row <= kLastListRow; ++j) {
-      if (screen.Qualifies(j)) DrawEntry(console, row++, screen.entries[static_cast<std::size_t>(j)]);
+      if (!screen.Qualifies(j)) continue;
+      DrawEntry(console, row++, screen.entries[static_cast<std::size_t>(j)], screen.grouping);
     }
   }
   for (; row <= kLastListRow; ++row) BlankRow(console, row);
@@ -187,6 +212,11 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   DrawLegendLine(console, *screen.count_class, true);
 }
 
+void DrawGrouping(Console& console, Grouping grouping) {
+  const std::string_view shown = grouping == Grouping::Exact ? "   BY EXACT MILES" : "   BY TENTHS OF A MILE";
+  console.WriteField(kGroupingRow, kLegendColumn, kBrightColour, shown, kGroupingWidth);
+}
+
 void DrawFixedParts(Console& console) {
   console.WriteAt(1, 19, kBrightColour, "TRAINING STATISTICS");
   console.SetColour(kNormalColour);
@@ -194,6 +224,8 @@ void DrawFixedParts(Console& console) {
   DrawLabels(console, kNormalColour, kHeadings);
   DrawListLegends(console, kLegendColumn);
   for (const CountClassKey& key : kCountClasses) DrawLegendLine(console, key, false);
+  console.WriteAt(kGroupingKeyRow, kLegendColumn, kNormalColour, "G  EXACT OR TENTHS");
+  DrawGrouping(console, Grouping::Exact);
 }
 
 void ChangeClass(Console& console, TrainingScreen& screen, const CountClassKey& key) {
@@ -233,10 +265,24 @@ constexpr std::array<KeyBinding<TrainingScreen>, 4> kPagingKeys = {{
     {keys::kDown, NotAtBottom, Forward<1>},
 }};
 
-// The paging keys, then the digits of the count classes; any other key leaves.
-KeyResult HandleKey(Console& console, TrainingScreen& screen, Key key) {
+// The other grouping, under the same count class, with the window on the end of the list.
+void SwitchGrouping(Console& console, const Log& log, TrainingScreen& screen) {
+  const Grouping other = screen.grouping == Grouping::Exact ? Grouping::Tenths : Grouping::Exact;
+  TrainingScreen regrouped = Summarise(log, other);
+  regrouped.count_class = screen.count_class;
+  screen = std::move(regrouped);
+  ChangeClass(console, screen, *screen.count_class);
+  DrawGrouping(console, other);
+}
+
+// The paging keys, then the digits of the count classes and G; any other key leaves.
+KeyResult HandleKey(Console& console, const Log& log, TrainingScreen& screen, Key key) {
   const KeyResult paged = ActOnKey(kPagingKeys, screen, key, KeyResult::Leave);
   if (paged != KeyResult::Leave) return paged;
+  if (key == Key('G')) {
+    SwitchGrouping(console, log, screen);
+    return KeyResult::Redraw;
+  }
   if (!key.IsExtended()) {
     for (const CountClassKey& entry : kCountClasses) {
       if (entry.digit != key.Character()) continue;
@@ -252,11 +298,11 @@ KeyResult HandleKey(Console& console, TrainingScreen& screen, Key key) {
 void TrainingStatistics(Program& program) {
   Console& console = program.console();
   console.ClearScreen();
-  TrainingScreen screen = Summarise(program.log);
+  TrainingScreen screen = Summarise(program.log, Grouping::Exact);
   DrawFixedParts(console);
   DrawPage(console, screen);
   for (;;) {
-    const KeyResult result = HandleKey(console, screen, UpperCase(program.keyboard().WaitKey()));
+    const KeyResult result = HandleKey(console, program.log, screen, UpperCase(program.keyboard().WaitKey()));
     if (result == KeyResult::Leave) break;
     if (result == KeyResult::Redraw) DrawPage(console, screen);
   }

@@ -34,6 +34,19 @@ std::int32_t DayNumber(std::int32_t code) {
   return day + md % 100;
 }
 
+std::int32_t DateCodeOfDay(std::int32_t day_number) {
+  using namespace std::chrono;
+  return CodeOfDay(sys_days{year{kFirstYear} / January / 1} + days{day_number - 1});
+}
+
+std::int32_t FirstDayOfWeek(std::int32_t day_number, WeekStart start) {
+  // Day 1, 1 January 1992, was a Wednesday: two days after a Monday, three after a Sunday.
+  const int days_since_monday = 2;
+  const int offset = start == WeekStart::Monday ? days_since_monday : days_since_monday + 1;
+  const std::int32_t into_week = ((day_number - 1 + offset) % 7 + 7) % 7;
+  return day_number - into_week;
+}
+
 bool IsLeapYear(int year) { return year % 4 == 0; }
 
 int DaysInMonth(int year, int month) {

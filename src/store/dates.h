@@ -28,6 +28,13 @@ std::string_view MonthName(int month);
 
 // The day count of a date code by the leap-every-four-years rule (1992 to 2098 need no other).
 std::int32_t DayNumber(std::int32_t code);
+// The date code of a day count, the other way round.
+std::int32_t DateCodeOfDay(std::int32_t day_number);
+
+// The day a calendar week begins on.
+enum class WeekStart { Monday, Sunday };
+// The day count of the first day of the week that holds `day_number`.
+std::int32_t FirstDayOfWeek(std::int32_t day_number, WeekStart start);
 
 // True for a real calendar day from 1 January 1992 to the last day the run file can hold.
 bool IsStorableDate(int year, int month, int day);

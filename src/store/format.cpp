@@ -208,4 +208,22 @@ std::string SpanTotalText(std::int32_t hundredths) {
 
 std::string MileageText(float miles) { return FormatMask("#,###", miles); }
 
+std::string HundredthsText(long long hundredths) {
+  const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
+  return (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." +
+         TwoDigits(static_cast<int>(magnitude % 100));
+}
+
+std::string TenthsText(int tenths) { return FormatMask("###.#", static_cast<float>(tenths) / 10.0f); }
+
+std::string HoursTime(long long seconds) {
+  return std::to_string(seconds / 3600) + ":" + TwoDigits(static_cast<int>((seconds % 3600) / 60)) + ":" +
+         TwoDigits(static_cast<int>(seconds % 60));
+}
+
+long long RoundedQuotient(long long numerator, long long denominator) {
+  if (denominator == 0) return 0;
+  return (2 * numerator + denominator) / (2 * denominator);
+}
+
 }  // namespace pacery

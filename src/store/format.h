@@ -50,4 +50,15 @@ std::string SpanTotalText(std::int32_t hundredths);
 // TotalMiles or YearMiles, "#,###".
 std::string MileageText(float miles);
 
+// A sum of whole hundredths of a mile, exact and as wide as it needs: "0.00", "1234.56".
+std::string HundredthsText(long long hundredths);
+// A distance to the tenth of a mile, "###.#" (a group of distances: "  5.0").
+std::string TenthsText(int tenths);
+// A long elapsed time as hours, minutes and seconds, as many hour digits as it needs:
+// "0:45:00", "12:03:09".
+std::string HoursTime(long long seconds);
+// `numerator` / `denominator` (neither negative) to the nearest integer, halves up; 0 for
+// no denominator.
+long long RoundedQuotient(long long numerator, long long denominator);
+
 }  // namespace pacery

@@ -273,5 +273,51 @@ TEST(TrainingStatisticsTest, ADistanceRunTwoThousandTimes) {
   EXPECT_EQ(hundred.Text(5, 2, 6), "* 3.00");
 }
 
+// A GPS watch's distances: hardly two alike to the hundredth, grouped by G to the nearest
+// tenth (4.95 to 5.04 are 5.0, 5.05 is 5.1), and every figure taken over the group.
+std::vector<TestRun> WatchDistances() {
+  return {
+      {2024, 1, 1, 495, 2400, ""},   {2024, 1, 3, 498, 2350, ""},   {2024, 1, 5, 502, 2300, "PARK RUN"},
+      {2024, 1, 7, 504, 2300, ""},   {2024, 1, 9, 505, 2500, ""},   {2024, 1, 11, 1627, 8000, ""},
+      {2024, 1, 13, 1628, 7900, ""}, {2024, 1, 15, 1638, 8100, ""}, {2024, 1, 17, 1634, 8200, ""},
+  };
+}
+
+TEST(TrainingStatisticsTest, GGroupsWatchDistancesToTenths) {
+  const auto exact = testing::After(WatchDistances(), "T");
+  EXPECT_EQ(exact->Text(26, 57, 18), "G  EXACT OR TENTHS");
+  EXPECT_EQ(exact->Text(27, 57, 17), "   BY EXACT MILES");
+  EXPECT_EQ(ListedMiles(*exact)[8], "16.38") << "one line for each of the nine distances";
+
+  const auto grouped = testing::After(WatchDistances(), "TG");
+  EXPECT_EQ(grouped->Text(27, 57, 24), "   BY TENTHS OF A MILE  ");
+  EXPECT_EQ(SpanColour(*grouped, 27, 60, 21), 15);
+  const std::vector<std::string> rows = {
+      // Four runs: the best time the older of two 38:20 runs, its pace over its own 5.02
+      // miles; the average 9350 seconds over 19.99 miles.
+      SummaryRow("*", "  5.0", "   4", "  38:20", "JAN 5, 2024 ", " 7:38", " 7:48"),
+      SummaryRow(" ", "  5.1", "   1", "  41:40", "JAN 9, 2024 ", " 8:15", " 8:15"),
+      // 24100 seconds over 48.89 miles on average.
+      SummaryRow(" ", " 16.3", "   3", "2:11:40", "JAN 13, 2024", " 8:05", " 8:13"),
+      SummaryRow(" ", " 16.4", "   1", "2:15:00", "JAN 15, 2024", " 8:15", " 8:15"),
+  };
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    EXPECT_EQ(grouped->Text(5 + static_cast<int>(r), 1, 55), rows[r]) << r;
+  }
+  EXPECT_EQ(grouped->Text(9, 1, 55), kBlankRow);
+  EXPECT_EQ(SpanColour(*grouped, 7, 3, 5), 12) << "16.3 is in the band of 15 miles and more";
+  EXPECT_EQ(grouped->Text(41, 1, 7), "    9 R") << "the totals count every run";
+
+  // The count classes count runs of a group; G again shows the exact distances.
+  const auto twice = testing::After(WatchDistances(), "TG2");
+  std::vector<std::string> run_twice(35, "");
+  run_twice[0] = "  5.0";
+  run_twice[1] = " 16.3";
+  EXPECT_EQ(ListedMiles(*twice), run_twice);
+  const auto back = testing::After(WatchDistances(), "TGG");
+  EXPECT_EQ(ListedMiles(*back), ListedMiles(*exact));
+  EXPECT_EQ(back->Text(27, 57, 24), "   BY EXACT MILES       ");
+}
+
 }  // namespace
 }  // namespace pacery

@@ -59,6 +59,22 @@ TEST(DayNumberTest, GrowsByOneEveryDayOfTheWholeRange) {
   }
 }
 
+// Every day back to its code, and to the first day of its week by either start, against the
+// weekdays of the standard library's calendar.
+TEST(DayNumberTest, DaysGoBackToTheirCodesAndTheirWeeks) {
+  const sys_days first = sys_days{1992y / January / 1};
+  const sys_days last = sys_days{2098y / April / 18};
+  for (sys_days day = first; day <= last; day += days{1}) {
+    const auto number = static_cast<std::int32_t>((day - first).count() + 1);
+    ASSERT_EQ(DateCodeOfDay(number), CodeOf(year_month_day{day})) << number;
+    const weekday wd{day};
+    const sys_days monday = day - days{wd.iso_encoding() - 1};
+    const sys_days sunday = day - days{wd.c_encoding()};
+    ASSERT_EQ(FirstDayOfWeek(number, WeekStart::Monday), (monday - first).count() + 1) << number;
+    ASSERT_EQ(FirstDayOfWeek(number, WeekStart::Sunday), (sunday - first).count() + 1) << number;
+  }
+}
+
 TEST(FileDateTest, OldCodesStayAndLaterDaysCountFromAugust2008) {
   for (std::int32_t code : {101, 315, 15231, 32731, 32767}) {
     EXPECT_EQ(EncodeFileDate(code), code);

@@ -64,6 +64,23 @@ TEST(DisplayFormTest, TimesPacesDistancesAndTotals) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// The forms of sums: whole hundredths shown exactly at any size, long times with as many
+// hour digits as they need, and an average rounded once, halves up.
+TEST(DisplayFormTest, SumsOfHundredthsAndSeconds) {
+  struct {
+    std::string got;
+    const char* want;
+  } cases[] = {
+      {HundredthsText(0), "0.00"},           {HundredthsText(5), "0.05"},
+      {HundredthsText(1230), "12.30"},       {HundredthsText(3276700), "32767.00"},
+      {HoursTime(0), "0:00:00"},             {HoursTime(3599), "0:59:59"},
+      {HoursTime(360000), "100:00:00"},      {TenthsText(50), "  5.0"},
+      {TenthsText(1634), "163.4"},           {std::to_string(RoundedQuotient(4022, 4)), "1006"},
+      {std::to_string(RoundedQuotient(4021, 4)), "1005"}, {std::to_string(RoundedQuotient(7, 0)), "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
 TEST(ColourTest, BandsMonthsYearsAndPaces) {
   EXPECT_EQ(DistanceColour(299), 14);
   EXPECT_EQ(DistanceColour(300), 11);
