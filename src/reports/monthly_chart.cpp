@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "mainscreen/colours.h"
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "platform/png_image.h"
 #include "platform/screen_modes.h"
 #include "reports/reports.h"
-#include "store/colours.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/units.h"

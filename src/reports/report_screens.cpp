@@ -2,8 +2,8 @@
 // as everywhere on the 43-row text screen.
 #include "reports/report_screens.h"
 
+#include "mainscreen/colours.h"
 #include "platform/cp437.h"
-#include "store/colours.h"
 #include "store/format.h"
 
 namespace pacery {
