@@ -119,8 +119,9 @@ class Progress {
 
 std::string RunLine(const JudgedActivity& judged, const std::string& file) {
   const FoundActivity& found = *judged.activity;
-  const std::string date =
-      found.date == LocalDate{} ? "----------" : IsoDate(found.date.year, found.date.month, found.date.day);
+  const std::string date = found.date == CalendarDate{}
+                               ? "----------"
+                               : IsoDate(found.date.year, found.date.month, found.date.day);
   std::string miles = TwoDecimals(found.hundredths);
   std::string time = HoursMinutesSeconds(found.seconds);
   miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');

@@ -83,6 +83,6 @@ void TerminalDevice::QuitFromNotice() {
 
 double TerminalDevice::MonotonicSeconds() { return SteadySeconds(); }
 
-CalendarDate TerminalDevice::SystemDate() { return LocalDate(); }
+CalendarDate TerminalDevice::SystemDate() { return LocalToday(); }
 
 }  // namespace pacery
