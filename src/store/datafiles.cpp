@@ -54,7 +54,7 @@ std::string RaceRecord(int run_index, std::string_view description) {
 }
 
 std::string EmptyRunRecord() { return std::string(kRunRecordSize, '\0'); }
-std::string EmptyRaceRecord() { return RaceRecord(NO_RUN, ""); }
+std::string EmptyRaceRecord() { return RaceRecord(kEmptyRaceFileRun, ""); }
 
 void LogChange::AddRuns(const Log& log, int first, int last) {
   for (int i = std::max(first, 0); i <= last && i < kMaxRuns; ++i) {

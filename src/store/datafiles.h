@@ -23,6 +23,9 @@ inline constexpr std::string_view kRunBackup = "PACERY.BAK";
 inline constexpr std::string_view kRaceBackup = "RACES.BAK";
 inline constexpr int kRunRecordSize = 6;
 inline constexpr int kRaceRecordSize = 21;
+// The run index an empty record of the race file holds, as the files have always held it. A
+// race of run 2000 holds it too and is told from an empty record by its description.
+inline constexpr int kEmptyRaceFileRun = 2000;
 // The records of each file of a new log ("NEW" writes them all).
 inline constexpr int kNewRunFileRecords = 2000;
 inline constexpr int kNewRaceFileRecords = 200;

@@ -178,7 +178,7 @@ TEST_F(DataFilesTest, SingleRecordWritesGoWhereTheirNumberSays) {
   RecordFile races;
   ASSERT_TRUE(races.Open(disk, "RACES.RUN", kRaceRecordSize));
   EXPECT_TRUE(races.WriteRecord(1, RaceRecord(2, "MARATHON OF THE NORTH COAST")));
-  EXPECT_TRUE(races.WriteRecord(2, RaceRecord(NO_RUN, "")));
+  EXPECT_TRUE(races.WriteRecord(2, RaceRecord(kEmptyRaceFileRun, "")));
   EXPECT_TRUE(races.Close());
   EXPECT_EQ(dir.Read("RACES.RUN"), Bytes({2, 0}) + "MARATHON OF THE NOR" + EmptySlot());
 }
