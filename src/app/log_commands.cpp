@@ -37,9 +37,9 @@ CommandReport UsageError(const std::string& message) {
 std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
   log = Log{};
   if (!make_files && !files.Exists(kRunFile)) return {};
-  const std::string error = LoadLog(log, files);
+  const LoadResult result = LoadLog(log, files);
   // A change that could only reach the journal is read over the files: the log is whole.
-  return error.starts_with(kJournalOnlyNotice) ? std::string() : error;
+  return result.journal_only ? result.NoticeText() : result.Message();
 }
 
 // What the command says, and its status: a failure when standard output cannot take it.
@@ -175,7 +175,7 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
   CommandReport report;
   if (plan.edit && !dry_run) {
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
-    if (!result.saved) {
+    if (!result.Saved()) {
       Refuse(plan, "not saved");
       plan.refusal = result.notice;
     } else if (!result.notice.empty()) {

@@ -273,7 +273,7 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics) {
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path) {
   Log log;
   if (files.Exists(kRunFile)) {
-    const std::string error = LoadLog(log, files);
+    const std::string error = LoadLog(log, files).Message();
     if (!error.empty()) return error;
   }
   if (log.LastRun < 0) return "the log in this directory holds no runs, so there is nothing to chart";
