@@ -27,7 +27,9 @@ std::string DayLongGpx() {
 
 void Read(benchmark::State& state, std::string_view name, const std::string& bytes, std::size_t activities) {
   for (auto _ : state) {
-    const FileResult result = ReadActivityBytes(name, bytes, [](std::int64_t) { return LocalDate{2024, 1, 1}; });
+    const FileResult result = ReadActivityBytes(name, bytes, [](std::int64_t) {
+      return CalendarDate{2024, 1, 1};
+    });
     if (!result.readable || result.activities.size() != activities) state.SkipWithError("not read as made");
     benchmark::DoNotOptimize(result);
   }

@@ -27,7 +27,7 @@ BENCHMARK(BM_LoadLog)->PACERY_LOG_SIZES->Unit(benchmark::kMicrosecond);
 void BM_FullBestsPass(benchmark::State& state) {
   Log log = RunningLifeLog(Runs(state));
   for (auto _ : state) {
-    UpdateBests(log, 'C', log.LastRun);
+    UpdateBests(log, Mode::Change, log.LastRun);
     benchmark::DoNotOptimize(log.bests.Best30);
   }
 }

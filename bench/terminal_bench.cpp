@@ -81,7 +81,6 @@ void BM_ScrollKeyMirrored(benchmark::State& state) {
     session.device.AddKey(up ? keys::kUp : keys::kDown);
     up = !up;
     HandleMainKey(session.program);
-    session.program.RedrawFlag = 0;
     DrawRunList(session.program);
     terminal.Screen().Show(session.platform.display);
   }

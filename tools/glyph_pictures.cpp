@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "data_makers.h"
+#include "mainscreen/colours.h"
 #include "platform/cell_fonts.h"
-#include "store/colours.h"
 
 namespace pacery::makers {
 

@@ -38,9 +38,9 @@ CommandReport UsageError(const std::string& message) {
 std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
   log = Log{};
   if (!make_files && !files.Exists(kRunFile)) return {};
-  const std::string error = LoadLog(log, files);
+  const LoadResult result = LoadLog(log, files);
   // A change that could only reach the journal is read over the files: the log is whole.
-  return error.starts_with(kJournalOnlyNotice) ? std::string() : error;
+  return result.journal_only ? result.NoticeText() : result.Message();
 }
 
 // What the command says, and its status: a failure when standard output cannot take it.
@@ -104,8 +104,9 @@ class Progress {
 
 std::string RunLine(const JudgedActivity& judged) {
   const FoundActivity& found = *judged.activity;
-  const std::string date =
-      found.date == LocalDate{} ? "----------" : IsoDate(found.date.year, found.date.month, found.date.day);
+  const std::string date = found.date == CalendarDate{}
+                               ? "----------"
+                               : IsoDate(found.date.year, found.date.month, found.date.day);
   std::string miles = TwoDecimals(found.hundredths);
   std::string time = HoursMinutesSeconds(found.seconds);
   miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');
@@ -152,7 +153,7 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
   CommandReport report;
   if (plan.edit && !dry_run) {
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
-    if (!result.saved) {
+    if (!result.Saved()) {
       Refuse(plan, "not saved");
       plan.refusal = result.notice;
     } else if (!result.notice.empty()) {

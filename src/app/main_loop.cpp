@@ -56,11 +56,9 @@ KeyResult GoToDate(Program& p) {
   ShowFrom(p.ListWindow, p.log.LastRun, static_cast<int>(from - dates));
   return KeyResult::Redraw;
 }
-KeyResult Quit(Program& p) {
-  p.QuitFlag = 1;
-  return KeyResult::Redraw;
-}
-void NewRun(Program& p) { RunEntry(p, 'E', p.log.LastRun + 1); }
+// Leaving the main screen ends the program.
+KeyResult Quit(Program&) { return KeyResult::Leave; }
+KeyResult NewRun(Program& p) { return RunEntry(p, Mode::NewRun, p.log.LastRun + 1); }
 
 // A screen of its own: it draws the main screen again itself when it is done.
 template <void (*screen)(Program&)>
@@ -75,9 +73,9 @@ constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
     {keys::kUp, Always, RunBack},
     {keys::kDown, Always, RunForward},
     {'P', Always, Open<PaceChart>},
-    {keys::kSpace, HasRoom, Open<NewRun>, kLogFull},
+    {keys::kSpace, HasRoom, NewRun, kLogFull},
     {keys::kEsc, Always, Quit},
-    {'E', HasRuns, Open<EditScreen>, kNoRunsYet},
+    {'E', HasRuns, EditScreen, kNoRunsYet},
     {'M', HasRuns, Open<MonthlyChart>, kNoRunsYet},
     {'R', HasRaces, Open<RaceStatistics>, kNoRacesYet},
     {keys::kF1, Always, Open<HelpViewer>},
@@ -92,9 +90,9 @@ constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
 
 }  // namespace
 
-void HandleMainKey(Program& program) {
+KeyResult HandleMainKey(Program& program) {
   const Key key = UpperCase(program.keyboard().WaitKey());
-  if (key.IsNone()) return;
+  if (key.IsNone()) return KeyResult::Stay;
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);
@@ -102,18 +100,24 @@ void HandleMainKey(Program& program) {
   // A hot key that cannot act now says why on the status box's last row.
   if (const auto* hot = BindingOf(kHotKeys, key); hot != nullptr && !hot->allowed(program)) {
     if (!hot->refusal.empty()) ShowRefusal(program, kStatusLastLine, hot->refusal);
-    return;
+    return KeyResult::Stay;
   }
-  if (ActOnKey(kHotKeys, program, key, KeyResult::Stay) == KeyResult::Redraw) program.RedrawFlag = 1;
+  return ActOnKey(kHotKeys, program, key, KeyResult::Stay);
 }
 
 void MainLoop(Program& program) {
+  bool QuitFlag = false;
+  bool RedrawFlag = false;
   for (;;) {
     DrawRunList(program);
     if (!program.notice.empty()) ShowNotice(program.console(), program.notice);
-    while (program.RedrawFlag != 1) HandleMainKey(program);
-    program.RedrawFlag = 0;
-    if (program.QuitFlag == 1) return;
+    while (!RedrawFlag) {
+      const KeyResult result = HandleMainKey(program);
+      QuitFlag = result == KeyResult::Leave;
+      RedrawFlag = result != KeyResult::Stay;
+    }
+    RedrawFlag = false;
+    if (QuitFlag) return;
   }
 }
 

@@ -17,7 +17,7 @@ void LoadAtStart(Program& program) {
   Platform& io = program.io;
   NewLogResult new_log{{}, true};
   if (WantsNewLog(io.CommandTail())) new_log = StartNewLog(io.files);
-  const std::string error = LoadLog(program.log, io.files);
+  const std::string error = LoadLog(program.log, io.files).Message();
   if (!new_log.error.empty()) {
     program.notice = new_log.error;
   } else if (!error.empty()) {
@@ -38,7 +38,6 @@ int RunPacery(Program& program) {
   Console& console = program.console();
   console.SetColour(kBrightColour);
   console.SetTextMode(kMaxScreenRows);
-  program.QuitFlag = 0;
   console.ClearScreen();
   DrawMainFrame(console);
   ShowNewest(program.ListWindow, program.log.LastRun);

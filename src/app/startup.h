@@ -15,7 +15,8 @@ WeekStart WeekStartNamed(const char* setting);
 
 // Draws the run list, then serves keys until one asks for a redraw; until Esc.
 void MainLoop(Program& program);
-// Waits for one key on the main screen and acts on it by the hot-key table.
-void HandleMainKey(Program& program);
+// Waits for one key on the main screen and acts on it by the hot-key table. Returns Redraw
+// when the run list is to be drawn again (a scroll key, a saved run) and Leave on Esc.
+KeyResult HandleMainKey(Program& program);
 
 }  // namespace pacery

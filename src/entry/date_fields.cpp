@@ -156,8 +156,8 @@ std::string DateFault(Entry& entry, int year, std::int32_t partial) {
   const RunTable& runs = entry.log().runs;
   const int q = entry.q;
   if (q > 0 && candidate < runs.date[q - 1]) return NotBefore(runs.date[q - 1]);
-  const bool changes_last_run = entry.mode == 'C' && q == entry.log().LastRun;
-  const int following = entry.mode == 'C' ? q + 1 : q;
+  const bool changes_last_run = entry.mode == Mode::Change && q == entry.log().LastRun;
+  const int following = entry.mode == Mode::Change ? q + 1 : q;
   if (entry.ChangesOldRun() && !changes_last_run && candidate > runs.date[following]) {
     return NotAfter(runs.date[following]);
   }

@@ -8,13 +8,12 @@
 namespace pacery {
 
 namespace {
-constexpr char kDateOnly = 'G';
 constexpr std::string_view kGoToDateTitle = "GO TO A DATE   ";
 }  // namespace
 
 bool AskDate(Program& program, std::int32_t& code) {
   // From run 0 on, so the order of the log limits nothing.
-  Entry entry{program, kDateOnly, 0};
+  Entry entry{program, Mode::DateOnly, 0};
   ShowStatusTitle(program.console(), kGoToDateTitle);
   const bool given = DateField(entry) && YearField(entry);
   if (given) code = program.log.runs.date[entry.WorkingSlot()];

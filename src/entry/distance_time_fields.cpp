@@ -6,7 +6,7 @@
 #include <string>
 
 #include "entry/entry_fields.h"
-#include "store/distance_typing.h"
+#include "mainscreen/distance_typing.h"
 #include "store/format.h"
 #include "store/run_checks.h"
 #include "store/units.h"
@@ -35,9 +35,9 @@ struct Stopwatch {
 int DefaultDistance(Entry& entry) {
   const RunTable& runs = entry.log().runs;
   switch (entry.mode) {
-    case 'C':
+    case Mode::Change:
       return runs.distance[entry.q];
-    case 'I':
+    case Mode::Insertion:
       return kDefaultDistance;
     default:
       return entry.q > 0 ? runs.distance[entry.q - 1] : kDefaultDistance;
@@ -45,7 +45,7 @@ int DefaultDistance(Entry& entry) {
 }
 
 int DefaultTime(Entry& entry) {
-  return entry.mode == 'C' ? entry.log().runs.time[entry.q] : kDefaultTime;
+  return entry.mode == Mode::Change ? entry.log().runs.time[entry.q] : kDefaultTime;
 }
 
 // Right behind the last figure typed; before the first, where the first whole mile will show.

@@ -9,6 +9,7 @@
 #include "entry/entry.h"
 #include "entry/entry_fields.h"
 #include "mainscreen/run_list.h"
+#include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
 #include "platform/cp437.h"
 #include "store/changes.h"
@@ -112,11 +113,11 @@ void DeleteChosenRun(Program& program, int q) {
     --window.bottom;
     window.top = std::max(window.bottom - (kListRows - 1), 0);
   }
-  CommitEdit(program, std::move(edit));
-  program.RedrawFlag = 1;
+  SaveEdit(program, std::move(edit));
 }
 
-void ConfirmDeletion(Program& program, int cursor) {
+// Redraw when the run was deleted.
+KeyResult ConfirmDeletion(Program& program, int cursor) {
   Console& console = program.console();
   BlankPrompt(console, kBrightColour);
   WritePieces(console, 36, {{"ARE YOU SURE YOU WANT TO", kBrightColour}});
@@ -128,10 +129,14 @@ void ConfirmDeletion(Program& program, int cursor) {
   const Key key = UpperCase(program.keyboard().WaitKeyAt(39, console.CursorColumn()));
   if (key == 'Y') {
     DeleteChosenRun(program, cursor);
-  } else {
-    EraseEditMarker(program, cursor);
+    return KeyResult::Redraw;
   }
+  EraseEditMarker(program, cursor);
+  return KeyResult::Stay;
 }
+
+// The entry the key letters of the action prompt start.
+Mode EntryModeOf(char c) { return c == 'C' ? Mode::Change : Mode::Insertion; }
 
 void ShowActionPrompt(Program& program, int cursor) {
   Console& console = program.console();
@@ -152,40 +157,38 @@ void ShowActionPrompt(Program& program, int cursor) {
   WritePieces(console, 39, {{"INSERT", kActionColour}, {" NEW DATA.", kBrightColour}});
 }
 
-void ActOnRun(Program& program, int cursor) {
+// Redraw when the log changed.
+KeyResult ActOnRun(Program& program, int cursor) {
   ShowActionPrompt(program, cursor);
   for (;;) {
     const char c = ReadUpperChar(program);
     const bool may_insert = !program.log.RunsFull();
     if (c == keys::kEsc) {
       EraseEditMarker(program, cursor);
-      return;
+      return KeyResult::Stay;
     }
-    if (c == 'D') {
-      ConfirmDeletion(program, cursor);
-      return;
-    }
+    if (c == 'D') return ConfirmDeletion(program, cursor);
     if (c == 'I' && !may_insert) ShowRefusal(program, kStatusLastLine, kLogFull);
     if (c == 'C' || (c == 'I' && may_insert)) {
       BlankPrompt(program.console(), kBrightColour);
-      RunEntry(program, c, cursor);
-      return;
+      return RunEntry(program, EntryModeOf(c), cursor);
     }
   }
 }
 
 }  // namespace
 
-void EditScreen(Program& program) {
+KeyResult EditScreen(Program& program) {
   Console& console = program.console();
   ShowStatusTitle(console, " EDIT OLD DATA ");
   console.WriteAt(36, kStatusTextColumn, kBrightColour, "USE THE ARROW KEYS TO");
   console.WriteAt(37, kStatusTextColumn, kBrightColour, "FIND THE RUN YOU WANT TO");
   console.WriteAt(38, kStatusTextColumn, kBrightColour, "CHANGE, THEN HIT <ENTER>.");
   int cursor = program.ListWindow.bottom;
-  if (SelectRun(program, cursor)) ActOnRun(program, cursor);
+  const KeyResult result = SelectRun(program, cursor) ? ActOnRun(program, cursor) : KeyResult::Stay;
   console.WriteAt(kStatusTitleRow, kStatusFunctionTitleColumn, kNormalColour, kStatusWords);
   BlankPrompt(console, kBrightColour);
+  return result;
 }
 
 }  // namespace pacery

@@ -8,24 +8,25 @@
 
 #include "mainscreen/program.h"
 #include "mainscreen/status_box.h"
+#include "store/bests.h"
 #include "store/changes.h"
 #include "store/units.h"
 
 namespace pacery {
 
-// One entry in progress. The mode letter is 'E' (new run), 'C' (change) or 'I' (insertion),
-// or 'G' for a date alone, which no run follows.
+// One entry in progress: a new run, a change or an insertion, or a date alone, which no run
+// follows.
 // The log stays as it is until the run is saved: the run as it was (or the one the new run
 // goes ahead of) is run q throughout, and what the fields accepted so far waits in the
 // tables' working slot just past the last run.
 struct Entry {
   Program& program;
-  char mode;
+  Mode mode;
   int q;
 
   Log& log() { return program.log; }
   Console& console() { return program.console(); }
-  bool ChangesOldRun() const { return mode == 'C' || mode == 'I'; }
+  bool ChangesOldRun() const { return mode == Mode::Change || mode == Mode::Insertion; }
   int WorkingSlot() const { return program.log.LastRun + 1; }
   Run Typed() const {
     const RunTable& runs = program.log.runs;
@@ -55,8 +56,8 @@ bool DistanceField(Entry& entry);
 bool TimeField(Entry& entry);
 bool RaceField(Entry& entry, RaceAnswer& answer);
 
-// Saves the typed run as the change its mode asks for, moves the window onto it, writes
-// what changed and asks for a redraw.
+// Saves the typed run as the change its mode asks for, moves the window onto it and writes
+// what changed.
 void SaveRun(Entry& entry, const RaceAnswer& answer);
 
 // The shared look of a field: the label in bright white at column 53, the default in grey

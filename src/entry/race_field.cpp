@@ -75,7 +75,7 @@ bool EditDescription(Entry& entry, std::string& description) {
 }  // namespace
 
 bool RaceField(Entry& entry, RaceAnswer& answer) {
-  const int race_slot = entry.mode == 'C' ? RaceOfRun(entry.log(), entry.q) : -1;
+  const int race_slot = entry.mode == Mode::Change ? RaceOfRun(entry.log(), entry.q) : -1;
   answer.description.clear();
   const Answer said = AskRace(entry, race_slot);
   if (said == Answer::Abandoned) return false;

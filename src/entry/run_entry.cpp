@@ -11,11 +11,11 @@ namespace pacery {
 
 namespace {
 
-std::string_view TitleOf(char mode) {
+std::string_view TitleOf(Mode mode) {
   switch (mode) {
-    case 'C':
+    case Mode::Change:
       return "CHANGE OLD DATA";
-    case 'I':
+    case Mode::Insertion:
       return "INSERT NEW DATA";
     default:
       return "ENTER NEW DATA ";
@@ -23,12 +23,15 @@ std::string_view TitleOf(char mode) {
 }
 
 // The fields in their order; there is no way back, so the first refusal ends the entry.
-void RunFields(Entry& entry) {
+// True when the run was saved.
+bool RunFields(Entry& entry) {
   RaceAnswer answer;
   if (DateField(entry) && YearField(entry) && DistanceField(entry) && TimeField(entry) &&
       RaceField(entry, answer)) {
     SaveRun(entry, answer);
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -63,11 +66,12 @@ bool Abandon(Entry& entry) {
   return false;
 }
 
-void RunEntry(Program& program, char mode, int q) {
+KeyResult RunEntry(Program& program, Mode mode, int q) {
   Entry entry{program, mode, q};
   ShowStatusTitle(program.console(), TitleOf(mode));
-  RunFields(entry);
+  const bool saved = RunFields(entry);
   RestoreStatusBox(program.console());
+  return saved ? KeyResult::Redraw : KeyResult::Stay;
 }
 
 }  // namespace pacery

@@ -2,6 +2,7 @@
 // of run q, by the store's change for its mode; the window follows it, and every record that
 // changed goes to the files in one change.
 #include "entry/entry_fields.h"
+#include "mainscreen/save_edit.h"
 #include "store/changes.h"
 
 namespace pacery {
@@ -11,11 +12,11 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
   const int q = entry.q;
   LogEdit edit;
   switch (entry.mode) {
-    case 'C':
+    case Mode::Change:
       EraseEditMarker(program, q);
       edit = ChangeRun(program.log, q, entry.Typed(), answer.description);
       break;
-    case 'I':
+    case Mode::Insertion:
       EraseEditMarker(program, q);
       edit = InsertRun(program.log, q, entry.Typed(), answer.description);
       MoveForward(program.ListWindow, edit.log.LastRun, 1);
@@ -26,8 +27,7 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
       break;
   }
   RestoreStatusBox(entry.console());
-  CommitEdit(program, std::move(edit));
-  program.RedrawFlag = 1;
+  SaveEdit(program, std::move(edit));
 }
 
 }  // namespace pacery

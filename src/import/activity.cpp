@@ -12,7 +12,7 @@
 
 namespace pacery {
 
-LocalDate MachineLocalDate(std::int64_t unix_seconds) {
+CalendarDate MachineLocalDate(std::int64_t unix_seconds) {
   const time_t instant = static_cast<time_t>(unix_seconds);
   struct tm fields {};
   if (localtime_r(&instant, &fields) == nullptr) return {};

@@ -10,20 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/calendar_date.h"
+
 namespace pacery {
 
 class File;
 
-// A calendar day as the runner's clock showed it; all zero when the file gave none.
-struct LocalDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  friend bool operator==(const LocalDate&, const LocalDate&) = default;
-};
-
 struct FoundActivity {
-  LocalDate date;
+  CalendarDate date;            // as the runner's clock showed it; all zero when the file gave none
   std::int64_t hundredths = 0;  // distance in hundredths of a mile, rounded half up
   std::int64_t seconds = 0;     // time in whole seconds, rounded half up
   std::string race;             // the race description; empty for a run that is no race
@@ -38,9 +32,9 @@ struct FileResult {
 };
 
 // Turns an instant (seconds since 1970-01-01 00:00 UTC) into the day it was where the runner is.
-using LocalDateOf = std::function<LocalDate(std::int64_t unix_seconds)>;
+using LocalDateOf = std::function<CalendarDate(std::int64_t unix_seconds)>;
 // The machine's time zone, as TZ sets it.
-LocalDate MachineLocalDate(std::int64_t unix_seconds);
+CalendarDate MachineLocalDate(std::int64_t unix_seconds);
 
 // True for the names ReadActivityFile knows: .csv, .fit, .tcx, .gpx, and .fit.gz, .tcx.gz,
 // .gpx.gz, .csv.gz (any case).

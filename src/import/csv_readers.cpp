@@ -46,14 +46,14 @@ std::optional<int> WholeNumber(std::string_view text, std::size_t most_digits) {
 }
 
 // 2026-12-20, any real calendar day.
-std::optional<LocalDate> ParseIsoDate(std::string_view text) {
+std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
   text = Trimmed(text);
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   const auto year = WholeNumber(text.substr(0, 4), 4);
   const auto month = WholeNumber(text.substr(5, 2), 2);
   const auto day = WholeNumber(text.substr(8, 2), 2);
   if (!year || !month || !day || !IsCalendarDay(*year, *month, *day)) return std::nullopt;
-  return LocalDate{*year, *month, *day};
+  return CalendarDate{*year, *month, *day};
 }
 
 // H:MM:SS, M:SS or plain seconds; the last part may carry a fraction.

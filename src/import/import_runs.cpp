@@ -22,8 +22,8 @@ bool Near(std::int64_t found, std::int64_t other, std::int64_t slack) {
 }
 
 // Why the log cannot hold a run on this day; empty when it can.
-std::string DateFault(const LocalDate& date) {
-  if (date == LocalDate{}) return "no date";
+std::string DateFault(const CalendarDate& date) {
+  if (date == CalendarDate{}) return "no date";
   if (date.year < kFirstYear) return "before " + std::to_string(kFirstYear);
   if (IsStorableDate(date.year, date.month, date.day)) return {};
   if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month)) {

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
+#include "mainscreen/colours.h"
 #include "mainscreen/status_box.h"
 #include "platform/cp437.h"
 #include "platform/frame.h"
-#include "store/colours.h"
 #include "store/format.h"
 
 namespace pacery {

@@ -1,5 +1,5 @@
 // The state of one run of the program: the platform it runs on, the log, the window of
-// the run list and the two flags the main loop shares with the functions it calls.
+// the run list and the notice waiting in the status box.
 #pragma once
 
 #include <string>
@@ -27,8 +27,6 @@ struct Program {
   Platform& io;
   Log log;
   Window ListWindow;
-  int QuitFlag = 0;
-  int RedrawFlag = 0;
   // A failure of a file or device, shown in the status box until the next key.
   std::string notice;
   // The day the weeks screen starts its weeks on, as the runner's setting asks.

@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
+#include "mainscreen/colours.h"
 #include "mainscreen/main_frame.h"
 #include "store/bests.h"
-#include "store/colours.h"
 #include "store/dates.h"
 #include "store/format.h"
 

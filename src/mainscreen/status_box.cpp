@@ -40,18 +40,9 @@ void ShowRefusal(Program& program, int row, std::string_view reason) {
                                       kRefusalWidth);
 }
 
-void ShowUntilNextKey(Program& program, std::string_view message) {
+void PostNotice(Program& program, std::string_view message) {
   program.notice = std::string(message);
   ShowNotice(program.console(), program.notice);
-}
-
-bool CommitEdit(Program& program, LogEdit edit) {
-  CommitResult result = CommitEdit(program.log, program.io.files, std::move(edit));
-  if (result.Clean()) return true;
-  ShowNewest(program.ListWindow, program.log.LastRun);
-  program.notice = std::move(result.notice);
-  program.RedrawFlag = 1;
-  return result.saved;
 }
 
 }  // namespace pacery

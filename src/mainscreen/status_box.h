@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "mainscreen/program.h"
-#include "store/changes.h"
 
 namespace pacery {
 
@@ -37,12 +36,6 @@ inline constexpr std::string_view kLogFull = "LOG FULL";
 
 // Shows a message now (what became of a print-out, a failure of a file or device) and keeps
 // it until the next key on the main screen.
-void ShowUntilNextKey(Program& program, std::string_view message);
-
-// The log takes the edit's tables and its change is written (store's CommitEdit). When that
-// fails, the tables are what the disk holds, the window is placed again on the newest runs
-// and the message waits in the status box. True when the change is saved (in the data
-// files, or in the journal for the next start to finish).
-bool CommitEdit(Program& program, LogEdit edit);
+void PostNotice(Program& program, std::string_view message);
 
 }  // namespace pacery

@@ -21,7 +21,7 @@ double SteadySeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
 }
 
-CalendarDate LocalDate() {
+CalendarDate LocalToday() {
   const time_t now = ::time(nullptr);
   tm local{};
   localtime_r(&now, &local);

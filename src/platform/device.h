@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/calendar_date.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/key.h"
@@ -25,12 +26,6 @@ struct Display {
 
   // The cursor a frontend shows: the console's, and none over graphics.
   TypingCursor ShownCursor() const { return mode == DisplayMode::Text ? console.Cursor() : TypingCursor{}; }
-};
-
-struct CalendarDate {
-  int year = 1992;
-  int month = 1;
-  int day = 1;
 };
 
 class Device {

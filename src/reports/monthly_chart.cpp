@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "mainscreen/colours.h"
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "platform/png_image.h"
 #include "platform/screen_modes.h"
 #include "reports/reports.h"
-#include "store/colours.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/units.h"
@@ -273,7 +273,7 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics) {
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path) {
   Log log;
   if (files.Exists(kRunFile)) {
-    const std::string error = LoadLog(log, files);
+    const std::string error = LoadLog(log, files).Message();
     if (!error.empty()) return error;
   }
   if (log.LastRun < 0) return "the log in this directory holds no runs, so there is nothing to chart";

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <string>
 
+#include "mainscreen/colours.h"
+#include "mainscreen/distance_typing.h"
 #include "mainscreen/run_list.h"
 #include "platform/cp437.h"
 #include "platform/frame.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
-#include "store/colours.h"
-#include "store/distance_typing.h"
 #include "store/format.h"
 #include "store/units.h"
 

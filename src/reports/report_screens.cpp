@@ -2,8 +2,9 @@
 // as everywhere on the 43-row text screen.
 #include "reports/report_screens.h"
 
+#include "mainscreen/colours.h"
 #include "mainscreen/main_frame.h"
-#include "store/colours.h"
+#include "platform/cp437.h"
 #include "store/format.h"
 
 namespace pacery {

@@ -227,7 +227,7 @@ void StatsPrintout(Program& program) {
   const std::string outcome =
       destination.empty() ? "" : WriteReport(program, destination, BuildReport(log, year));
   RestoreStatusBox(console);
-  if (!outcome.empty()) ShowUntilNextKey(program, outcome);
+  if (!outcome.empty()) PostNotice(program, outcome);
 }
 
 }  // namespace pacery

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "mainscreen/colours.h"
 #include "mainscreen/run_list.h"
 #include "platform/cp437.h"
 #include "platform/frame.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
-#include "store/colours.h"
 #include "store/dates.h"
 #include "store/format.h"
 

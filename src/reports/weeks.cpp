@@ -12,7 +12,7 @@
 #include "platform/frame.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
-#include "store/colours.h"
+#include "mainscreen/colours.h"
 #include "store/dates.h"
 #include "store/format.h"
 

@@ -56,9 +56,9 @@ void Fold(PersonalBests& bests, const SpanTotal& total, int i) {
 }
 }  // namespace
 
-void UpdateBests(Log& log, char mode, int i) {
+void UpdateBests(Log& log, Mode mode, int i) {
   if (i >= 0 && i < kRunSlots) log.runs.day[i] = i > log.LastRun ? 0 : DayNumber(log.runs.date[i]);
-  if (mode == 'E') {
+  if (mode == Mode::NewRun) {
     if (i < 0 || i > log.LastRun) return;
     Fold(log.bests, SpanTotals(log, i), i);
     return;

@@ -17,8 +17,13 @@ struct SpanTotal {
 // The 7-day and 30-day totals ending at run i.
 SpanTotal SpanTotals(const Log& log, int i);
 
-// Sets run i's day number, then folds run i into the bests ("E") or recomputes them over
-// the whole log (any other mode letter). Ties go to the later run.
-void UpdateBests(Log& log, char mode, int i);
+// What is being done to the log: a new run after the last, a change of a run, an insertion
+// ahead of one, a deletion, the whole log read from the files, or a date typed alone (to move
+// the run list), which no run follows.
+enum class Mode { NewRun, Change, Insertion, Deletion, Load, DateOnly };
+
+// Sets run i's day number, then folds run i into the bests (a new run) or recomputes them
+// over the whole log (any other mode). Ties go to the later run.
+void UpdateBests(Log& log, Mode mode, int i);
 
 }  // namespace pacery

@@ -39,7 +39,7 @@ void InsertRace(Log& log, int s, int run, std::string_view description, int run_
 // The common end of saving run q: the year's total recomputed rather than followed step by
 // step (a run moved across a year end, or the last run's own year changed, still leaves the
 // total of the last run's year), the bests, and the run records from q on.
-LogEdit FinishSave(Log& log, LogChange& change, char mode, int q) {
+LogEdit FinishSave(Log& log, LogChange& change, Mode mode, int q) {
   log.YearMiles = TrailingYearMiles(log);
   UpdateBests(log, mode, q);
   change.AddRuns(log, q, log.LastRun);
@@ -55,7 +55,7 @@ LogEdit AddRun(Log log, const Run& run, std::string_view race) {
   log.LastRun = q;
   log.TotalMiles += MilesOf(log.runs.distance[q]);
   if (!race.empty()) InsertRace(log, log.LastRace + 1, q, race, 0, change);
-  return FinishSave(log, change, 'E', q);
+  return FinishSave(log, change, Mode::NewRun, q);
 }
 
 LogEdit ChangeRun(Log log, int q, const Run& run, std::string_view race) {
@@ -76,7 +76,7 @@ LogEdit ChangeRun(Log log, int q, const Run& run, std::string_view race) {
   } else if (!race.empty()) {
     InsertRace(log, FirstRaceFrom(log, q), q, race, 0, change);
   }
-  return FinishSave(log, change, 'C', q);
+  return FinishSave(log, change, Mode::Change, q);
 }
 
 LogEdit InsertRun(Log log, int q, const Run& run, std::string_view race) {
@@ -92,7 +92,7 @@ LogEdit InsertRun(Log log, int q, const Run& run, std::string_view race) {
     for (int w = first_after; w <= log.LastRace; ++w) ++log.races.run[w];
     change.AddRaces(log, first_after, log.LastRace);
   }
-  return FinishSave(log, change, 'I', q);
+  return FinishSave(log, change, Mode::Insertion, q);
 }
 
 LogEdit DeleteRun(Log log, int q) {
@@ -100,7 +100,7 @@ LogEdit DeleteRun(Log log, int q) {
   log.TotalMiles -= MilesOf(log.runs.distance[q]);
   ShiftRunsDown(log, q);
   --log.LastRun;
-  UpdateBests(log, 'D', q);
+  UpdateBests(log, Mode::Deletion, q);
   log.YearMiles = TrailingYearMiles(log);
   LogChange change;
   change.AddRuns(log, q, old_last_run);
@@ -180,7 +180,7 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
   }
 
   log.YearMiles = TrailingYearMiles(log);
-  UpdateBests(log, 'I', first_new);
+  UpdateBests(log, Mode::Insertion, first_new);
   LogChange change;
   change.AddRuns(log, first_new, log.LastRun);
   change.AddRaces(log, first_changed_race, log.LastRace);
@@ -189,14 +189,20 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
 
 CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) {
   const ChangeResult result = ApplyChange(files, change);
-  if (result.Clean()) return {true, ""};
+  if (result.Clean()) return {Landing::DataFiles, ""};
   // The log is what the next start will read: the files, with a change that stays in the
   // journal read over them.
-  const std::string reload_error = LoadLog(log, files);
-  CommitResult commit{result.saved, std::string(result.saved ? kJournalOnlyNotice : kNotSavedNotice) + result.error};
+  const LoadResult reload = LoadLog(log, files);
+  const bool saved = result.Saved();
+  CommitResult commit{result.landing,
+                      std::string(saved ? kJournalOnlyNotice : kNotSavedNotice) + result.error};
   // A saved change's reload only finds its own journal still waiting: nothing new to say.
-  if (!result.saved && !reload_error.empty() && reload_error.find(result.error) == std::string::npos) {
-    commit.notice += "; " + reload_error;
+  if (saved) return commit;
+  // A fault that stopped the change before anything was written stops the reload again.
+  if (!reload.error.empty() && reload.error != result.error) {
+    commit.notice += "; " + reload.Message();
+  } else if (!reload.notices.empty()) {
+    commit.notice += "; " + reload.NoticeText();
   }
   return commit;
 }

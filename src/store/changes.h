@@ -53,12 +53,13 @@ struct NewRun {
 // Nothing when the runs, or the races among them, do not all fit.
 std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs);
 
-// What became of a change: saved as ChangeResult says, and a notice for the runner, empty
-// when the data files took the change whole.
+// What became of a change: where it landed, and a notice for the runner, empty when the
+// data files took the change whole.
 struct CommitResult {
-  bool saved = false;
+  Landing landing = Landing::Nowhere;
   std::string notice;
-  bool Clean() const { return saved && notice.empty(); }
+  bool Saved() const { return landing != Landing::Nowhere; }
+  bool Clean() const { return landing == Landing::DataFiles; }
 };
 
 // Writes a change whose tables the log already holds. When that fails, the log is read back

@@ -54,7 +54,7 @@ std::string RaceRecord(int run_index, std::string_view description) {
 }
 
 std::string EmptyRunRecord() { return std::string(kRunRecordSize, '\0'); }
-std::string EmptyRaceRecord() { return RaceRecord(NO_RUN, ""); }
+std::string EmptyRaceRecord() { return RaceRecord(kEmptyRaceFileRun, ""); }
 
 void LogChange::AddRuns(const Log& log, int first, int last) {
   for (int i = std::max(first, 0); i <= last && i < kMaxRuns; ++i) {
@@ -191,8 +191,9 @@ std::string TooManyNotice(DataFile which) {
          "; only the first " + limit + " were loaded";
 }
 
-void AddNotice(std::string& notices, const std::string& notice) {
-  notices += (notices.empty() ? "" : "; ") + notice;
+void AddNotice(std::string& text, std::string_view notice) {
+  if (notice.empty()) return;
+  text += (text.empty() ? "" : "; ") + std::string(notice);
 }
 
 // Hands the records of a data file to `take` (index from 0, bytes) in blocks of `per_block`
@@ -276,42 +277,56 @@ Recovery RecoverJournal(FileSystem& files) {
 }
 
 ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
-  if (change.Empty()) return {true, {}};
+  if (change.Empty()) return {Landing::DataFiles, {}};
   const Recovery recovery = RecoverJournal(files);
-  if (!recovery.settled) return {false, recovery.error};
+  if (!recovery.settled) return {Landing::Nowhere, recovery.error};
   std::string error = CheckUsable(files, change);
-  if (!error.empty()) return {false, error};
+  if (!error.empty()) return {Landing::Nowhere, error};
   error = WriteJournal(files, change);
-  if (!error.empty()) return {JournalOutlives(files, change), error};
+  if (!error.empty())
+    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, error};
   error = WriteDataFiles(files, change);
-  if (error.empty()) DropJournal(files);
-  return {true, error};
+  if (error.empty()) {
+    DropJournal(files);
+    return {Landing::DataFiles, {}};
+  }
+  return {Landing::JournalOnly, error};
 }
 
-std::string LoadLog(Log& log, FileSystem& files) {
+std::string LoadResult::NoticeText() const {
+  std::string text;
+  for (const std::string& notice : notices) AddNotice(text, notice);
+  return text;
+}
+
+std::string LoadResult::Message() const {
+  std::string text = error.empty() || !journal_only ? error : std::string(kJournalOnlyNotice) + error;
+  AddNotice(text, NoticeText());
+  return text;
+}
+
+LoadResult LoadLog(Log& log, FileSystem& files) {
   const Recovery recovery = RecoverJournal(files);
-  std::string error = recovery.error;
-  if (recovery.pending) error = std::string(kJournalOnlyNotice) + error;
+  LoadResult result{recovery.error, recovery.pending.has_value(), {}};
+  std::string& error = result.error;
   log = Log{};
-  std::string notices;
 
   RecordFile run_file;
   if (!run_file.Open(files, kRunFile, kRunsPerBlock * kRunRecordSize) && error.empty())
     error = run_file.Error();
-  if (LoadRuns(log, run_file, recovery.pending)) AddNotice(notices, TooManyNotice(DataFile::Runs));
+  if (LoadRuns(log, run_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Runs));
   if (!run_file.Close() && error.empty()) error = run_file.Error();
-  // One pass over the runs as read finds what folding each in as it comes ("E") would.
-  UpdateBests(log, 'L', log.LastRun);
+  // One pass over the runs as read finds what folding each in as it comes would.
+  UpdateBests(log, Mode::Load, log.LastRun);
   log.YearMiles = TrailingYearMiles(log);
 
   RecordFile race_file;
   if (!race_file.Open(files, kRaceFile, kRacesPerBlock * kRaceRecordSize) && error.empty()) {
     error = race_file.Error();
   }
-  if (LoadRaces(log, race_file, recovery.pending)) AddNotice(notices, TooManyNotice(DataFile::Races));
+  if (LoadRaces(log, race_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Races));
   if (!race_file.Close() && error.empty()) error = race_file.Error();
-  if (!notices.empty()) AddNotice(error, notices);
-  return error;
+  return result;
 }
 
 namespace {
@@ -320,7 +335,7 @@ namespace {
 // read whole is taken to hold something, and is backed up as always.
 bool HoldsNothing(FileSystem& files) {
   Log current;
-  return LoadLog(current, files).empty() && current.LastRun < 0 && current.LastRace < 0;
+  return LoadLog(current, files).Clean() && current.LastRun < 0 && current.LastRace < 0;
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ inline constexpr std::string_view kRunBackup = "PACERY.BAK";
 inline constexpr std::string_view kRaceBackup = "RACES.BAK";
 inline constexpr int kRunRecordSize = 6;
 inline constexpr int kRaceRecordSize = 21;
+// The run index an empty record of the race file holds, as the files have always held it. A
+// race of run 2000 holds it too and is told from an empty record by its description.
+inline constexpr int kEmptyRaceFileRun = 2000;
 // The records of each file of a new log ("NEW" writes them all).
 inline constexpr int kNewRunFileRecords = 2000;
 inline constexpr int kNewRaceFileRecords = 200;
@@ -61,13 +64,18 @@ struct LogChange {
   bool Empty() const { return writes.empty(); }
 };
 
-// What became of a change. Saved: it is part of the log, in the data files or in a whole
-// journal that the next start applies (and that loading reads over the files meanwhile).
-// The error says what went wrong; it is empty when the data files took the change whole.
+// Where a change landed: in the data files; in a whole journal alone, which the next start
+// applies (and which loading reads over the files meanwhile); or nowhere, the log as it was.
+enum class Landing { DataFiles, JournalOnly, Nowhere };
+
+// What became of a change: where it landed and, unless the data files took it whole, what
+// went wrong.
 struct ChangeResult {
-  bool saved = false;
+  Landing landing = Landing::Nowhere;
   std::string error;
-  bool Clean() const { return saved && error.empty(); }
+  // Part of the log, in the data files or in the journal.
+  bool Saved() const { return landing != Landing::Nowhere; }
+  bool Clean() const { return landing == Landing::DataFiles; }
 };
 
 // Makes a change all or nothing: a journal left by an earlier change is settled first, the
@@ -92,9 +100,24 @@ Recovery RecoverJournal(FileSystem& files);
 // totals; a change that stays in the journal is read over them. The runs end at the first
 // empty record, the races at the first blank description, each at the end of its file (a
 // part of a record there counts for nothing) and at the limits of the tables; nothing
-// further is read. Returns an empty text or a message, which says when a file holds more
-// than the tables take.
-std::string LoadLog(Log& log, FileSystem& files);
+// further is read.
+struct LoadResult {
+  // What kept the log from being read whole, or why a change stays in the journal alone.
+  std::string error;
+  // A whole journal holds a change the data files could not take; the log holds it read
+  // over the files, so it is whole all the same.
+  bool journal_only = false;
+  // What the tables could not take: a file holding more runs or races than they do.
+  std::vector<std::string> notices;
+
+  bool Clean() const { return error.empty() && notices.empty(); }
+  // The notices one after another.
+  std::string NoticeText() const;
+  // The status box's words: the error (after kJournalOnlyNotice when the journal alone
+  // holds the change), then the notices; empty for a log read whole.
+  std::string Message() const;
+};
+LoadResult LoadLog(Log& log, FileSystem& files);
 
 // What "NEW" did: the reason when it failed, and whether the log had anything to back up.
 struct NewLogResult {

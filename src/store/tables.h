@@ -12,9 +12,9 @@ namespace pacery {
 // The most runs and races a log holds: a run every day for over 27 years.
 inline constexpr int kMaxRuns = 9999;
 inline constexpr int kMaxRaces = 999;
-// The run index of an empty race slot, in the table and in the race file. A race of run 2000
-// has the same index and is told from an empty slot by its description.
-inline constexpr int NO_RUN = 2000;
+// The run index of an empty race slot in the table: no run has it. (An empty record of the
+// race file holds another, kEmptyRaceFileRun.)
+inline constexpr int NO_RUN = -1;
 inline constexpr int kDescriptionLength = 19;
 
 // One element more than the capacity: the working slot past the last run, where an entry

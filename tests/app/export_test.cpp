@@ -9,6 +9,9 @@
 #include "app/log_commands.h"
 #include "app/run_program.h"
 #include "platform/log_lock.h"
+#include "store/dates.h"
+#include "store/journal.h"
+#include "support/file_doubles.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -173,6 +176,29 @@ TEST(Screens, ASecondPaceryStopsAtOnceTouchingNothing) {
   }
   EXPECT_EQ(dir.Read("PACERY.RUN"), runs);
   EXPECT_FALSE(dir.Exists("PACERY.BAK"));
+}
+
+// A change waiting in the journal is part of the log; the word that a file holds more runs
+// than the tables still stops the export, as it does without a journal.
+TEST(Export, AnOverfullLogIsRefusedWithOrWithoutAChangeInTheJournal) {
+  TempDir dir;
+  testing::WriteLogFiles(dir, std::vector<testing::TestRun>(kMaxRuns + 1, kRuns[0]));
+  DiskFileSystem disk(dir.Path());
+  testing::ReadOnlyFileSystem files(disk);
+  const std::string refusal =
+      "pacery: cannot read the log: PACERY.RUN holds more than 9,999 runs; only the first 9,999 were "
+      "loaded\n";
+  const CommandReport plain = ExportLog(files, "-");
+  EXPECT_EQ(plain.status, kExitFailure);
+  EXPECT_EQ(plain.err, refusal);
+  LogChange change;
+  change.writes.push_back({DataFile::Runs, 1, RunRecord(MakeDateCode(2026, 12, 20), 4242, 600)});
+  dir.Write("PACERY.JNL", EncodeJournal(change));
+  const CommandReport waiting = ExportLog(files, "-");
+  EXPECT_EQ(waiting.status, kExitFailure);
+  EXPECT_EQ(waiting.err, refusal);
+  EXPECT_EQ(waiting.out, "");
+  EXPECT_TRUE(dir.Exists("PACERY.JNL"));
 }
 
 }  // namespace

@@ -138,6 +138,35 @@ TEST(CapacityTest, TwoThousandAndOneRunsWithTwoHundredAndOneRacesLoadAndDelete) 
   ExpectRestartReadsTheSameLog(far);
 }
 
+// Run 2000 is a run like any other: it becomes a race and moves up with an insertion ahead
+// of it, apart from the empty slots of the race table, which hold a mark no run has. The
+// empty records of the race file keep their bytes.
+TEST(CapacityTest, RunTwoThousandBecomesARaceApartFromTheEmptySlots) {
+  Session s;
+  s.Start(Runs(2001, 0), "E{Enter}C{Enter}{Enter}{Enter}{Enter}YTOWN 10{Enter}");
+  const Log& log = s.program.log;
+  ASSERT_EQ(log.LastRace, 0);
+  EXPECT_EQ(log.races.run[0], 2000);
+  EXPECT_EQ(RaceOfRun(log, 2000), 0);
+  EXPECT_EQ(log.races.run[1], NO_RUN);
+  EXPECT_NE(log.races.run[1], log.races.run[0]);
+  EXPECT_EQ(s.Text(5 + 34, 2, 1), "*");
+  EXPECT_EQ(s.Written("RACES.RUN"), Records{1});
+  EXPECT_EQ(s.File("RACES.RUN").substr(0, 21), RaceRecord(2000, "TOWN 10"));
+  EXPECT_EQ(s.File("RACES.RUN").substr(21, 21), RaceRecord(2000, ""));
+  ExpectRestartReadsTheSameLog(s);
+
+  s.Run("E{Up}{Enter}I{Enter}{Enter}{Enter}2000{Enter}N");
+  EXPECT_EQ(log.LastRun, 2001);
+  EXPECT_EQ(log.races.run[0], 2001);
+  EXPECT_EQ(RaceOfRun(log, 2000), -1);
+  EXPECT_EQ(log.races.run[1], NO_RUN);
+  EXPECT_EQ(s.Text(5 + 34, 2, 1), "*");
+  EXPECT_EQ(s.Text(5 + 33, 2, 1), " ");
+  EXPECT_EQ(s.File("RACES.RUN").substr(0, 21), RaceRecord(2001, "TOWN 10"));
+  ExpectRestartReadsTheSameLog(s);
+}
+
 TEST(CapacityTest, NewWritesTheFilesOfANewLogOverAGrownOne) {
   auto dir = std::make_shared<testing::TempDir>();
   testing::WriteLogFiles(*dir, Runs(2500, 5));

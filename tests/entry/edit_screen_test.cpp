@@ -160,7 +160,7 @@ TEST(DeleteRunTest, ARaceRunTakesItsRaceAlong) {
   EXPECT_EQ(log.LastRace, 0);
   EXPECT_EQ(log.races.run[0], 2);
   EXPECT_EQ(log.races.description[0], "HALF");
-  EXPECT_EQ(log.races.run[1], 2000);
+  EXPECT_EQ(log.races.run[1], NO_RUN);
   EXPECT_EQ(log.races.description[1], "");
   EXPECT_EQ(s.Written("PACERY.RUN"), (Records{2, 3, 4, 5}));
   EXPECT_EQ(s.Written("RACES.RUN"), (Records{1, 2}));

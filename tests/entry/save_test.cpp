@@ -196,7 +196,7 @@ TEST(SaveChangeTest, ARaceMadeOrdinaryLeavesAnEmptySlotBehindTheLastRace) {
     s.Start(RaceLog(), Pick(1, 4) + "C{Enter}{Enter}{Enter}{Enter}" + answer);
     EXPECT_EQ(s.program.log.LastRace, 0) << answer;
     EXPECT_EQ(s.program.log.races.run[0], 3) << answer;
-    EXPECT_EQ(s.program.log.races.run[1], 2000) << answer;
+    EXPECT_EQ(s.program.log.races.run[1], NO_RUN) << answer;
     EXPECT_EQ(s.program.log.races.description[1], "") << answer;
     EXPECT_EQ(s.Written("RACES.RUN"), (Records{1, 2})) << answer;
     EXPECT_EQ(s.RaceRecordOnDisk(1), RaceBytes(3, "HALF")) << answer;

@@ -150,10 +150,11 @@ TEST(StravaList, ActivityDatesAreUtcAndBecomeLocalDays) {
   ScopedTimeZone east("YST-1");
   const FileResult result = ReadActivityBytes("activities.csv", StravaList());
   ASSERT_EQ(result.activities.size(), 5u);
-  EXPECT_EQ(result.activities[1].date, (LocalDate{2018, 9, 13}));  // 11:30 PM UTC is after midnight there
+  EXPECT_EQ(result.activities[1].date, (CalendarDate{2018, 9, 13}));  // 11:30 PM UTC is after midnight there
   ScopedTimeZone west("XST5");
   const FileResult west_result = ReadActivityBytes("activities.csv", StravaList());
-  EXPECT_EQ(west_result.activities[2].date, (LocalDate{2018, 9, 12}));  // 12:05 AM UTC is the evening before
+  EXPECT_EQ(west_result.activities[2].date,
+            (CalendarDate{2018, 9, 12}));  // 12:05 AM UTC is the evening before
 }
 
 TEST(StravaList, AnExportFolderIsReadThroughItsListAsAFile) {

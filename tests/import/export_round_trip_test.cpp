@@ -32,7 +32,7 @@ TEST(ExportRoundTrip, EveryRunOfAFullLogReadsBackAsItWasWritten) {
   for (int i = 0; i < kMaxRuns; ++i) {
     const FoundActivity& a = result.activities[static_cast<std::size_t>(i)];
     const std::int32_t code = log->runs.date[i];
-    EXPECT_EQ(a.date, (LocalDate{YearOf(code), MonthOf(code), DayOf(code)})) << i;
+    EXPECT_EQ(a.date, (CalendarDate{YearOf(code), MonthOf(code), DayOf(code)})) << i;
     EXPECT_EQ(a.hundredths, log->runs.distance[i]) << i;
     EXPECT_EQ(a.seconds, log->runs.time[i]) << i;
     const int race = RaceOfRun(*log, i);

@@ -7,6 +7,7 @@
 #include "import/activity.h"
 #include "import/formats.h"
 #include "import_test_support.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace pacery {
@@ -35,11 +36,11 @@ TEST(ActivityNames, LocalDateFollowsTheTimeZone) {
   constexpr std::int64_t kInstant = 1710037800;
   {
     ScopedTimeZone zone("XST5");
-    EXPECT_EQ(MachineLocalDate(kInstant), (LocalDate{2024, 3, 9}));
+    EXPECT_EQ(MachineLocalDate(kInstant), (CalendarDate{2024, 3, 9}));
   }
   {
     ScopedTimeZone zone("YST-1");
-    EXPECT_EQ(MachineLocalDate(kInstant), (LocalDate{2024, 3, 10}));
+    EXPECT_EQ(MachineLocalDate(kInstant), (CalendarDate{2024, 3, 10}));
   }
 }
 
@@ -81,6 +82,16 @@ TEST(ActivityFiles, AReadErrorMakesTheFileUnreadableWithItsReason) {
   EXPECT_EQ(Lines(ReadActivityFile("a.fit.gz", broken_packed)), std::vector<std::string>{"unreadable: FIT: Input/output error"});
   EXPECT_EQ(Lines(ReadActivityBytes("notes.txt", "date,miles,time\n")),
             std::vector<std::string>{"unreadable: not a CSV, FIT, TCX or GPX file"});
+}
+
+// The importer's day of an instant and the entry's today come from the one calendar day.
+TEST(ActivityNames, TheLocalDayOfNowIsTheClocksToday) {
+  ScopedTimeZone zone("XST5");
+  const CalendarDate before = LocalToday();
+  const CalendarDate now = MachineLocalDate(static_cast<std::int64_t>(::time(nullptr)));
+  const CalendarDate after = LocalToday();
+  EXPECT_TRUE(now == before || now == after);
+  EXPECT_GE(now.year, 2024);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(TcxReader, EachRunningActivityIsTheSumOfItsLaps) {
   EXPECT_EQ(ReadLines("a.tcx", kTcx), expected);
   ScopedTimeZone east("YST-1");
   const FileResult result = ReadActivityBytes("a.tcx", kTcx);
-  EXPECT_EQ(result.activities.at(0).date, (LocalDate{2024, 3, 10}));
+  EXPECT_EQ(result.activities.at(0).date, (CalendarDate{2024, 3, 10}));
 }
 
 TEST(TcxReader, APrefixedNamespaceReadsTheSame) {
@@ -127,7 +127,7 @@ TEST(GpxReader, Version10WithoutTypesReadsEveryTrackAsARun) {
   ScopedTimeZone utc("UTC0");
   // 06:00 at +02:00 is 04:00 UTC, the same day; the time zone of the machine decides.
   ScopedTimeZone west("XST5");
-  EXPECT_EQ(ReadActivityBytes("a.gpx", kGpx10).activities.at(0).date, (LocalDate{2024, 5, 31}));
+  EXPECT_EQ(ReadActivityBytes("a.gpx", kGpx10).activities.at(0).date, (CalendarDate{2024, 5, 31}));
 }
 
 TEST(XmlReaders, ReadTheSameInPiecesOfOneByte) {

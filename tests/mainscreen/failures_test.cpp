@@ -7,6 +7,7 @@
 
 #include "support/screen_check.h"
 #include "app/startup.h"
+#include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
 #include "store/bests.h"
 #include "store/dates.h"
@@ -32,7 +33,7 @@ void RunMainLoop(Program& program) {
 }
 
 // Writes a change whose tables the program's log already holds, as a screen commits one.
-bool Commit(Program& program, const LogChange& change) { return CommitEdit(program, {program.log, change}); }
+bool Commit(Program& program, const LogChange& change) { return SaveEdit(program, {program.log, change}); }
 
 // A new run at the end of the log, as saving one leaves the tables, and the records it writes.
 LogChange AppendRun(Log& log, int year, int month, int day, int hundredths, const std::string& race) {
@@ -41,7 +42,7 @@ LogChange AppendRun(Log& log, int year, int month, int day, int hundredths, cons
   log.runs.distance[q] = static_cast<std::int16_t>(hundredths);
   log.runs.time[q] = 1800;
   log.TotalMiles += static_cast<float>(hundredths) / 100.0f;
-  UpdateBests(log, 'E', q);
+  UpdateBests(log, Mode::NewRun, q);
   LogChange change;
   change.AddRuns(log, q, q);
   if (!race.empty()) {

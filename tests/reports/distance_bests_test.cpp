@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "report_checks.h"
-#include "store/colours.h"
+#include "mainscreen/colours.h"
 #include "support/screen_check.h"
 
 namespace pacery {

@@ -27,7 +27,7 @@ Log LogOf(const std::vector<Outing>& runs) {
     log.runs.date[i] = MakeDateCode(runs[i].year, runs[i].month, runs[i].day);
     log.runs.distance[i] = static_cast<std::int16_t>(runs[i].hundredths);
     log.runs.time[i] = 1800;
-    UpdateBests(log, 'E', static_cast<int>(i));
+    UpdateBests(log, Mode::NewRun, static_cast<int>(i));
   }
   return log;
 }
@@ -54,7 +54,7 @@ TEST_P(SpanCaseTest, SpansOfTheLastRunAndTheBests) {
 
   // A full pass over the same log must agree with the runs folded in one by one.
   Log full = log;
-  UpdateBests(full, 'C', 0);
+  UpdateBests(full, Mode::Change, 0);
   EXPECT_EQ(full.bests.Best7, log.bests.Best7);
   EXPECT_EQ(full.bests.Best7End, log.bests.Best7End);
   EXPECT_EQ(full.bests.Best30, log.bests.Best30);
@@ -114,7 +114,7 @@ TEST(SpanTotalsTest, LaterRunsOnTheSameDayAreNotInAnEarlierRunsSpan) {
 
 TEST(UpdateBestsTest, EmptyLogAndFullPassOnAnEmptyLog) {
   Log log;
-  UpdateBests(log, 'D', 0);
+  UpdateBests(log, Mode::Deletion, 0);
   EXPECT_EQ(log.bests.Best7, 0);
   EXPECT_EQ(log.bests.Best30, 0);
   EXPECT_EQ(log.bests.Best7End, 0);
@@ -123,7 +123,7 @@ TEST(UpdateBestsTest, EmptyLogAndFullPassOnAnEmptyLog) {
 
   log = LogOf({{1994, 5, 1, 500}});
   log.LastRun = -1;
-  UpdateBests(log, 'D', 0);
+  UpdateBests(log, Mode::Deletion, 0);
   EXPECT_EQ(log.bests.Best7, 0);
   EXPECT_EQ(log.bests.Best30, 0);
 }
@@ -134,7 +134,7 @@ TEST(UpdateBestsTest, AppendingAnEqualSpanMovesTheEnd) {
   log.LastRun = 2;
   log.runs.date[2] = MakeDateCode(1994, 5, 22);
   log.runs.distance[2] = 200;
-  UpdateBests(log, 'E', 2);
+  UpdateBests(log, Mode::NewRun, 2);
   EXPECT_EQ(log.bests.Best7, 500);
   EXPECT_EQ(log.bests.Best7End, 2);
   EXPECT_EQ(log.bests.Best30, 1000);
@@ -147,7 +147,7 @@ TEST(UpdateBestsTest, DeletingTheBestRunLowersTheBests) {
   ASSERT_EQ(log.bests.Best30, 1500);
   ShiftRunsDown(log, 1);
   log.LastRun = 1;
-  UpdateBests(log, 'D', 1);
+  UpdateBests(log, Mode::Deletion, 1);
   EXPECT_EQ(log.bests.Best7, 300);
   EXPECT_EQ(log.bests.Best7End, 0);
   EXPECT_EQ(log.bests.Best30, 500);
@@ -159,7 +159,7 @@ TEST(UpdateBestsTest, ChangingARunMovesTheBest) {
   Log log = LogOf({{1994, 5, 1, 900}, {1994, 7, 1, 400}});
   ASSERT_EQ(log.bests.Best7End, 0);
   log.runs.distance[1] = 1000;
-  UpdateBests(log, 'C', 1);
+  UpdateBests(log, Mode::Change, 1);
   EXPECT_EQ(log.bests.Best7, 1000);
   EXPECT_EQ(log.bests.Best7End, 1);
 }
@@ -222,7 +222,7 @@ TEST(UpdateBestsTest, TheFullPassAgreesWithTheRunsFoldedInOneByOne) {
     }
     Log log = LogOf(runs);
     const PersonalBests folded = log.bests;
-    UpdateBests(log, 'C', log.LastRun);
+    UpdateBests(log, Mode::Change, log.LastRun);
     EXPECT_EQ(log.bests.Best7, folded.Best7) << trial;
     EXPECT_EQ(log.bests.Best7End, folded.Best7End) << trial;
     EXPECT_EQ(log.bests.Best30, folded.Best30) << trial;

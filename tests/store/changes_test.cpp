@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ Log LogOf(const std::vector<TestRun>& runs) {
     log.runs.distance[i] = static_cast<std::int16_t>(run.hundredths);
     log.runs.time[i] = static_cast<std::int16_t>(run.seconds);
     log.TotalMiles += static_cast<float>(run.hundredths) / 100.0f;
-    UpdateBests(log, 'E', i);
+    UpdateBests(log, Mode::NewRun, i);
     if (run.race.empty()) continue;
     const int r = ++log.LastRace;
     log.races.run[r] = static_cast<std::int16_t>(i);
@@ -266,7 +267,7 @@ TEST(CommitTest, ACleanChangeReachesTheFilesAndSaysNothing) {
   testing::WriteLogFiles(dir, kLog);
   DiskFileSystem disk(dir.Path());
   Log log;
-  ASSERT_EQ(LoadLog(log, disk), "");
+  ASSERT_EQ(LoadLog(log, disk).Message(), "");
   const CommitResult result = CommitEdit(log, disk, AddRun(log, RunOf(kMay1), "MAY 10K"));
   EXPECT_TRUE(result.Clean());
   const std::vector<TestRun> after = {kLog[0], kMar9, kLog[2], Race(kMay1, "MAY 10K")};
@@ -280,11 +281,52 @@ TEST(CommitTest, AFailedChangeLeavesTheTablesAsTheFilesHoldThem) {
   DiskFileSystem disk(dir.Path());
   testing::ReadOnlyFileSystem files(disk);
   Log log;
-  ASSERT_EQ(LoadLog(log, files), "");
+  ASSERT_EQ(LoadLog(log, files).Message(), "");
   const CommitResult result = CommitEdit(log, files, DeleteRun(log, 0));
-  EXPECT_FALSE(result.saved);
+  EXPECT_FALSE(result.Saved());
   EXPECT_EQ(result.notice, "NOT SAVED: cannot open PACERY.RUN: Permission denied");
   EXPECT_EQ(Describe(log), Describe(LogOf(kLog)));
+}
+
+// Where a change landed decides what the runner is told. Beside a failure, the reload says
+// only what the failure did not: not the same fault again, but a file holding more runs
+// than the tables, whatever the fault.
+TEST(CommitTest, TheResultSaysWhereTheChangeLandedAndWhatTheReloadAdds) {
+  const std::string too_many = "; PACERY.RUN holds more than 9,999 runs; only the first 9,999 were loaded";
+  const std::string full_disk = "cannot open PACERY.RUN: disk full";
+  const std::string journal_folder = "cannot open PACERY.JNL: Is a directory";
+  struct Case {
+    const char* label;
+    int runs;
+    int writes_allowed;  // before the disk is full; -1: it never is
+    bool journal_is_a_folder;
+    Landing landing;
+    std::string notice;
+  };
+  const std::vector<Case> cases = {
+      {"clean", 3, -1, false, Landing::DataFiles, ""},
+      {"journal only", 3, 3, false, Landing::JournalOnly, "SAVED TO PACERY.JNL ONLY: " + full_disk},
+      {"full disk", 3, 0, false, Landing::Nowhere, "NOT SAVED: " + full_disk},
+      {"full disk, overfull log", kMaxRuns + 1, 0, false, Landing::Nowhere,
+       "NOT SAVED: " + full_disk + too_many},
+      {"journal folder", 3, -1, true, Landing::Nowhere, "NOT SAVED: " + journal_folder},
+      {"journal folder, overfull log", kMaxRuns + 1, -1, true, Landing::Nowhere,
+       "NOT SAVED: " + journal_folder + too_many},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    testing::WriteLogFiles(dir, std::vector<TestRun>(static_cast<std::size_t>(c.runs), kMar9));
+    DiskFileSystem disk(dir.Path());
+    testing::FaultyFileSystem files(disk);
+    Log log;
+    LoadLog(log, files);
+    if (c.journal_is_a_folder) std::filesystem::create_directory(dir.Path() + "/PACERY.JNL");
+    if (c.writes_allowed >= 0) files.FailAfter(c.writes_allowed);
+    const CommitResult result = CommitEdit(log, files, ChangeRun(log, 0, RunOf(kMay1), ""));
+    EXPECT_EQ(result.landing, c.landing) << c.label;
+    EXPECT_EQ(result.Saved(), c.landing != Landing::Nowhere) << c.label;
+    EXPECT_EQ(result.notice, c.notice) << c.label;
+  }
 }
 
 }  // namespace

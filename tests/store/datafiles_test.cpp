@@ -65,7 +65,7 @@ TEST_F(DataFilesTest, FullRunFileIsReadInTwentyBlocksAndTheRacesInOne) {
   dir.Write("PACERY.RUN", RunFileBytes(RunsFrom1993(2000)));
   dir.Write("RACES.RUN", RaceFileBytes({}));
   RecordingFileSystem files(disk);
-  EXPECT_EQ(LoadLog(log, files), "");
+  EXPECT_EQ(LoadLog(log, files).Message(), "");
   std::vector<FileRead> expected;
   for (int b = 0; b <= 20; ++b) expected.push_back({"PACERY.RUN", 600 * b, 600});
   expected.push_back({"RACES.RUN", 0, 4200});
@@ -108,7 +108,7 @@ TEST_F(DataFilesTest, TotalsDayNumbersAndBestsComeWithTheRuns) {
   testing::WriteLogFiles(
       dir,
       {{1993, 12, 30, 500, 2400, ""}, {1994, 1, 2, 350, 1800, "NEW YEAR 5K"}, {1994, 2, 1, 1025, 5000, ""}});
-  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(LoadLog(log, disk).Message(), "");
   EXPECT_EQ(log.LastRun, 2);
   EXPECT_FLOAT_EQ(log.TotalMiles, 18.75f);
   EXPECT_FLOAT_EQ(log.YearMiles, 13.75f);  // the runs of 1994, the year of the last run
@@ -178,7 +178,7 @@ TEST_F(DataFilesTest, SingleRecordWritesGoWhereTheirNumberSays) {
   RecordFile races;
   ASSERT_TRUE(races.Open(disk, "RACES.RUN", kRaceRecordSize));
   EXPECT_TRUE(races.WriteRecord(1, RaceRecord(2, "MARATHON OF THE NORTH COAST")));
-  EXPECT_TRUE(races.WriteRecord(2, RaceRecord(NO_RUN, "")));
+  EXPECT_TRUE(races.WriteRecord(2, RaceRecord(kEmptyRaceFileRun, "")));
   EXPECT_TRUE(races.Close());
   EXPECT_EQ(dir.Read("RACES.RUN"), Bytes({2, 0}) + "MARATHON OF THE NOR" + EmptySlot());
 }
@@ -218,7 +218,7 @@ TEST_F(DataFilesTest, RewritingALoadedLogGivesTheSameBytes) {
 }
 
 TEST_F(DataFilesTest, MissingAndShortFilesReadAsEmptyRecords) {
-  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(LoadLog(log, disk).Message(), "");
   EXPECT_EQ(log.LastRun, -1);
   EXPECT_EQ(log.LastRace, -1);
   EXPECT_TRUE(dir.Exists("PACERY.RUN"));
@@ -450,11 +450,11 @@ TEST_F(DataFilesTest, AChangeTheDataFilesCannotTakeStaysInTheJournal) {
   FaultyFileSystem files(disk);
   files.FailAfter(3);  // the journal, its sync and the directory's
   const ChangeResult result = ApplyChange(files, change);
-  EXPECT_TRUE(result.saved);
+  EXPECT_TRUE(result.Saved());
   EXPECT_EQ(result.error, "cannot open PACERY.RUN: disk full");
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   Log seen;
-  EXPECT_EQ(LoadLog(seen, files), "SAVED TO PACERY.JNL ONLY: cannot open PACERY.RUN: disk full");
+  EXPECT_EQ(LoadLog(seen, files).Message(), "SAVED TO PACERY.JNL ONLY: cannot open PACERY.RUN: disk full");
   EXPECT_EQ(seen.runs.distance[0], 111);
   EXPECT_EQ(seen.runs.distance[1], 222);
   EXPECT_EQ(seen.races.description[0], "CHANGED");
@@ -464,10 +464,10 @@ TEST_F(DataFilesTest, AChangeTheDataFilesCannotTakeStaysInTheJournal) {
   // A further change waits until the first is in the files.
   LogChange further;
   further.AddRuns(log, 1, 1);
-  EXPECT_FALSE(ApplyChange(files, further).saved);
+  EXPECT_FALSE(ApplyChange(files, further).Saved());
 
   files.Heal();
-  EXPECT_EQ(LoadLog(seen, files), "");
+  EXPECT_EQ(LoadLog(seen, files).Message(), "");
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));
   EXPECT_EQ(dir.Read("RACES.RUN").substr(0, 21), RaceRecord(0, "CHANGED"));
   EXPECT_EQ(dir.Read("PACERY.RUN").substr(6, 6), RunRecord(MakeDateCode(1994, 1, 2), 222, 2400));
@@ -482,7 +482,7 @@ TEST_F(DataFilesTest, AMissingOrUnwritableDataFileIsNotWrittenAround) {
   ReadOnlyFileSystem read_only(disk);
   EXPECT_EQ(ApplyChange(read_only, change).error, "cannot open PACERY.RUN: Permission denied");
   Log readable;
-  EXPECT_EQ(LoadLog(readable, read_only), "");  // a read-only log still loads in full
+  EXPECT_EQ(LoadLog(readable, read_only).Message(), "");  // a read-only log still loads in full
   EXPECT_EQ(readable.LastRun, 1);
 
   std::filesystem::remove(dir.Path() + "/PACERY.RUN");
@@ -491,9 +491,9 @@ TEST_F(DataFilesTest, AMissingOrUnwritableDataFileIsNotWrittenAround) {
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));
 
   std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
-  EXPECT_FALSE(ApplyChange(disk, change).saved);
+  EXPECT_FALSE(ApplyChange(disk, change).Saved());
   Log unreadable;
-  EXPECT_NE(LoadLog(unreadable, disk), "");
+  EXPECT_NE(LoadLog(unreadable, disk).Message(), "");
   EXPECT_EQ(unreadable.LastRun, -1);
 }
 
@@ -504,7 +504,7 @@ TEST_F(DataFilesTest, APartOfARecordAtTheEndOfAFileIsNotRead) {
     runs += std::string(static_cast<std::size_t>(extra), '\x65');
     dir.Write("PACERY.RUN", runs);
     dir.Write("RACES.RUN", RaceRecord(4, "WHOLE") + RaceRecord(2002, "LAST").substr(0, 2 + extra));
-    EXPECT_EQ(LoadLog(log, disk), "") << extra;
+    EXPECT_EQ(LoadLog(log, disk).Message(), "") << extra;
     EXPECT_EQ(log.LastRun, 2002) << extra;
     EXPECT_EQ(log.runs.date[2003], 0) << extra;
     EXPECT_EQ(log.LastRace, 0) << extra;
@@ -521,7 +521,7 @@ TEST_F(DataFilesTest, AFileFarLargerThanTheLimitsIsReadOnlyAsFarAsTheyNeed) {
   dir.Write("PACERY.RUN", runs);
   dir.Write("RACES.RUN", races);
   RecordingFileSystem files(disk);
-  EXPECT_EQ(LoadLog(log, files),
+  EXPECT_EQ(LoadLog(log, files).Message(),
             "PACERY.RUN holds more than 9,999 runs; only the first 9,999 were loaded; "
             "RACES.RUN holds more than 999 races; only the first 999 were loaded");
   EXPECT_EQ(log.LastRun, kMaxRuns - 1);
@@ -539,7 +539,7 @@ TEST_F(DataFilesTest, AFileFarLargerThanTheLimitsIsReadOnlyAsFarAsTheyNeed) {
   // A file of exactly the limits holds no more than the tables take, and says nothing.
   dir.Write("PACERY.RUN", runs.substr(0, kMaxRuns * kRunRecordSize));
   dir.Write("RACES.RUN", races.substr(0, kMaxRaces * kRaceRecordSize));
-  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(LoadLog(log, disk).Message(), "");
   EXPECT_EQ(log.LastRun, kMaxRuns - 1);
   EXPECT_EQ(log.LastRace, kMaxRaces - 1);
 }
@@ -562,7 +562,7 @@ TEST_F(DataFilesTest, AChangeWaitingInTheJournalGrowsTheLogAsLoadingReadsIt) {
   dir.Write("PACERY.JNL", EncodeJournal(change));
   // Files that cannot be written leave the change waiting, and it is read over them.
   ReadOnlyFileSystem files(disk);
-  const std::string error = LoadLog(log, files);
+  const std::string error = LoadLog(log, files).Message();
   EXPECT_NE(error.find(kJournalOnlyNotice), std::string::npos);
   EXPECT_EQ(log.LastRun, 2000);
   EXPECT_EQ(log.runs.distance[2000], 1000);
@@ -570,6 +570,32 @@ TEST_F(DataFilesTest, AChangeWaitingInTheJournalGrowsTheLogAsLoadingReadsIt) {
   EXPECT_EQ(log.races.run[0], 2000);
   EXPECT_EQ(log.races.description[0], "PAST THE END");
   EXPECT_EQ(dir.Read("PACERY.RUN").size(), 12000u);
+}
+
+// Loading says as values what it found: the journal alone holding a change, why, and what
+// the tables could not take, which stands beside the journal's word and outlasts it.
+TEST_F(DataFilesTest, AChangeWaitingInTheJournalOverAnOverfullFileKeepsItsNotice) {
+  const std::string too_many = "PACERY.RUN holds more than 9,999 runs; only the first 9,999 were loaded";
+  testing::WriteLogFiles(dir, RunsFrom1993(kMaxRuns + 1));
+  LogChange change;
+  change.writes.push_back({DataFile::Runs, 1, RunRecord(MakeDateCode(1993, 1, 1), 4242, 600)});
+  dir.Write("PACERY.JNL", EncodeJournal(change));
+
+  ReadOnlyFileSystem files(disk);
+  const LoadResult waiting = LoadLog(log, files);
+  EXPECT_TRUE(waiting.journal_only);
+  EXPECT_EQ(waiting.error, "cannot open PACERY.RUN: Permission denied");
+  EXPECT_EQ(waiting.notices, std::vector<std::string>{too_many});
+  EXPECT_EQ(waiting.Message(), std::string(kJournalOnlyNotice) + waiting.error + "; " + too_many);
+  EXPECT_EQ(log.runs.distance[0], 4242);
+  EXPECT_EQ(log.LastRun, kMaxRuns - 1);
+
+  const LoadResult applied = LoadLog(log, disk);
+  EXPECT_FALSE(applied.journal_only);
+  EXPECT_EQ(applied.error, "");
+  EXPECT_EQ(applied.Message(), too_many);
+  EXPECT_EQ(log.runs.distance[0], 4242);
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(JournalFileTest, AWholeJournalIsAppliedAtStartUpAndRemoved) {
   LogChange change = NewRaceRun();
   change.writes[1].record = 2;  // the race after "10K"
   dir.Write("PACERY.JNL", EncodeJournal(change));
-  EXPECT_EQ(LoadLog(log, disk), "");
+  EXPECT_EQ(LoadLog(log, disk).Message(), "");
   EXPECT_EQ(log.LastRun, 5);
   EXPECT_EQ(log.runs.distance[5], 300);
   EXPECT_EQ(log.LastRace, 1);
@@ -163,7 +163,7 @@ TEST_F(JournalFileTest, ABrokenOrHostileJournalIsDroppedAndTheFilesKept) {
   };
   for (const std::string& journal : journals) {
     dir.Write("PACERY.JNL", journal);
-    EXPECT_EQ(LoadLog(log, disk), "") << journal.size();
+    EXPECT_EQ(LoadLog(log, disk).Message(), "") << journal.size();
     EXPECT_EQ(log.LastRun, 4) << journal.size();
     EXPECT_FALSE(dir.Exists("PACERY.JNL")) << journal.size();
     EXPECT_EQ(dir.Read("PACERY.RUN"), run_file) << journal.size();
@@ -173,12 +173,12 @@ TEST_F(JournalFileTest, ABrokenOrHostileJournalIsDroppedAndTheFilesKept) {
 
 TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
   std::filesystem::create_directory(dir.Path() + "/PACERY.JNL");
-  EXPECT_EQ(LoadLog(log, disk), "cannot open PACERY.JNL: Is a directory");
+  EXPECT_EQ(LoadLog(log, disk).Message(), "cannot open PACERY.JNL: Is a directory");
   EXPECT_EQ(log.LastRun, 4);
   LogChange change;
   change.AddRuns(log, 0, 0);
   const ChangeResult result = ApplyChange(disk, change);
-  EXPECT_FALSE(result.saved);
+  EXPECT_FALSE(result.Saved());
   EXPECT_EQ(result.error, "cannot open PACERY.JNL: Is a directory");
   EXPECT_NE(StartNewLog(disk).error, "");
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
@@ -216,7 +216,7 @@ class ForeignJournalTest : public ::testing::Test {
     dir.Write("PACERY.RUN", runs);
     dir.Write("RACES.RUN", races);
     dir.Write("PACERY.JNL", journal);
-    error = LoadLog(log, disk);
+    error = LoadLog(log, disk).Message();
   }
   // Every write of a file from record `first` to `last`, in order.
   static std::string Writes(int file, int first, int last, const std::string& bytes) {

@@ -72,7 +72,7 @@ std::string RaceFileBytes(const std::vector<TestRun>& runs) {
     bytes += text;
   }
   while (bytes.size() < std::size_t{kNewRaceFileRecords * kRaceRecordSize}) {
-    PutInt16(bytes, NO_RUN);
+    PutInt16(bytes, kEmptyRaceFileRun);
     bytes += std::string(19, ' ');
   }
   return bytes;

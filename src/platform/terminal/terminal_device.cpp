@@ -82,6 +82,6 @@ void TerminalDevice::QuitFromNotice() {
 
 double TerminalDevice::MonotonicSeconds() { return SteadySeconds(); }
 
-CalendarDate TerminalDevice::SystemDate() { return LocalDate(); }
+CalendarDate TerminalDevice::SystemDate() { return LocalToday(); }
 
 }  // namespace pacery

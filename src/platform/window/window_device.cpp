@@ -62,7 +62,7 @@ class WindowDevice : public Device {
 
   double MonotonicSeconds() override { return SteadySeconds(); }
 
-  CalendarDate SystemDate() override { return LocalDate(); }
+  CalendarDate SystemDate() override { return LocalToday(); }
 
  private:
   Key TakeKey() {

@@ -1,4 +1,4 @@
-#include "store/colours.h"
+#include "mainscreen/colours.h"
 
 namespace pacery {
 

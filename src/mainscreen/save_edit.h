@@ -1,0 +1,17 @@
+// Saving a change of the log from a screen: the store writes it, and what it could not write
+// waits in the status box.
+#pragma once
+
+#include "mainscreen/program.h"
+#include "store/changes.h"
+
+namespace pacery {
+
+// The log takes the edit's tables and its change is written (store's CommitEdit). When that
+// fails, the tables are what the disk holds, the window is placed again on the newest runs
+// and the message waits in the status box, for the main loop to show with the run list
+// drawn again. True when the change is saved (in the data files, or in the journal for the
+// next start to finish).
+bool SaveEdit(Program& program, LogEdit edit);
+
+}  // namespace pacery
