@@ -35,7 +35,7 @@ struct DistanceSummary {
   bool raced = false;
   int best_time = 0;  // seconds
   std::int32_t best_date = 0;
-  float time_sum = 0.0f;  // seconds
+  std::int64_t time_sum = 0;  // seconds
 };
 
 struct CountClassKey {
@@ -67,7 +67,7 @@ constexpr std::array<Field, 6> kValueFields = {{{2, 6}, {10, 4}, {17, 7}, {27, 1
 
 struct TrainingScreen {
   std::vector<DistanceSummary> entries;
-  float total_miles = 0.0f;
+  std::int64_t total_miles = 0;  // hundredths
   int runs = 0;
   const CountClassKey* count_class = &kCountClasses[0];
   int first = 0;
@@ -107,16 +107,16 @@ TrainingScreen Summarise(const Log& log) {
     auto at = std::lower_bound(entries.begin(), entries.end(), h,
                                [](const DistanceSummary& e, int distance) { return e.distance < distance; });
     if (at == entries.end() || at->distance != h) {
-      entries.insert(at, {h, 1, false, t, log.runs.date[i], static_cast<float>(t)});
+      entries.insert(at, {h, 1, false, t, log.runs.date[i], t});
     } else {
       ++at->count;
-      at->time_sum += static_cast<float>(t);
+      at->time_sum += t;
       if (t < at->best_time) {
         at->best_time = t;
         at->best_date = log.runs.date[i];
       }
     }
-    screen.total_miles += static_cast<float>(h) / 100.0f;
+    screen.total_miles += h;
   }
   for (int r = 0; r <= log.LastRace; ++r) {
     const int run = RaceRun(log, r);
@@ -147,8 +147,8 @@ void DrawEntry(Console& console, int row, const DistanceSummary& entry) {
   console.WriteField(row, 27, YearColour(YearOf(entry.best_date)), BestDate(entry.best_date), kDateWidth);
   console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.distance), 5);
   // The average pace is the time sum over all the miles of the distance, as one run.
-  const int all_hundredths = entry.distance * entry.count;
-  console.WriteField(row, 49, band_colour, PaceForm(static_cast<int>(entry.time_sum), all_hundredths), 5);
+  const long long all_hundredths = static_cast<long long>(entry.distance) * entry.count;
+  console.WriteField(row, 49, band_colour, PaceForm(entry.time_sum, all_hundredths), 5);
 }
 
 void BlankRow(Console& console, int row) {
@@ -176,10 +176,9 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   for (; row <= kLastListRow; ++row) BlankRow(console, row);
   const bool reaches_end = screen.last >= 0 && screen.QualifyingFrom(screen.last) == 1;
   const int colour = reaches_end ? kBrightColour : kNormalColour;
-  const float per_run = screen.runs > 0 ? screen.total_miles / static_cast<float>(screen.runs) : 0.0f;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("#,###", screen.runs) + " RUNS");
-  console.WriteAt(kTotalsRow, 22, colour, FormatMask("##,###", screen.total_miles) + " MILES");
-  console.WriteAt(kTotalsRow, 42, colour, FormatMask("##.#", per_run) + " MILES/RUN");
+  console.WriteAt(kTotalsRow, 22, colour, FormatMiles("##,###", screen.total_miles) + " MILES");
+  console.WriteAt(kTotalsRow, 42, colour, FormatMilesPer("##.#", screen.total_miles, screen.runs) + " MILES/RUN");
   DrawLegendLine(console, *screen.count_class, true);
 }
 

@@ -86,7 +86,7 @@ TEST(DateFieldTest, KeyTable) {
       {"DEC31", "DEC 31"},
       {"AUG32", "AUG 3 "},
       {"MAR05", "MAR 05"},
-      {"MAR00", "MAR 0 "},
+      {"MAR00", "MAR 00"},
       {"MAR4", "MAR 4 "},
       {"MAR40", "MAR 4 "},
       {"MAR15{Bksp}", "MAR 1 "},

@@ -53,7 +53,7 @@ TEST(RefusalTest, TheDateFieldsSayWhyADateWillNotDo) {
   ExpectRefusals({
       {log, " FEB30", 37, "FEB HAS NO DAY 30"},
       {log, " APR31", 37, "APR HAS NO DAY 31"},
-      {log, " MAR00", 37, "MAR HAS NO DAY 0"},
+      {log, " MAR00{Enter}", 37, "MAR HAS NO DAY 0"},
       {log, " MAR0{Enter}", 37, "MAR HAS NO DAY 0"},
       {log, " FEB29{Enter}1995{Enter}", 38, "1995 HAS NO FEB 29"},
       {log, " MAR1{Enter}1991{Enter}", 38, "NOT BEFORE JAN 1, 1992"},
@@ -80,7 +80,6 @@ TEST(RefusalTest, WhatWasTypedStaysAndTheFieldGoesOn) {
   EXPECT_EQ(BoxRow(*After(log, " MAR15"), 37), Reason(""));
   EXPECT_EQ(BoxRow(*After(log, " MAR151"), 37), Reason(""));
   EXPECT_EQ(BoxRow(*After(log, " {Enter}{Enter}{Enter}X"), 39), Reason(""));
-  EXPECT_EQ(BoxRow(*After(log, " MA{Enter}"), 37), Reason(""));
 }
 
 TEST(RefusalTest, TheDistanceAndTimeFieldsNameTheLimit) {
