@@ -164,7 +164,8 @@ bool TimeField(Entry& entry) {
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, AcceptedTimeText(t));
       return true;
     }
-    if (c >= '0' && c <= '9' && !TypeTimeDigit(typed, c - '0')) ShowRefusal(entry.program, kTimeRow + 1, kTooLongFault);
+    if (c >= '0' && c <= '9' && !TypeTimeDigit(typed, c - '0'))
+      ShowRefusal(entry.program, kTimeRow + 1, kTooLongFault);
     if (c == keys::kBackspace) BackspaceTime(typed);
   }
 }

@@ -1,6 +1,6 @@
 // The last field of an entry: was the run a race, and if so its description (upper case,
-// at most 19 characters of codes 32 to 126; 127 is the delete control code). A run is saved as a race exactly when its
-// description holds something other than blanks.
+// at most 19 characters of codes 32 to 126; 127 is the delete control code). A run is saved as a race exactly
+// when its description holds something other than blanks.
 #include <string>
 
 #include "entry/entry_fields.h"

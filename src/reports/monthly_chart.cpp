@@ -176,7 +176,8 @@ void DrawCentredLabel(Graphics& graphics, const GlyphTable& glyphs, long long va
   long long power = 1;
   for (int k = 1; k < n; ++k) power *= 10;
   const int first_x = CentredLabelLeft(n, left, width);
-  for (int k = 0; k < n; ++k, power /= 10) DrawDigit(graphics, glyphs, value / power, first_x + kGlyphStep * k, y);
+  for (int k = 0; k < n; ++k, power /= 10)
+    DrawDigit(graphics, glyphs, value / power, first_x + kGlyphStep * k, y);
 }
 
 void DrawBars(Graphics& graphics, const ChartTables& tables, const Scales& scales) {

@@ -83,7 +83,8 @@ Averages LogAverages(const Log& log) {
   Averages averages;
   if (hundredths > 0) {
     averages.miles = static_cast<float>(static_cast<double>(hundredths) / 100.0 / log.RunCount());
-    averages.pace = static_cast<float>(static_cast<double>(seconds) * 100.0 / static_cast<double>(hundredths));
+    averages.pace =
+        static_cast<float>(static_cast<double>(seconds) * 100.0 / static_cast<double>(hundredths));
   }
   return averages;
 }

@@ -81,9 +81,8 @@ std::string RunLine(const Log& log, int i, std::string_view race) {
   const int time = log.runs.time[i];
   const std::string description = PrintableDescription(race);
   const SpanTotal span = SpanTotals(log, i);
-  return ReportDate(log.runs.date[i]) + description +
-         FormatMiles("  ###.##", distance) + "   " + ElapsedTime(time) + "  " +
-         PaceForm(time, distance) + FormatMiles("      ###.#", span.seven) +
+  return ReportDate(log.runs.date[i]) + description + FormatMiles("  ###.##", distance) + "   " +
+         ElapsedTime(time) + "  " + PaceForm(time, distance) + FormatMiles("      ###.#", span.seven) +
          FormatMiles("    ###.#", span.thirty);
 }
 

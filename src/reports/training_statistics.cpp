@@ -178,7 +178,8 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   const int colour = reaches_end ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("#,###", screen.runs) + " RUNS");
   console.WriteAt(kTotalsRow, 22, colour, FormatMiles("##,###", screen.total_miles) + " MILES");
-  console.WriteAt(kTotalsRow, 42, colour, FormatMilesPer("##.#", screen.total_miles, screen.runs) + " MILES/RUN");
+  console.WriteAt(kTotalsRow, 42, colour,
+                  FormatMilesPer("##.#", screen.total_miles, screen.runs) + " MILES/RUN");
   DrawLegendLine(console, *screen.count_class, true);
 }
 

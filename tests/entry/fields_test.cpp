@@ -371,7 +371,7 @@ TEST(RaceFieldTest, PromptAndDescriptionEditor) {
       {"Y{Bksp}", "                   "},
       {"YAB{Bksp}", "A                  "},
       {"Y{Up}~", "H~                 "},
-      {"YA\x7F\x1F" "B", "AB                 "},  // delete and the other control codes are refused
+      {"YA\x7F\x1FZ", "AZ                 "},  // delete and the other control codes are refused
       {"X{Down}Y", "                   "},
   };
   for (const TypedCase& c : cases) {

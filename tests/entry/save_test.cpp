@@ -374,5 +374,29 @@ TEST(SaveFullLogTest, AChangeWorksAndAnInsertionIsIgnored) {
   EXPECT_EQ(testing::Describe(middle.program.log), testing::Describe(fresh.program.log));
 }
 
+TEST(SaveNewRunTest, ARaceBehindABlankRecordOfAForeignFileStaysBehind) {
+  // Races 0 and 2 of a file from elsewhere, a blank record between: only the first counts.
+  std::vector<TestRun> runs = RaceLog();
+  for (TestRun& run : runs) run.race.clear();
+  Session s;
+  WriteLogFiles(*s.dir, runs);
+  s.dir->Write("RACES.RUN", RaceBytes(0, "ONE") + EmptyRaceBytes() + RaceBytes(2, "BEHIND"));
+  // An hour over the last run's 8.00 miles.
+  const std::string new_race = " {Enter}{Enter}{Enter}10000{Enter}YNEW{Enter}";
+  s.Run(new_race);
+  ASSERT_EQ(s.program.log.LastRace, 1);
+  EXPECT_EQ(s.program.log.races.run[1], 5);
+  // The new race takes the blank record; the one behind it is blanked, so a restart finds
+  // the races in run order and no race the runner never saw.
+  EXPECT_EQ(s.Written("RACES.RUN"), (Records{2, 3}));
+  EXPECT_EQ(s.RaceRecordOnDisk(3), EmptyRaceBytes());
+  ExpectRestartReadsTheSameLog(s);
+  // A log without anything behind its races writes the new race's record alone.
+  Session plain;
+  WriteLogFiles(*plain.dir, RaceLog());
+  plain.Run(new_race);
+  EXPECT_EQ(plain.Written("RACES.RUN"), Records{3});
+}
+
 }  // namespace
 }  // namespace pacery

@@ -326,7 +326,8 @@ TEST(MonthlyChartTest, YearTotalsOfALongLogStandClearOfEachOther) {
   for (const SurfaceText& t : c.g().Texts()) {
     if (t.y == kMilesRow) digits.push_back(t);
   }
-  std::sort(digits.begin(), digits.end(), [](const SurfaceText& a, const SurfaceText& b) { return a.x < b.x; });
+  std::sort(digits.begin(), digits.end(),
+            [](const SurfaceText& a, const SurfaceText& b) { return a.x < b.x; });
   // Digits 8 pixels apart make one label; between labels a blank column at least.
   std::vector<std::string> labels;
   for (std::size_t i = 0; i < digits.size(); ++i) {

@@ -278,7 +278,8 @@ TEST(RaceStatisticsTest, ALegendOfMoreYearsThanRowsSaysEarlierOnesAreLeftOut) {
     s.Run("R");
     EXPECT_EQ(s.Text(14, 59, 22), years > 29 ? "EARLIER YEARS LEFT OUT" : std::string(22, ' '));
     for (int row = 15; row <= 43; ++row) {
-      EXPECT_EQ(s.Text(row, 59, 22), std::to_string(2026 - 43 + row) + " RACES" + std::string(12, ' ')) << row;
+      EXPECT_EQ(s.Text(row, 59, 22), std::to_string(2026 - 43 + row) + " RACES" + std::string(12, ' '))
+          << row;
     }
     EXPECT_EQ(s.Text(13, 59, 22), std::string(1, '\x19') + "     NEXT RACE" + std::string(7, ' '));
   }

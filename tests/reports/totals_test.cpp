@@ -79,19 +79,24 @@ struct LogTotals {
 TEST(TotalsTest, EveryScreenShowsTheExactSumRoundedOnce) {
   const LogTotals cases[] = {
       {"3.10", DailyRuns(kLongLog, 310), "425", "30,997", "30,997 MILES", " 3.1 MILES/RUN",
-       "** TOTAL MILEAGE FOR 2021 ------    424.7 MILES", "** TOTAL MILEAGE --------------- 30,996.9 MILES\f"},
+       "** TOTAL MILEAGE FOR 2021 ------    424.7 MILES",
+       "** TOTAL MILEAGE --------------- 30,996.9 MILES\f"},
       {"0.01", DailyRuns(kLongLog, 1), "1", "100", "   100 MILES", " 0.0 MILES/RUN",
-       "** TOTAL MILEAGE FOR 2021 ------      1.4 MILES", "** TOTAL MILEAGE ---------------    100.0 MILES\f"},
+       "** TOTAL MILEAGE FOR 2021 ------      1.4 MILES",
+       "** TOTAL MILEAGE ---------------    100.0 MILES\f"},
       {"99.99", DailyRuns(kLongLog, 9999), "%13,699", "%999,800", "%999,800 MILES", "%100.0 MILES/RUN",
-       "** TOTAL MILEAGE FOR 2021 ------  %13,698.6 MILES", "** TOTAL MILEAGE ---------------999,800.0 MILES\f"},
+       "** TOTAL MILEAGE FOR 2021 ------  %13,698.6 MILES",
+       "** TOTAL MILEAGE ---------------999,800.0 MILES\f"},
       {"10,000 in a year", TenThousandMileYear(), "%10,000", "10,000", "10,000 MILES", "99.0 MILES/RUN",
-       "** TOTAL MILEAGE FOR 1994 ------  %10,000.0 MILES", "** TOTAL MILEAGE --------------- 10,000.0 MILES\f"},
+       "** TOTAL MILEAGE FOR 1994 ------  %10,000.0 MILES",
+       "** TOTAL MILEAGE --------------- 10,000.0 MILES\f"},
   };
   for (const LogTotals& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MileageWords(*After(c.runs, "")), (std::vector<std::string>{c.year, c.total}));
     const auto training = After(c.runs, "T");
-    EXPECT_EQ(training->Text(41, 22, static_cast<int>(std::string(c.training_miles).size())), c.training_miles);
+    EXPECT_EQ(training->Text(41, 22, static_cast<int>(std::string(c.training_miles).size())),
+              c.training_miles);
     EXPECT_EQ(training->Text(41, 42, static_cast<int>(std::string(c.miles_per_run).size())), c.miles_per_run);
     Session printed;
     // A log of one year asks for no year.
@@ -99,7 +104,8 @@ TEST(TotalsTest, EveryScreenShowsTheExactSumRoundedOnce) {
     const std::string report = printed.File("PACERY.OUT");
     const std::string last_year = c.last_year_line;
     EXPECT_EQ(LineWith(report, last_year.substr(0, 25)), last_year);
-    EXPECT_EQ(report.substr(report.rfind("\r\n", report.size() - 3) + 2), std::string(c.grand_total_line) + "\r\n");
+    EXPECT_EQ(report.substr(report.rfind("\r\n", report.size() - 3) + 2),
+              std::string(c.grand_total_line) + "\r\n");
   }
 }
 
@@ -108,7 +114,8 @@ TEST(TotalsTest, MonthsAndYearsOfThePrintOutAddUpExactly) {
   Session s;
   s.Start(DailyRuns(kLongLog, 310), "{F10}1995{Enter}F");
   const std::string report = s.File("PACERY.OUT");
-  EXPECT_EQ(LineWith(report, "** TOTAL MILEAGE FOR JAN 1995"), "** TOTAL MILEAGE FOR JAN 1995 --     96.1 MILES");
+  EXPECT_EQ(LineWith(report, "** TOTAL MILEAGE FOR JAN 1995"),
+            "** TOTAL MILEAGE FOR JAN 1995 --     96.1 MILES");
   EXPECT_EQ(LineWith(report, "** TOTAL MILEAGE FOR 1995"), "** TOTAL MILEAGE FOR 1995 ------  1,131.5 MILES");
   EXPECT_NE(report.find("** TOTAL MILEAGE ---------------  2,263.0 MILES"), std::string::npos);
 }
@@ -147,7 +154,8 @@ TEST(TotalsTest, YearAndTotalKeepABlankBetweenThemAtEveryWidth) {
       {DailyRuns(kLongLog, 9999), {"%13,699", "%999,800"}},
       {TenThousandMileYear(), {"%10,000", "10,000"}},
       {std::vector<TestRun>(kLongLog, TestRun{1994, 1, 1, 32767, 32000, ""}), {"%3,276,372", "%3,276,372"}},
-      {std::vector<TestRun>(kLongLog, TestRun{1994, 1, 1, -32768, 32000, ""}), {"%-3,276,472", "%-3,276,472"}},
+      {std::vector<TestRun>(kLongLog, TestRun{1994, 1, 1, -32768, 32000, ""}),
+       {"%-3,276,472", "%-3,276,472"}},
   };
   const std::string frame = After({}, "")->Text(41, 51, 1);
   for (const Case& c : cases) {

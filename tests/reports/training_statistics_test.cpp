@@ -276,7 +276,8 @@ TEST(TrainingStatisticsTest, ADistanceRunTwoThousandTimes) {
 TEST(TrainingStatisticsTest, CountsPastTwoThousandStayApartFromTheRaceMark) {
   // 2,500 runs of 3.10, one a day from 1 January 1994, with and without one of them a race.
   std::vector<TestRun> runs;
-  for (int i = 0; i < 2500; ++i) runs.push_back({1994 + i / 336, 1 + (i / 28) % 12, 1 + i % 28, 310, 1500, ""});
+  for (int i = 0; i < 2500; ++i)
+    runs.push_back({1994 + i / 336, 1 + (i / 28) % 12, 1 + i % 28, 310, 1500, ""});
   for (const bool raced : {false, true}) {
     SCOPED_TRACE(raced);
     if (raced) runs[1234].race = "CITY 5K";
