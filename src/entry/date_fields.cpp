@@ -18,6 +18,7 @@ constexpr int kMonthLetters = 3;
 constexpr std::size_t kDayStart = kMonthLetters + 1;  // the text length once a month is complete
 constexpr int kAcceptedBlanks = 20;
 constexpr int kDateAfterShortDay = 58;
+constexpr std::string_view kWholeDate = "TYPE THE WHOLE DATE";
 
 struct MonthDay {
   int month = 0;
@@ -74,14 +75,14 @@ std::string NoSuchDay(int month, int day) {
 }
 
 // A day digit counts only while it keeps a day the month can have (29 February always, the
-// year is not known yet); a second digit after 0 must make a day other than 0. Returns why
-// a digit that would make no day is refused; a digit with no place to go says nothing.
+// year is not known yet); "MAR 00" stands as typed and Enter refuses it. Returns why a digit
+// that would make no day is refused; a digit with no place to go says nothing.
 std::string TypeDayDigit(DateTyping& typing, int digit) {
   const std::size_t length = typing.text.size();
   if (length != kDayStart && length != kDayStart + 1) return {};
   const int w = typing.day * 10 + digit;
   const bool fits = w <= MonthDays[typing.month] || (w == 29 && typing.month == 2);
-  if (!fits || (length == kDayStart + 1 && w == 0)) return NoSuchDay(typing.month, w);
+  if (!fits) return NoSuchDay(typing.month, w);
   typing.text += static_cast<char>('0' + digit);
   typing.day = w;
   return {};
@@ -196,8 +197,9 @@ bool DateField(Entry& entry) {
       return true;
     }
     // Day 0 is typed, but it is no day.
-    if (c == keys::kEnter && typing.text.size() > kDayStart) {
-      ShowRefusal(entry.program, kDateRow + 1, NoSuchDay(typing.month, typing.day));
+    if (c == keys::kEnter) {
+      ShowRefusal(entry.program, kDateRow + 1,
+                  typing.text.size() > kDayStart ? NoSuchDay(typing.month, typing.day) : kWholeDate);
     }
     if (c == keys::kBackspace) BackspaceDate(typing);
     if (c >= 'A' && c <= 'Z') TypeMonthLetter(typing, c);
@@ -229,6 +231,7 @@ bool YearField(Entry& entry) {
       ShowAcceptedYear(console, partial % 100, year);
       return true;
     }
+    if (c == keys::kEnter) ShowRefusal(entry.program, kYearRow + 1, kWholeYear);
     if (c == keys::kBackspace && !typing.text.empty()) {
       typing.value /= 10;
       typing.text.pop_back();

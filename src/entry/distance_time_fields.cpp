@@ -80,11 +80,13 @@ std::string TypedTime(const Stopwatch& w) {
   return text;
 }
 
-void TypeTimeDigit(Stopwatch& w, int d) {
-  if (w.hours != 0 || w.minutes >= 90) return;
+// A digit that would make ten hours or more is refused; returns whether it was taken.
+bool TypeTimeDigit(Stopwatch& w, int d) {
+  if (w.hours != 0 || w.minutes >= 90) return false;
   w.hours = w.minutes / 10;
   w.minutes = (w.minutes * 10 + w.seconds / 10) % 100;
   w.seconds = (w.seconds * 10 + d) % 100;
+  return true;
 }
 
 void BackspaceTime(Stopwatch& w) {
@@ -127,7 +129,11 @@ bool DistanceField(Entry& entry) {
       return true;
     }
     // Only a default the log cannot take (from another program's file) refuses Enter.
-    if (c == keys::kEnter) ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback));
+    if (c == keys::kEnter) {
+      ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback));
+    } else if (!typing.Refusal().empty()) {
+      ShowRefusal(entry.program, kDistanceRow + 1, typing.Refusal());
+    }
   }
 }
 
@@ -155,7 +161,8 @@ bool TimeField(Entry& entry) {
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, AcceptedTimeText(t));
       return true;
     }
-    if (c >= '0' && c <= '9') TypeTimeDigit(typed, c - '0');
+    if (c >= '0' && c <= '9' && !TypeTimeDigit(typed, c - '0'))
+      ShowRefusal(entry.program, kTimeRow + 1, kTooLongFault);
     if (c == keys::kBackspace) BackspaceTime(typed);
   }
 }

@@ -1,6 +1,6 @@
 // The last field of an entry: was the run a race, and if so its description (upper case,
-// at most 19 characters of codes 32 to 127). A run is saved as a race exactly when its
-// description holds something other than blanks.
+// at most 19 characters of codes 32 to 126; 127 is the delete control code). A run is saved as a race exactly
+// when its description holds something other than blanks.
 #include <string>
 
 #include "entry/entry_fields.h"
@@ -11,7 +11,7 @@ namespace pacery {
 namespace {
 
 constexpr int kFirstDescriptionCode = 32;
-constexpr int kLastDescriptionCode = 127;
+constexpr int kLastDescriptionCode = 126;
 constexpr std::string_view kRaceTableFull = " RACE TABLE FULL";
 
 // The description as the race file gives it back: trailing blanks are of no account, and a

@@ -19,6 +19,8 @@ constexpr int kPoint = 1;
 constexpr int kTenths = 2;
 constexpr int kHundredths = 3;
 constexpr std::array<std::string_view, 4> kStagePictures = {"##   ", "##.  ", "##.# ", "##.##"};
+constexpr std::string_view kNoDistance = "NO DISTANCE";
+constexpr char kExtendedPrefix = 0;  // an extended key comes as this, then its scan code
 
 }  // namespace
 
@@ -26,10 +28,21 @@ DistanceTyping::DistanceTyping(const DistanceRules& rules)
     : rules_(rules), stage_(rules.starts_empty ? kNothingTyped : kWholeMiles) {}
 
 KeyResult DistanceTyping::Type(char c) {
+  const bool scan_code = after_extended_prefix_;
+  after_extended_prefix_ = c == kExtendedPrefix;
+  const KeyResult result = Act(c);
+  if (scan_code) refusal_ = {};
+  return result;
+}
+
+KeyResult DistanceTyping::Act(char c) {
+  refusal_ = {};
   switch (c) {
     case keys::kEnter:
       if (value_ == 0) value_ = rules_.fallback;
-      return value_ > 0 ? KeyResult::Accept : KeyResult::Stay;
+      if (value_ > 0) return KeyResult::Accept;
+      refusal_ = kNoDistance;
+      return KeyResult::Stay;
     case keys::kEsc:
       value_ = 0;
       return KeyResult::Leave;
@@ -40,7 +53,10 @@ KeyResult DistanceTyping::Type(char c) {
       value_ = kMarathonHundredths;
       return KeyResult::Accept;
     case 'K':
-      if (value_ == 0) return KeyResult::Stay;
+      if (value_ == 0) {
+        refusal_ = kNoDistance;
+        return KeyResult::Stay;
+      }
       value_ = KilometresToHundredths(value_);
       return KeyResult::Accept;
     case '.':

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/keyboard.h"
 
@@ -30,14 +31,21 @@ class DistanceTyping {
   // The figures so far through the picture of the stage, five characters; nothing before
   // the first digit.
   std::string Shown() const;
+  // Why the last key took no distance when it asks for one (K, or Enter with no
+  // fallback, on 0 miles); empty otherwise. The scan code of an extended key acts as the
+  // character it equals (Left is a zero and "K"), but is not named as a key refused.
+  std::string_view Refusal() const { return refusal_; }
 
  private:
+  KeyResult Act(char c);
   void TypeDigit(int d);
   void Backspace();
 
   DistanceRules rules_;
   int value_ = 0;  // hundredths of a mile
   int stage_;
+  std::string_view refusal_;
+  bool after_extended_prefix_ = false;  // the last character was the zero of an extended key
 };
 
 }  // namespace pacery

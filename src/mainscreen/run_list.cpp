@@ -31,11 +31,14 @@ constexpr int kBestColumn = 67;
 constexpr int kBestWidth = 12;
 // The lifetime total has a digit more than the year's, one column further left: up to
 // 99,999 miles without the overflow sign, and room for the widest a full log reaches
-// ("%999,800") before the frame of the bests box. The year's total stops short of it.
+// ("%999,800") before the frame of the bests box; a wider one (only a foreign file's runs
+// add up to it) moves left to end there. The year's total ends at column 40 and grows to
+// the left, always a blank or more short of the lifetime total, into the empty stretch
+// right of the race count.
 constexpr int kTotalColumn = 43;
-constexpr int kTotalWidth = 8;
-constexpr int kYearColumn = 36;
-constexpr int kYearWidth = kTotalColumn - kYearColumn;
+constexpr int kTotalLastColumn = 50;
+constexpr int kYearLastColumn = 40;
+constexpr int kMileageFirstColumn = 17;
 constexpr std::array<int, 4> kBestRows = {4, 5, 7, 8};
 constexpr float kNearBest = 0.75f;
 
@@ -96,12 +99,23 @@ void DrawRows(Console& console, const Log& log, const Window& window) {
   }
 }
 
+int Width(const std::string& text) { return static_cast<int>(text.size()); }
+
+void DrawMileageTotals(Console& console, const Log& log, int colour) {
+  const std::string year = MileageText(log.YearMiles);
+  const std::string total = FormatMiles("##,###", log.TotalMiles);
+  const int total_column = std::min(kTotalColumn, kTotalLastColumn + 1 - Width(total));
+  const int year_column = std::min(kYearLastColumn, total_column - 2) + 1 - Width(year);
+  console.WriteField(kTotalsRow, kMileageFirstColumn, colour, "", kTotalLastColumn + 1 - kMileageFirstColumn);
+  console.WriteAt(kTotalsRow, year_column, colour, year);
+  console.WriteAt(kTotalsRow, total_column, colour, total);
+}
+
 void DrawTotals(Console& console, const Log& log, const Window& window) {
   const int colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
   console.WriteField(kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()), 5);
   console.WriteField(kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()), 4);
-  console.WriteField(kTotalsRow, kYearColumn, colour, MileageText(log.YearMiles), kYearWidth);
-  console.WriteField(kTotalsRow, kTotalColumn, colour, FormatMask("##,###", log.TotalMiles), kTotalWidth);
+  DrawMileageTotals(console, log, colour);
   console.WriteAt(kTotalsLabelRow, 4, colour, "RUNS");
   console.WriteAt(kTotalsLabelRow, 12, colour, "RACES");
   console.WriteAt(kTotalsLabelRow, 37, colour, "YEAR");

@@ -19,16 +19,31 @@ void BlankStatusLine(Console& console, int row) {
   console.WriteAt(row, kStatusTitleColumn, kNormalColour, std::string(kStatusWidth, ' '));
 }
 
+namespace {
+bool IsNumber(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where a line of at most `width` characters of the message ends: at the last blank that
+// fits, but never between a number and the word it counts ("9 PAGES" stays together).
+std::size_t LineBreak(std::string_view message, std::size_t width) {
+  if (message.size() <= width) return message.size();
+  std::size_t space = message.substr(0, width + 1).rfind(' ');
+  while (space != std::string_view::npos && space > 0) {
+    const std::size_t word_start = message.substr(0, space).rfind(' ') + 1;  // npos + 1 is 0
+    if (!IsNumber(message.substr(word_start, space - word_start)) || word_start == 0) break;
+    space = word_start - 1;
+  }
+  return space != std::string_view::npos && space > 0 ? space : width;
+}
+}  // namespace
+
 void ShowNotice(Console& console, std::string_view message) {
   constexpr std::size_t line_width = kStatusWidth - 2;
   for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(console, row);
   int row = kStatusFirstLine;
   while (!message.empty() && row <= kStatusLastLine) {
-    std::size_t take = std::min(line_width, message.size());
-    if (take < message.size()) {
-      const std::size_t space = message.substr(0, take + 1).rfind(' ');
-      if (space != std::string_view::npos && space > 0) take = space;
-    }
+    const std::size_t take = LineBreak(message, line_width);
     console.WriteAt(row++, kStatusTextColumn, kBrightColour, message.substr(0, take));
     message.remove_prefix(take);
     while (!message.empty() && message.front() == ' ') message.remove_prefix(1);

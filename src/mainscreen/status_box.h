@@ -33,6 +33,8 @@ void ShowRefusal(Program& program, int row, std::string_view reason);
 inline constexpr int kRefusalWidth = kStatusWidth - 2;
 // A new run or an insertion asked for when the log holds all the runs it can.
 inline constexpr std::string_view kLogFull = "LOG FULL";
+// Enter on a year of one to three digits, in the entry and in the print-out's prompt.
+inline constexpr std::string_view kWholeYear = "TYPE THE WHOLE YEAR";
 
 // Shows a message now (what became of a print-out, a failure of a file or device) and keeps
 // it until the next key on the main screen.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,7 @@ struct ChartTables {
   int first = 0;                          // months since January 1992 of the chart's first month
   int span = 0;                           // the chart shows span + 1 months
   std::vector<std::int32_t> MonthTotals;  // hundredths of a mile, month t at index t
-  std::vector<float> YearTotals;          // miles, the calendar year of month t at t's year index
+  std::vector<std::int64_t> YearTotals;   // hundredths, the calendar year of month t at t's year index
   GlyphTable ChartGlyphs;
 };
 
@@ -115,12 +114,11 @@ ChartTables BuildTables(const Log& log, FileSystem& files) {
   }
   tables.span = last - tables.first;
   tables.MonthTotals.assign(static_cast<std::size_t>(tables.span + 1), 0);
-  tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span) + 1), 0.0f);
+  tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span) + 1), 0);
   for (int i = 0; i <= log.LastRun; ++i) {
     const int t = AbsoluteMonth(log.runs.date[i]) - tables.first;
     tables.MonthTotals[static_cast<std::size_t>(t)] += log.runs.distance[i];
-    tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, t))] +=
-        static_cast<float>(log.runs.distance[i]) / 100.0f;
+    tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, t))] += log.runs.distance[i];
   }
   tables.ChartGlyphs = LoadGlyphs(files);
   return tables;
@@ -168,15 +166,18 @@ int DigitCount(long long value) {
   return n;
 }
 
+// Where the first of n digits centred on the stretch of `width` pixels from `left` stands;
+// a label wider than its stretch reaches out on both sides.
+int CentredLabelLeft(int n, int left, int width) { return left + FloorDiv(width - kGlyphStep * n + 4, 2); }
+
 // The last n digits of a value centred on the stretch of `width` pixels from `left`.
 void DrawCentredLabel(Graphics& graphics, const GlyphTable& glyphs, long long value, int n, int left,
                       int width, int y) {
   long long power = 1;
   for (int k = 1; k < n; ++k) power *= 10;
-  for (int k = 0; k < n; ++k, power /= 10) {
-    DrawDigit(graphics, glyphs, value / power, left + (width - kGlyphStep * n + 4 + 2 * kGlyphStep * k) / 2,
-              y);
-  }
+  const int first_x = CentredLabelLeft(n, left, width);
+  for (int k = 0; k < n; ++k, power /= 10)
+    DrawDigit(graphics, glyphs, value / power, first_x + kGlyphStep * k, y);
 }
 
 void DrawBars(Graphics& graphics, const ChartTables& tables, const Scales& scales) {
@@ -207,9 +208,12 @@ void DrawMonthBoundaries(Graphics& graphics, const ChartTables& tables, const Sc
   }
 }
 
-// Under each year's stretch of months: the year, when there is room, and its miles.
+// Under each year's stretch of months: the year, when there is room, and its miles. When
+// the stretches are narrower than their totals (a log of many years), a total that would
+// touch the one drawn before it is left out, so every second one or so stands clear.
 void DrawYearLabels(Graphics& graphics, const ChartTables& tables, const Scales& scales) {
   int last_x = kPlotLeft;
+  int miles_end = kPlotLeft - 2 * kGlyphStep;  // the first pixel right of the last total drawn
   for (int w = 0; w <= tables.span; ++w) {
     if (CalendarMonth(tables, w) != 12 && w != tables.span) continue;
     const int end_x = Pixel(MonthLeft(scales, w + 1));
@@ -220,10 +224,14 @@ void DrawYearLabels(Graphics& graphics, const ChartTables& tables, const Scales&
     } else if (width >= 16) {
       DrawCentredLabel(graphics, tables.ChartGlyphs, year % 100, 2, last_x, width, kYearLabelTop);
     }
-    const float miles = tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, w))];
-    const long long rounded = std::max(0LL, static_cast<long long>(std::floor(miles + 0.5f)));
-    DrawCentredLabel(graphics, tables.ChartGlyphs, rounded, DigitCount(rounded), last_x, width,
-                     kYearMilesTop);
+    const std::int64_t hundredths = tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, w))];
+    const long long rounded = std::max<long long>(0, (hundredths + 50) / 100);  // whole miles, halves up
+    const int digits = DigitCount(rounded);
+    const int miles_left = CentredLabelLeft(digits, last_x, width);
+    if (miles_left > miles_end) {
+      DrawCentredLabel(graphics, tables.ChartGlyphs, rounded, digits, last_x, width, kYearMilesTop);
+      miles_end = miles_left + kGlyphStep * digits;
+    }
     last_x = end_x;
   }
 }

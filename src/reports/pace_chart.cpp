@@ -42,6 +42,9 @@ constexpr int kPromptRow = 3;
 constexpr int kPromptColumn = 5;
 constexpr int kTypedColumn = 21;
 constexpr int kArrowsColumn = 49;
+// Why a distance is refused stands on the prompt's line, right of the figures typed.
+constexpr int kPromptRefusalColumn = kTypedColumn + 7;
+constexpr int kPromptRefusalWidth = 20;
 constexpr int kLargestFirstDigit = 7;
 
 constexpr float kKilometreTenthsPerHundredth = 0.1609344f;
@@ -70,16 +73,18 @@ struct Averages {
 };
 
 Averages LogAverages(const Log& log) {
-  float miles = 0.0f;
-  float seconds = 0.0f;
+  // Exact sums, divided once: a long log's averages carry no rounding of each run added.
+  std::int64_t hundredths = 0;
+  std::int64_t seconds = 0;
   for (int i = 0; i <= log.LastRun; ++i) {
-    miles += static_cast<float>(log.runs.distance[i]) / 100.0f;
-    seconds += static_cast<float>(log.runs.time[i]);
+    hundredths += log.runs.distance[i];
+    seconds += log.runs.time[i];
   }
   Averages averages;
-  if (miles > 0.0f) {
-    averages.miles = miles / static_cast<float>(log.RunCount());
-    averages.pace = seconds / miles;
+  if (hundredths > 0) {
+    averages.miles = static_cast<float>(static_cast<double>(hundredths) / 100.0 / log.RunCount());
+    averages.pace =
+        static_cast<float>(static_cast<double>(seconds) * 100.0 / static_cast<double>(hundredths));
   }
   return averages;
 }
@@ -125,6 +130,10 @@ int AskDistance(Program& program) {
     const KeyResult result = typing.Type(c);
     if (result == KeyResult::Accept) return typing.Distance();
     if (result == KeyResult::Leave) return 0;
+    if (!typing.Refusal().empty()) {
+      program.keyboard().ShowUntilNextKey(kPromptRow, kPromptRefusalColumn, kBrightColour, typing.Refusal(),
+                                          kPromptRefusalWidth);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mainscreen/colours.h"
@@ -29,6 +30,7 @@ constexpr int kFirstDivider = 10;  // the column line right of the dates
 constexpr int kTotalsRow = 42;
 constexpr int kLegendColumn = 59;
 constexpr int kFirstYearLegendRow = 15;
+constexpr std::string_view kEarlierYearsNote = "EARLIER YEARS LEFT OUT";
 
 constexpr std::array<Label, 5> kHeadings = {{
     {3, 4, "DATE"}, {4, 12, "DESCRIPTION"}, {4, 34, "MILES"}, {4, 44, "TIME"}, {4, 52, "PACE"},
@@ -45,7 +47,7 @@ struct RaceLine {
 // The races, and which of them the window shows.
 struct RaceScreen : Window {
   std::vector<RaceLine> races;
-  float total_miles = 0.0f;
+  std::int64_t total_miles = 0;  // hundredths
 
   int LastIndex() const { return static_cast<int>(races.size()) - 1; }
 };
@@ -59,7 +61,7 @@ RaceScreen ListRaces(const Log& log) {
     if (run < 0) continue;
     screen.races.push_back({log.runs.date[run], log.runs.distance[run], log.runs.time[run],
                             log.races.description[static_cast<std::size_t>(r)]});
-    screen.total_miles += static_cast<float>(log.runs.distance[run]) / 100.0f;
+    screen.total_miles += log.runs.distance[run];
   }
   ShowNewest(screen, screen.LastIndex(), kPageRaces);
   return screen;
@@ -73,9 +75,13 @@ void DrawYearLegend(Console& console, const RaceScreen& screen) {
     first_year = std::min(first_year, YearOf(race.date));
     last_year = std::max(last_year, YearOf(race.date));
   }
-  // Rows 15 to 43 hold 29 years; a longer log shows its latest ones.
+  // Rows 15 to 43 hold 29 years; a longer log shows its latest ones and says so on the
+  // free row above them.
   const int rows = console.Rows() - kFirstYearLegendRow + 1;
-  first_year = std::max(first_year, last_year - (rows - 1));
+  if (last_year - first_year >= rows) {
+    console.WriteAt(kFirstYearLegendRow - 1, kLegendColumn, kNormalColour, kEarlierYearsNote);
+    first_year = last_year - (rows - 1);
+  }
   for (int year = first_year; year <= last_year; ++year) {
     console.WriteAt(kFirstYearLegendRow + year - first_year, kLegendColumn, YearColour(year),
                     FormatMask("####", year) + " RACES");
@@ -117,11 +123,10 @@ void DrawPage(Console& console, const RaceScreen& screen) {
     DrawRaceRow(console, kFirstListRow + i - screen.top, screen.races[static_cast<std::size_t>(i)]);
   }
   const int count = static_cast<int>(screen.races.size());
-  const float per_race = count > 0 ? screen.total_miles / static_cast<float>(count) : 0.0f;
   const int colour = screen.bottom == screen.LastIndex() ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("###", count) + " RACES");
-  console.WriteAt(kTotalsRow, 21, colour, FormatMask("##,###", screen.total_miles) + " MILES");
-  console.WriteAt(kTotalsRow, 43, colour, FormatMask("##.#", per_race) + " MILES/RACE");
+  console.WriteAt(kTotalsRow, 21, colour, FormatMiles("##,###", screen.total_miles) + " MILES");
+  console.WriteAt(kTotalsRow, 43, colour, FormatMilesPer("##.#", screen.total_miles, count) + " MILES/RACE");
 }
 
 // PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.

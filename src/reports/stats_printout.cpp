@@ -81,16 +81,15 @@ std::string RunLine(const Log& log, int i, std::string_view race) {
   const int time = log.runs.time[i];
   const std::string description = PrintableDescription(race);
   const SpanTotal span = SpanTotals(log, i);
-  return ReportDate(log.runs.date[i]) + description +
-         FormatMask("  ###.##", static_cast<float>(distance) / 100.0f) + "   " + ElapsedTime(time) + "  " +
-         PaceForm(time, distance) + FormatMask("      ###.#", static_cast<float>(span.seven) / 100.0f) +
-         FormatMask("    ###.#", static_cast<float>(span.thirty) / 100.0f);
+  return ReportDate(log.runs.date[i]) + description + FormatMiles("  ###.##", distance) + "   " +
+         ElapsedTime(time) + "  " + PaceForm(time, distance) + FormatMiles("      ###.#", span.seven) +
+         FormatMiles("    ###.#", span.thirty);
 }
 
-struct Totals {
-  float month = 0.0f;
-  float year = 0.0f;
-  float grand = 0.0f;
+struct Totals {  // hundredths of a mile
+  std::int64_t month = 0;
+  std::int64_t year = 0;
+  std::int64_t grand = 0;
 };
 
 // After a printed run that ends its month (or the log): the month's total and, when the
@@ -101,15 +100,15 @@ void MonthBlock(Report& report, const Log& log, int i, Totals& totals) {
   const std::int32_t next = last_run ? 0 : log.runs.date[i + 1];
   const bool year_ends = last_run || YearOf(next) > YearOf(code);
   const bool month_ends = year_ends || MonthOf(next) != MonthOf(code);
-  if (!month_ends || !(totals.month > 0.0f)) return;
+  if (!month_ends || !(totals.month > 0)) return;
   const std::string year = PlainNumber(YearOf(code));
   report.Line("");
   report.Line("** TOTAL MILEAGE FOR " + std::string(MonthName(MonthOf(code))) + year + "--    " +
-              FormatMask("###.#", totals.month) + " MILES");
-  totals.month = 0.0f;
+              FormatMiles("###.#", totals.month) + " MILES");
+  totals.month = 0;
   if (year_ends) {
-    report.Line("** TOTAL MILEAGE FOR" + year + "------  " + FormatMask("#,###.#", totals.year) + " MILES");
-    totals.year = 0.0f;
+    report.Line("** TOTAL MILEAGE FOR" + year + "------  " + FormatMiles("#,###.#", totals.year) + " MILES");
+    totals.year = 0;
   }
   report.Line("");
 }
@@ -122,7 +121,7 @@ Report BuildReport(const Log& log, int year) {
   for (int i = 0; i <= log.LastRun; ++i) {
     if (report.Lines() == 0) report.PageHeading();
     const int run_year = YearOf(log.runs.date[i]);
-    const float miles = static_cast<float>(log.runs.distance[i]) / 100.0f;
+    const int miles = log.runs.distance[i];  // hundredths
     if (year == 0 || run_year <= year) totals.grand += miles;
     while (race <= log.LastRace && log.races.run[static_cast<std::size_t>(race)] < i) ++race;
     std::string_view description;
@@ -136,7 +135,7 @@ Report BuildReport(const Log& log, int year) {
     MonthBlock(report, log, i, totals);
     if (report.Lines() >= kPageLines) report.EndPage();
   }
-  report.Line("** TOTAL MILEAGE ---------------" + FormatMask("###,###.#", totals.grand) + " MILES" +
+  report.Line("** TOTAL MILEAGE ---------------" + FormatMiles("###,###.#", totals.grand) + " MILES" +
               std::string(1, kFormFeed));
   return report;
 }
@@ -162,6 +161,9 @@ bool AskYear(Program& program, int first_year, int last_year, int& year) {
       if (year >= first_year && year <= last_year) return true;
       ShowRefusal(program, kPromptRow + 1,
                   "ONLY " + std::to_string(first_year) + " TO " + std::to_string(last_year));
+    }
+    if (c == keys::kEnter && !digits.empty() && digits.size() < kYearDigits) {
+      ShowRefusal(program, kPromptRow + 1, kWholeYear);
     }
     if (c == keys::kBackspace && !digits.empty()) digits.pop_back();
     if (c < '0' || c > '9' || digits.size() == kYearDigits) continue;

@@ -47,8 +47,8 @@ struct DistanceSummary {
   bool raced = false;
   int best_time = 0;  // seconds
   std::int32_t best_date = 0;
-  float time_sum = 0.0f;  // seconds
-  long long hundredths_sum = 0;
+  std::int64_t time_sum = 0;  // seconds
+  std::int64_t hundredths_sum = 0;
   int best_distance = 0;  // hundredths: a group's best run has a distance of its own
 };
 
@@ -88,7 +88,7 @@ constexpr std::array<Field, 6> kValueFields = {{{2, 6}, {10, 4}, {17, 7}, {27, 1
 struct TrainingScreen {
   std::vector<DistanceSummary> entries;
   Grouping grouping = Grouping::Exact;
-  float total_miles = 0.0f;
+  std::int64_t total_miles = 0;  // hundredths
   int runs = 0;
   const CountClassKey* count_class = &kCountClasses[0];
   int first = 0;
@@ -130,10 +130,10 @@ TrainingScreen Summarise(const Log& log, Grouping grouping) {
     auto at = std::lower_bound(entries.begin(), entries.end(), group,
                                [](const DistanceSummary& e, int distance) { return e.distance < distance; });
     if (at == entries.end() || at->distance != group) {
-      entries.insert(at, {group, 1, false, t, log.runs.date[i], static_cast<float>(t), h, h});
+      entries.insert(at, {group, 1, false, t, log.runs.date[i], t, h, h});
     } else {
       ++at->count;
-      at->time_sum += static_cast<float>(t);
+      at->time_sum += t;
       at->hundredths_sum += h;
       if (t < at->best_time) {
         at->best_time = t;
@@ -141,7 +141,7 @@ TrainingScreen Summarise(const Log& log, Grouping grouping) {
         at->best_distance = h;
       }
     }
-    screen.total_miles += static_cast<float>(h) / 100.0f;
+    screen.total_miles += h;
   }
   for (int r = 0; r <= log.LastRace; ++r) {
     const int run = RaceRun(log, r);
@@ -175,8 +175,7 @@ void DrawEntry(Console& console, int row, const DistanceSummary& entry, Grouping
   console.WriteField(row, 27, YearColour(YearOf(entry.best_date)), BestDate(entry.best_date), kDateWidth);
   console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.best_distance), 5);
   // The average pace is the time sum over all the miles of the distance, as one run.
-  const int all_hundredths = static_cast<int>(entry.hundredths_sum);
-  console.WriteField(row, 49, band_colour, PaceForm(static_cast<int>(entry.time_sum), all_hundredths), 5);
+  console.WriteField(row, 49, band_colour, PaceForm(entry.time_sum, entry.hundredths_sum), 5);
 }
 
 void BlankRow(Console& console, int row) {
@@ -205,10 +204,10 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   for (; row <= kLastListRow; ++row) BlankRow(console, row);
   const bool reaches_end = screen.last >= 0 && screen.QualifyingFrom(screen.last) == 1;
   const int colour = reaches_end ? kBrightColour : kNormalColour;
-  const float per_run = screen.runs > 0 ? screen.total_miles / static_cast<float>(screen.runs) : 0.0f;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("#,###", screen.runs) + " RUNS");
-  console.WriteAt(kTotalsRow, 22, colour, FormatMask("##,###", screen.total_miles) + " MILES");
-  console.WriteAt(kTotalsRow, 42, colour, FormatMask("##.#", per_run) + " MILES/RUN");
+  console.WriteAt(kTotalsRow, 22, colour, FormatMiles("##,###", screen.total_miles) + " MILES");
+  console.WriteAt(kTotalsRow, 42, colour,
+                  FormatMilesPer("##.#", screen.total_miles, screen.runs) + " MILES/RUN");
   DrawLegendLine(console, *screen.count_class, true);
 }
 

@@ -9,7 +9,6 @@
 
 #include "store/bests.h"
 #include "store/dates.h"
-#include "store/units.h"
 
 namespace pacery {
 
@@ -53,14 +52,14 @@ LogEdit AddRun(Log log, const Run& run, std::string_view race) {
   const int q = log.LastRun + 1;
   PutRun(log, q, run);
   log.LastRun = q;
-  log.TotalMiles += MilesOf(log.runs.distance[q]);
+  log.TotalMiles += log.runs.distance[q];
   if (!race.empty()) InsertRace(log, log.LastRace + 1, q, race, 0, change);
   return FinishSave(log, change, Mode::NewRun, q);
 }
 
 LogEdit ChangeRun(Log log, int q, const Run& run, std::string_view race) {
   LogChange change;
-  log.TotalMiles = log.TotalMiles - MilesOf(log.runs.distance[q]) + MilesOf(run.distance);
+  log.TotalMiles = log.TotalMiles - log.runs.distance[q] + run.distance;
   PutRun(log, q, run);
   const int slot = RaceOfRun(log, q);
   if (slot >= 0 && !race.empty()) {
@@ -83,7 +82,7 @@ LogEdit InsertRun(Log log, int q, const Run& run, std::string_view race) {
   LogChange change;
   ShiftRunsUp(log, q);
   PutRun(log, q, run);
-  log.TotalMiles += MilesOf(log.runs.distance[q]);
+  log.TotalMiles += log.runs.distance[q];
   ++log.LastRun;
   const int first_after = FirstRaceFrom(log, q);
   if (!race.empty()) {
@@ -97,7 +96,7 @@ LogEdit InsertRun(Log log, int q, const Run& run, std::string_view race) {
 
 LogEdit DeleteRun(Log log, int q) {
   const int old_last_run = log.LastRun;
-  log.TotalMiles -= MilesOf(log.runs.distance[q]);
+  log.TotalMiles -= log.runs.distance[q];
   ShiftRunsDown(log, q);
   --log.LastRun;
   UpdateBests(log, Mode::Deletion, q);
@@ -159,7 +158,7 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
   }
   const int first_new = placed.front();
   log.LastRun = old_last_run + count;
-  for (const NewRun& added : sorted) log.TotalMiles += MilesOf(added.run.distance);
+  for (const NewRun& added : sorted) log.TotalMiles += added.run.distance;
 
   const int first_changed_race = FirstRaceFrom(log, first_new);
   for (int r = 0; r <= log.LastRace; ++r) {
@@ -187,8 +186,30 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
   return LogEdit{std::move(log), std::move(change)};
 }
 
+namespace {
+bool Writes(const LogChange& change, DataFile file, int record) {
+  return std::any_of(change.writes.begin(), change.writes.end(),
+                     [&](const RecordWrite& w) { return w.file == file && w.record == record; });
+}
+
+// Races a foreign file keeps behind its first blank record count for nothing. A change
+// that writes the last race over that blank record writes the empty slot after it too, so
+// what lay behind stays behind instead of joining the races out of run order.
+LogChange KeepingHiddenRacesBehind(const Log& log, FileSystem& files, const LogChange& change) {
+  const int last_record = log.LastRace + 1;
+  const int slot_after = log.LastRace + 1;
+  if (change.renew || slot_after >= kMaxRaces || !Writes(change, DataFile::Races, last_record) ||
+      Writes(change, DataFile::Races, last_record + 1) || !RaceFileHoldsRaceAt(files, last_record + 1)) {
+    return change;
+  }
+  LogChange kept = change;
+  kept.AddRaces(log, slot_after, slot_after);
+  return kept;
+}
+}  // namespace
+
 CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) {
-  const ChangeResult result = ApplyChange(files, change);
+  const ChangeResult result = ApplyChange(files, KeepingHiddenRacesBehind(log, files, change));
   if (result.Clean()) return {Landing::DataFiles, ""};
   // The log is what the next start will read: the files, with a change that stays in the
   // journal read over them.

@@ -227,7 +227,7 @@ bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pendin
         const std::int32_t date = date_of(record);
         log.runs.date[i] = date;
         log.runs.distance[i] = GetInt16(record, 2);
-        log.TotalMiles += static_cast<float>(log.runs.distance[i]) / 100.0f;
+        log.TotalMiles += log.runs.distance[i];
         log.runs.time[i] = GetInt16(record, 4);
         log.runs.day[i] = DayNumber(date);
         log.LastRun = i;
@@ -249,6 +249,17 @@ bool LoadRaces(Log& log, RecordFile& file, const std::optional<LogChange>& pendi
 }
 
 }  // namespace
+
+bool RaceFileHoldsRaceAt(FileSystem& files, int k) {
+  if (k < 1 || !files.Exists(kRaceFile)) return false;
+  std::string error;
+  const std::unique_ptr<File> file = files.Open(kRaceFile, OpenMode::ReadOnly, error);
+  std::string record;
+  const bool read = file && file->ReadAt(std::int64_t{kRaceRecordSize} * (k - 1), kRaceRecordSize, record);
+  if (file) file->Close();
+  return read && record.size() == static_cast<std::size_t>(kRaceRecordSize) &&
+         !IsBlankDescription(std::string_view(record).substr(2, kDescriptionLength));
+}
 
 Recovery RecoverJournal(FileSystem& files) {
   Journal journal = ReadJournal(files);

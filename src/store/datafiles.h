@@ -119,6 +119,10 @@ struct LoadResult {
 };
 LoadResult LoadLog(Log& log, FileSystem& files);
 
+// Whether record k (from 1) of the race file on disk holds a race; a blank description, a
+// record cut short, one past the end and a missing file hold none.
+bool RaceFileHoldsRaceAt(FileSystem& files, int k);
+
 // What "NEW" did: the reason when it failed, and whether the log had anything to back up.
 struct NewLogResult {
   std::string error;

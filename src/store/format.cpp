@@ -134,6 +134,26 @@ std::string FormatMask(std::string_view mask, long long value) {
   return Render(mask, value < 0, integer, std::string(static_cast<std::size_t>(DecimalsOf(mask)), '0'));
 }
 
+std::string FormatMiles(std::string_view mask, long long hundredths) {
+  const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                      : static_cast<unsigned long long>(hundredths);
+  const std::string digits = std::to_string(magnitude);
+  std::string integer;
+  std::string fraction;
+  RoundDecimal(digits, static_cast<int>(digits.size()) - 2, DecimalsOf(mask), integer, fraction);
+  return Render(mask, hundredths < 0, integer, fraction);
+}
+
+std::string FormatMilesPer(std::string_view mask, long long hundredths, long long count) {
+  if (count <= 0) return FormatMiles(mask, 0);
+  long long step = 1;  // hundredths in one unit of the mask's last place
+  for (int d = DecimalsOf(mask); d < 2; ++d) step *= 10;
+  const long long divisor = count * step;
+  const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
+  const long long units = (2 * magnitude + divisor) / (2 * divisor);  // halves away from zero
+  return FormatMiles(mask, (hundredths < 0 ? -units : units) * step);
+}
+
 std::string PlainNumber(long long value) {
   return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
 }
@@ -186,13 +206,15 @@ std::string ClockTime(long long seconds) {
   return seconds >= kSecondsPerHour ? HoursField(seconds) : MinutesForm(seconds);
 }
 
-int PaceSeconds(int seconds, int hundredths) {
+int PaceSeconds(long long seconds, long long hundredths) {
   if (hundredths == 0) return 0;
-  const float pace = static_cast<float>(seconds) / static_cast<float>(hundredths) * 100.0f + 0.5f;
+  // In double precision both operands are exact and a pace that lies on a half stays on it,
+  // also for the sums of a whole log.
+  const double pace = static_cast<double>(seconds) * 100.0 / static_cast<double>(hundredths) + 0.5;
   return static_cast<int>(std::trunc(pace));
 }
 
-std::string PaceForm(int seconds, int hundredths) {
+std::string PaceForm(long long seconds, long long hundredths) {
   if (hundredths == 0) return "--:--";
   const int p = PaceSeconds(seconds, hundredths);
   return FormatMask("##", p / 60) + ":" + TwoDigits(p % 60);
@@ -202,11 +224,9 @@ std::string DistanceText(int hundredths) {
   return FormatMask("##.##", static_cast<float>(hundredths) / 100.0f);
 }
 
-std::string SpanTotalText(std::int32_t hundredths) {
-  return FormatMask("###.#", static_cast<float>(hundredths) / 100.0f + 0.001f);
-}
+std::string SpanTotalText(long long hundredths) { return FormatMiles("###.#", hundredths); }
 
-std::string MileageText(float miles) { return FormatMask("#,###", miles); }
+std::string MileageText(long long hundredths) { return FormatMiles("#,###", hundredths); }
 
 std::string HundredthsText(long long hundredths) {
   const long long magnitude = hundredths < 0 ? -hundredths : hundredths;

@@ -15,6 +15,12 @@ std::string FormatMask(std::string_view mask, float value);
 std::string FormatMask(std::string_view mask, double value);
 std::string FormatMask(std::string_view mask, long long value);
 inline std::string FormatMask(std::string_view mask, int value) { return FormatMask(mask, static_cast<long long>(value)); }
+// Hundredths of a mile as miles through a mask, rounded once from the exact decimal value,
+// halves away from zero: a total of any size shows what its runs add up to.
+std::string FormatMiles(std::string_view mask, long long hundredths);
+// Miles per run (or race) over `count` of them, from the exact quotient rounded once to the
+// mask's places (at most two); 0 for no count.
+std::string FormatMilesPer(std::string_view mask, long long hundredths, long long count);
 
 // An integer without a mask: a blank (or "-"), the digits, a blank.
 std::string PlainNumber(long long value);
@@ -40,15 +46,15 @@ std::string RunListTime(int seconds);
 // A computed time in 7 places: "> 9 HRS" from 9 hours, "1:00:00" from one hour, else "  45:00".
 std::string ClockTime(long long seconds);
 // Pace per mile of t seconds over d hundredths, 5 places (" 7:05"); "--:--" for no distance.
-std::string PaceForm(int seconds, int hundredths);
+std::string PaceForm(long long seconds, long long hundredths);
 // The pace in whole seconds per mile, halves up; 0 for no distance.
-int PaceSeconds(int seconds, int hundredths);
+int PaceSeconds(long long seconds, long long hundredths);
 // A run's distance in miles, "##.##".
 std::string DistanceText(int hundredths);
 // A span total in miles, "###.#", shown with the next tenth up when the hundredths end in 5.
-std::string SpanTotalText(std::int32_t hundredths);
-// TotalMiles or YearMiles, "#,###".
-std::string MileageText(float miles);
+std::string SpanTotalText(long long hundredths);
+// TotalMiles or YearMiles (hundredths), "#,###".
+std::string MileageText(long long hundredths);
 
 // A sum of whole hundredths of a mile, exact and as wide as it needs: "0.00", "1234.56".
 std::string HundredthsText(long long hundredths);

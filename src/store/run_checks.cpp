@@ -10,7 +10,7 @@ std::string_view DistanceFault(long long hundredths) {
 
 std::string_view TimeFault(long long seconds, long long hundredths) {
   if (seconds < 1) return "no time";
-  if (seconds > kMaxTime) return "longer than 8:59:59";
+  if (seconds > kMaxTime) return kTooLongFault;
   if (hundredths < 1) return "no distance";
   // The pace in minutes as the time field reckons it: whole minutes, then the seconds.
   const float minutes = static_cast<float>(seconds / 60) + static_cast<float>(seconds % 60) / 60.0f;

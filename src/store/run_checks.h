@@ -11,6 +11,9 @@ inline constexpr int kMaxDistance = 9999;  // hundredths of a mile: two whole-mi
 inline constexpr int kMaxTime = 8 * 3600 + 59 * 60 + 59;
 inline constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and anything faster
 
+// The time field's own words when a digit would make ten hours or more.
+inline constexpr std::string_view kTooLongFault = "longer than 8:59:59";
+
 // Why the log would not take the distance, or the time over the distance; empty when it would.
 std::string_view DistanceFault(long long hundredths);
 std::string_view TimeFault(long long seconds, long long hundredths);

@@ -62,13 +62,13 @@ void ShiftRacesDown(Log& log, int from) {
   }
 }
 
-float TrailingYearMiles(const Log& log) {
-  float miles = 0.0f;
+std::int64_t TrailingYearMiles(const Log& log) {
+  std::int64_t miles = 0;
   if (log.LastRun < 0) return miles;
   const int year = YearIndex(log.runs.date[log.LastRun]);
   for (int i = log.LastRun; i >= 0; --i) {
     if (YearIndex(log.runs.date[i]) != year) break;
-    miles += static_cast<float>(log.runs.distance[i]) / 100.0f;
+    miles += log.runs.distance[i];
   }
   return miles;
 }

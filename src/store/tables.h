@@ -48,8 +48,9 @@ struct Log {
   RaceTable races;
   int LastRun = -1;
   int LastRace = -1;
-  float TotalMiles = 0.0f;
-  float YearMiles = 0.0f;
+  // Hundredths of a mile, added exactly and turned into miles only where they are shown.
+  std::int64_t TotalMiles = 0;
+  std::int64_t YearMiles = 0;
   PersonalBests bests;
 
   int RunCount() const { return LastRun + 1; }
@@ -77,6 +78,6 @@ void ShiftRacesUp(Log& log, int from);
 void ShiftRacesDown(Log& log, int from);
 
 // YearMiles recomputed from the runs: the trailing runs in the last run's calendar year.
-float TrailingYearMiles(const Log& log);
+std::int64_t TrailingYearMiles(const Log& log);
 
 }  // namespace pacery

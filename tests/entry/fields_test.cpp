@@ -86,7 +86,7 @@ TEST(DateFieldTest, KeyTable) {
       {"DEC31", "DEC 31"},
       {"AUG32", "AUG 3 "},
       {"MAR05", "MAR 05"},
-      {"MAR00", "MAR 0 "},
+      {"MAR00", "MAR 00"},
       {"MAR4", "MAR 4 "},
       {"MAR40", "MAR 4 "},
       {"MAR15{Bksp}", "MAR 1 "},
@@ -371,6 +371,7 @@ TEST(RaceFieldTest, PromptAndDescriptionEditor) {
       {"Y{Bksp}", "                   "},
       {"YAB{Bksp}", "A                  "},
       {"Y{Up}~", "H~                 "},
+      {"YA\x7F\x1FZ", "AZ                 "},  // delete and the other control codes are refused
       {"X{Down}Y", "                   "},
   };
   for (const TypedCase& c : cases) {

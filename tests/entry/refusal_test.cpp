@@ -53,7 +53,7 @@ TEST(RefusalTest, TheDateFieldsSayWhyADateWillNotDo) {
   ExpectRefusals({
       {log, " FEB30", 37, "FEB HAS NO DAY 30"},
       {log, " APR31", 37, "APR HAS NO DAY 31"},
-      {log, " MAR00", 37, "MAR HAS NO DAY 0"},
+      {log, " MAR00{Enter}", 37, "MAR HAS NO DAY 0"},
       {log, " MAR0{Enter}", 37, "MAR HAS NO DAY 0"},
       {log, " FEB29{Enter}1995{Enter}", 38, "1995 HAS NO FEB 29"},
       {log, " MAR1{Enter}1991{Enter}", 38, "NOT BEFORE JAN 1, 1992"},
@@ -80,7 +80,6 @@ TEST(RefusalTest, WhatWasTypedStaysAndTheFieldGoesOn) {
   EXPECT_EQ(BoxRow(*After(log, " MAR15"), 37), Reason(""));
   EXPECT_EQ(BoxRow(*After(log, " MAR151"), 37), Reason(""));
   EXPECT_EQ(BoxRow(*After(log, " {Enter}{Enter}{Enter}X"), 39), Reason(""));
-  EXPECT_EQ(BoxRow(*After(log, " MA{Enter}"), 37), Reason(""));
 }
 
 TEST(RefusalTest, TheDistanceAndTimeFieldsNameTheLimit) {
@@ -96,6 +95,55 @@ TEST(RefusalTest, TheDistanceAndTimeFieldsNameTheLimit) {
       {{{1994, 1, 10, 12000, 1500, ""}}, " {Enter}{Enter}{Enter}", 38, "LONGER THAN 99.99 MILES"},
       {{{1994, 1, 10, 2000, 32500, ""}}, "E{Enter}C{Enter}{Enter}{Enter}{Enter}", 39, "LONGER THAN 8:59:59"},
   });
+}
+
+TEST(RefusalTest, IncompleteFieldsAndImpossibleKeysSayWhy) {
+  const std::vector<TestRun> log = RaceLog();  // the last run is 8.00 miles
+  const std::string time = " {Enter}{Enter}3{Enter}";
+  ExpectRefusals({
+      {log, " MA{Enter}", 37, "TYPE THE WHOLE DATE"},
+      {log, " MAR{Enter}", 37, "TYPE THE WHOLE DATE"},
+      {log, " MAR1{Enter}199{Enter}", 38, "TYPE THE WHOLE YEAR"},
+      {log, " MAR1{Enter}2{Enter}", 38, "TYPE THE WHOLE YEAR"},
+      {log, " {Enter}{Enter}K", 38, "NO DISTANCE"},
+      {log, " {Enter}{Enter}0.00K", 38, "NO DISTANCE"},
+      // Ten hours or more: a fifth digit after 90 minutes, a sixth digit after any five.
+      {log, time + "90000", 39, "LONGER THAN 8:59:59"},
+      {log, time + "123456", 39, "LONGER THAN 8:59:59"},
+  });
+  // The refused digit is not taken: the time stands as it was and Enter takes it.
+  EXPECT_EQ(After(log, time + "123456")->Text(38, 70, 7), "1:23:45");
+  EXPECT_EQ(After(log, time + "85959")->Text(38, 70, 7), "8:59:59");
+  EXPECT_EQ(After(log, time + "90000")->Text(38, 70, 7), "  90:00");
+  // "MAR 00" stands as typed; Enter refuses it.
+  EXPECT_EQ(After(log, " MAR00")->Text(36, 70, 6), "MAR 00");
+  EXPECT_EQ(BoxRow(*After(log, " MAR00"), 37), Reason(""));
+  // The Left arrow's scan code is K to the field, but it names no refusal of its own.
+  EXPECT_EQ(BoxRow(*After(log, " {Enter}{Enter}{Left}"), 38), Reason(""));
+  const std::vector<TestRun> two_years = {{1993, 6, 1, 300, 1500, ""}, {1994, 3, 1, 500, 2400, ""}};
+  ExpectRefusals({
+      {two_years, "{F10}199{Enter}", 37, "TYPE THE WHOLE YEAR"},
+      {two_years, "{F10}1{Enter}", 37, "TYPE THE WHOLE YEAR"},
+  });
+}
+
+TEST(RefusalTest, ThePaceChartSaysSoOnItsPromptsLine) {
+  const std::vector<TestRun> log = RaceLog();
+  const struct {
+    const char* keys;
+    const char* then_typed;  // after a 3
+  } cases[] = {{"P{Enter}", " 3   "}, {"PK", " 3   "}, {"P0.0K", " 0.03"}};
+  for (const auto& [keys, then_typed] : cases) {
+    SCOPED_TRACE(keys);
+    const auto s = After(log, keys);
+    EXPECT_EQ(s->Text(3, 5, 15), "HOW MANY MILES?");
+    EXPECT_EQ(s->Text(3, 28, 20), "NO DISTANCE         ");
+    EXPECT_EQ(s->ColourAt(3, 28), 15);
+    // The next key takes the words away and the prompt goes on.
+    const auto next = After(log, std::string(keys) + "3");
+    EXPECT_EQ(next->Text(3, 28, 20), std::string(20, ' '));
+    EXPECT_EQ(next->Text(3, 21, 5), then_typed);
+  }
 }
 
 TEST(RefusalTest, AnyDateOfAFileFromElsewhereGivesAReasonThatFits) {

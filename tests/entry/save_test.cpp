@@ -46,8 +46,8 @@ TEST(SaveNewRunTest, TheFirstRunOfAnEmptyLog) {
   EXPECT_EQ(log.runs.date[0], 4301);
   EXPECT_EQ(log.runs.distance[0], 500);
   EXPECT_EQ(log.runs.time[0], 2400);
-  EXPECT_FLOAT_EQ(log.TotalMiles, 5.0f);
-  EXPECT_FLOAT_EQ(log.YearMiles, 5.0f);
+  EXPECT_EQ(log.TotalMiles, 500);
+  EXPECT_EQ(log.YearMiles, 500);
   EXPECT_EQ(log.bests.Best7, 500);
   EXPECT_EQ(s.program.ListWindow.top, 0);
   EXPECT_EQ(s.program.ListWindow.bottom, 0);
@@ -70,11 +70,11 @@ TEST(SaveNewRunTest, TheFirstRunOfAnEmptyLog) {
 TEST(SaveNewRunTest, YearMilesRestartsInALaterYearAndAddsUpInTheSameYear) {
   Session later;
   later.Start({{1994, 3, 1, 500, 2400, ""}}, " JAN1{Enter}1995{Enter}3{Enter}2000{Enter}{Enter}");
-  EXPECT_FLOAT_EQ(later.program.log.YearMiles, 3.0f);
-  EXPECT_FLOAT_EQ(later.program.log.TotalMiles, 8.0f);
+  EXPECT_EQ(later.program.log.YearMiles, 300);
+  EXPECT_EQ(later.program.log.TotalMiles, 800);
   Session same;
   same.Start({{1994, 3, 1, 500, 2400, ""}}, " MAR2{Enter}1994{Enter}6{Enter}3000{Enter}{Enter}");
-  EXPECT_FLOAT_EQ(same.program.log.YearMiles, 11.0f);
+  EXPECT_EQ(same.program.log.YearMiles, 1100);
   // The new run ends a 7-day span of 11 miles: the best moves to it.
   EXPECT_EQ(same.program.log.bests.Best7, 1100);
   EXPECT_EQ(same.program.log.bests.Best7End, 1);
@@ -221,8 +221,8 @@ TEST(SaveChangeTest, AnOrdinaryRunMadeARaceGoesBetweenTheRacesAroundIt) {
 TEST(SaveChangeTest, ANewDistanceMovesTheTotalsAndTheRecord) {
   Session s;
   s.Start(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}6{Enter}{Enter}{Enter}");
-  EXPECT_NEAR(s.program.log.TotalMiles, 35.31f + 1.0f, 1e-4);
-  EXPECT_NEAR(s.program.log.YearMiles, 35.31f + 1.0f, 1e-4);
+  EXPECT_EQ(s.program.log.TotalMiles, 3531 + 100);
+  EXPECT_EQ(s.program.log.YearMiles, 3531 + 100);
   EXPECT_EQ(s.RunRecordOnDisk(3), RunBytes(4301, 600, 2000));
   EXPECT_EQ(s.Text(7, 12, 5), " 6.00");
   EXPECT_EQ(s.Text(7, 9, 1), " ");
@@ -236,10 +236,10 @@ TEST(SaveChangeTest, YearMilesFollowsTheLastRunsYear) {
   Session s;
   s.Start(runs, Pick(5, 5) + "CDEC31{Enter}1994{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(s.program.log.runs.date[5], 4000 + 1231);
-  EXPECT_NEAR(s.program.log.YearMiles, 35.31f + 10.0f, 1e-4);
+  EXPECT_EQ(s.program.log.YearMiles, 3531 + 1000);
   Session back;
   back.Start(runs, Pick(4, 5) + "C{Enter}{Enter}{Enter}{Enter}{Enter}");
-  EXPECT_NEAR(back.program.log.YearMiles, 10.0f, 1e-4);
+  EXPECT_EQ(back.program.log.YearMiles, 1000);
 }
 
 // The change keeps the date order between the run before and the run after it.
@@ -297,7 +297,7 @@ TEST(SaveInsertionTest, ARaceAheadOfRunZeroRenumbersEveryRace) {
   EXPECT_EQ(s.RaceRecordOnDisk(3), RaceBytes(4, "HALF"));
   EXPECT_EQ(s.RunRecordOnDisk(1), RunBytes(4105, 300, 1200));
   EXPECT_EQ(s.RunRecordOnDisk(6), RunBytes(4501, 800, 3600));
-  EXPECT_FLOAT_EQ(log.TotalMiles, 38.31f);
+  EXPECT_EQ(log.TotalMiles, 3831);
   ExpectRestartReadsTheSameLog(s);
 }
 
@@ -372,6 +372,30 @@ TEST(SaveFullLogTest, AChangeWorksAndAnInsertionIsIgnored) {
   Session fresh;
   fresh.Start(runs, "");
   EXPECT_EQ(testing::Describe(middle.program.log), testing::Describe(fresh.program.log));
+}
+
+TEST(SaveNewRunTest, ARaceBehindABlankRecordOfAForeignFileStaysBehind) {
+  // Races 0 and 2 of a file from elsewhere, a blank record between: only the first counts.
+  std::vector<TestRun> runs = RaceLog();
+  for (TestRun& run : runs) run.race.clear();
+  Session s;
+  WriteLogFiles(*s.dir, runs);
+  s.dir->Write("RACES.RUN", RaceBytes(0, "ONE") + EmptyRaceBytes() + RaceBytes(2, "BEHIND"));
+  // An hour over the last run's 8.00 miles.
+  const std::string new_race = " {Enter}{Enter}{Enter}10000{Enter}YNEW{Enter}";
+  s.Run(new_race);
+  ASSERT_EQ(s.program.log.LastRace, 1);
+  EXPECT_EQ(s.program.log.races.run[1], 5);
+  // The new race takes the blank record; the one behind it is blanked, so a restart finds
+  // the races in run order and no race the runner never saw.
+  EXPECT_EQ(s.Written("RACES.RUN"), (Records{2, 3}));
+  EXPECT_EQ(s.RaceRecordOnDisk(3), EmptyRaceBytes());
+  ExpectRestartReadsTheSameLog(s);
+  // A log without anything behind its races writes the new race's record alone.
+  Session plain;
+  WriteLogFiles(*plain.dir, RaceLog());
+  plain.Run(new_race);
+  EXPECT_EQ(plain.Written("RACES.RUN"), Records{3});
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ LogChange AppendRun(Log& log, int year, int month, int day, int hundredths, cons
   log.runs.date[q] = MakeDateCode(year, month, day);
   log.runs.distance[q] = static_cast<std::int16_t>(hundredths);
   log.runs.time[q] = 1800;
-  log.TotalMiles += static_cast<float>(hundredths) / 100.0f;
+  log.TotalMiles += hundredths;
   UpdateBests(log, Mode::NewRun, q);
   LogChange change;
   change.AddRuns(log, q, q);

@@ -312,6 +312,44 @@ TEST(MonthlyChartTest, EveryFigureAndWordIsKeptAsTextWhereItIsDrawn) {
   EXPECT_EQ(rows_with_text, 1 + 3 + 10 + 12) << "title, year, month and miles labels, ten scale rows, legend";
 }
 
+TEST(MonthlyChartTest, YearTotalsOfALongLogStandClearOfEachOther) {
+  // 30 years of a run a month, year k's runs 90.00 + 0.30 k miles: every year's total has
+  // four digits (1080 + 3.6 k, halves up) over a stretch of 19 pixels, too narrow for them.
+  std::vector<TestRun> runs;
+  std::vector<std::string> totals;
+  for (int k = 0; k < 30; ++k) {
+    for (int month = 1; month <= 12; ++month) runs.push_back({1994 + k, month, 1, 9000 + 30 * k, 30000, ""});
+    totals.push_back(std::to_string((12 * (9000 + 30 * k) + 50) / 100));
+  }
+  ChartSession c(runs, false);
+  std::vector<SurfaceText> digits;
+  for (const SurfaceText& t : c.g().Texts()) {
+    if (t.y == kMilesRow) digits.push_back(t);
+  }
+  std::sort(digits.begin(), digits.end(),
+            [](const SurfaceText& a, const SurfaceText& b) { return a.x < b.x; });
+  // Digits 8 pixels apart make one label; between labels a blank column at least.
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i == 0 || digits[i].x - digits[i - 1].x != 8) {
+      if (i > 0) {
+        EXPECT_GT(digits[i].x, digits[i - 1].x + 8) << digits[i].x;
+      }
+      labels.emplace_back();
+    }
+    labels.back() += static_cast<char>(digits[i].code);
+  }
+  // What is drawn are whole totals of the years in order, at least every second one.
+  EXPECT_GE(labels.size(), totals.size() / 2);
+  auto next = totals.begin();
+  for (const std::string& label : labels) {
+    next = std::find(next, totals.end(), label);
+    ASSERT_NE(next, totals.end()) << label;
+    ++next;
+  }
+  EXPECT_EQ(labels.front(), "1080");
+}
+
 TEST(MonthlyChartTest, UnsoundGlyphsStayBlankAndAMissingFileUsesTheBuiltInOnes) {
   std::string glyphs = CodedGlyphs();
   glyphs[36] = 9;               // digit 1: nine pixels wide

@@ -266,5 +266,24 @@ TEST(RaceStatisticsTest, ForeignRaceFileIsReadSafely) {
   EXPECT_TRUE(s.Run("x{Esc}"));
 }
 
+TEST(RaceStatisticsTest, ALegendOfMoreYearsThanRowsSaysEarlierOnesAreLeftOut) {
+  // A race a year: 29 years fill rows 15 to 43; 33 years show the latest 29 and the note
+  // on row 14, each row one whole label and nothing else to column 80.
+  for (const int years : {29, 33}) {
+    SCOPED_TRACE(years);
+    std::vector<TestRun> runs;
+    for (int y = 2026 - years + 1; y <= 2026; ++y) runs.push_back({y, 6, 1, 310, 1500, "YEARLY"});
+    Session s;
+    WriteLogFiles(*s.dir, runs);
+    s.Run("R");
+    EXPECT_EQ(s.Text(14, 59, 22), years > 29 ? "EARLIER YEARS LEFT OUT" : std::string(22, ' '));
+    for (int row = 15; row <= 43; ++row) {
+      EXPECT_EQ(s.Text(row, 59, 22), std::to_string(2026 - 43 + row) + " RACES" + std::string(12, ' '))
+          << row;
+    }
+    EXPECT_EQ(s.Text(13, 59, 22), std::string(1, '\x19') + "     NEXT RACE" + std::string(7, ' '));
+  }
+}
+
 }  // namespace
 }  // namespace pacery

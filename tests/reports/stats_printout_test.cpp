@@ -111,8 +111,9 @@ TEST(StatsPrintoutTest, AllYearsToTheFile) {
   EXPECT_EQ(s.Text(34, 52, 27), "      STATUS/INFO BOX      ");
   EXPECT_EQ(SpanColour(s, 34, 52, 27), 7);
   // What became of it stands in the box until the next key.
-  EXPECT_EQ(s.Text(36, 52, 27), " WRITTEN TO PACERY.OUT: 2  ");
-  EXPECT_EQ(s.Text(37, 52, 27), " PAGES                     ");
+  // A number stays with its word when the message wraps.
+  EXPECT_EQ(s.Text(36, 52, 27), " WRITTEN TO PACERY.OUT:    ");
+  EXPECT_EQ(s.Text(37, 52, 27), " 2 PAGES                   ");
   EXPECT_EQ(s.ColourAt(36, 53), 15);
   EXPECT_EQ(s.program.notice, "WRITTEN TO PACERY.OUT: 2 PAGES");
 }

@@ -319,5 +319,27 @@ TEST(TrainingStatisticsTest, GGroupsWatchDistancesToTenths) {
   EXPECT_EQ(back->Text(27, 57, 24), "   BY EXACT MILES       ");
 }
 
+TEST(TrainingStatisticsTest, CountsPastTwoThousandStayApartFromTheRaceMark) {
+  // 2,500 runs of 3.10, one a day from 1 January 1994, with and without one of them a race.
+  std::vector<TestRun> runs;
+  for (int i = 0; i < 2500; ++i)
+    runs.push_back({1994 + i / 336, 1 + (i / 28) % 12, 1 + i % 28, 310, 1500, ""});
+  for (const bool raced : {false, true}) {
+    SCOPED_TRACE(raced);
+    if (raced) runs[1234].race = "CITY 5K";
+    Session s;
+    WriteLogFiles(*s.dir, runs);
+    s.Run("T");
+    EXPECT_EQ(s.Text(5, 2, 1), raced ? "*" : " ");
+    EXPECT_EQ(s.Text(5, 3, 5), " 3.10");
+    EXPECT_EQ(s.Text(5, 10, 4), "2500");
+    EXPECT_EQ(s.Text(6, 10, 4), "    ");
+    EXPECT_EQ(s.Text(41, 1, 10), "2,500 RUNS");
+    // The hundred-times class holds it, whatever its count.
+    s.Run("T0");
+    EXPECT_EQ(s.Text(5, 10, 4), "2500");
+  }
+}
+
 }  // namespace
 }  // namespace pacery

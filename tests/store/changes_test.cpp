@@ -29,7 +29,7 @@ Log LogOf(const std::vector<TestRun>& runs) {
     log.runs.date[i] = MakeDateCode(run.year, run.month, run.day);
     log.runs.distance[i] = static_cast<std::int16_t>(run.hundredths);
     log.runs.time[i] = static_cast<std::int16_t>(run.seconds);
-    log.TotalMiles += static_cast<float>(run.hundredths) / 100.0f;
+    log.TotalMiles += run.hundredths;
     UpdateBests(log, Mode::NewRun, i);
     if (run.race.empty()) continue;
     const int r = ++log.LastRace;
@@ -156,7 +156,7 @@ TEST(ChangeRunTest, AMovedYearAndTheBestsFollow) {
   const std::vector<TestRun> before = {kMar5, kMar9};
   const LogEdit edit = ChangeRun(LogOf(before), 1, RunOf(next_year), "");
   ExpectEdit(before, edit, {kMar5, next_year});
-  EXPECT_FLOAT_EQ(edit.log.YearMiles, 20.0f);
+  EXPECT_EQ(edit.log.YearMiles, 2000);
   EXPECT_EQ(edit.log.bests.Best7, 2000);
   EXPECT_EQ(edit.log.bests.Best7End, 1);
 }

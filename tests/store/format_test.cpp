@@ -54,7 +54,7 @@ TEST(DisplayFormTest, TimesPacesDistancesAndTotals) {
       {ClockTime(3600), "1:00:00"},       {ClockTime(32400), "> 9 HRS"},     {ClockTime(40000), "> 9 HRS"},
       {ClockTime(2700), "  45:00"},       {PaceForm(1800, 500), " 6:00"},    {PaceForm(421, 100), " 7:01"},
       {PaceForm(6000, 100), "%100:00"},   {PaceForm(600, 0), "--:--"},       {DistanceText(500), " 5.00"},
-      {DistanceText(2622), "26.22"},      {MileageText(10000.0f), "%10,000"}, {TwoDigits(7), "07"},
+      {DistanceText(2622), "26.22"},      {MileageText(1000000), "%10,000"}, {TwoDigits(7), "07"},
       {TwoDigits(42), "42"},              {ListDay(MakeDateCode(1994, 3, 5)), "5  "},
       {ListDay(MakeDateCode(1994, 3, 23)), "23 "}, {LongDate(MakeDateCode(1994, 3, 5)), "MAR 5, 1994"},
       {LongDate(MakeDateCode(1993, 10, 23)), "OCT 23, 1993"}, {YearRange(1993, 1994), "1993-94"},

@@ -1,0 +1,172 @@
+// Sums of distances over long logs, on every screen that shows one: each is the exact sum
+// of the runs' hundredths, rounded once where it is shown. The logs are chosen so that their
+// sums are known by hand: 9,999 runs of 3.10, of 0.01 and of 99.99 miles (one a day from
+// 1 January 1994 to 17 May 2021, 137 of them in 2021), and a year of 10,000 miles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::After;
+using testing::Session;
+using testing::TestRun;
+
+constexpr int kLongLog = 9999;
+
+// `count` runs of `hundredths`, one a day from 1 January 1994, every one a race when asked.
+std::vector<TestRun> DailyRuns(int count, int hundredths, bool races = false) {
+  using namespace std::chrono;
+  std::vector<TestRun> runs;
+  for (int i = 0; i < count; ++i) {
+    const year_month_day ymd{sys_days{1994y / January / 1} + days{i}};
+    runs.push_back({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                    static_cast<int>(static_cast<unsigned>(ymd.day())), hundredths, 1500,
+                    races ? "RACE " + std::to_string(i) : ""});
+  }
+  return runs;
+}
+
+// 10,000.00 miles in 1994: a hundred runs of 99.99 and one of 1.00, three days apart, all races.
+std::vector<TestRun> TenThousandMileYear() {
+  std::vector<TestRun> runs;
+  for (int i = 0; i <= 100; ++i) {
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{1994y / January / 1} + days{3 * i}};
+    runs.push_back({1994, static_cast<int>(static_cast<unsigned>(ymd.month())),
+                    static_cast<int>(static_cast<unsigned>(ymd.day())), i < 100 ? 9999 : 100, 32000,
+                    "RACE " + std::to_string(i)});
+  }
+  return runs;
+}
+
+// The words of row 41 from column 17 to 50, where the year's and the lifetime's miles stand.
+std::vector<std::string> MileageWords(const Session& s) {
+  std::vector<std::string> words;
+  const std::string row = s.Text(41, 17, 34);
+  std::size_t at = 0;
+  while ((at = row.find_first_not_of(' ', at)) != std::string::npos) {
+    const std::size_t end = std::min(row.find(' ', at), row.size());
+    words.push_back(row.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+std::string LineWith(const std::string& report, const std::string& start) {
+  const std::size_t at = report.find("\r\n" + start);
+  if (at == std::string::npos) return "";
+  return report.substr(at + 2, report.find("\r\n", at + 2) - at - 2);
+}
+
+struct LogTotals {
+  const char* name;
+  std::vector<TestRun> runs;
+  const char* year;              // main screen, YEAR
+  const char* total;             // main screen, TOTAL
+  const char* training_miles;    // training statistics, row 41 from column 22
+  const char* miles_per_run;     // training statistics, row 41 from column 42
+  const char* last_year_line;    // print-out, the last year's total
+  const char* grand_total_line;  // print-out, the last line
+};
+
+TEST(TotalsTest, EveryScreenShowsTheExactSumRoundedOnce) {
+  const LogTotals cases[] = {
+      {"3.10", DailyRuns(kLongLog, 310), "425", "30,997", "30,997 MILES", " 3.1 MILES/RUN",
+       "** TOTAL MILEAGE FOR 2021 ------    424.7 MILES",
+       "** TOTAL MILEAGE --------------- 30,996.9 MILES\f"},
+      {"0.01", DailyRuns(kLongLog, 1), "1", "100", "   100 MILES", " 0.0 MILES/RUN",
+       "** TOTAL MILEAGE FOR 2021 ------      1.4 MILES",
+       "** TOTAL MILEAGE ---------------    100.0 MILES\f"},
+      {"99.99", DailyRuns(kLongLog, 9999), "%13,699", "%999,800", "%999,800 MILES", "%100.0 MILES/RUN",
+       "** TOTAL MILEAGE FOR 2021 ------  %13,698.6 MILES",
+       "** TOTAL MILEAGE ---------------999,800.0 MILES\f"},
+      {"10,000 in a year", TenThousandMileYear(), "%10,000", "10,000", "10,000 MILES", "99.0 MILES/RUN",
+       "** TOTAL MILEAGE FOR 1994 ------  %10,000.0 MILES",
+       "** TOTAL MILEAGE --------------- 10,000.0 MILES\f"},
+  };
+  for (const LogTotals& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MileageWords(*After(c.runs, "")), (std::vector<std::string>{c.year, c.total}));
+    const auto training = After(c.runs, "T");
+    EXPECT_EQ(training->Text(41, 22, static_cast<int>(std::string(c.training_miles).size())),
+              c.training_miles);
+    EXPECT_EQ(training->Text(41, 42, static_cast<int>(std::string(c.miles_per_run).size())), c.miles_per_run);
+    Session printed;
+    // A log of one year asks for no year.
+    printed.Start(c.runs, c.runs.front().year == c.runs.back().year ? "{F10}F" : "{F10}{Enter}F");
+    const std::string report = printed.File("PACERY.OUT");
+    const std::string last_year = c.last_year_line;
+    EXPECT_EQ(LineWith(report, last_year.substr(0, 25)), last_year);
+    EXPECT_EQ(report.substr(report.rfind("\r\n", report.size() - 3) + 2),
+              std::string(c.grand_total_line) + "\r\n");
+  }
+}
+
+TEST(TotalsTest, MonthsAndYearsOfThePrintOutAddUpExactly) {
+  // 1995 of the 3.10 log: 31 runs in January, 365 in the year.
+  Session s;
+  s.Start(DailyRuns(kLongLog, 310), "{F10}1995{Enter}F");
+  const std::string report = s.File("PACERY.OUT");
+  EXPECT_EQ(LineWith(report, "** TOTAL MILEAGE FOR JAN 1995"),
+            "** TOTAL MILEAGE FOR JAN 1995 --     96.1 MILES");
+  EXPECT_EQ(LineWith(report, "** TOTAL MILEAGE FOR 1995"), "** TOTAL MILEAGE FOR 1995 ------  1,131.5 MILES");
+  EXPECT_NE(report.find("** TOTAL MILEAGE ---------------  2,263.0 MILES"), std::string::npos);
+}
+
+TEST(TotalsTest, RaceStatisticsAddTheRacesExactly) {
+  const auto s = After(TenThousandMileYear(), "R");
+  EXPECT_EQ(s->Text(42, 1, 9), "101 RACES");
+  EXPECT_EQ(s->Text(42, 21, 12), "10,000 MILES");
+  EXPECT_EQ(s->Text(42, 43, 15), "99.0 MILES/RACE");
+  // 999 races of 3.10: 3,096.90 miles.
+  const auto many = After(DailyRuns(999, 310, true), "R");
+  EXPECT_EQ(many->Text(42, 21, 12), " 3,097 MILES");
+  EXPECT_EQ(many->Text(42, 43, 15), " 3.1 MILES/RACE");
+}
+
+TEST(TotalsTest, TheChartsYearTotalIsTheExactSum) {
+  const auto s = After(TenThousandMileYear(), "M");
+  std::string label;
+  for (const SurfaceText& t : s->Surface().Texts()) {
+    if (t.y == 341) label += static_cast<char>(t.code);
+  }
+  EXPECT_EQ(label, "10000");
+}
+
+// The year's and the lifetime's totals at every width a log can give them, a foreign run
+// file's 327.67 and -327.68 miles a run included: one blank or more between them, both
+// whole, and nothing in the bests box's frame at column 51.
+TEST(TotalsTest, YearAndTotalKeepABlankBetweenThemAtEveryWidth) {
+  const std::vector<TestRun> one_day_of(1, TestRun{1994, 1, 1, 32767, 32000, ""});
+  struct Case {
+    std::vector<TestRun> runs;
+    std::vector<std::string> words;
+  } cases[] = {
+      {{}, {"0", "0"}},
+      {DailyRuns(3, 500), {"15", "15"}},
+      {DailyRuns(kLongLog, 9999), {"%13,699", "%999,800"}},
+      {TenThousandMileYear(), {"%10,000", "10,000"}},
+      {std::vector<TestRun>(kLongLog, TestRun{1994, 1, 1, 32767, 32000, ""}), {"%3,276,372", "%3,276,372"}},
+      {std::vector<TestRun>(kLongLog, TestRun{1994, 1, 1, -32768, 32000, ""}),
+       {"%-3,276,472", "%-3,276,472"}},
+  };
+  const std::string frame = After({}, "")->Text(41, 51, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    const auto s = After(c.runs, "");
+    EXPECT_EQ(MileageWords(*s), c.words);
+    EXPECT_EQ(s->Text(41, 51, 1), frame);
+    EXPECT_EQ(s->Text(42, 37, 4), "YEAR");
+    EXPECT_EQ(s->Text(42, 45, 5), "TOTAL");
+  }
+}
+
+}  // namespace
+}  // namespace pacery
