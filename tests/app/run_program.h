@@ -40,8 +40,9 @@ inline std::string ReadWhole(const std::string& path) {
   ::_exit(127);
 }
 
-// Runs pacery with `args` in `directory`; standard input is empty, standard error a file
-// (so never a terminal), and TZ as the caller set it.
+// Runs pacery with `args` in `directory`, which is the log's folder too (through PACERY_DIR,
+// so that no test reaches the runner's own log); standard input is empty, standard error a
+// file (so never a terminal), and TZ as the caller set it.
 inline ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args) {
   const TempDir streams;
   const std::string out_path = streams.Path() + "/out";
@@ -52,6 +53,7 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(127);
+    if (::setenv("PACERY_DIR", directory.c_str(), 1) != 0) ::_exit(127);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
