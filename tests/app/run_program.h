@@ -28,8 +28,12 @@ inline std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
-// In a child process: becomes pacery with `args`, or ends with status 127.
+// In a child process: becomes pacery with `args`, or ends with status 127. The current
+// directory is the log's folder (through PACERY_DIR), so that no test reaches the runner's
+// own log.
 [[noreturn]] inline void ExecProgram(const std::vector<std::string>& args) {
+  char* here = ::getcwd(nullptr, 0);
+  if (here == nullptr || ::setenv("PACERY_DIR", here, 1) != 0) ::_exit(127);
   std::vector<char*> argv;
   std::string program = PACERY_PROGRAM;
   argv.push_back(program.data());
@@ -40,9 +44,8 @@ inline std::string ReadWhole(const std::string& path) {
   ::_exit(127);
 }
 
-// Runs pacery with `args` in `directory`, which is the log's folder too (through PACERY_DIR,
-// so that no test reaches the runner's own log); standard input is empty, standard error a
-// file (so never a terminal), and TZ as the caller set it.
+// Runs pacery with `args` in `directory`, which is the log's folder too; standard input is
+// empty, standard error a file (so never a terminal), and TZ as the caller set it.
 inline ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args) {
   const TempDir streams;
   const std::string out_path = streams.Path() + "/out";
@@ -53,7 +56,6 @@ inline ProgramRun RunProgram(const std::string& directory, const std::vector<std
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(127);
-    if (::setenv("PACERY_DIR", directory.c_str(), 1) != 0) ::_exit(127);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
