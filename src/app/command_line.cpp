@@ -31,7 +31,14 @@ std::string DoNotGoTogether(std::string_view one, std::string_view other) {
   return std::string(one) + " and " + std::string(other) + " do not go together";
 }
 
-constexpr std::string_view kDirNeedsFolder = "--dir needs the name of a folder";
+// The folder after --dir at `i`, which moves on past it; an error when none is named.
+void TakeFolder(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line) {
+  if (i + 1 == words.size() || words[i + 1].empty()) {
+    line.error = "--dir needs the name of a folder";
+    return;
+  }
+  line.folder = std::string(words[++i]);
+}
 
 // The words after a command's name are the command's, but for the program's own --dir and
 // the command's --help before "--"; "--" itself stays for the command to read.
@@ -43,11 +50,8 @@ void ReadCommandWords(const std::vector<std::string_view>& words, std::size_t fr
     if (options && IsHelpOption(word)) {
       line.command_help = true;
     } else if (options && word == kDirOption) {
-      if (i + 1 == words.size()) {
-        line.error = kDirNeedsFolder;
-        return;
-      }
-      line.folder = std::string(words[++i]);
+      TakeFolder(words, i, line);
+      if (!line.error.empty()) return;
     } else {
       line.words.push_back(word);
     }
@@ -115,8 +119,7 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
       } else if (word == kVersionOption) {
         version = true;
       } else if (word == kDirOption) {
-        if (!has_value) line.error = kDirNeedsFolder;
-        if (has_value) line.folder = std::string(words[++i]);
+        TakeFolder(words, i, line);
       } else if (word == kChartOption) {
         chart = true;
         if (has_value) line.chart_file = std::string(words[++i]);

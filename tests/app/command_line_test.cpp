@@ -48,6 +48,7 @@ TEST(CommandLineTest, AWordThatIsNoOptionNoCommandAndNotNewIsCaught) {
       {{"--bogus", "import", "a.fit"}, "unknown option --bogus"},
       {{"--dir"}, "--dir needs the name of a folder"},
       {{"import", "--dir"}, "--dir needs the name of a folder"},
+      {{"--dir", "", "NEW"}, "--dir needs the name of a folder"},
       {{"--window", "--scale", "3", "--aspect", "NEW"}, ""},
       {{"--window", "--scale"}, ""},  // a missing scale is the option's own complaint
       {{"--window", "import", "a.fit"}, "--window and import do not go together"},
