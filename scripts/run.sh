@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Pacery in the current directory; arguments go to Pacery ("NEW").
+# Sets up, builds and starts Pacery on the log of its folder rules; arguments go to Pacery ("NEW").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/build.sh" default >&2

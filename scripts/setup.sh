@@ -15,6 +15,7 @@ packages=(
   zlib1g-dev
   libexpat1-dev
   libsdl2-dev libx11-dev
+  dpkg-dev man-db groff-base
   xvfb xdotool
 )
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "app/log_commands.h"
 #include "platform/keyboard.h"
 
 namespace pacery {
@@ -13,21 +14,49 @@ bool WantsNewLog(std::string_view command_tail) {
   if (start == std::string_view::npos) return false;
   std::string_view word = command_tail.substr(start);
   word = word.substr(0, word.find_first_of("\r\n"));
-  return UpperCase(std::string(word)) == "NEW";
-}
-
-std::optional<std::string_view> UnknownOption(const std::vector<std::string_view>& words) {
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!words[i].starts_with('-')) continue;
-    const auto known = std::find_if(kCommandOptions.begin(), kCommandOptions.end(),
-                                    [&](const CommandOption& option) { return option.name == words[i]; });
-    if (known == kCommandOptions.end()) return words[i];
-    if (known->takes_value) ++i;
-  }
-  return std::nullopt;
+  return UpperCase(std::string(word)) == kNewWord;
 }
 
 namespace {
+
+const CommandOption* KnownOption(std::string_view word) {
+  const auto known = std::find_if(kCommandOptions.begin(), kCommandOptions.end(),
+                                  [&](const CommandOption& option) { return option.name == word; });
+  return known == kCommandOptions.end() ? nullptr : &*known;
+}
+
+bool IsHelpOption(std::string_view word) { return word == kHelpOption || word == kShortHelpOption; }
+
+std::string DoNotGoTogether(std::string_view one, std::string_view other) {
+  return std::string(one) + " and " + std::string(other) + " do not go together";
+}
+
+// The folder after --dir at `i`, which moves on past it; an error when none is named.
+void TakeFolder(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line) {
+  if (i + 1 == words.size() || words[i + 1].empty()) {
+    line.error = "--dir needs the name of a folder";
+    return;
+  }
+  line.folder = std::string(words[++i]);
+}
+
+// The words after a command's name are the command's, but for the program's own --dir and
+// the command's --help before "--"; "--" itself stays for the command to read.
+void ReadCommandWords(const std::vector<std::string_view>& words, std::size_t from, CommandLine& line) {
+  bool options = true;
+  for (std::size_t i = from; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    if (options && word == kEndOfOptions) options = false;
+    if (options && IsHelpOption(word)) {
+      line.command_help = true;
+    } else if (options && word == kDirOption) {
+      TakeFolder(words, i, line);
+      if (!line.error.empty()) return;
+    } else {
+      line.words.push_back(word);
+    }
+  }
+}
 
 std::optional<int> WindowScale(std::string_view word) {
   int scale = 0;
@@ -63,6 +92,70 @@ FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words) 
   }
   if (window_option && !request.window) request.error = "--scale and --aspect go with --window";
   return request;
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
+  CommandLine line;
+  bool options = true;
+  bool help = false;
+  bool version = false;
+  bool chart = false;
+  std::optional<std::string_view> command_word;
+  for (std::size_t i = 0; i < words.size() && line.error.empty() && !command_word; ++i) {
+    const std::string_view word = words[i];
+    if (options && word == kEndOfOptions) {
+      options = false;
+      continue;
+    }
+    if (options && word.starts_with('-')) {
+      const CommandOption* option = KnownOption(word);
+      if (option == nullptr) {
+        line.error = "unknown option " + std::string(word);
+        break;
+      }
+      const bool has_value = option->takes_value && i + 1 < words.size();
+      if (IsHelpOption(word)) {
+        help = true;
+      } else if (word == kVersionOption) {
+        version = true;
+      } else if (word == kDirOption) {
+        TakeFolder(words, i, line);
+      } else if (word == kChartOption) {
+        chart = true;
+        if (has_value) line.chart_file = std::string(words[++i]);
+      } else {
+        // The screens' own options, read with the frontend.
+        line.words.push_back(word);
+        if (has_value) line.words.push_back(words[++i]);
+      }
+    } else if (!line.new_log && (IsCommandWord(word, kExportWord) || IsCommandWord(word, kImportWord))) {
+      command_word = word;
+      if (!line.words.empty()) {
+        line.error = DoNotGoTogether(line.words.front(), word);
+        break;
+      }
+      line.command = IsCommandWord(word, kExportWord) ? Command::Export : Command::Import;
+      ReadCommandWords(words, i + 1, line);
+    } else if (!line.new_log && WantsNewLog(word)) {
+      line.new_log = true;
+    } else {
+      line.error = "unknown command " + std::string(word);
+    }
+  }
+  if (!line.error.empty()) return line;
+  if (command_word) {
+    if (chart) line.error = DoNotGoTogether(kChartOption, *command_word);
+    line.command_help = line.command_help || help;
+  } else if (help) {
+    line.command = Command::Help;
+  } else if (version) {
+    line.command = Command::Version;
+  } else if (chart) {
+    line.command = Command::ChartPng;
+    if (line.new_log) line.error = DoNotGoTogether(kChartOption, kNewWord);
+    if (!line.words.empty()) line.error = DoNotGoTogether(kChartOption, line.words.front());
+  }
+  return line;
 }
 
 }  // namespace pacery

@@ -1,6 +1,8 @@
-// What the command line may say: the word "NEW" asks for a fresh log, and a few options
-// ask for something other than the screens. A word that looks like an option ("-" first)
-// and is none of them is a mistake, never a word to pass over.
+// What the command line may say: the word "NEW" asks for a fresh log, the words export and
+// import for the log's functions beside the screens, and a few options ask for something
+// other than the screens or name the log's folder. A word that looks like an option ("-"
+// first) and is none of them, or a word that is no command, is a mistake, never a word to
+// pass over.
 #pragma once
 
 #include <array>
@@ -13,6 +15,8 @@
 
 namespace pacery {
 
+inline constexpr std::string_view kNewWord = "NEW";
+
 // The tail with leading blanks skipped, cut at the end of the line and upper-cased, is
 // exactly "NEW": a trailing blank or a second word makes it differ.
 bool WantsNewLog(std::string_view command_tail);
@@ -22,19 +26,23 @@ struct CommandOption {
   bool takes_value;  // the next word is its value, whatever it begins with
 };
 
-inline constexpr std::array<CommandOption, 7> kCommandOptions = {{
-    {"--help", false},
-    {"-h", false},
-    {"--version", false},
-    {"--chart-png", true},
+inline constexpr std::string_view kHelpOption = "--help";
+inline constexpr std::string_view kShortHelpOption = "-h";
+inline constexpr std::string_view kVersionOption = "--version";
+inline constexpr std::string_view kDirOption = "--dir";
+inline constexpr std::string_view kChartOption = "--chart-png";
+inline constexpr std::string_view kEndOfOptions = "--";
+
+inline constexpr std::array<CommandOption, 8> kCommandOptions = {{
+    {kHelpOption, false},
+    {kShortHelpOption, false},
+    {kVersionOption, false},
+    {kDirOption, true},
+    {kChartOption, true},
     {"--window", false},
     {"--scale", true},
     {"--aspect", false},
 }};
-
-// The first word of the command line (the words after the program's name) that begins
-// with "-" and is no option Pacery knows, or nothing.
-std::optional<std::string_view> UnknownOption(const std::vector<std::string_view>& words);
 
 // Where the screens are shown: in the terminal, or in a window of their own when the words
 // say --window (with --scale N and --aspect). The other words are left for the program.
@@ -48,5 +56,23 @@ struct FrontendRequest {
 inline constexpr int kLargestWindowScale = 16;
 
 FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words);
+
+// What the words ask for. Options may stand anywhere before "--"; the first other word is
+// the command (export, import) or NEW, and the words after a command are its own, but for
+// --dir and the command's --help.
+enum class Command { Screens, Export, Import, ChartPng, Help, Version };
+
+struct CommandLine {
+  Command command = Command::Screens;
+  bool command_help = false;          // `pacery import --help`: the command's usage, nothing done
+  std::optional<std::string> folder;  // --dir DIR
+  std::string chart_file;             // --chart-png FILE
+  bool new_log = false;
+  // For a command, the words after its name; else the options left for the screens.
+  std::vector<std::string_view> words;
+  std::string error;  // a command line that makes no sense: nothing is done
+};
+
+CommandLine ReadCommandLine(const std::vector<std::string_view>& words);
 
 }  // namespace pacery

@@ -16,8 +16,6 @@ namespace pacery {
 
 namespace {
 
-constexpr std::string_view kLogDirectory = ".";
-
 std::string Synopsis() {
   return "usage: pacery export FILE\n"
          "       pacery import [--dry-run] PATH...\n";
@@ -53,14 +51,19 @@ int Finish(const CommandReport& report) {
   return kExitFailure;
 }
 
-int ExportCommand(const std::vector<std::string_view>& args) {
+int ExportCommand(std::vector<std::string_view> args, const std::string& folder) {
+  // After "--" the file's name may begin with "-".
+  const bool options_ended = !args.empty() && args.front() == "--";
+  if (options_ended) args.erase(args.begin());
   if (args.size() != 1) return Finish(UsageError("export needs the name of one file to write (- for standard output)"));
   const std::string target(args[0]);
-  if (target.starts_with('-') && target != kStandardOutputName) return Finish(UsageError("unknown option " + target));
+  if (!options_ended && target.starts_with('-') && target != kStandardOutputName) {
+    return Finish(UsageError("unknown option " + target));
+  }
   LogLock lock;
   std::string error;
-  if (!lock.Acquire(std::string(kLogDirectory), LockKind::Shared, error)) return Finish(Failure(error));
-  DiskFileSystem files{std::string(kLogDirectory)};
+  if (!lock.Acquire(folder, LockKind::Shared, error)) return Finish(Failure(error));
+  DiskFileSystem files{folder};
   return Finish(ExportLog(files, target));
 }
 
@@ -129,14 +132,14 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
 }
 
-int ImportCommand(const std::vector<std::string_view>& args) {
+int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder) {
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
   LogLock lock;
   std::string error;
   const LockKind kind = request.dry_run ? LockKind::Shared : LockKind::Exclusive;
-  if (!lock.Acquire(std::string(kLogDirectory), kind, error)) return Finish(Failure(error));
-  DiskFileSystem files{std::string(kLogDirectory)};
+  if (!lock.Acquire(folder, kind, error)) return Finish(Failure(error));
+  DiskFileSystem files{folder};
   return Finish(ImportInto(files, request.paths, request.dry_run));
 }
 
@@ -189,10 +192,10 @@ CommandReport ExportLog(FileSystem& files, const std::string& target) {
   return {};
 }
 
-int RunLogCommand(const std::vector<std::string_view>& words) {
+int RunLogCommand(const std::vector<std::string_view>& words, const std::string& folder) {
   const std::vector<std::string_view> args(words.begin() + 1, words.end());
-  if (IsCommandWord(words.front(), kExportWord)) return ExportCommand(args);
-  if (IsCommandWord(words.front(), kImportWord)) return ImportCommand(args);
+  if (IsCommandWord(words.front(), kExportWord)) return ExportCommand(args, folder);
+  if (IsCommandWord(words.front(), kImportWord)) return ImportCommand(args, folder);
   return Finish(UsageError("unknown command " + std::string(words.front())));
 }
 

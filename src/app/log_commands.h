@@ -37,8 +37,8 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
 
-// Runs `pacery export ...` or `pacery import ...` from the words after the program's name in
-// the current directory, with its lock; returns the exit status.
-int RunLogCommand(const std::vector<std::string_view>& words);
+// Runs `pacery export ...` or `pacery import ...` from the words after the program's name on
+// the log in `folder`, with its lock; returns the exit status.
+int RunLogCommand(const std::vector<std::string_view>& words, const std::string& folder);
 
 }  // namespace pacery

@@ -1,5 +1,6 @@
-// The pacery command: a few informative options and the chart export, otherwise the
-// program on the terminal, with the data files of the current directory.
+// The pacery command: a few informative options, the chart export and the log's functions
+// beside the screens, otherwise the program on the terminal or in a window, on the log of
+// the folder the command line, the environment or the current folder chooses.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,29 +8,34 @@
 #include <string_view>
 #include <vector>
 
-#include "mainscreen/program.h"
 #include "app/command_line.h"
 #include "app/log_commands.h"
 #include "app/startup.h"
+#include "mainscreen/program.h"
 #include "platform/files.h"
+#include "platform/log_folder.h"
 #include "platform/log_lock.h"
 #include "platform/terminal/terminal.h"
 #include "platform/window/window.h"
 #include "reports/monthly_chart.h"
+#include "store/datafiles.h"
 
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "usage: pacery [--window [--scale N] [--aspect]] [NEW]\n"
-    "       pacery export FILE\n"
-    "       pacery import [--dry-run] PATH...\n"
-    "       pacery --chart-png FILE\n"
-    "       pacery --help | --version\n";
+    "usage: pacery [--dir DIR] [--window [--scale N] [--aspect]] [NEW]\n"
+    "       pacery [--dir DIR] export FILE\n"
+    "       pacery [--dir DIR] import [--dry-run] PATH...\n"
+    "       pacery [--dir DIR] --chart-png FILE\n"
+    "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
     "\n"
-    "A keyboard-driven running log. Pacery keeps its log in PACERY.RUN and RACES.RUN in the\n"
-    "current directory. The word NEW backs them up to PACERY.BAK and RACES.BAK and starts\n"
-    "an empty log.\n"
+    "A keyboard-driven running log. Pacery keeps its log (PACERY.RUN and RACES.RUN, with the\n"
+    "backups, journal and print-out beside them) in one folder: the one --dir names, else the\n"
+    "one the PACERY_DIR environment variable names, else the current folder when it holds\n"
+    "PACERY.RUN, else $XDG_DATA_HOME/pacery (~/.local/share/pacery), made on first use and\n"
+    "open to you alone. The word NEW backs the log up to PACERY.BAK and RACES.BAK and starts\n"
+    "an empty one.\n"
     "\n"
     "export writes the whole log as CSV (date, miles, km, time, pace, race), oldest run\n"
     "first, to FILE, or to standard output when FILE is -:\n"
@@ -42,74 +48,133 @@ constexpr std::string_view kDescription =
     "--chart-png writes the monthly mileage chart of the log, as the M key shows it, to a\n"
     "640 x 350 PNG picture. --window shows Pacery in a window of its own, as the EGA showed\n"
     "it, scaled by N (2 unless --scale says otherwise); --aspect stretches its rows to the\n"
-    "4:3 monitor's shape.\n";
+    "4:3 monitor's shape. \"--\" ends the options. man pacery tells the rest.\n"
+    "\n";
+constexpr std::string_view kExportHelp =
+    "usage: pacery [--dir DIR] export FILE\n"
+    "\n"
+    "Writes the whole log as CSV, one line a run, oldest first: date, miles, km, time, pace\n"
+    "per mile and the race's description. FILE is replaced only once it is whole; - writes\n"
+    "to standard output. Another export may run beside it; the screens or an import may not.\n"
+    "    pacery export runs.csv\n"
+    "    pacery export - | head -3\n"
+    "\n";
+constexpr std::string_view kImportHelp =
+    "usage: pacery [--dir DIR] import [--dry-run] [--] PATH...\n"
+    "\n"
+    "Adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
+    "gzipped), the folder of a Strava bulk export (the one holding activities.csv) and a CSV\n"
+    "that pacery export wrote; a folder is read with everything in it. Each run is checked as\n"
+    "one typed in; a run the log already has on that day is skipped. The rest go in at their\n"
+    "dates, all of them or, should the log have no room or the disk fail, none. One line a\n"
+    "run and file says what became of it, and a last line counts them.\n"
+    "\n"
+    "--dry-run  says what would happen and changes nothing\n"
+    "\n"
+    "Exit status: 0 when every file could be read, 1 when one could not (the rest is still\n"
+    "imported) or nothing could be added, 2 for a command line that makes no sense.\n"
+    "    pacery import --dry-run ~/watch export_12345678\n"
+    "    pacery import ~/watch/2026 runs.csv\n"
+    "\n";
 
-std::string CommandTail(const std::vector<std::string_view>& words) {
-  std::string tail;
-  for (const std::string_view word : words) {
-    if (!tail.empty()) tail += ' ';
-    tail += word;
-  }
-  return tail;
-}
+constexpr int kUsageError = 2;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "pacery: %s\n", message.c_str());
   return 1;
 }
 
-constexpr int kUsageError = 2;
-
-// A mistyped option starts nothing and touches no file: the usage and what was wrong.
+// A command line that makes no sense starts nothing and touches no file: the usage and what
+// was wrong.
 int RefuseWords(const std::string& what) {
   std::fputs(std::string(kSynopsis).c_str(), stderr);
   std::fprintf(stderr, "pacery: %s\n", what.c_str());
   return kUsageError;
 }
 
-int RefuseOption(std::string_view option) { return RefuseWords("unknown option " + std::string(option)); }
+// The last line of a help: the folder of the log as things stand, and why that one.
+std::string LogFolderLine(const pacery::LogFolder& folder) {
+  constexpr std::string_view kOther = "--dir or PACERY_DIR chooses another";
+  if (!folder.error.empty()) return "log: none, as " + folder.error + " (--dir or PACERY_DIR chooses one)\n";
+  const std::string shown = "log: " + pacery::ShownPath(folder.path) + " (";
+  switch (folder.rule) {
+    case pacery::LogFolderRule::DirOption:
+      return shown + "named by --dir)\n";
+    case pacery::LogFolderRule::Environment:
+      return shown + "named by PACERY_DIR; --dir chooses another)\n";
+    case pacery::LogFolderRule::CurrentFolder:
+      return shown + "the current folder holds PACERY.RUN; " + std::string(kOther) + ")\n";
+    case pacery::LogFolderRule::DataHome:
+      break;
+  }
+  return shown + "the default; " + std::string(kOther) + ")\n";
+}
+
+int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
+  std::fputs((std::string(text) + LogFolderLine(folder)).c_str(), stdout);
+  return 0;
+}
+
+int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
+  const bool is_export = line.command == pacery::Command::Export;
+  if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
+  std::string error;
+  if (!pacery::PrepareLogFolder(folder, !is_export, error)) return Fail(error);
+  std::vector<std::string_view> words{is_export ? pacery::kExportWord : pacery::kImportWord};
+  words.insert(words.end(), line.words.begin(), line.words.end());
+  return pacery::RunLogCommand(words, folder.path);
+}
+
+int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
+  if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
+  std::string error;
+  if (!pacery::PrepareLogFolder(folder, false, error)) return Fail(error);
+  pacery::DiskFileSystem files(folder.path);
+  error = pacery::ExportMonthlyChart(files, line.chart_file);
+  return error.empty() ? 0 : Fail(error);
+}
+
+int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
+  const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(line.words);
+  if (!frontend.error.empty()) return RefuseWords(frontend.error);
+  std::string error;
+  // A terminal that cannot show Pacery is refused before any file is touched.
+  if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
+  if (!pacery::PrepareLogFolder(folder, true, error)) return Fail(error);
+  // From loading to quitting no other Pacery may change the log; a second one stops here.
+  pacery::LogLock lock;
+  if (!lock.Acquire(folder.path, pacery::LockKind::Exclusive, error)) return Fail(error);
+  const auto device =
+      frontend.window ? pacery::OpenWindow(frontend.options, error) : pacery::OpenTerminal(error);
+  if (!device) return Fail(error);
+  pacery::DiskFileSystem files(folder.path);
+  pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());
+  pacery::Program program(platform);
+  program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
+  return pacery::RunPacery(program);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
-  const std::string_view first = argc > 1 ? argv[1] : "";
-  // The two log functions take words of their own ("-" for standard output, --dry-run).
-  if (!words.empty() && (pacery::IsCommandWord(first, pacery::kExportWord) ||
-                         pacery::IsCommandWord(first, pacery::kImportWord))) {
-    return pacery::RunLogCommand(words);
+  const pacery::CommandLine line = pacery::ReadCommandLine(words);
+  if (!line.error.empty()) return RefuseWords(line.error);
+  const pacery::LogFolder folder =
+      pacery::ChooseLogFolder(pacery::ReadLogFolderPlaces(line.folder, pacery::kRunFile));
+  switch (line.command) {
+    case pacery::Command::Help:
+      return PrintHelp(std::string(kSynopsis) + std::string(kDescription), folder);
+    case pacery::Command::Version:
+      std::printf("pacery %s\n", std::string(pacery::kVersion).c_str());
+      return 0;
+    case pacery::Command::Export:
+    case pacery::Command::Import:
+      return RunLogCommand(line, folder);
+    case pacery::Command::ChartPng:
+      return ExportChart(line, folder);
+    case pacery::Command::Screens:
+      break;
   }
-  if (const auto unknown = pacery::UnknownOption(words)) return RefuseOption(*unknown);
-  if (first == "--help" || first == "-h") {
-    std::fputs((std::string(kSynopsis) + std::string(kDescription)).c_str(), stdout);
-    return 0;
-  }
-  if (first == "--version") {
-    std::printf("pacery %s\n", std::string(pacery::kVersion).c_str());
-    return 0;
-  }
-  if (first == "--chart-png") {
-    if (argc != 3) return Fail("--chart-png needs the name of the picture file to write");
-    pacery::DiskFileSystem files(".");
-    const std::string error = pacery::ExportMonthlyChart(files, argv[2]);
-    return error.empty() ? 0 : Fail(error);
-  }
-  const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(words);
-  if (!frontend.error.empty()) return RefuseWords(frontend.error);
-  std::string error;
-  // A terminal that cannot show Pacery is refused before any file is touched.
-  if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
-  // From loading to quitting no other Pacery may change the log; a second one stops here.
-  pacery::LogLock lock;
-  if (!lock.Acquire(".", pacery::LockKind::Exclusive, error)) return Fail(error);
-  const auto device = frontend.window ? pacery::OpenWindow(frontend.options, error) : pacery::OpenTerminal(error);
-  if (!device) {
-    std::fprintf(stderr, "pacery: %s\n", error.c_str());
-    return 1;
-  }
-  pacery::DiskFileSystem files(".");
-  pacery::Platform platform(*device, files, CommandTail(frontend.words));
-  pacery::Program program(platform);
-  program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
-  return pacery::RunPacery(program);
+  return RunScreens(line, folder);
 }

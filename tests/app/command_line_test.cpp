@@ -1,5 +1,6 @@
-// Which words of the command line are taken for mistyped options: anything beginning with
-// "-" that Pacery does not know, wherever it stands, but never the value of a known option.
+// How the words of the command line are read: anything beginning with "-" that Pacery does
+// not know is a mistyped option wherever it stands before "--", but never the value of a
+// known option; a word that is no command and not NEW is a mistyped command.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
@@ -9,44 +10,116 @@
 namespace pacery {
 namespace {
 
-TEST(CommandLineTest, AWordLikeAnOptionThatIsNoneIsCaught) {
+TEST(CommandLineTest, AWordThatIsNoOptionNoCommandAndNotNewIsCaught) {
   struct Case {
     std::vector<std::string_view> words;
-    const char* unknown;  // null: none
+    const char* error;  // empty: none
   } cases[] = {
-      {{}, nullptr},
-      {{"NEW"}, nullptr},
-      {{"new"}, nullptr},
-      {{"--help"}, nullptr},
-      {{"-h"}, nullptr},
-      {{"--version"}, nullptr},
-      {{"--chart-png", "chart.png"}, nullptr},
-      {{"--chart-png", "-chart.png"}, nullptr},  // the file of --chart-png, whatever its name
-      {{"--chart-png"}, nullptr},                // a missing file is the option's own complaint
-      {{"OLD"}, nullptr},                        // an ordinary word: not NEW, the log as it is
-      {{"--verison"}, "--verison"},
-      {{"-v"}, "-v"},
-      {{"-"}, "-"},
-      {{"--"}, "--"},
-      {{"--HELP"}, "--HELP"},
-      {{"--help=1"}, "--help=1"},
-      {{"NEW", "--verison"}, "--verison"},
-      {{"--version", "-x"}, "-x"},
-      {{"--chart-png", "a.png", "--bogus"}, "--bogus"},
-      {{"-x", "-y"}, "-x"},
-      {{"--window", "--scale", "3", "--aspect", "NEW"}, nullptr},
-      {{"--window", "--scale"}, nullptr},  // a missing scale is the option's own complaint
+      {{}, ""},
+      {{"NEW"}, ""},
+      {{"new"}, ""},
+      {{"--help"}, ""},
+      {{"-h"}, ""},
+      {{"--version"}, ""},
+      {{"--chart-png", "chart.png"}, ""},
+      {{"--chart-png", "-chart.png"}, ""},  // the file of --chart-png, whatever its name
+      {{"--chart-png"}, ""},                // a missing file is the option's own complaint
+      {{"--dir", "-odd"}, ""},              // so is the folder of --dir
+      {{"--"}, ""},
+      {{"--", "NEW"}, ""},
+      {{"--dir", "runs", "--", "new"}, ""},
+      {{"OLD"}, "unknown command OLD"},
+      {{"foo"}, "unknown command foo"},
+      {{"NEW", "NEW"}, "unknown command NEW"},
+      {{"NEW", "export", "-"}, "unknown command export"},
+      {{"--", "--help"}, "unknown command --help"},
+      {{"--", "--"}, "unknown command --"},
+      {{"--verison"}, "unknown option --verison"},
+      {{"-v"}, "unknown option -v"},
+      {{"-"}, "unknown option -"},
+      {{"--HELP"}, "unknown option --HELP"},
+      {{"--help=1"}, "unknown option --help=1"},
+      {{"NEW", "--verison"}, "unknown option --verison"},
+      {{"--version", "-x"}, "unknown option -x"},
+      {{"--chart-png", "a.png", "--bogus"}, "unknown option --bogus"},
+      {{"--help", "--bogus"}, "unknown option --bogus"},
+      {{"-x", "-y"}, "unknown option -x"},
+      {{"foo", "--bogus"}, "unknown command foo"},
+      {{"--bogus", "import", "a.fit"}, "unknown option --bogus"},
+      {{"--dir"}, "--dir needs the name of a folder"},
+      {{"import", "--dir"}, "--dir needs the name of a folder"},
+      {{"--dir", "", "NEW"}, "--dir needs the name of a folder"},
+      {{"--window", "--scale", "3", "--aspect", "NEW"}, ""},
+      {{"--window", "--scale"}, ""},  // a missing scale is the option's own complaint
+      {{"--window", "import", "a.fit"}, "--window and import do not go together"},
+      {{"--chart-png", "a.png", "export", "-"}, "--chart-png and export do not go together"},
+      {{"--chart-png", "a.png", "NEW"}, "--chart-png and NEW do not go together"},
+      {{"--chart-png", "a.png", "--window"}, "--chart-png and --window do not go together"},
   };
   for (const Case& c : cases) {
     std::string words;
     for (std::string_view word : c.words) words += std::string(word) + " ";
-    const auto unknown = UnknownOption(c.words);
-    if (c.unknown == nullptr) {
-      EXPECT_FALSE(unknown.has_value()) << words << "-> " << *unknown;
-    } else {
-      ASSERT_TRUE(unknown.has_value()) << words;
-      EXPECT_EQ(*unknown, c.unknown) << words;
-    }
+    EXPECT_EQ(ReadCommandLine(c.words).error, c.error) << words;
+  }
+}
+
+TEST(CommandLineTest, TheWordsSayWhatToDoAndWhichFolderHoldsTheLog) {
+  using W = std::vector<std::string_view>;
+  struct Case {
+    W words;
+    Command command;
+    bool command_help;
+    std::optional<std::string> folder;
+    bool new_log;
+    W rest;  // the command's own words, or the screens' options
+  } cases[] = {
+      {{}, Command::Screens, false, std::nullopt, false, {}},
+      {{"New"}, Command::Screens, false, std::nullopt, true, {}},
+      {{"--dir", "runs", "NEW", "--window"}, Command::Screens, false, "runs", true, {"--window"}},
+      {{"NEW", "--dir", "a", "--dir", "b"}, Command::Screens, false, "b", true, {}},
+      {{"--", "NEW"}, Command::Screens, false, std::nullopt, true, {}},
+      {{"--window", "--scale", "3"},
+       Command::Screens,
+       false,
+       std::nullopt,
+       false,
+       {"--window", "--scale", "3"}},
+      {{"--help", "NEW"}, Command::Help, false, std::nullopt, true, {}},
+      {{"--dir", "x", "-h"}, Command::Help, false, "x", false, {}},
+      {{"--version", "--help"}, Command::Help, false, std::nullopt, false, {}},
+      {{"--version"}, Command::Version, false, std::nullopt, false, {}},
+      {{"--chart-png", "c.png", "--dir", "x"}, Command::ChartPng, false, "x", false, {}},
+      {{"export", "-"}, Command::Export, false, std::nullopt, false, {"-"}},
+      {{"EXPORT", "--dir", "x", "-"}, Command::Export, false, "x", false, {"-"}},
+      {{"--dir", "x", "export", "--", "-a.csv"}, Command::Export, false, "x", false, {"--", "-a.csv"}},
+      {{"export", "--help"}, Command::Export, true, std::nullopt, false, {}},
+      {{"--help", "import"}, Command::Import, true, std::nullopt, false, {}},
+      {{"import", "--dry-run", "-h", "a.fit"},
+       Command::Import,
+       true,
+       std::nullopt,
+       false,
+       {"--dry-run", "a.fit"}},
+      // After "--" the words are the command's files, whatever they look like.
+      {{"import", "--", "--help", "--dir", "x"},
+       Command::Import,
+       false,
+       std::nullopt,
+       false,
+       {"--", "--help", "--dir", "x"}},
+      {{"import", "NEW", "export"}, Command::Import, false, std::nullopt, false, {"NEW", "export"}},
+  };
+  for (const Case& c : cases) {
+    std::string words;
+    for (std::string_view word : c.words) words += std::string(word) + " ";
+    SCOPED_TRACE(words);
+    const CommandLine line = ReadCommandLine(c.words);
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.command, c.command);
+    EXPECT_EQ(line.command_help, c.command_help);
+    EXPECT_EQ(line.folder, c.folder);
+    EXPECT_EQ(line.new_log, c.new_log);
+    EXPECT_EQ(line.words, c.rest);
   }
 }
 

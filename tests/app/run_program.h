@@ -28,8 +28,12 @@ inline std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
-// In a child process: becomes pacery with `args`, or ends with status 127.
+// In a child process: becomes pacery with `args`, or ends with status 127. The current
+// directory is the log's folder (through PACERY_DIR), so that no test reaches the runner's
+// own log.
 [[noreturn]] inline void ExecProgram(const std::vector<std::string>& args) {
+  char* here = ::getcwd(nullptr, 0);
+  if (here == nullptr || ::setenv("PACERY_DIR", here, 1) != 0) ::_exit(127);
   std::vector<char*> argv;
   std::string program = PACERY_PROGRAM;
   argv.push_back(program.data());
@@ -40,8 +44,8 @@ inline std::string ReadWhole(const std::string& path) {
   ::_exit(127);
 }
 
-// Runs pacery with `args` in `directory`; standard input is empty, standard error a file
-// (so never a terminal), and TZ as the caller set it.
+// Runs pacery with `args` in `directory`, which is the log's folder too; standard input is
+// empty, standard error a file (so never a terminal), and TZ as the caller set it.
 inline ProgramRun RunProgram(const std::string& directory, const std::vector<std::string>& args) {
   const TempDir streams;
   const std::string out_path = streams.Path() + "/out";

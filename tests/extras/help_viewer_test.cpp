@@ -168,5 +168,65 @@ TEST(HelpViewerTest, LinesAreShownAsTheyStandAndCutAtEightyColumns) {
   EXPECT_EQ(s.Text(6, 1, 80), Padded(""));
 }
 
+// The built-in help, page by page as the runner reads it: every section in the order of its
+// contents, the old ones first, and the new ones with what they must tell.
+TEST(HelpViewerTest, TheBuiltInHelpTellsEverySectionInTurn) {
+  std::string text;
+  std::string previous;
+  for (int pages = 0;; ++pages) {
+    Session s;
+    std::string script = "{F1}";
+    for (int i = 0; i < pages; ++i) script += "{PgDn}";
+    ASSERT_FALSE(s.Run(script));
+    std::string page;
+    for (int row = 3; row <= 23; ++row) page += s.Text(row, 1, 80) + "\n";
+    if (page == previous) break;
+    // Pages overlap by one line; the first line of a later page is the last of the one before.
+    text += pages == 0 ? page : page.substr(page.find('\n') + 1);
+    previous = page;
+    ASSERT_LT(pages, 40) << "the help never ends";
+  }
+  const std::vector<std::string> sections = {
+      "1  STARTING PACERY",
+      "2  THE MAIN SCREEN",
+      "3  HOT KEYS OF THE MAIN SCREEN",
+      "4  ENTERING A NEW RUN",
+      "5  EDITING, INSERTING",
+      "6  THE COLOURS",
+      "7  MONTHLY MILEAGE CHART",
+      "8  PACE CHART",
+      "9  RACE STATISTICS",
+      "10  TRAINING STATISTICS",
+      "11  PRINTING THE LOG",
+      "12  THIS HELP",
+      "13  FILES",
+      "14  LIMITS AND GOOD TO KNOW",
+      "15  WHERE THE LOG LIVES",
+      "16  A LOG OF 9,999 RUNS",
+      "17  REFUSALS AND THEIR REASONS",
+      "18  BRINGING RUNS IN (import)",
+      "19  TAKING THE LOG OUT (export)",
+      "20  PACERY IN A WINDOW",
+      "21  THE PRINTER",
+      "22  KILOMETRES",
+      "23  MORE KEYS: W, B, HOME, END, G",
+      "24  THE COMMAND LINE",
+  };
+  std::size_t at = 0;
+  for (const std::string& section : sections) {
+    // A heading stands at the start of its line, its number right-aligned in three columns.
+    const std::string heading = (section[1] == ' ' ? "\n  " : "\n ") + section;
+    const std::size_t found = text.find(heading, at);
+    ASSERT_NE(found, std::string::npos) << section << " is missing or out of order";
+    at = found;
+  }
+  for (const char* told :
+       {"up to 9,999 runs and 999 races", "pacery import ~/watch/2026", "pacery export runs.csv",
+        "--moving-time", "pacery --window --scale 3", "lp, or lpr", "~/.local/share/pacery", "PACERY_DIR",
+        "pacery --km", "PACERY_UNITS=km", "LONGER THAN 99.99 MILES", "Home, End", "Good running!"}) {
+    EXPECT_NE(text.find(told), std::string::npos) << told;
+  }
+}
+
 }  // namespace
 }  // namespace pacery

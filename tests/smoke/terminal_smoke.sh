@@ -12,6 +12,8 @@ set -eu
 pacery=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-smoke-XXXXXX")
 socket="pacery-smoke-$$"
+# The fresh directory is the log's folder, as --dir or PACERY_DIR would make any folder.
+export PACERY_DIR="$work"
 
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true

@@ -68,7 +68,8 @@ int RunProgram(std::vector<std::string> words, const std::vector<std::string>& e
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A process started with extra environment words, in a directory of its own; ended at the end.
+// A process started with extra environment words, in a directory of its own, which is the
+// log's folder too; ended at the end.
 class Child {
  public:
   Child(std::vector<std::string> words, const std::vector<std::string>& environment, const std::string& directory,
@@ -82,6 +83,7 @@ class Child {
       if (!word.starts_with("DISPLAY=") && !word.starts_with("LSAN_OPTIONS=")) env_words.emplace_back(word);
     }
     env_words.insert(env_words.end(), environment.begin(), environment.end());
+    if (!directory.empty()) env_words.push_back("PACERY_DIR=" + directory);
     // The sanitizers' leak check passes over what the desktop's libraries keep to the end.
     env_words.emplace_back("LSAN_OPTIONS=suppressions=" PACERY_LEAK_SUPPRESSIONS);
     std::vector<char*> envp;
