@@ -120,6 +120,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
         version = true;
       } else if (word == kDirOption) {
         TakeFolder(words, i, line);
+      } else if (word == kKilometresOption || word == kMilesOption) {
+        line.units = word == kKilometresOption ? Units::Kilometres : Units::Miles;
       } else if (word == kChartOption) {
         chart = true;
         if (has_value) line.chart_file = std::string(words[++i]);

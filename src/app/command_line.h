@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/window/window.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -32,8 +33,10 @@ inline constexpr std::string_view kVersionOption = "--version";
 inline constexpr std::string_view kDirOption = "--dir";
 inline constexpr std::string_view kChartOption = "--chart-png";
 inline constexpr std::string_view kEndOfOptions = "--";
+inline constexpr std::string_view kKilometresOption = "--km";
+inline constexpr std::string_view kMilesOption = "--miles";
 
-inline constexpr std::array<CommandOption, 8> kCommandOptions = {{
+inline constexpr std::array<CommandOption, 10> kCommandOptions = {{
     {kHelpOption, false},
     {kShortHelpOption, false},
     {kVersionOption, false},
@@ -42,6 +45,8 @@ inline constexpr std::array<CommandOption, 8> kCommandOptions = {{
     {"--window", false},
     {"--scale", true},
     {"--aspect", false},
+    {kKilometresOption, false},
+    {kMilesOption, false},
 }};
 
 // Where the screens are shown: in the terminal, or in a window of their own when the words
@@ -67,6 +72,8 @@ struct CommandLine {
   bool command_help = false;          // `pacery import --help`: the command's usage, nothing done
   std::optional<std::string> folder;  // --dir DIR
   std::string chart_file;             // --chart-png FILE
+  // --km or --miles, the last one said; none leaves the choice to the environment.
+  std::optional<Units> units;
   bool new_log = false;
   // For a command, the words after its name; else the options left for the screens.
   std::vector<std::string_view> words;

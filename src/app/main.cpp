@@ -23,10 +23,10 @@
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "usage: pacery [--dir DIR] [--window [--scale N] [--aspect]] [NEW]\n"
+    "usage: pacery [--dir DIR] [--km | --miles] [--window [--scale N] [--aspect]] [NEW]\n"
     "       pacery [--dir DIR] export FILE\n"
     "       pacery [--dir DIR] import [--dry-run] PATH...\n"
-    "       pacery [--dir DIR] --chart-png FILE\n"
+    "       pacery [--dir DIR] [--km | --miles] --chart-png FILE\n"
     "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
     "\n"
@@ -48,7 +48,10 @@ constexpr std::string_view kDescription =
     "--chart-png writes the monthly mileage chart of the log, as the M key shows it, to a\n"
     "640 x 350 PNG picture. --window shows Pacery in a window of its own, as the EGA showed\n"
     "it, scaled by N (2 unless --scale says otherwise); --aspect stretches its rows to the\n"
-    "4:3 monitor's shape. \"--\" ends the options. man pacery tells the rest.\n"
+    "4:3 monitor's shape. --km shows and takes distances in kilometres (one decimal, paces\n"
+    "per km) on the screens, the chart and the print-out, as PACERY_UNITS=km does; --miles\n"
+    "keeps miles, the default. The log stays in miles either way. \"--\" ends the options.\n"
+    "man pacery tells the rest.\n"
     "\n";
 constexpr std::string_view kExportHelp =
     "usage: pacery [--dir DIR] export FILE\n"
@@ -130,7 +133,8 @@ int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder
   std::string error;
   if (!pacery::PrepareLogFolder(folder, false, error)) return Fail(error);
   pacery::DiskFileSystem files(folder.path);
-  error = pacery::ExportMonthlyChart(files, line.chart_file);
+  error = pacery::ExportMonthlyChart(files, line.chart_file,
+                                     pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
   return error.empty() ? 0 : Fail(error);
 }
 
@@ -151,6 +155,7 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());
   pacery::Program program(platform);
   program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
+  program.units = pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable));
   return pacery::RunPacery(program);
 }
 

@@ -33,13 +33,18 @@ WeekStart WeekStartNamed(const char* setting) {
   return setting != nullptr && UpperCase(setting) == "SUNDAY" ? WeekStart::Sunday : WeekStart::Monday;
 }
 
+Units ChosenUnits(std::optional<Units> option, const char* setting) {
+  if (option) return *option;
+  return setting != nullptr && UpperCase(setting) == "KM" ? Units::Kilometres : Units::Miles;
+}
+
 int RunPacery(Program& program) {
   ShowLogo(program, LoadAtStart);
   Console& console = program.console();
   console.SetColour(kBrightColour);
   console.SetTextMode(kMaxScreenRows);
   console.ClearScreen();
-  DrawMainFrame(console);
+  DrawMainFrame(console, program.units);
   ShowNewest(program.ListWindow, program.log.LastRun);
 
   MainLoop(program);

@@ -1,6 +1,8 @@
 // Start-up, the main loop and quitting: the program's entry point once the platform is up.
 #pragma once
 
+#include <optional>
+
 #include "mainscreen/program.h"
 
 namespace pacery {
@@ -12,6 +14,11 @@ int RunPacery(Program& program);
 // case for Sunday; anything else, or none, is Monday.
 inline constexpr const char* kWeekStartVariable = "PACERY_WEEK_START";
 WeekStart WeekStartNamed(const char* setting);
+
+// The unit the command line chose, else the environment's (PACERY_UNITS): "km" in any case
+// for kilometres; anything else, or none, is miles.
+inline constexpr const char* kUnitsVariable = "PACERY_UNITS";
+Units ChosenUnits(std::optional<Units> option, const char* setting);
 
 // Draws the run list, then serves keys until one asks for a redraw; until Esc.
 void MainLoop(Program& program);

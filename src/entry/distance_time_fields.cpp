@@ -54,9 +54,6 @@ int DistanceCursorColumn(std::string_view typed) {
   return BehindTyped(typed.substr(0, typed.find_last_not_of(' ') + 1));
 }
 
-std::string DistancePicture(int hundredths, std::string_view short_mask, std::string_view long_mask) {
-  return FormatMask(hundredths < 1000 ? short_mask : long_mask, MilesOf(hundredths));
-}
 
 // "1:02:03" from an hour on, else " 5:07" or "25:30", for the prompt and the accepted time.
 std::string DefaultTimeText(int t) {
@@ -101,10 +98,10 @@ Stopwatch StopwatchOf(int t) { return {t / 3600, (t % 3600) / 60, t % 60}; }
 
 // Why the stopwatch will not do over d hundredths, or nothing: real minutes and seconds,
 // and a time the log takes.
-std::string StopwatchFault(const Stopwatch& w, int d) {
+std::string StopwatchFault(const Stopwatch& w, int d, Units units) {
   if (w.minutes >= 60) return "MINUTES MUST BE BELOW 60";
   if (w.seconds >= 60) return "SECONDS MUST BE BELOW 60";
-  return std::string(TimeFault(w.TotalSeconds(), d));
+  return std::string(TimeFault(w.TotalSeconds(), d, units));
 }
 
 }  // namespace
@@ -112,9 +109,12 @@ std::string StopwatchFault(const Stopwatch& w, int d) {
 bool DistanceField(Entry& entry) {
   Console& console = entry.console();
   const int fallback = DefaultDistance(entry);
-  ShowPrompt(console, kDistanceRow, "MILES ", DistancePicture(fallback, "(#.##)?", "(##.##)?"));
+  const Units units = entry.program.units;
+  const std::string unit_name(UnitsName(units));
+  ShowPrompt(console, kDistanceRow, unit_name + " ", "(" + ShortDistanceText(fallback, units) + ")?");
   // A bare Enter takes the default, provided it is a distance the field itself could have stored.
-  DistanceTyping typing({.starts_empty = true, .fallback = DistanceFits(fallback) ? fallback : 0});
+  DistanceTyping typing(
+      {.starts_empty = true, .fallback = DistanceFits(fallback) ? fallback : 0, .units = units});
   for (;;) {
     const std::string typed = typing.Shown();
     ShowTyped(console, kDistanceRow, typed, kDistanceWidth);
@@ -123,14 +123,16 @@ bool DistanceField(Entry& entry) {
     if (typing.Type(c) == KeyResult::Accept) {
       const int accepted = typing.Distance();
       entry.log().runs.distance[entry.WorkingSlot()] = static_cast<std::int16_t>(accepted);
-      console.WriteAt(
-          kDistanceRow, kStatusTextColumn, kNormalColour,
-          DistancePicture(accepted, "#.##", "##.##") + " MILES" + std::string(kAcceptedDistanceBlanks, ' '));
+      // The blanks cover the prompt, whichever unit's name stood in it.
+      const std::size_t blanks = kAcceptedDistanceBlanks + UnitsName(Units::Miles).size() - unit_name.size();
+      console.WriteAt(kDistanceRow, kStatusTextColumn, kNormalColour,
+                      ShortDistanceText(accepted, units) + " " + unit_name + std::string(blanks, ' '));
       return true;
     }
-    // Only a default the log cannot take (from another program's file) refuses Enter.
-    if (c == keys::kEnter) {
-      ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback));
+    // Enter on nothing typed is refused only for a default the log cannot take (from
+    // another program's file); on kilometres typed, for more than the log takes.
+    if (c == keys::kEnter && typing.Distance() == 0) {
+      ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback, units));
     } else if (!typing.Refusal().empty()) {
       ShowRefusal(entry.program, kDistanceRow + 1, typing.Refusal());
     }
@@ -151,7 +153,8 @@ bool TimeField(Entry& entry) {
       // A refused default leaves the field as it was, so the next digit starts afresh.
       const Stopwatch candidate = typed.Sum() == 0 ? StopwatchOf(fallback) : typed;
       const int distance = entry.log().runs.distance[entry.WorkingSlot()];
-      if (const std::string refused = StopwatchFault(candidate, distance); !refused.empty()) {
+      if (const std::string refused = StopwatchFault(candidate, distance, entry.program.units);
+          !refused.empty()) {
         ShowRefusal(entry.program, kTimeRow + 1, refused);
         continue;
       }

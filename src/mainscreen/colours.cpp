@@ -14,6 +14,19 @@ int DistanceBand(int hundredths) {
 }
 
 int DistanceColour(int hundredths) { return ColourCycle[static_cast<std::size_t>(DistanceBand(hundredths))]; }
+int KilometreBand(long long tenths) {
+  constexpr long long kTenthsPerBand = 50;
+  if (tenths >= 5 * kTenthsPerBand) return 5;
+  if (tenths < 0) return 0;
+  return static_cast<int>(tenths / kTenthsPerBand);
+}
+
+int DistanceBand(int hundredths, Units units) {
+  return units == Units::Miles ? DistanceBand(hundredths) : KilometreBand(KilometreTenthsOf(hundredths));
+}
+
+int DistanceColour(int hundredths, Units units) { return BandColour(DistanceBand(hundredths, units)); }
+int BandColour(int band) { return ColourCycle[static_cast<std::size_t>(band)]; }
 int MonthColour(int month) { return Cycle(month - 1); }
 int YearColour(int year) { return Cycle(year - 1992); }
 int PaceBandColour(int seconds) { return Cycle(seconds / 30); }

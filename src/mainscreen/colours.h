@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/pc_colours.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -13,6 +14,13 @@ inline constexpr std::array<int, 6> ColourCycle = {kYellow, kLightCyan, kLightGr
 // The band of a distance in hundredths: 0 under 3 miles, one per 3 miles, 5 from 15 on.
 int DistanceBand(int hundredths);
 int DistanceColour(int hundredths);
+// In kilometres the bands are 5 km wide, 5 from 25 km on, judged on the tenths of a
+// kilometre shown: a run shown as 5.0 is in the band of 5 to 10 km.
+int KilometreBand(long long tenths);
+int DistanceBand(int hundredths, Units units);
+int DistanceColour(int hundredths, Units units);
+// The colour of a band, 0..5.
+int BandColour(int band);
 int MonthColour(int month);
 int YearColour(int year);
 int PaceBandColour(int seconds);

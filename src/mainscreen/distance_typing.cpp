@@ -6,19 +6,27 @@
 #include <string_view>
 
 #include "store/format.h"
+#include "store/run_checks.h"
 #include "store/units.h"
 
 namespace pacery {
 
 namespace {
 
-// Stages: nothing typed yet, whole miles, point, tenths, hundredths.
+// Stages: nothing typed yet, whole miles (or kilometres), point, tenths, hundredths; a
+// kilometre has no hundredths.
 constexpr int kNothingTyped = -1;
 constexpr int kWholeMiles = 0;
 constexpr int kPoint = 1;
 constexpr int kTenths = 2;
 constexpr int kHundredths = 3;
 constexpr std::array<std::string_view, 4> kStagePictures = {"##   ", "##.  ", "##.# ", "##.##"};
+constexpr std::array<std::string_view, 3> kKilometreStagePictures = {"###  ", "###. ", "###.#"};
+// Three whole kilometres' digits reach past the log's largest distance, which Enter refuses.
+constexpr int kLargestWholeBeforeLastKilometreDigit = 99;
+constexpr int kFiveKilometreTenths = 50;
+constexpr int kHalfMarathonKilometreTenths = 211;
+constexpr int kMarathonKilometreTenths = 422;
 constexpr std::string_view kNoDistance = "NO DISTANCE";
 constexpr char kExtendedPrefix = 0;  // an extended key comes as this, then its scan code
 
@@ -31,33 +39,51 @@ KeyResult DistanceTyping::Type(char c) {
   const bool scan_code = after_extended_prefix_;
   after_extended_prefix_ = c == kExtendedPrefix;
   const KeyResult result = Act(c);
-  if (scan_code) refusal_ = {};
+  if (scan_code) refusal_.clear();
   return result;
 }
 
+int DistanceTyping::TypedDistance() const {
+  return Kilometres() ? KilometreTenthsToHundredths(value_) : value_;
+}
+
+KeyResult DistanceTyping::AcceptKilometres(int tenths) {
+  distance_ = KilometreTenthsToHundredths(tenths);
+  return KeyResult::Accept;
+}
+
 KeyResult DistanceTyping::Act(char c) {
-  refusal_ = {};
+  refusal_.clear();
   switch (c) {
     case keys::kEnter:
-      if (value_ == 0) value_ = rules_.fallback;
-      if (value_ > 0) return KeyResult::Accept;
-      refusal_ = kNoDistance;
+      distance_ = value_ == 0 ? rules_.fallback : TypedDistance();
+      if (distance_ <= 0) {
+        refusal_ = kNoDistance;
+      } else if (!DistanceFits(distance_)) {
+        refusal_ = UpperCase(std::string(DistanceFault(distance_, rules_.units)));
+      } else {
+        return KeyResult::Accept;
+      }
       return KeyResult::Stay;
     case keys::kEsc:
       value_ = 0;
+      distance_ = 0;
       return KeyResult::Leave;
     case 'H':
-      value_ = kHalfMarathonHundredths;
+      if (Kilometres()) return AcceptKilometres(kHalfMarathonKilometreTenths);
+      distance_ = kHalfMarathonHundredths;
       return KeyResult::Accept;
     case 'M':
-      value_ = kMarathonHundredths;
+      if (Kilometres()) return AcceptKilometres(kMarathonKilometreTenths);
+      distance_ = kMarathonHundredths;
       return KeyResult::Accept;
     case 'K':
+      if (Kilometres()) return AcceptKilometres(kFiveKilometreTenths);
       if (value_ == 0) {
         refusal_ = kNoDistance;
         return KeyResult::Stay;
       }
-      value_ = KilometresToHundredths(value_);
+      distance_ = KilometresToHundredths(value_);
       return KeyResult::Accept;
     case '.':
       if (stage_ == kWholeMiles) stage_ = kPoint;
@@ -72,18 +98,23 @@ KeyResult DistanceTyping::Act(char c) {
 }
 
 void DistanceTyping::TypeDigit(int d) {
+  const int whole = Kilometres() ? 10 : 100;  // one whole mile or kilometre in value_
+  const int largest_before_last_digit =
+      Kilometres() ? kLargestWholeBeforeLastKilometreDigit : rules_.largest_first_digit;
   switch (stage_) {
     case kNothingTyped:
     case kWholeMiles:
-      // Whole miles are multiples of 100 here, so this allows at most two digits.
-      if (value_ <= rules_.largest_first_digit * 100) value_ = value_ * 10 + d * 100;
+      // Whole units are multiples of `whole` here, so this allows at most two digits of a
+      // mile, three of a kilometre.
+      if (value_ <= largest_before_last_digit * whole) value_ = value_ * 10 + d * whole;
       stage_ = kWholeMiles;
       break;
     case kPoint:
-      value_ += d * 10;
+      value_ += d * whole / 10;
       stage_ = kTenths;
       break;
     case kTenths:
+      if (Kilometres()) break;
       value_ += d;
       stage_ = kHundredths;
       break;
@@ -93,9 +124,10 @@ void DistanceTyping::TypeDigit(int d) {
 }
 
 void DistanceTyping::Backspace() {
+  const int whole = Kilometres() ? 10 : 100;
   switch (stage_) {
     case kWholeMiles:
-      value_ = (value_ / 1000) * 100;
+      value_ = (value_ / (10 * whole)) * whole;
       if (value_ == 0 && rules_.starts_empty) stage_ = kNothingTyped;
       break;
     case kPoint:
@@ -103,7 +135,7 @@ void DistanceTyping::Backspace() {
       break;
     case kTenths:
       stage_ = kPoint;
-      value_ = (value_ / 100) * 100;
+      value_ = (value_ / whole) * whole;
       break;
     case kHundredths:
       stage_ = kTenths;
@@ -116,7 +148,9 @@ void DistanceTyping::Backspace() {
 
 std::string DistanceTyping::Shown() const {
   if (stage_ == kNothingTyped) return {};
-  return FormatMask(kStagePictures[static_cast<std::size_t>(stage_)], MilesOf(value_));
+  const auto stage = static_cast<std::size_t>(stage_);
+  if (Kilometres()) return FormatMask(kKilometreStagePictures[stage], static_cast<float>(value_) / 10.0f);
+  return FormatMask(kStagePictures[stage], MilesOf(value_));
 }
 
 }  // namespace pacery

@@ -1,13 +1,16 @@
 // A distance typed one upper-cased key at a time, in hundredths of a mile: whole miles, the
 // point, tenths and hundredths behind a picture that grows with them, and H, M and K for a
-// half marathon, a marathon and the typed number taken as kilometres. The entry field and
-// the pace chart type distances this way; their rules say where they part.
+// half marathon, a marathon and the typed number taken as kilometres. In kilometres the
+// figures are whole kilometres, the point and tenths, and K, H and M give 5.0, 21.1 and
+// 42.2 km; what is taken is still hundredths of a mile, rounded half up. The entry field
+// and the pace chart type distances this way; their rules say where they part.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/keyboard.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -17,8 +20,10 @@ struct DistanceRules {
   bool starts_empty = false;
   // What Enter takes while 0 is typed; 0 when Enter waits for a distance.
   int fallback = 0;
-  // A second whole-mile digit follows only a first digit up to this one.
+  // In miles only: a second whole-mile digit follows only a first digit up to this one.
   int largest_first_digit = 9;
+  // The unit typed; kilometres reach up to the largest distance the log takes (160.9 km).
+  Units units = Units::Miles;
 };
 
 class DistanceTyping {
@@ -27,12 +32,12 @@ class DistanceTyping {
 
   // Accept with the distance in Distance(), Leave on Esc, Stay for every other key.
   KeyResult Type(char c);
-  int Distance() const { return value_; }
+  int Distance() const { return distance_; }
   // The figures so far through the picture of the stage, five characters; nothing before
   // the first digit.
   std::string Shown() const;
   // Why the last key took no distance when it asks for one (K, or Enter with no
-  // fallback, on 0 miles); empty otherwise. The scan code of an extended key acts as the
+  // fallback, on 0 miles, or Enter on more kilometres than the log takes); empty otherwise. The scan code of an extended key acts as the
   // character it equals (Left is a zero and "K"), but is not named as a key refused.
   std::string_view Refusal() const { return refusal_; }
 
@@ -40,11 +45,16 @@ class DistanceTyping {
   KeyResult Act(char c);
   void TypeDigit(int d);
   void Backspace();
+  bool Kilometres() const { return rules_.units == Units::Kilometres; }
+  // The figures typed as hundredths of a mile.
+  int TypedDistance() const;
+  KeyResult AcceptKilometres(int tenths);
 
   DistanceRules rules_;
-  int value_ = 0;  // hundredths of a mile
+  int value_ = 0;     // the figures typed: hundredths of a mile, or tenths of a kilometre
+  int distance_ = 0;  // hundredths of a mile, once accepted
   int stage_;
-  std::string_view refusal_;
+  std::string refusal_;
   bool after_extended_prefix_ = false;  // the last character was the zero of an extended key
 };
 

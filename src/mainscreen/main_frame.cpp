@@ -18,10 +18,12 @@ using namespace cp437;
 constexpr RuleChars kBoxTop{kTopLeft, kHorizontal, kTopTee, kTopRight};
 constexpr RuleChars kBoxBottom{kBottomLeft, kHorizontal, kBottomTee, kBottomRight};
 
-constexpr std::array<Label, 8> kListHeadings = {{
-    {2, 4, "DATE"}, {3, 12, "MILES"}, {3, 22, "TIME"}, {3, 30, "PACE"},
+constexpr std::array<Label, 7> kListHeadings = {{
+    {2, 4, "DATE"}, {3, 22, "TIME"}, {3, 30, "PACE"},
     {2, 36, "LAST 7"}, {2, 43, "LAST 30"}, {3, 37, "DAYS"}, {3, 44, "DAYS"},
 }};
+constexpr int kDistanceHeadingRow = 3;
+constexpr int kDistanceHeadingColumn = 12;
 
 constexpr std::array<Label, 4> kBestLabels = {{
     {2, 52, "PERSONAL BESTS"}, {2, 67, "DATE/DIST"}, {4, 53, "7-DAY SPAN"}, {7, 53, "30-DAY SPAN"},
@@ -45,9 +47,10 @@ constexpr std::array<HotKeyEntry, 9> kHotKeyEntries = {{
     {"ESC", "QUIT/ABORT"},
 }};
 
-void DrawListFrame(Console& console) {
+void DrawListFrame(Console& console, Units units) {
   DrawTableFrame(console, 1, 1, 40, {4}, {8, 7, 9, 6, 6, 7});
   DrawLabels(console, kNormalColour, kListHeadings);
+  console.WriteAt(kDistanceHeadingRow, kDistanceHeadingColumn, kNormalColour, UnitsHeading(units));
 }
 
 void DrawBestBox(Console& console) {
@@ -55,12 +58,15 @@ void DrawBestBox(Console& console) {
   DrawLabels(console, kNormalColour, kBestLabels);
 }
 
-void DrawBandLegend(Console& console) {
+void DrawBandLegend(Console& console, Units units) {
+  // A band is 3 miles or 5 km wide.
+  const int width = units == Units::Miles ? 3 : 5;
+  const std::string name = " " + std::string(UnitsName(units));
   for (int band = 0; band < 5; ++band) {
-    const std::string text = " < " + ShortNumber(3 * band + 3) + " MILES";
+    const std::string text = " < " + ShortNumber(width * band + width) + name;
     console.WriteAt(band % 3 + 11, band / 3 * 14 + 51, ColourCycle[static_cast<std::size_t>(band)], text);
   }
-  console.WriteAt(13, 65, ColourCycle[5], " >= 15 MILES");
+  console.WriteAt(13, 65, ColourCycle[5], " >= " + ShortNumber(5 * width) + name);
 }
 
 void DrawHotKeyBox(Console& console) {
@@ -102,12 +108,12 @@ void DrawPagingLegend(Console& console, int row, int column, std::string_view it
   console.WriteAt(row + 3, column, kNormalColour, std::string(1, kArrowDown) + "     NEXT " + std::string(item));
 }
 
-void DrawMainFrame(Console& console) {
+void DrawMainFrame(Console& console, Units units) {
   console.SetColour(kNormalColour);
   console.ClearScreen();
-  DrawListFrame(console);
+  DrawListFrame(console, units);
   DrawBestBox(console);
-  DrawBandLegend(console);
+  DrawBandLegend(console, units);
   DrawPagingLegend(console, 15, 52, "RUNS", "RUN");
   DrawHotKeyBox(console);
   DrawStatusBoxFrame(console);

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "store/units.h"
 
 namespace pacery {
 
-// Clears the 43-row screen and draws the frame; the values come from DrawRunList.
-void DrawMainFrame(Console& console);
+// Clears the 43-row screen and draws the frame, its headings and legend in `units`; the
+// values come from DrawRunList.
+void DrawMainFrame(Console& console, Units units = Units::Miles);
 
 // The four paging keys of a list of `items` (one is an `item`) on rows row..row+3 from
 // `column`: "PgUp  LAST 30 RUNS", "PgDn  NEXT 30 RUNS", then the arrows with "LAST RUN" and

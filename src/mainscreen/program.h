@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "store/dates.h"
 #include "store/tables.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -31,6 +32,8 @@ struct Program {
   std::string notice;
   // The day the weeks screen starts its weeks on, as the runner's setting asks.
   WeekStart week_start = WeekStart::Monday;
+  // The unit every screen, the chart and the print-out show and take distances in.
+  Units units = Units::Miles;
 
   Console& console() { return io.console(); }
   Keyboard& keyboard() { return io.keyboard; }

@@ -74,36 +74,36 @@ void DrawYearHeader(Console& console, const Log& log, const Window& window) {
   }
 }
 
-void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race) {
+void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race, Units units) {
   const RunTable& runs = log.runs;
   console.WriteAt(row, 2, kBrightColour, is_race ? "*" : " ");
   const int month = MonthOf(runs.date[i]);
   console.WriteAt(row, 3, MonthColour(month), MonthName(month));
   console.WriteField(row, 7, MonthColour(month), ListDay(runs.date[i]), 3);
-  const int band_colour = DistanceColour(runs.distance[i]);
-  console.WriteField(row, 12, band_colour, DistanceText(runs.distance[i]), 5);
+  const int band_colour = DistanceColour(runs.distance[i], units);
+  console.WriteField(row, 12, band_colour, DistanceText(runs.distance[i], units), 5);
   console.WriteField(row, 20, band_colour, RunListTime(runs.time[i]), 7);
-  console.WriteField(row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i]), 5);
+  console.WriteField(row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i], units), 5);
   const SpanTotal span = SpanTotals(log, i);
-  console.WriteField(row, 36, SpanColour(span.seven, log.bests.Best7), SpanTotalText(span.seven), 5);
-  console.WriteField(row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty), 5);
+  console.WriteField(row, 36, SpanColour(span.seven, log.bests.Best7), SpanTotalText(span.seven, units), 5);
+  console.WriteField(row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty, units), 5);
 }
 
-void DrawRows(Console& console, const Log& log, const Window& window) {
+void DrawRows(Console& console, const Log& log, const Window& window, Units units) {
   int c = 0;
   for (int i = window.top; i <= window.bottom; ++i) {
     while (c <= log.LastRace && log.races.run[c] < i) ++c;
     const bool is_race = c <= log.LastRace && log.races.run[c] == i;
     if (is_race) ++c;
-    DrawRunRow(console, log, i, ListRowOf(window, i), is_race);
+    DrawRunRow(console, log, i, ListRowOf(window, i), is_race, units);
   }
 }
 
 int Width(const std::string& text) { return static_cast<int>(text.size()); }
 
-void DrawMileageTotals(Console& console, const Log& log, int colour) {
-  const std::string year = MileageText(log.YearMiles);
-  const std::string total = FormatMiles("##,###", log.TotalMiles);
+void DrawMileageTotals(Console& console, const Log& log, int colour, Units units) {
+  const std::string year = MileageText(log.YearMiles, units);
+  const std::string total = FormatDistance("##,###", log.TotalMiles, units);
   const int total_column = std::min(kTotalColumn, kTotalLastColumn + 1 - Width(total));
   const int year_column = std::min(kYearLastColumn, total_column - 2) + 1 - Width(year);
   console.WriteField(kTotalsRow, kMileageFirstColumn, colour, "", kTotalLastColumn + 1 - kMileageFirstColumn);
@@ -111,11 +111,11 @@ void DrawMileageTotals(Console& console, const Log& log, int colour) {
   console.WriteAt(kTotalsRow, total_column, colour, total);
 }
 
-void DrawTotals(Console& console, const Log& log, const Window& window) {
+void DrawTotals(Console& console, const Log& log, const Window& window, Units units) {
   const int colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
   console.WriteField(kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()), 5);
   console.WriteField(kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()), 4);
-  DrawMileageTotals(console, log, colour);
+  DrawMileageTotals(console, log, colour, units);
   console.WriteAt(kTotalsLabelRow, 4, colour, "RUNS");
   console.WriteAt(kTotalsLabelRow, 12, colour, "RACES");
   console.WriteAt(kTotalsLabelRow, 37, colour, "YEAR");
@@ -123,15 +123,16 @@ void DrawTotals(Console& console, const Log& log, const Window& window) {
   console.SetColour(kNormalColour);
 }
 
-void DrawBests(Console& console, const Log& log) {
+void DrawBests(Console& console, const Log& log, Units units) {
   const PersonalBests& bests = log.bests;
   const auto write = [&](int row, const std::string& text) {
     console.WriteField(row, kBestColumn, kNormalColour, text, kBestWidth);
   };
   write(kBestRows[0], LongDate(log.runs.date[bests.Best7End]));
-  write(kBestRows[1], SpanTotalText(bests.Best7) + " MILES");
+  const std::string unit_name = " " + std::string(UnitsName(units));
+  write(kBestRows[1], SpanTotalText(bests.Best7, units) + unit_name);
   write(kBestRows[2], LongDate(log.runs.date[bests.Best30End]));
-  write(kBestRows[3], SpanTotalText(bests.Best30) + " MILES");
+  write(kBestRows[3], SpanTotalText(bests.Best30, units) + unit_name);
 }
 
 }  // namespace
@@ -144,21 +145,21 @@ void DrawRunList(Program& program) {
     for (int row = kFirstListRow; row < kFirstListRow + kListRows; ++row) BlankValueRow(console, row);
     for (int row : kBestRows) console.WriteAt(row, kBestColumn, kNormalColour, std::string(kBestWidth, ' '));
     DrawYearHeader(console, log, program.ListWindow);
-    DrawTotals(console, log, program.ListWindow);
+    DrawTotals(console, log, program.ListWindow, program.units);
     return;
   }
   const Window page = PageOf(program.ListWindow, log.LastRun);
   DrawYearHeader(console, log, page);
-  DrawRows(console, log, page);
+  DrawRows(console, log, page, program.units);
   for (int row = ListRowOf(page, page.bottom) + 1; row < kFirstListRow + kListRows; ++row) {
     BlankValueRow(console, row);
   }
-  DrawTotals(console, log, page);
-  DrawBests(console, log);
+  DrawTotals(console, log, page, program.units);
+  DrawBests(console, log, program.units);
 }
 
 void ReturnToMainScreen(Program& program) {
-  DrawMainFrame(program.console());
+  DrawMainFrame(program.console(), program.units);
   DrawRunList(program);
 }
 

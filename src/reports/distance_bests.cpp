@@ -103,9 +103,9 @@ std::array<BestRow, kDistances.size() + 1> FindBests(const Log& log, int this_ye
 }
 
 // What a best shows in its first place: the time, or for the longest run its miles.
-std::string BestFigure(const Log& log, const BestRow& row, int run) {
+std::string BestFigure(const Log& log, const BestRow& row, int run, Units units) {
   if (row.by_distance)
-    return std::string(kTimeWidth - kPaceWidth, ' ') + DistanceText(log.runs.distance[run]);
+    return std::string(kTimeWidth - kPaceWidth, ' ') + DistanceText(log.runs.distance[run], units);
   return ElapsedTime(log.runs.time[run]);
 }
 
@@ -113,35 +113,36 @@ std::string YearDate(std::int32_t code) {
   return std::string(MonthName(MonthOf(code))) + " " + ShortNumber(DayOf(code));
 }
 
-void DrawYearBest(Console& console, const Log& log, int row, int column, const BestRow& best, int run) {
+void DrawYearBest(Console& console, const Log& log, int row, int column, const BestRow& best, int run,
+                  Units units) {
   if (run < 0) {
     console.WriteField(row, column, kNormalColour, "", kTimeWidth);
     console.WriteField(row, column + kYearDateOffset, kNormalColour, "", kYearDateWidth);
     return;
   }
   const std::int32_t date = log.runs.date[run];
-  console.WriteField(row, column, DistanceColour(log.runs.distance[run]), BestFigure(log, best, run),
-                     kTimeWidth);
+  console.WriteField(row, column, DistanceColour(log.runs.distance[run], units),
+                     BestFigure(log, best, run, units), kTimeWidth);
   console.WriteField(row, column + kYearDateOffset, YearColour(YearOf(date)), YearDate(date), kYearDateWidth);
 }
 
-void DrawBestRow(Console& console, const Log& log, int row, const BestRow& best) {
+void DrawBestRow(Console& console, const Log& log, int row, const BestRow& best, Units units) {
   console.WriteAt(row, kNameColumn, kNormalColour, best.name);
   console.WriteField(row, kRunsColumn, kNormalColour, FormatMask("####", best.counted), kRunsWidth);
-  DrawYearBest(console, log, row, kThisYearColumn, best, best.this_year);
-  DrawYearBest(console, log, row, kLastYearColumn, best, best.last_year);
+  DrawYearBest(console, log, row, kThisYearColumn, best, best.this_year, units);
+  DrawYearBest(console, log, row, kLastYearColumn, best, best.last_year, units);
   const int run = best.all_time;
   if (run < 0) return;
-  const int colour = DistanceColour(log.runs.distance[run]);
+  const int colour = DistanceColour(log.runs.distance[run], units);
   console.WriteAt(row, 2, kBrightColour, RaceOfRun(log, run) >= 0 ? "*" : " ");
-  console.WriteField(row, kTimeColumn, colour, BestFigure(log, best, run), kTimeWidth);
-  console.WriteField(row, kPaceColumn, colour, PaceForm(log.runs.time[run], log.runs.distance[run]),
+  console.WriteField(row, kTimeColumn, colour, BestFigure(log, best, run, units), kTimeWidth);
+  console.WriteField(row, kPaceColumn, colour, PaceForm(log.runs.time[run], log.runs.distance[run], units),
                      kPaceWidth);
   const std::int32_t date = log.runs.date[run];
   console.WriteField(row, kDateColumn, YearColour(YearOf(date)), LongDate(date), kDateWidth);
 }
 
-void DrawFixedParts(Console& console, int this_year) {
+void DrawFixedParts(Console& console, int this_year, Units units) {
   console.WriteAt(1, 31, kBrightColour, "BESTS BY DISTANCE");
   console.SetColour(kNormalColour);
   const int bottom = kFirstRow + static_cast<int>(kDistances.size()) + 1;
@@ -163,7 +164,7 @@ void DrawFixedParts(Console& console, int this_year) {
   console.WriteAt(4, kRunsColumn, kNormalColour, "RUNS");
   console.WriteAt(bottom + 2, 2, kNormalColour, "A RUN COUNTS FROM 1% UNDER TO 3% OVER THE DISTANCE.");
   console.WriteAt(bottom + 3, 2, kNormalColour,
-                  "THE LONGEST RUN SHOWS ITS MILES WHERE THE OTHERS SHOW THE TIME.");
+                  "THE LONGEST RUN SHOWS ITS " + std::string(UnitsName(units)) + " WHERE THE OTHERS SHOW THE TIME.");
   console.WriteAt(bottom + 4, 2, kBrightColour, "*");
   console.WriteAt(bottom + 4, 4, kNormalColour,
                   "THE BEST OF ALL TIME WAS A RACE.  DATES ARE COLOURED BY YEAR.");
@@ -176,10 +177,10 @@ void DistanceBests(Program& program) {
   Console& console = program.console();
   console.ClearScreen();
   const int this_year = program.io.SystemDate().year;
-  DrawFixedParts(console, this_year);
+  DrawFixedParts(console, this_year, program.units);
   const auto rows = FindBests(program.log, this_year);
   for (std::size_t r = 0; r < rows.size(); ++r)
-    DrawBestRow(console, program.log, kFirstRow + static_cast<int>(r), rows[r]);
+    DrawBestRow(console, program.log, kFirstRow + static_cast<int>(r), rows[r], program.units);
   program.keyboard().WaitKey();
   ReturnToMainScreen(program);
 }

@@ -1,7 +1,9 @@
 // The monthly mileage chart: one bar per calendar month from the first run's month to the
 // last run's, on the 640 x 350 surface (x to the right, y downwards, the zero line at
 // y = 319). Month totals are hundredths of a mile; the scales are single-precision reals,
-// and a real becomes a pixel by rounding to the nearest, halves to even.
+// and a real becomes a pixel by rounding to the nearest, halves to even. In kilometres the
+// totals are hundredths of a kilometre, each converted once from its exact sum, and the
+// scales are chosen for them as for miles.
 #include "reports/monthly_chart.h"
 
 #include <algorithm>
@@ -46,6 +48,7 @@ constexpr int kLegendRow = 28;  // month m at row 28 + m
 constexpr int kLegendColumn = 78;
 constexpr int kTextRows = 43;
 constexpr std::string_view kTitle = "MILES/MONTH";
+constexpr std::string_view kKilometreTitle = "KM/MONTH";
 
 constexpr int kGlyphBytes = 36;
 constexpr int kDigitGlyphs = 10;
@@ -60,9 +63,10 @@ using GlyphTable = std::array<std::string, kGlyphCount>;  // an empty picture is
 struct ChartTables {
   int first = 0;                          // months since January 1992 of the chart's first month
   int span = 0;                           // the chart shows span + 1 months
-  std::vector<std::int32_t> MonthTotals;  // hundredths of a mile, month t at index t
-  std::vector<std::int64_t> YearTotals;   // hundredths, the calendar year of month t at t's year index
+  std::vector<std::int32_t> MonthTotals;  // hundredths of the unit, month t at index t
+  std::vector<std::int64_t> YearTotals;   // hundredths of a mile, the calendar year of month t at t's year index
   GlyphTable ChartGlyphs;
+  Units units = Units::Miles;
 };
 
 struct Scales {
@@ -103,7 +107,7 @@ GlyphTable LoadGlyphs(FileSystem& files) {
 }
 
 // Spans the months of the runs, whatever order a foreign file keeps them in.
-ChartTables BuildTables(const Log& log, FileSystem& files) {
+ChartTables BuildTables(const Log& log, FileSystem& files, Units units) {
   ChartTables tables;
   int last = AbsoluteMonth(log.runs.date[0]);
   tables.first = last;
@@ -120,7 +124,11 @@ ChartTables BuildTables(const Log& log, FileSystem& files) {
     tables.MonthTotals[static_cast<std::size_t>(t)] += log.runs.distance[i];
     tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, t))] += log.runs.distance[i];
   }
+  if (units == Units::Kilometres) {
+    for (std::int32_t& total : tables.MonthTotals) total = static_cast<std::int32_t>(KilometresOf(total, 2));
+  }
   tables.ChartGlyphs = LoadGlyphs(files);
+  tables.units = units;
   return tables;
 }
 
@@ -225,7 +233,9 @@ void DrawYearLabels(Graphics& graphics, const ChartTables& tables, const Scales&
       DrawCentredLabel(graphics, tables.ChartGlyphs, year % 100, 2, last_x, width, kYearLabelTop);
     }
     const std::int64_t hundredths = tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, w))];
-    const long long rounded = std::max<long long>(0, (hundredths + 50) / 100);  // whole miles, halves up
+    // Whole miles or kilometres, halves up.
+    const long long rounded = std::max<long long>(
+        0, tables.units == Units::Miles ? (hundredths + 50) / 100 : KilometresOf(hundredths, 0));
     const int digits = DigitCount(rounded);
     const int miles_left = CentredLabelLeft(digits, last_x, width);
     if (miles_left > miles_end) {
@@ -263,9 +273,15 @@ void DrawGrid(Graphics& graphics, const ChartTables& tables, const Scales& scale
 
 }  // namespace
 
-void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics) {
-  const ChartTables tables = BuildTables(log, files);
-  graphics.WriteText(kTitleRow, kTitleColumn, kStrongColour, kTitle);
+void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Units units) {
+  const ChartTables tables = BuildTables(log, files, units);
+  if (units == Units::Miles) {
+    graphics.WriteText(kTitleRow, kTitleColumn, kStrongColour, kTitle);
+  } else {
+    // Centred where the miles' title stands.
+    const int column = kTitleColumn + static_cast<int>(kTitle.size() - kKilometreTitle.size()) / 2;
+    graphics.WriteText(kTitleRow, column, kStrongColour, kKilometreTitle);
+  }
   const Scales scales = ComputeScales(tables);
   DrawBars(graphics, tables, scales);
   if (tables.span > 0) DrawMonthBoundaries(graphics, tables, scales);
@@ -278,7 +294,7 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics) {
     graphics.WriteText(kLegendRow + m, kLegendColumn, MonthColour(m), MonthNames[m]);
 }
 
-std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path) {
+std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units) {
   Log log;
   if (files.Exists(kRunFile)) {
     const std::string error = LoadLog(log, files).Message();
@@ -287,7 +303,7 @@ std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path) {
   if (log.LastRun < 0) return "the log in this directory holds no runs, so there is nothing to chart";
   Display display;
   EnterGraphicsMode(display, kTextRows);
-  DrawMonthlyChart(log, files, display.graphics);
+  DrawMonthlyChart(log, files, display.graphics, units);
   std::string error;
   WritePngFile(display.graphics, png_path, error);
   return error;
@@ -297,7 +313,7 @@ void MonthlyChart(Program& program) {
   if (program.log.LastRun < 0) return;
   Display& display = program.io.display;
   EnterGraphicsMode(display, kTextRows);
-  DrawMonthlyChart(program.log, program.io.files, display.graphics);
+  DrawMonthlyChart(program.log, program.io.files, display.graphics, program.units);
   // The whole key: the scan code of an arrow must not act as a hot key once the chart is gone.
   program.keyboard().WaitKey();
   EnterTextMode(display, kTextRows);

@@ -1,6 +1,8 @@
 // The pace chart: a distance in hundredths of a mile, a pace predicted from the log's own
 // averages, 105 paces two seconds per mile apart in three columns of 35 rows and the splits
 // of the marked one. Reals are single precision and become integers rounding halves to even.
+// In kilometres the paces are two seconds per kilometre apart, the times are over the
+// kilometres typed and the splits are kilometre marks.
 #include "reports/pace_chart.h"
 
 #include <algorithm>
@@ -34,6 +36,11 @@ constexpr int kPaceStep = 2;
 constexpr int kFirstMark = 52;
 constexpr int kHeadStart = 180;  // the first row is three minutes per mile faster
 constexpr int kFastestStart = 240;
+// The same per kilometre: 112 s is three minutes a mile, 2:30 the first even pace slower
+// than 4:00 a mile.
+constexpr int kKilometreHeadStart = 112;
+constexpr int kKilometreFastestStart = 150;
+constexpr float kDefaultKilometrePace = 298.0f;  // 8:00 a mile
 // Keeps the 105 paces and their products in range whatever a foreign log averages.
 constexpr float kSlowestPrediction = 30000.0f;
 constexpr float kNineHours = 32400.0f;
@@ -58,9 +65,6 @@ constexpr int kSplitDistanceColumn = 60;
 constexpr int kSplitKilometreColumn = 59;
 constexpr int kSplitTimeColumn = 68;
 
-// A pace of p seconds per mile is p seconds over one mile.
-std::string PaceText(int p) { return PaceForm(p, 100); }
-
 // A computed time: nine hours or more is judged before it is rounded.
 std::string ChartTime(float seconds) {
   if (seconds >= kNineHours) return "> 9 HRS";
@@ -69,10 +73,10 @@ std::string ChartTime(float seconds) {
 
 struct Averages {
   float miles = 3.0f;
-  float pace = 480.0f;  // seconds per mile
+  float pace = 480.0f;  // seconds per mile, or per kilometre
 };
 
-Averages LogAverages(const Log& log) {
+Averages LogAverages(const Log& log, Units units) {
   // Exact sums, divided once: a long log's averages carry no rounding of each run added.
   std::int64_t hundredths = 0;
   std::int64_t seconds = 0;
@@ -81,10 +85,13 @@ Averages LogAverages(const Log& log) {
     seconds += log.runs.time[i];
   }
   Averages averages;
+  if (units == Units::Kilometres) averages.pace = kDefaultKilometrePace;
   if (hundredths > 0) {
     averages.miles = static_cast<float>(static_cast<double>(hundredths) / 100.0 / log.RunCount());
-    averages.pace =
-        static_cast<float>(static_cast<double>(seconds) * 100.0 / static_cast<double>(hundredths));
+    const double per_hundredth = static_cast<double>(seconds) / static_cast<double>(hundredths);
+    averages.pace = static_cast<float>(units == Units::Miles
+                                           ? per_hundredth * 100.0
+                                           : per_hundredth * 1e8 / static_cast<double>(kKilometreE8PerHundredth));
   }
   return averages;
 }
@@ -117,10 +124,14 @@ void DrawChartFrame(Console& console) {
 // Asks for the distance; 0 when the runner leaves with Esc.
 int AskDistance(Program& program) {
   Console& console = program.console();
-  console.WriteAt(kPromptRow, kPromptColumn, kNormalColour, "HOW MANY MILES?");
+  console.WriteAt(kPromptRow, kPromptColumn, kNormalColour, "HOW MANY " + std::string(UnitsName(program.units)) + "?");
   // The chart starts at 0 whole miles and has no default; a second whole-mile digit only
-  // after 0..7, so the chart's distances stay below 80 miles.
-  DistanceTyping typing({.starts_empty = false, .fallback = 0, .largest_first_digit = kLargestFirstDigit});
+  // after 0..7, so the chart's distances stay below 80 miles. Kilometres reach as far as
+  // the log's distances.
+  DistanceTyping typing({.starts_empty = false,
+                         .fallback = 0,
+                         .largest_first_digit = kLargestFirstDigit,
+                         .units = program.units});
   for (;;) {
     const std::string typed = typing.Shown();
     console.WriteAt(kPromptRow, kTypedColumn, kBrightColour, typed);
@@ -137,25 +148,42 @@ int AskDistance(Program& program) {
   }
 }
 
-void DrawDistanceLine(Console& console, int d) {
+void DrawMilesLine(Console& console, int d) {
   const int km10 = NearestEven(static_cast<float>(d) * kKilometreTenthsPerHundredth + 0.06437376f);
   const std::string_view km_mask = km10 < 100 ? "#.#" : km10 < 1000 ? "##.#" : "###.#";
-  console.WriteAt(kPromptRow, 1, kBrightColour, std::string(25, ' '));
   console.WriteAt(
       kPromptRow, kPromptColumn, kBrightColour,
       DistanceText(d) + " MILES (" + FormatMask(km_mask, static_cast<float>(km10) / 10.0f) + " KILOMETERS)");
+}
+
+void DrawDistanceLine(Console& console, int d, Units units) {
+  console.WriteAt(kPromptRow, 1, kBrightColour, std::string(25, ' '));
+  if (units == Units::Kilometres) {
+    console.WriteAt(kPromptRow, kPromptColumn, kBrightColour,
+                    DistanceText(d, units) + " KM (" + ShortDistanceText(d, Units::Miles) + " MILES)");
+  } else {
+    DrawMilesLine(console, d);
+  }
   const std::string arrows = {kArrowLeft, kArrowRight, kArrowUp, kArrowDown};
   console.WriteAt(kPromptRow, kArrowsColumn, kBrightColour, arrows + " to scroll, ESC to exit");
 }
 
+// The chart's distance in its unit: miles, or the kilometres typed.
+float ChartDistance(int d, Units units) {
+  if (units == Units::Miles) return static_cast<float>(d) / 100.0f;
+  return static_cast<float>(KilometreTenthsOf(d)) / 10.0f;
+}
+
 // The pace of the first row: the average pace at the average distance, 10 % slower for
-// every doubling of the distance, less three minutes, never faster than 4:00 per mile.
-int FirstPace(int d, const Averages& averages) {
+// every doubling of the distance, less three minutes, never faster than 4:00 per mile (or
+// the same per kilometre).
+int FirstPace(int d, const Averages& averages, Units units) {
   const float ratio = static_cast<float>(d) / (averages.miles * 100.0f) * 2.0f;
   float predicted = (std::log(ratio) / std::log(2.0f) / 10.0f + 0.9f) * averages.pace;
   predicted = std::clamp(predicted, 0.0f, kSlowestPrediction);
-  const int start = kPaceStep * (NearestEven(predicted) / kPaceStep) - kHeadStart;
-  return std::max(start, kFastestStart);
+  const bool miles = units == Units::Miles;
+  const int start = kPaceStep * (NearestEven(predicted) / kPaceStep) - (miles ? kHeadStart : kKilometreHeadStart);
+  return std::max(start, miles ? kFastestStart : kKilometreFastestStart);
 }
 
 struct SplitUnits {
@@ -181,10 +209,37 @@ int NextSplit(int h, const SplitUnits& units) {
   return h;
 }
 
-void MoveMark(Console& console, int d, int start, int mark, int old_mark) {
-  DrawPaceRow(console, d, start, old_mark, false);
-  DrawPaceRow(console, d, start, mark, true);
-  DrawSplits(console, d, start, mark);
+void MoveMark(Console& console, int d, int start, int mark, int old_mark, Units units) {
+  DrawPaceRow(console, d, start, old_mark, false, units);
+  DrawPaceRow(console, d, start, mark, true, units);
+  DrawSplits(console, d, start, mark, units);
+}
+
+// Tenths of a kilometre between the kilometre marks of a distance of `tenths`: every
+// kilometre, every second one or every fifth, so the marks fit the rows.
+int KilometreStep(long long tenths) {
+  if (tenths <= 300) return 10;
+  if (tenths <= 600) return 20;
+  return 50;
+}
+
+// The kilometre marks and the finish, as the miles' splits are drawn.
+void DrawKilometreSplits(Console& console, int d, float pace) {
+  const long long finish = KilometreTenthsOf(d);
+  const int step = KilometreStep(finish);
+  long long k = 0;
+  for (int row = kFirstChartRow; k != finish && row <= console.Rows(); ++row) {
+    k += step;
+    int colour = kMileColour;
+    if (finish < k) {
+      k = finish;
+      colour = kFinishColour;
+      console.WriteAt(row, kSplitDistanceColumn, colour, DistanceText(d, Units::Kilometres));
+    } else {
+      console.WriteAt(row, kSplitKilometreColumn, colour, FormatMask("### KM", k / 10));
+    }
+    console.WriteAt(row, kSplitTimeColumn, colour, ChartTime(pace * static_cast<float>(k) / 10.0f));
+  }
 }
 
 // The marked row of the chart for distance d, whose first row has the pace `start`.
@@ -193,6 +248,7 @@ struct ChartMark {
   int d;
   int start;
   int mark;
+  Units units;
 };
 
 // The arrow keys move the mark within a column of 35 rows or across the three columns.
@@ -205,7 +261,7 @@ int MarkLeft(int mark) { return (mark + 2 * kRowsPerGroup) % kRowCount; }
 template <int (*moved)(int)>
 KeyResult Move(ChartMark& m) {
   const int mark = moved(m.mark);
-  MoveMark(m.console, m.d, m.start, mark, m.mark);
+  MoveMark(m.console, m.d, m.start, mark, m.mark, m.units);
   m.mark = mark;
   return KeyResult::Stay;
 }
@@ -221,29 +277,33 @@ constexpr std::array<KeyBinding<ChartMark>, 5> kMarkKeys = {{
 
 void RunChart(Program& program, int d) {
   Console& console = program.console();
-  DrawDistanceLine(console, d);
-  const int start = FirstPace(d, LogAverages(program.log));
-  for (int i = 0; i < kRowCount; ++i) DrawPaceRow(console, d, start, i, false);
-  ChartMark chart{console, d, start, kFirstMark};
-  MoveMark(console, d, start, chart.mark, chart.mark);
+  const Units units = program.units;
+  DrawDistanceLine(console, d, units);
+  const int start = FirstPace(d, LogAverages(program.log, units), units);
+  for (int i = 0; i < kRowCount; ++i) DrawPaceRow(console, d, start, i, false, units);
+  ChartMark chart{console, d, start, kFirstMark, units};
+  MoveMark(console, d, start, chart.mark, chart.mark, units);
   while (ActOnKey(kMarkKeys, chart, program.keyboard().WaitKey(), KeyResult::Stay) != KeyResult::Leave) {
   }
 }
 
 }  // namespace
 
-void DrawPaceRow(Console& console, int d, int start, int i, bool marked) {
+void DrawPaceRow(Console& console, int d, int start, int i, bool marked, Units units) {
   const int p = start + kPaceStep * i;
   const int colour = marked ? kBlinkingTitleColour : PaceBandColour(p);
   const int row = kFirstChartRow + i % kRowsPerGroup;
   const int offset = kGroupWidth * (i / kRowsPerGroup);
   console.WriteAt(row, kPaceColumn + offset, colour, PaceText(p));
-  console.WriteAt(row, kTimeColumn + offset, colour,
-                  ChartTime(static_cast<float>(p) * static_cast<float>(d) / 100.0f));
+  console.WriteAt(row, kTimeColumn + offset, colour, ChartTime(static_cast<float>(p) * ChartDistance(d, units)));
 }
 
-void DrawSplits(Console& console, int d, int start, int mark) {
+void DrawSplits(Console& console, int d, int start, int mark, Units shown) {
   const float pace = static_cast<float>(start + kPaceStep * mark);
+  if (shown == Units::Kilometres) {
+    DrawKilometreSplits(console, d, pace);
+    return;
+  }
   const SplitUnits units = UnitsFor(d);
   int h = 0;
   for (int row = kFirstChartRow; h != d && row <= console.Rows(); ++row) {

@@ -32,9 +32,11 @@ constexpr int kLegendColumn = 59;
 constexpr int kFirstYearLegendRow = 15;
 constexpr std::string_view kEarlierYearsNote = "EARLIER YEARS LEFT OUT";
 
-constexpr std::array<Label, 5> kHeadings = {{
-    {3, 4, "DATE"}, {4, 12, "DESCRIPTION"}, {4, 34, "MILES"}, {4, 44, "TIME"}, {4, 52, "PACE"},
+constexpr std::array<Label, 4> kHeadings = {{
+    {3, 4, "DATE"}, {4, 12, "DESCRIPTION"}, {4, 44, "TIME"}, {4, 52, "PACE"},
 }};
+constexpr int kDistanceHeadingRow = 4;
+constexpr int kDistanceHeadingColumn = 34;
 
 // One listed race: what the row shows, taken from its run.
 struct RaceLine {
@@ -48,14 +50,16 @@ struct RaceLine {
 struct RaceScreen : Window {
   std::vector<RaceLine> races;
   std::int64_t total_miles = 0;  // hundredths
+  Units units = Units::Miles;
 
   int LastIndex() const { return static_cast<int>(races.size()) - 1; }
 };
 
 // A race whose run index lies outside the log (only a foreign race file holds one) has no
 // date, distance or time to show and is left out.
-RaceScreen ListRaces(const Log& log) {
+RaceScreen ListRaces(const Log& log, Units units) {
   RaceScreen screen;
+  screen.units = units;
   for (int r = 0; r <= log.LastRace; ++r) {
     const int run = RaceRun(log, r);
     if (run < 0) continue;
@@ -93,21 +97,22 @@ void DrawFixedParts(Console& console, const RaceScreen& screen) {
   console.SetColour(kNormalColour);
   DrawTableFrame(console, 1, 2, 41, {5}, {8, 21, 7, 9, 6});
   DrawLabels(console, kNormalColour, kHeadings);
-  DrawListLegends(console, kLegendColumn);
+  console.WriteAt(kDistanceHeadingRow, kDistanceHeadingColumn, kNormalColour, UnitsHeading(screen.units));
+  DrawListLegends(console, kLegendColumn, screen.units);
   DrawYearLegend(console, screen);
 }
 
-void DrawRaceRow(Console& console, int row, const RaceLine& race) {
+void DrawRaceRow(Console& console, int row, const RaceLine& race, Units units) {
   const int year_colour = YearColour(YearOf(race.date));
   console.WriteAt(row, 3, year_colour, MonthName(MonthOf(race.date)));
   console.WriteField(row, 7, year_colour, ListDay(race.date), 3);
   std::string description = race.description.substr(0, kDescriptionLength);
   description.resize(kDescriptionLength, ' ');
   console.WriteAt(row, 12, kNormalColour, description);
-  const int band_colour = DistanceColour(race.distance);
-  console.WriteField(row, 34, band_colour, DistanceText(race.distance), 5);
+  const int band_colour = DistanceColour(race.distance, units);
+  console.WriteField(row, 34, band_colour, DistanceText(race.distance, units), 5);
   console.WriteField(row, 42, band_colour, RunListTime(race.time), 7);
-  console.WriteField(row, 51, band_colour, PaceForm(race.time, race.distance), 5);
+  console.WriteField(row, 51, band_colour, PaceForm(race.time, race.distance, units), 5);
 }
 
 void DrawPage(Console& console, const RaceScreen& screen) {
@@ -120,13 +125,15 @@ void DrawPage(Console& console, const RaceScreen& screen) {
                        kFirstDivider - column);
   }
   for (int i = screen.top; i <= screen.bottom; ++i) {
-    DrawRaceRow(console, kFirstListRow + i - screen.top, screen.races[static_cast<std::size_t>(i)]);
+    DrawRaceRow(console, kFirstListRow + i - screen.top, screen.races[static_cast<std::size_t>(i)], screen.units);
   }
   const int count = static_cast<int>(screen.races.size());
   const int colour = screen.bottom == screen.LastIndex() ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("###", count) + " RACES");
-  console.WriteAt(kTotalsRow, 21, colour, FormatMiles("##,###", screen.total_miles) + " MILES");
-  console.WriteAt(kTotalsRow, 43, colour, FormatMilesPer("##.#", screen.total_miles, count) + " MILES/RACE");
+  const std::string unit_name(UnitsName(screen.units));
+  console.WriteAt(kTotalsRow, 21, colour, FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
+  console.WriteAt(kTotalsRow, 43, colour,
+                  FormatDistancePer("##.#", screen.total_miles, count, screen.units) + " " + unit_name + "/RACE");
 }
 
 // PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.
@@ -154,7 +161,7 @@ constexpr std::array<KeyBinding<RaceScreen>, 4> kPagingKeys = {{
 void RaceStatistics(Program& program) {
   Console& console = program.console();
   console.ClearScreen();
-  RaceScreen screen = ListRaces(program.log);
+  RaceScreen screen = ListRaces(program.log, program.units);
   DrawFixedParts(console, screen);
   do {
     DrawPage(console, screen);

@@ -10,11 +10,12 @@
 namespace pacery {
 
 // The five band lines "0 TO 2.99 MILES" .. "12 TO 14.99 MILES" on rows 3 to 7 from `column`
-// (each opens with a blank), then "15 MILES OR HIGHER" on row 8 one column further on.
-void DrawBandLegend(Console& console, int column);
+// (each opens with a blank), then "15 MILES OR HIGHER" on row 8 one column further on; in
+// kilometres "0 TO 4.9 KM" .. "20 TO 24.9 KM", then "25 KM OR HIGHER".
+void DrawBandLegend(Console& console, int column, Units units);
 // Beside a race or distance list: the band legend one column left of `column`, and the four
 // paging keys of races on rows 10 to 13 from it.
-void DrawListLegends(Console& console, int column);
+void DrawListLegends(Console& console, int column, Units units);
 
 // Seconds in 7 places with the hours form from 3600 on ("1:00:00", "  45:07"), also past 9 hours.
 std::string ElapsedTime(long long seconds);

@@ -26,10 +26,14 @@ constexpr int kTypedYearColumn = 71;
 constexpr int kYearDigits = 4;
 constexpr std::string_view kColumnHeadings =
     "   DATE        RACE                 MILES      TIME   PACE      L7 DYS  L30 DYS";
+// In kilometres: one decimal, the figure and its heading ending where the miles' do.
+constexpr std::string_view kKilometreColumnHeadings =
+    "   DATE        RACE                    KM      TIME   PACE      L7 DYS  L30 DYS";
 
 // The report as it is written: lines counted on the current page.
 class Report {
  public:
+  explicit Report(Units units) : units_(units) {}
   void Line(std::string_view text) {
     text_ += text;
     text_ += kLineEnd;
@@ -39,7 +43,7 @@ class Report {
     Line("RUNNING LOG" + std::string(59, ' ') + "PAGE" + PlainNumber(page_));
     Line("");
     Line("");
-    Line(kColumnHeadings);
+    Line(units_ == Units::Miles ? kColumnHeadings : kKilometreColumnHeadings);
     Line("");
   }
   void EndPage() {
@@ -53,6 +57,7 @@ class Report {
   const std::string& Text() const { return text_; }
 
  private:
+  Units units_;
   std::string text_;
   int lines_ = 0;
   int page_ = 1;
@@ -76,14 +81,15 @@ std::string PrintableDescription(std::string_view race) {
   return description;
 }
 
-std::string RunLine(const Log& log, int i, std::string_view race) {
+std::string RunLine(const Log& log, int i, std::string_view race, Units units) {
   const int distance = log.runs.distance[i];
   const int time = log.runs.time[i];
   const std::string description = PrintableDescription(race);
   const SpanTotal span = SpanTotals(log, i);
-  return ReportDate(log.runs.date[i]) + description + FormatMiles("  ###.##", distance) + "   " +
-         ElapsedTime(time) + "  " + PaceForm(time, distance) + FormatMiles("      ###.#", span.seven) +
-         FormatMiles("    ###.#", span.thirty);
+  const std::string_view distance_mask = units == Units::Miles ? "  ###.##" : "   ###.#";
+  return ReportDate(log.runs.date[i]) + description + FormatDistance(distance_mask, distance, units) + "   " +
+         ElapsedTime(time) + "  " + PaceForm(time, distance, units) +
+         FormatDistance("      ###.#", span.seven, units) + FormatDistance("    ###.#", span.thirty, units);
 }
 
 struct Totals {  // hundredths of a mile
@@ -94,7 +100,7 @@ struct Totals {  // hundredths of a mile
 
 // After a printed run that ends its month (or the log): the month's total and, when the
 // year ends too, the year's.
-void MonthBlock(Report& report, const Log& log, int i, Totals& totals) {
+void MonthBlock(Report& report, const Log& log, int i, Totals& totals, Units units) {
   const std::int32_t code = log.runs.date[i];
   const bool last_run = i == log.LastRun;
   const std::int32_t next = last_run ? 0 : log.runs.date[i + 1];
@@ -102,20 +108,22 @@ void MonthBlock(Report& report, const Log& log, int i, Totals& totals) {
   const bool month_ends = year_ends || MonthOf(next) != MonthOf(code);
   if (!month_ends || !(totals.month > 0)) return;
   const std::string year = PlainNumber(YearOf(code));
+  const std::string unit_name = " " + std::string(UnitsName(units));
   report.Line("");
   report.Line("** TOTAL MILEAGE FOR " + std::string(MonthName(MonthOf(code))) + year + "--    " +
-              FormatMiles("###.#", totals.month) + " MILES");
+              FormatDistance("###.#", totals.month, units) + unit_name);
   totals.month = 0;
   if (year_ends) {
-    report.Line("** TOTAL MILEAGE FOR" + year + "------  " + FormatMiles("#,###.#", totals.year) + " MILES");
+    report.Line("** TOTAL MILEAGE FOR" + year + "------  " + FormatDistance("#,###.#", totals.year, units) +
+                unit_name);
     totals.year = 0;
   }
   report.Line("");
 }
 
 // The whole report for one year (0 for all years).
-Report BuildReport(const Log& log, int year) {
-  Report report;
+Report BuildReport(const Log& log, int year, Units units) {
+  Report report(units);
   Totals totals;
   int race = 0;
   for (int i = 0; i <= log.LastRun; ++i) {
@@ -129,14 +137,14 @@ Report BuildReport(const Log& log, int year) {
       description = log.races.description[static_cast<std::size_t>(race++)];
     }
     if (year != 0 && run_year != year) continue;
-    report.Line(RunLine(log, i, description));
+    report.Line(RunLine(log, i, description, units));
     totals.month += miles;
     totals.year += miles;
-    MonthBlock(report, log, i, totals);
+    MonthBlock(report, log, i, totals, units);
     if (report.Lines() >= kPageLines) report.EndPage();
   }
-  report.Line("** TOTAL MILEAGE ---------------" + FormatMiles("###,###.#", totals.grand) + " MILES" +
-              std::string(1, kFormFeed));
+  report.Line("** TOTAL MILEAGE ---------------" + FormatDistance("###,###.#", totals.grand, units) + " " +
+              std::string(UnitsName(units)) + std::string(1, kFormFeed));
   return report;
 }
 
@@ -227,7 +235,7 @@ void StatsPrintout(Program& program) {
     BlankStatusLine(console, kPromptRow);
   }
   const std::string outcome =
-      destination.empty() ? "" : WriteReport(program, destination, BuildReport(log, year));
+      destination.empty() ? "" : WriteReport(program, destination, BuildReport(log, year, program.units));
   RestoreStatusBox(console);
   if (!outcome.empty()) PostNotice(program, outcome);
 }

@@ -2,7 +2,8 @@
 // on rows 5 to 39, for the distances run at least `CountClass` times. The window is a pair
 // of indices into the whole summary; only qualifying entries are shown and counted. G groups
 // the distances to the nearest tenth of a mile instead, for the runs of a GPS watch, which
-// seldom share a hundredth.
+// seldom share a hundredth. In kilometres a distance is the tenth of a kilometre it shows
+// as, and G groups to the nearest whole kilometre.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -37,12 +38,14 @@ constexpr int kGroupingWidth = 24;
 
 enum class Grouping { Exact, Tenths };
 
-constexpr std::array<Label, 6> kHeadings = {{
-    {3, 3, "MILES"}, {3, 10, "#RUNS"}, {3, 17, "TOP TIME"}, {3, 27, "DATE"}, {3, 43, "PACE"}, {3, 51, "AVE"},
+constexpr std::array<Label, 5> kHeadings = {{
+    {3, 10, "#RUNS"}, {3, 17, "TOP TIME"}, {3, 27, "DATE"}, {3, 43, "PACE"}, {3, 51, "AVE"},
 }};
+constexpr int kDistanceHeadingRow = 3;
+constexpr int kDistanceHeadingColumn = 3;
 
 struct DistanceSummary {
-  int distance = 0;  // hundredths of a mile
+  int distance = 0;  // hundredths of a mile, or in kilometres tenths of a kilometre
   int count = 0;
   bool raced = false;
   int best_time = 0;  // seconds
@@ -53,9 +56,10 @@ struct DistanceSummary {
 };
 
 // The distance a run is listed under: its own, or its nearest tenth, halves up (4.95 to 5.04
-// are 5.0).
-int GroupOf(int hundredths, Grouping grouping) {
-  return grouping == Grouping::Exact ? hundredths : (hundredths + 5) / 10 * 10;
+// are 5.0); in kilometres the tenth it shows as, or the nearest whole kilometre.
+int GroupOf(int hundredths, Grouping grouping, Units units) {
+  const int shown = units == Units::Miles ? hundredths : static_cast<int>(KilometreTenthsOf(hundredths));
+  return grouping == Grouping::Exact ? shown : (shown + 5) / 10 * 10;
 }
 
 struct CountClassKey {
@@ -88,6 +92,7 @@ constexpr std::array<Field, 6> kValueFields = {{{2, 6}, {10, 4}, {17, 7}, {27, 1
 struct TrainingScreen {
   std::vector<DistanceSummary> entries;
   Grouping grouping = Grouping::Exact;
+  Units units = Units::Miles;
   std::int64_t total_miles = 0;  // hundredths
   int runs = 0;
   const CountClassKey* count_class = &kCountClasses[0];
@@ -119,14 +124,15 @@ struct TrainingScreen {
 
 // Every distinct distance once, in ascending order; on equal best times the older run,
 // which comes first, keeps its date.
-TrainingScreen Summarise(const Log& log, Grouping grouping) {
+TrainingScreen Summarise(const Log& log, Grouping grouping, Units units) {
   TrainingScreen screen;
   screen.grouping = grouping;
+  screen.units = units;
   std::vector<DistanceSummary>& entries = screen.entries;
   for (int i = 0; i <= log.LastRun; ++i) {
     const int h = log.runs.distance[i];
     const int t = log.runs.time[i];
-    const int group = GroupOf(h, grouping);
+    const int group = GroupOf(h, grouping, units);
     auto at = std::lower_bound(entries.begin(), entries.end(), group,
                                [](const DistanceSummary& e, int distance) { return e.distance < distance; });
     if (at == entries.end() || at->distance != group) {
@@ -146,7 +152,7 @@ TrainingScreen Summarise(const Log& log, Grouping grouping) {
   for (int r = 0; r <= log.LastRace; ++r) {
     const int run = RaceRun(log, r);
     if (run < 0) continue;
-    const int group = GroupOf(log.runs.distance[run], grouping);
+    const int group = GroupOf(log.runs.distance[run], grouping, units);
     auto at = std::lower_bound(entries.begin(), entries.end(), group,
                                [](const DistanceSummary& e, int distance) { return e.distance < distance; });
     if (at != entries.end() && at->distance == group) at->raced = true;
@@ -164,18 +170,19 @@ std::string BestDate(std::int32_t code) {
   return text;
 }
 
-void DrawEntry(Console& console, int row, const DistanceSummary& entry, Grouping grouping) {
+void DrawEntry(Console& console, int row, const DistanceSummary& entry, Grouping grouping, Units units) {
   console.WriteAt(row, 2, kBrightColour, entry.raced ? "*" : " ");
-  const int band_colour = DistanceColour(entry.distance);
-  const std::string miles =
-      grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
+  const bool in_miles = units == Units::Miles;
+  const int band_colour = in_miles ? DistanceColour(entry.distance) : BandColour(KilometreBand(entry.distance));
+  std::string miles = TenthsText(entry.distance);
+  if (in_miles) miles = grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
   console.WriteField(row, 3, band_colour, miles, 5);
   console.WriteField(row, 10, band_colour, FormatMask("####", entry.count), 4);
   console.WriteField(row, 17, band_colour, ElapsedTime(entry.best_time), 7);
   console.WriteField(row, 27, YearColour(YearOf(entry.best_date)), BestDate(entry.best_date), kDateWidth);
-  console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.best_distance), 5);
+  console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.best_distance, units), 5);
   // The average pace is the time sum over all the miles of the distance, as one run.
-  console.WriteField(row, 49, band_colour, PaceForm(entry.time_sum, entry.hundredths_sum), 5);
+  console.WriteField(row, 49, band_colour, PaceForm(entry.time_sum, entry.hundredths_sum, units), 5);
 }
 
 void BlankRow(Console& console, int row) {
@@ -198,33 +205,37 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   if (screen.last >= 0) {
     for (int j = screen.first; j <= screen.last && row <= kLastListRow; ++j) {
       if (!screen.Qualifies(j)) continue;
-      DrawEntry(console, row++, screen.entries[static_cast<std::size_t>(j)], screen.grouping);
+      DrawEntry(console, row++, screen.entries[static_cast<std::size_t>(j)], screen.grouping, screen.units);
     }
   }
   for (; row <= kLastListRow; ++row) BlankRow(console, row);
   const bool reaches_end = screen.last >= 0 && screen.QualifyingFrom(screen.last) == 1;
   const int colour = reaches_end ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("#,###", screen.runs) + " RUNS");
-  console.WriteAt(kTotalsRow, 22, colour, FormatMiles("##,###", screen.total_miles) + " MILES");
+  const std::string unit_name(UnitsName(screen.units));
+  console.WriteAt(kTotalsRow, 22, colour, FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
   console.WriteAt(kTotalsRow, 42, colour,
-                  FormatMilesPer("##.#", screen.total_miles, screen.runs) + " MILES/RUN");
+                  FormatDistancePer("##.#", screen.total_miles, screen.runs, screen.units) + " " + unit_name + "/RUN");
   DrawLegendLine(console, *screen.count_class, true);
 }
 
-void DrawGrouping(Console& console, Grouping grouping) {
-  const std::string_view shown = grouping == Grouping::Exact ? "   BY EXACT MILES" : "   BY TENTHS OF A MILE";
+void DrawGrouping(Console& console, Grouping grouping, Units units) {
+  std::string_view shown = grouping == Grouping::Exact ? "   BY EXACT MILES" : "   BY TENTHS OF A MILE";
+  if (units == Units::Kilometres) shown = grouping == Grouping::Exact ? "   BY EXACT KM" : "   BY WHOLE KM";
   console.WriteField(kGroupingRow, kLegendColumn, kBrightColour, shown, kGroupingWidth);
 }
 
-void DrawFixedParts(Console& console) {
+void DrawFixedParts(Console& console, Units units) {
   console.WriteAt(1, 19, kBrightColour, "TRAINING STATISTICS");
   console.SetColour(kNormalColour);
   DrawTableFrame(console, 1, 2, 40, {4}, {7, 5, 9, 14, 7, 6});
   DrawLabels(console, kNormalColour, kHeadings);
-  DrawListLegends(console, kLegendColumn);
+  console.WriteAt(kDistanceHeadingRow, kDistanceHeadingColumn, kNormalColour, UnitsHeading(units));
+  DrawListLegends(console, kLegendColumn, units);
   for (const CountClassKey& key : kCountClasses) DrawLegendLine(console, key, false);
-  console.WriteAt(kGroupingKeyRow, kLegendColumn, kNormalColour, "G  EXACT OR TENTHS");
-  DrawGrouping(console, Grouping::Exact);
+  console.WriteAt(kGroupingKeyRow, kLegendColumn, kNormalColour,
+                  units == Units::Miles ? "G  EXACT OR TENTHS" : "G  EXACT OR WHOLE KM");
+  DrawGrouping(console, Grouping::Exact, units);
 }
 
 void ChangeClass(Console& console, TrainingScreen& screen, const CountClassKey& key) {
@@ -267,11 +278,11 @@ constexpr std::array<KeyBinding<TrainingScreen>, 4> kPagingKeys = {{
 // The other grouping, under the same count class, with the window on the end of the list.
 void SwitchGrouping(Console& console, const Log& log, TrainingScreen& screen) {
   const Grouping other = screen.grouping == Grouping::Exact ? Grouping::Tenths : Grouping::Exact;
-  TrainingScreen regrouped = Summarise(log, other);
+  TrainingScreen regrouped = Summarise(log, other, screen.units);
   regrouped.count_class = screen.count_class;
   screen = std::move(regrouped);
   ChangeClass(console, screen, *screen.count_class);
-  DrawGrouping(console, other);
+  DrawGrouping(console, other, screen.units);
 }
 
 // The paging keys, then the digits of the count classes and G; any other key leaves.
@@ -297,8 +308,8 @@ KeyResult HandleKey(Console& console, const Log& log, TrainingScreen& screen, Ke
 void TrainingStatistics(Program& program) {
   Console& console = program.console();
   console.ClearScreen();
-  TrainingScreen screen = Summarise(program.log, Grouping::Exact);
-  DrawFixedParts(console);
+  TrainingScreen screen = Summarise(program.log, Grouping::Exact, program.units);
+  DrawFixedParts(console, program.units);
   DrawPage(console, screen);
   for (;;) {
     const KeyResult result = HandleKey(console, program.log, screen, UpperCase(program.keyboard().WaitKey()));

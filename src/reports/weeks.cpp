@@ -120,32 +120,32 @@ std::string Bar(long long hundredths, long long page_most) {
   return bar;
 }
 
-void DrawWeek(Console& console, int row, const WeekLine& week, long long page_most) {
+void DrawWeek(Console& console, int row, const WeekLine& week, long long page_most, Units units) {
   console.WriteAt(row, kMarkColumn, kBrightColour, week.raced ? "*" : " ");
   const int month = MonthOf(WeekDateCode(week.first_day));
   console.WriteField(row, kDateColumn, MonthColour(month), WeekDate(week.first_day), kDateWidth);
-  const int colour = week.runs > 0 ? DistanceColour(week.longest) : kNormalColour;
+  const int colour = week.runs > 0 ? DistanceColour(week.longest, units) : kNormalColour;
   console.WriteField(row, kRunsColumn, kNormalColour, FormatMask("####", week.runs), kRunsWidth);
-  console.WriteField(row, kMilesColumn, colour, RightAligned(HundredthsText(week.hundredths), kMilesWidth),
+  console.WriteField(row, kMilesColumn, colour, RightAligned(HundredthsText(week.hundredths, units), kMilesWidth),
                      kMilesWidth);
   console.WriteField(row, kTimeColumn, colour, RightAligned(HoursTime(week.seconds), kTimeWidth), kTimeWidth);
   // A week without runs has no pace and no longest run.
   const bool ran = week.runs > 0;
   const std::string pace =
-      ran ? PaceForm(static_cast<int>(week.seconds), static_cast<int>(week.hundredths)) : "";
+      ran ? PaceForm(static_cast<int>(week.seconds), static_cast<int>(week.hundredths), units) : "";
   console.WriteField(row, kPaceColumn, colour, pace, kPaceWidth);
-  console.WriteField(row, kLongestColumn, colour, ran ? DistanceText(week.longest) : "", kLongestWidth);
+  console.WriteField(row, kLongestColumn, colour, ran ? DistanceText(week.longest, units) : "", kLongestWidth);
   const std::string bar = page_most > 0 ? Bar(week.hundredths, page_most) : "";
   console.WriteField(row, kBarColumn, colour, bar, kBarWidth);
 }
 
-void DrawPage(Console& console, const WeeksScreen& screen) {
+void DrawPage(Console& console, const WeeksScreen& screen, Units units) {
   long long page_most = 0;
   for (int w = screen.top; w <= screen.bottom; ++w) {
     page_most = std::max(page_most, screen.weeks[static_cast<std::size_t>(w)].hundredths);
   }
   for (int w = screen.top; w <= screen.bottom; ++w) {
-    DrawWeek(console, kFirstListRow + w - screen.top, screen.weeks[static_cast<std::size_t>(w)], page_most);
+    DrawWeek(console, kFirstListRow + w - screen.top, screen.weeks[static_cast<std::size_t>(w)], page_most, units);
   }
 }
 
@@ -158,48 +158,49 @@ long long MilesBetween(const Log& log, std::int32_t from, std::int32_t to) {
   return hundredths;
 }
 
-std::string MilesPerWeek(long long hundredths, long long weeks) {
-  return HundredthsText(RoundedQuotient(hundredths, weeks)) + " MILES A WEEK";
+std::string MilesPerWeek(long long hundredths, long long weeks, Units units) {
+  return DistancePerText(hundredths, weeks, units) + " " + std::string(UnitsName(units)) + " A WEEK";
 }
 
 // This calendar year by today's date, over its weeks so far (the one of 1 January and the
 // current one among them), and the current week with the three before it.
-void DrawAverages(Console& console, const Log& log, CalendarDate today, WeekStart start) {
+void DrawAverages(Console& console, const Log& log, CalendarDate today, WeekStart start, Units units) {
   const std::int32_t today_day = DayNumber(MakeDateCode(today.year, today.month, today.day));
   const std::int32_t new_year = DayNumber(MakeDateCode(today.year, 1, 1));
   const std::int32_t this_week = FirstDayOfWeek(today_day, start);
   const long long year_weeks = (this_week - FirstDayOfWeek(new_year, start)) / kDaysPerWeek + 1;
   console.WriteAt(kYearAverageRow, kSummaryColumn, kNormalColour,
                   FormatMask("####", today.year) + " SO FAR  " +
-                      MilesPerWeek(MilesBetween(log, new_year, today_day), year_weeks) + " (" +
+                      MilesPerWeek(MilesBetween(log, new_year, today_day), year_weeks, units) + " (" +
                       std::to_string(year_weeks) + " WEEKS)");
   const std::int32_t recent_start = this_week - (kRecentWeeks - 1) * kDaysPerWeek;
   console.WriteAt(kRecentAverageRow, kSummaryColumn, kNormalColour,
-                  "LAST 4 WEEKS  " + MilesPerWeek(MilesBetween(log, recent_start, today_day), kRecentWeeks));
+                  "LAST 4 WEEKS  " + MilesPerWeek(MilesBetween(log, recent_start, today_day), kRecentWeeks, units));
 }
 
 // The earliest of the weeks with the most miles.
-void DrawBestWeek(Console& console, const WeeksScreen& screen) {
+void DrawBestWeek(Console& console, const WeeksScreen& screen, Units units) {
   const auto best =
       std::max_element(screen.weeks.begin(), screen.weeks.end(),
                        [](const WeekLine& a, const WeekLine& b) { return a.hundredths < b.hundredths; });
   console.WriteAt(kBestWeekRow, kSummaryColumn, kNormalColour,
-                  "BEST WEEK  " + HundredthsText(best->hundredths) + " MILES, WEEK OF " +
+                  "BEST WEEK  " + HundredthsText(best->hundredths, units) + " " + std::string(UnitsName(units)) +
+                      ", WEEK OF " +
                       LongDate(WeekDateCode(best->first_day)));
 }
 
-void DrawFixedParts(Console& console, WeekStart start) {
+void DrawFixedParts(Console& console, WeekStart start, Units units) {
   console.WriteAt(1, 33, kBrightColour, "WEEKLY MILEAGE");
   console.SetColour(kNormalColour);
   DrawTableFrame(console, 1, 2, 40, {4},
                  {13, kRunsWidth, kMilesWidth, kTimeWidth, kPaceWidth, kLongestWidth, kBarWidth});
   console.WriteAt(3, kDateColumn, kNormalColour, start == WeekStart::Sunday ? "SUNDAY" : "MONDAY");
   console.WriteAt(3, kRunsColumn, kNormalColour, "RUNS");
-  console.WriteAt(3, kMilesColumn + 1, kNormalColour, "MILES");
+  console.WriteAt(3, kMilesColumn + 1, kNormalColour, UnitsHeading(units));
   console.WriteAt(3, kTimeColumn + 2, kNormalColour, "TIME");
   console.WriteAt(3, kPaceColumn, kNormalColour, "PACE");
   console.WriteAt(3, kLongestColumn, kNormalColour, "LONG");
-  console.WriteAt(3, kBarColumn + 1, kNormalColour, "MILES OF THE WEEK");
+  console.WriteAt(3, kBarColumn + 1, kNormalColour, std::string(UnitsName(units)) + " OF THE WEEK");
   console.WriteAt(kYearAverageRow, kKeyLegendColumn, kNormalColour, "PgUp  LAST 30 WEEKS");
   console.WriteAt(kRecentAverageRow, kKeyLegendColumn, kNormalColour, "PgDn  NEXT 30 WEEKS");
   console.WriteAt(kBestWeekRow, kKeyLegendColumn, kNormalColour,
@@ -233,11 +234,11 @@ void Weeks(Program& program) {
   Console& console = program.console();
   console.ClearScreen();
   WeeksScreen screen = ListWeeks(program.log, program.week_start);
-  DrawFixedParts(console, program.week_start);
-  DrawAverages(console, program.log, program.io.SystemDate(), program.week_start);
-  DrawBestWeek(console, screen);
+  DrawFixedParts(console, program.week_start, program.units);
+  DrawAverages(console, program.log, program.io.SystemDate(), program.week_start, program.units);
+  DrawBestWeek(console, screen, program.units);
   do {
-    DrawPage(console, screen);
+    DrawPage(console, screen, program.units);
   } while (ActOnKey(kPagingKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
            KeyResult::Redraw);
   ReturnToMainScreen(program);

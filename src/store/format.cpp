@@ -134,24 +134,51 @@ std::string FormatMask(std::string_view mask, long long value) {
   return Render(mask, value < 0, integer, std::string(static_cast<std::size_t>(DecimalsOf(mask)), '0'));
 }
 
-std::string FormatMiles(std::string_view mask, long long hundredths) {
-  const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
-                                                      : static_cast<unsigned long long>(hundredths);
+namespace {
+
+constexpr int kMileDecimals = 2;
+
+// `value` x 10^-`decimals` through a mask, rounded once from the exact decimal value.
+std::string FormatScaled(std::string_view mask, long long value, int decimals) {
+  const unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   const std::string digits = std::to_string(magnitude);
   std::string integer;
   std::string fraction;
-  RoundDecimal(digits, static_cast<int>(digits.size()) - 2, DecimalsOf(mask), integer, fraction);
-  return Render(mask, hundredths < 0, integer, fraction);
+  RoundDecimal(digits, static_cast<int>(digits.size()) - decimals, DecimalsOf(mask), integer, fraction);
+  return Render(mask, value < 0, integer, fraction);
+}
+
+// `value` x 10^-`decimals` over `count`, from the exact quotient rounded once to the mask's
+// places (at most `decimals`); 0 for no count.
+std::string FormatScaledPer(std::string_view mask, long long value, long long count, int decimals) {
+  if (count <= 0) return FormatScaled(mask, 0, decimals);
+  long long step = 1;  // units of `value` in one unit of the mask's last place
+  for (int d = DecimalsOf(mask); d < decimals; ++d) step *= 10;
+  const long long divisor = count * step;
+  const long long magnitude = value < 0 ? -value : value;
+  const long long units = (2 * magnitude + divisor) / (2 * divisor);  // halves away from zero
+  return FormatScaled(mask, (value < 0 ? -units : units) * step, decimals);
+}
+
+}  // namespace
+
+std::string FormatMiles(std::string_view mask, long long hundredths) {
+  return FormatScaled(mask, hundredths, kMileDecimals);
 }
 
 std::string FormatMilesPer(std::string_view mask, long long hundredths, long long count) {
-  if (count <= 0) return FormatMiles(mask, 0);
-  long long step = 1;  // hundredths in one unit of the mask's last place
-  for (int d = DecimalsOf(mask); d < 2; ++d) step *= 10;
-  const long long divisor = count * step;
-  const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
-  const long long units = (2 * magnitude + divisor) / (2 * divisor);  // halves away from zero
-  return FormatMiles(mask, (hundredths < 0 ? -units : units) * step);
+  return FormatScaledPer(mask, hundredths, count, kMileDecimals);
+}
+
+std::string FormatDistance(std::string_view mask, long long hundredths, Units units) {
+  if (units == Units::Miles) return FormatMiles(mask, hundredths);
+  return FormatScaled(mask, hundredths * kKilometreE8PerHundredth, kKilometreDecimals);
+}
+
+std::string FormatDistancePer(std::string_view mask, long long hundredths, long long count, Units units) {
+  if (units == Units::Miles) return FormatMilesPer(mask, hundredths, count);
+  return FormatScaledPer(mask, hundredths * kKilometreE8PerHundredth, count, kKilometreDecimals);
 }
 
 std::string PlainNumber(long long value) {
@@ -240,6 +267,61 @@ std::string HoursTime(long long seconds) {
   return std::to_string(seconds / 3600) + ":" + TwoDigits(static_cast<int>((seconds % 3600) / 60)) + ":" +
          TwoDigits(static_cast<int>(seconds % 60));
 }
+
+std::string DistanceText(int hundredths, Units units) {
+  return units == Units::Miles ? DistanceText(hundredths) : FormatDistance("###.#", hundredths, units);
+}
+
+std::string ShortDistanceText(int hundredths, Units units) {
+  constexpr int kTenMiles = 1000;
+  if (units == Units::Miles) return FormatMask(hundredths < kTenMiles ? "#.##" : "##.##", MilesOf(hundredths));
+  const std::string text = DistanceText(hundredths, units);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+std::string SpanTotalText(long long hundredths, Units units) { return FormatDistance("###.#", hundredths, units); }
+
+std::string MileageText(long long hundredths, Units units) { return FormatDistance("#,###", hundredths, units); }
+
+namespace {
+std::string TenthsDecimalText(long long tenths) {
+  const long long magnitude = tenths < 0 ? -tenths : tenths;
+  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+}
+}  // namespace
+
+std::string HundredthsText(long long hundredths, Units units) {
+  if (units == Units::Miles) return HundredthsText(hundredths);
+  return TenthsDecimalText(KilometreTenthsOf(hundredths));
+}
+
+std::string DistancePerText(long long hundredths, long long count, Units units) {
+  if (units == Units::Miles) return HundredthsText(RoundedQuotient(hundredths, count));
+  constexpr long long kTenthScale = 10000000;  // kilometres x 10^8 in one tenth of a kilometre
+  return TenthsDecimalText(RoundedQuotient(hundredths * kKilometreE8PerHundredth, count * kTenthScale));
+}
+
+int PaceSeconds(long long seconds, long long hundredths, Units units) {
+  if (units == Units::Miles) return PaceSeconds(seconds, hundredths);
+  // Seconds over hundredths x 0.01609344 km, in whole numbers: exact, halves up.
+  constexpr long long kKilometreScale = 100000000;
+  const long long divisor = hundredths * kKilometreE8PerHundredth;
+  return static_cast<int>(RoundedQuotient(seconds * kKilometreScale, divisor));
+}
+
+std::string PaceText(int seconds_per_unit) {
+  return FormatMask("##", seconds_per_unit / 60) + ":" + TwoDigits(seconds_per_unit % 60);
+}
+
+std::string PaceForm(long long seconds, long long hundredths, Units units) {
+  if (units == Units::Miles) return PaceForm(seconds, hundredths);
+  if (hundredths == 0) return "--:--";
+  return PaceText(PaceSeconds(seconds, hundredths, units));
+}
+
+std::string_view UnitsName(Units units) { return units == Units::Miles ? "MILES" : "KM"; }
+std::string_view UnitName(Units units) { return units == Units::Miles ? "MILE" : "KM"; }
+std::string_view UnitsHeading(Units units) { return units == Units::Miles ? "MILES" : " KM  "; }
 
 long long RoundedQuotient(long long numerator, long long denominator) {
   if (denominator == 0) return 0;

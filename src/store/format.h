@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/units.h"
+
 namespace pacery {
 
 // Rounds halves away from zero on the value's shortest decimal form.
@@ -66,5 +68,37 @@ std::string HoursTime(long long seconds);
 // `numerator` / `denominator` (neither negative) to the nearest integer, halves up; 0 for
 // no denominator.
 long long RoundedQuotient(long long numerator, long long denominator);
+
+// The same quantities in the runner's unit. In miles each is the form above; in kilometres
+// every figure is converted exactly from its hundredths of a mile and rounded once where it
+// is shown, to the places the mask gives, and a pace is seconds per kilometre.
+// A distance or a sum through a mask, as FormatMiles does in miles.
+std::string FormatDistance(std::string_view mask, long long hundredths, Units units);
+// The distance per run (or race) over `count` of them, as FormatMilesPer does in miles.
+std::string FormatDistancePer(std::string_view mask, long long hundredths, long long count, Units units);
+// A run's distance in five places: "##.##" miles, "###.#" kilometres ("  5.0", "160.9").
+std::string DistanceText(int hundredths, Units units);
+// The same without leading blanks, as the prompts show it: "6.21", "10.00" miles, "10.0" km.
+std::string ShortDistanceText(int hundredths, Units units);
+// A span total: "###.#" in either unit.
+std::string SpanTotalText(long long hundredths, Units units);
+// TotalMiles or YearMiles: "#,###" in either unit.
+std::string MileageText(long long hundredths, Units units);
+// An exact sum as wide as it needs: "1234.56" miles, "1986.8" kilometres.
+std::string HundredthsText(long long hundredths, Units units);
+// The distance per one of `count` (a week, say) as HundredthsText shows it, from the exact
+// quotient rounded once; 0 for no count.
+std::string DistancePerText(long long hundredths, long long count, Units units);
+// The pace per unit in 5 places, and in whole seconds per unit, halves up.
+std::string PaceForm(long long seconds, long long hundredths, Units units);
+int PaceSeconds(long long seconds, long long hundredths, Units units);
+// p seconds per unit as a pace, " 7:05".
+std::string PaceText(int seconds_per_unit);
+// What the headings and the texts call the unit: "MILES" or "KM" for distances and sums,
+// "MILE" or "KM" after "A" and "PER".
+std::string_view UnitsName(Units units);
+std::string_view UnitName(Units units);
+// A heading in the place of "MILES", centred on its five columns: "MILES" or " KM  ".
+std::string_view UnitsHeading(Units units);
 
 }  // namespace pacery

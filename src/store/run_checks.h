@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "store/units.h"
+
 namespace pacery {
 
 inline constexpr int kMaxDistance = 9999;  // hundredths of a mile: two whole-mile digits
@@ -17,6 +19,11 @@ inline constexpr std::string_view kTooLongFault = "longer than 8:59:59";
 // Why the log would not take the distance, or the time over the distance; empty when it would.
 std::string_view DistanceFault(long long hundredths);
 std::string_view TimeFault(long long seconds, long long hundredths);
+
+// The same reasons in the runner's unit: in kilometres "longer than 160.9 km" and "2:29 a
+// km or faster", the same limits reckoned per kilometre.
+std::string_view DistanceFault(long long hundredths, Units units);
+std::string_view TimeFault(long long seconds, long long hundredths, Units units);
 
 inline bool DistanceFits(long long hundredths) { return DistanceFault(hundredths).empty(); }
 inline bool TimeFits(long long seconds, long long hundredths) { return TimeFault(seconds, hundredths).empty(); }

@@ -19,4 +19,23 @@ int NearestEven(float value);
 // then to the nearest (so 10 km gives 621 and 21.1 km gives 1311).
 int KilometresToHundredths(int kilometre_hundredths);
 
+// The unit the screens, the chart and the print-out show and take distances in. The log
+// keeps hundredths of a mile whichever it is, so a log is the same bytes in both.
+enum class Units { Miles, Kilometres };
+
+// A mile is exactly 1.609344 km: hundredths of a mile times this are kilometres times 10^8,
+// so every conversion can be worked out in whole numbers and rounded once.
+inline constexpr long long kKilometreE8PerHundredth = 1609344;
+inline constexpr int kKilometreDecimals = 8;
+
+// Tenths of a kilometre as hundredths of a mile, rounded half up (10.0 km: 621, 42.2: 2622).
+int KilometreTenthsToHundredths(int tenths);
+// Hundredths of a mile in kilometres to `decimals` places (0 to 8), as a whole number of
+// those places, rounded half up and negative values mirrored: 621 is 10 km to 0 places and
+// 999 to 2 (9.99 km).
+long long KilometresOf(long long hundredths, int decimals);
+// The tenths of a kilometre a distance shows as (621: 100). A hundredth of a mile is 16 m,
+// so tenths of a kilometre typed come back as typed.
+inline long long KilometreTenthsOf(long long hundredths) { return KilometresOf(hundredths, 1); }
+
 }  // namespace pacery
