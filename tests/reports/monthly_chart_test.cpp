@@ -445,5 +445,46 @@ TEST(ChartExportTest, AnEmptyLogHasNothingToChart) {
   EXPECT_FALSE(dir.Exists("chart.png"));
 }
 
+// In kilometres the totals are hundredths of a kilometre, converted once per month, and the
+// scale is chosen for them as for miles: 62.14 miles are 100.00 km and keep the 5 km grid,
+// 62.15 miles are 100.02 km and take lines every 10 km.
+TEST(MonthlyChartTest, InKilometresTheScaleIsChosenForKilometres) {
+  struct Case {
+    int hundredths;
+    int magenta_lines;
+    int white_lines;
+    const char* top_label;
+  } cases[] = {
+      {4500, 14, 1, ".7575."},   // 72.42 km: TOP 75 km, lines every 5, and the bar's top
+      {6214, 18, 1, "100100"},   // 100.00 km: TOP 100 km, lines every 5
+      {6215, 8, 2, "110110"},    // 100.02 km: TOP 110 km, lines every 10
+  };
+  for (const Case& k : cases) {
+    Session s;
+    s.program.units = Units::Kilometres;
+    WriteLogFiles(*s.dir, {{1996, 5, 1, k.hundredths / 2, 20000, ""},
+                           {1996, 5, 2, k.hundredths - k.hundredths / 2, 20000, ""}});
+    s.dir->Write("GRAPHICS.RUN", CodedGlyphs());
+    s.Run("M");
+    const Graphics& g = s.Surface();
+    EXPECT_EQ(CountInColumn(g, 300, 10, 318, 5), k.magenta_lines) << k.hundredths;
+    EXPECT_EQ(CountInColumn(g, 300, 10, 318, 15), k.white_lines) << k.hundredths;
+    EXPECT_EQ(Label(g, 5, {0, 8, 16, 616, 624, 632}), k.top_label) << k.hundredths;
+  }
+}
+
+TEST(MonthlyChartTest, InKilometresTheTitleAndTheYearsTotalSayKilometres) {
+  // 45 miles in March 1994 are 72.42 km.
+  Session s;
+  s.program.units = Units::Kilometres;
+  WriteLogFiles(*s.dir, {{1994, 3, 2, 1500, 6000, ""}, {1994, 3, 9, 1500, 6000, ""}, {1994, 3, 20, 1500, 6000, ""}});
+  s.Run("M");
+  const Graphics& g = s.Surface();
+  EXPECT_EQ(TextRow(g, 0), "272:K 280:M 288:/ 296:M 304:O 312:N 320:T 328:H");
+  EXPECT_EQ(TextRow(g, kMilesRow), "314:7 322:2");
+  EXPECT_EQ(TextRow(g, 5), "8:7 16:5 616:7 624:5");
+  EXPECT_EQ(TextRow(g, 315), "16:0");
+}
+
 }  // namespace
 }  // namespace pacery
