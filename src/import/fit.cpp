@@ -45,7 +45,9 @@ constexpr std::array<std::string_view, 18> kSportNames = {
 constexpr std::array<std::uint8_t, 17> kBaseTypes = {0x00, 0x01, 0x02, 0x83, 0x84, 0x85, 0x86, 0x07, 0x88,
                                                      0x89, 0x0A, 0x8B, 0x8C, 0x0D, 0x8E, 0x8F, 0x90};
 
-bool IsBaseType(std::uint8_t type) { return std::find(kBaseTypes.begin(), kBaseTypes.end(), type) != kBaseTypes.end(); }
+bool IsBaseType(std::uint8_t type) {
+  return std::find(kBaseTypes.begin(), kBaseTypes.end(), type) != kBaseTypes.end();
+}
 
 std::string SportName(std::uint8_t sport) {
   if (sport < kSportNames.size()) return std::string(kSportNames[sport]);
@@ -209,7 +211,8 @@ class FitReader {
     for (std::size_t i = 0; i < fixed[4]; ++i) {
       const std::uint8_t base_type = fields[3 * i + 2];
       if (!IsBaseType(base_type)) {
-        return "field " + std::to_string(fields[3 * i]) + " of undefined base type " + std::to_string(base_type);
+        return "field " + std::to_string(fields[3 * i]) + " of undefined base type " +
+               std::to_string(base_type);
       }
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
       layout.size += fields[3 * i + 1];

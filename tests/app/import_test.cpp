@@ -86,10 +86,10 @@ TEST(Import, AnExportedLogComesBackByteForByte) {
 TEST(Import, DuplicatesAreJudgedAgainstTheLogAndOtherFilesNeverTheSameFile) {
   TempDir dir;
   testing::WriteLogFiles(dir, {{2026, 5, 1, 1000, 4800, ""}, {2026, 5, 3, 1010, 4800, ""}});
-  dir.Write("a.csv", Csv("2026-05-01,10.09,,1:20:48,,\n"    // 1 % longer and 1 % slower: the log's run
-                         "2026-05-01,10.11,,1:20:00,,\n"    // beyond 1 %: another run
+  dir.Write("a.csv", Csv("2026-05-01,10.09,,1:20:48,,\n"  // 1 % longer and 1 % slower: the log's run
+                         "2026-05-01,10.11,,1:20:00,,\n"  // beyond 1 %: another run
                          "2026-05-02,5.00,,0:40:00,,\n"
-                         "2026-05-02,5.00,,0:40:00,,\n"     // the same again, in the same file
+                         "2026-05-02,5.00,,0:40:00,,\n"      // the same again, in the same file
                          "2026-05-03,10.00,,1:20:00,,\n"));  // shorter than the log's by exactly 1 %
   dir.Write("b.csv", Csv("2026-05-02,5.02,,0:40:02,,\n"));  // within 0.02 miles and 2 s of a.csv's
   const ProgramRun run = RunProgram(dir.Path(), {"import", "a.csv", "b.csv"});

@@ -94,13 +94,15 @@ TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
     std::string reason;
   } cases[] = {
       {"", "an empty file"},
-      {"day,miles,time\n2024-01-01,1,1:00\n", "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
+      {"day,miles,time\n2024-01-01,1,1:00\n",
+       "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
       {"date,miles,pace\n", "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
       // Two bytes of a byte-order mark are no mark but the start of the first name.
-      {"\xEF\xBB" "date,miles,km,time\n2024-01-01,1.00,,0:10:00\n",
+      {std::string("\xEF\xBB") + "date,miles,km,time\n2024-01-01,1.00,,0:10:00\n",
        "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
       {"date,miles,time,race\n2024-01-01,1.00,0:10:00,\"OPEN\n", "line 2: a quoted field never ends"},
-      {"date,miles,time\n" + std::string(CsvRecords::kMostRecordBytes + 1, 'x'), "line 2 is longer than 1 MB"},
+      {"date,miles,time\n" + std::string(CsvRecords::kMostRecordBytes + 1, 'x'),
+       "line 2 is longer than 1 MB"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLines("a.csv", c.file), std::vector<std::string>{"unreadable: " + c.reason});

@@ -79,10 +79,10 @@ TEST(FitReader, ASessionWithoutWhatARunNeedsIsSkippedWithTheReason) {
       // A distance eight bytes wide is no distance this reader trusts; the time after it still is.
       .Define(1, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {9, 8, 0x8F}, {8, 4, 0x86}})
       .Data(1, {{kRunStart, 4}, {1, 1}, {1000000, 8}, {1000, 4}});
-  const std::vector<std::string> expected = {"0000-00-00 1 1 skipped=no start time", "2024-03-09 1 0 skipped=no time",
-                                             "2024-03-09 1 1 other skipped=no sport given",
-                                             "2024-03-09 1 1 other skipped=swimming",
-                                             "2024-03-09 0 1 skipped=no distance"};
+  const std::vector<std::string> expected = {
+      "0000-00-00 1 1 skipped=no start time", "2024-03-09 1 0 skipped=no time",
+      "2024-03-09 1 1 other skipped=no sport given", "2024-03-09 1 1 other skipped=swimming",
+      "2024-03-09 0 1 skipped=no distance"};
   EXPECT_EQ(ReadLines("a.fit", fit.File()), expected);
 }
 

@@ -97,14 +97,14 @@ TEST_F(FilesTest, AWriteProtectedFileOnDisk) {
   dir.Write("PACERY.RUN", "abcdef");
   ::chmod((dir.Path() + "/PACERY.RUN").c_str(), 0444);
   std::string why;
-  const auto ran = testing::AsOrdinaryUser(dir, [&] {
+  const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
     RecordFile file;
     ASSERT_TRUE(file.Open(disk, "PACERY.RUN", 6));
     EXPECT_EQ(file.ReadRecord(1), "abcdef");
     EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
     EXPECT_EQ(file.Error(), "cannot open PACERY.RUN: Permission denied");
     file.Close();
-  }, why);
+  });
   if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_EQ(dir.Read("PACERY.RUN"), "abcdef");
 }

@@ -112,11 +112,11 @@ TEST(LogLock, AReadOnlyDirectoryWithoutALockFileIsNoHindrance) {
   TempDir dir;
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
   std::string why;
-  const auto ran = testing::AsOrdinaryUser(dir, [&] {
+  const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
     LogLock lock;
     std::string error;
     EXPECT_TRUE(lock.Acquire(dir.Path(), LockKind::Exclusive, error)) << error;
-  }, why);
+  });
   if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_FALSE(dir.Exists(kLockFile));
   ::chmod(dir.Path().c_str(), 0755);

@@ -136,11 +136,11 @@ TEST(FailingDiskTest, AReallyWriteProtectedRunFileIsRefused) {
   const std::string run_file = s.File("PACERY.RUN");
   ::chmod((s.dir->Path() + "/PACERY.RUN").c_str(), 0444);
   std::string why;
-  const auto ran = testing::AsOrdinaryUser(*s.dir, [&] {
+  const auto ran = testing::AsOrdinaryUser(*s.dir, why, [&] {
     s.Run(kChanges[0].keys);
     EXPECT_EQ(NoticeOnScreen(s), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
     EXPECT_EQ(s.program.log.LastRun, 4);
-  }, why);
+  });
   if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_EQ(s.File("PACERY.RUN"), run_file);
   EXPECT_FALSE(s.dir->Exists("PACERY.JNL"));

@@ -394,7 +394,8 @@ TEST_F(PrinterTest, AHangingSpoolerIsEndedAndTheMainScreenComesBack) {
     const std::vector<TestRun>& runs;
   } cases[] = {
       {"never reads", "echo $$ > '" + PidPath() + "'; exec /bin/sleep 1000", TwoYears()},
-      {"reads, then sleeps", "echo $$ > '" + PidPath() + "'; /bin/cat > /dev/null; /bin/sleep 1000", TwoYears()},
+      {"reads, then sleeps", "echo $$ > '" + PidPath() + "'; /bin/cat > /dev/null; /bin/sleep 1000",
+       TwoYears()},
       {"never reads a large report", "echo $$ > '" + PidPath() + "'; exec /bin/sleep 1000", large},
       {"leaves a child behind", "echo $$ > '" + PidPath() + "'; /bin/sleep 1000 & wait", TwoYears()},
   };

@@ -50,7 +50,7 @@ inline bool GiveToNobody(const std::string& dir, std::string& why) {
 // Runs `part`: in this process when it is not root's, else in a child process as user
 // 65534 with `dir` given to that user. Failures of the part fail the test; Impossible (with
 // `why`) when root cannot become that user, so that the test can skip saying why.
-inline OrdinaryUser AsOrdinaryUser(const TempDir& dir, const std::function<void()>& part, std::string& why) {
+inline OrdinaryUser AsOrdinaryUser(const TempDir& dir, std::string& why, const std::function<void()>& part) {
   if (::geteuid() != 0) {
     part();
     return OrdinaryUser::Ran;
