@@ -164,7 +164,9 @@ void Graphics::FilledBox(int x0, int y0, int x1, int y1, int colour) {
   x1 = std::min(x1, kGraphicsWidth - 1);
   y1 = std::min(y1, kGraphicsHeight - 1);
   PaintBox(x0, y0, x1, y1, colour);
-  if (x0 <= x1 && y0 <= y1) shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, colour & 15, colour & 15});
+  if (x0 <= x1 && y0 <= y1) {
+    shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, colour & 15, colour & 15});
+  }
   EraseTexts(x0, y0, x1, y1, true);
   Changed();
 }

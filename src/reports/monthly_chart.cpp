@@ -193,7 +193,8 @@ void DrawBars(Graphics& graphics, const ChartTables& tables, const Scales& scale
     const int fill_y = kPlotBottom - 2;
     const bool filled =
         bar_width > 2.0f && height > 2.0f && fill_x > left && fill_x < right && fill_y > top;
-    graphics.Bar(left, kPlotBottom, right, top, kOutlineColour, MonthColour(CalendarMonth(tables, t)), filled);
+    const int colour = MonthColour(CalendarMonth(tables, t));
+    graphics.Bar(left, kPlotBottom, right, top, kOutlineColour, colour, filled);
     if (bar_width > 8.0f) {
       const float centre = static_cast<float>(2 * t + 1) / (2.0f * scales.xscale);
       DrawGlyph(graphics, tables.ChartGlyphs, kDigitGlyphs + CalendarMonth(tables, t) - 1,

@@ -190,7 +190,9 @@ void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<S
   constexpr int columns = kGraphicsWidth / kCellWidth;
   const int rows = graphics.TextRows();
   const Graphics surface = WithoutText(graphics);
-  auto behind = [&](int colour) { return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7); };
+  auto behind = [&](int colour) {
+    return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7);
+  };
   for (const SurfaceText& text : graphics.Texts()) {
     const int middle_x = text.x + (text.width - 1) / 2;
     const int middle_y = text.y + (text.height - 1) / 2;
