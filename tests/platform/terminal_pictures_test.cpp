@@ -120,6 +120,9 @@ TEST(SymbolCellsTest, BlanksTakeTheColourThatCoversMost) {
   } cases[] = {
       {{U'\u2588', 4, 1}, 4}, {{U'\u259B', 4, 1}, 4}, {{U'\u2580', 4, 1}, 1},
       {{U'\u2596', 4, 1}, 1}, {{U' ', 4, 1}, 1},
+      // Lower and left eighths: the foreground covers 3, 5, 6 and 2 of them.
+      {{U'\u2583', 4, 1}, 1}, {{U'\u2585', 4, 1}, 4}, {{U'\u258A', 4, 1}, 4},
+      {{U'\u258E', 4, 1}, 1},
   };
   for (const Case& c : cases) {
     const SymbolCell blank = AsBlank(c.cell);
