@@ -14,7 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/terminal/line_cells.h"
 #include "platform/terminal/symbol_cells.h"
-#include "store/colours.h"
+#include "mainscreen/colours.h"
 #include "store/dates.h"
 #include "support/session.h"
 
