@@ -5,6 +5,7 @@
 // in a layout defined before it; a compressed-timestamp header is data of local types 0 to 3.
 // Every session whose sport is running is one run. Anything that does not add up makes the
 // whole file unreadable, so a damaged file gives no runs rather than wrong ones.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,15 @@ constexpr std::array<std::string_view, 18> kSportNames = {
     "generic",  "running",  "cycling",    "transition", "fitness equipment", "swimming",
     "basketball", "soccer", "tennis",     "american football", "training",    "walking",
     "cross-country skiing", "alpine skiing", "snowboarding", "rowing", "mountaineering", "hiking"};
+
+// The base types of fields the format defines, from enum (0x00) to uint64z (0x90); a file
+// with any other may lay out its fields in ways this reader cannot know.
+constexpr std::array<std::uint8_t, 17> kBaseTypes = {0x00, 0x01, 0x02, 0x83, 0x84, 0x85, 0x86, 0x07, 0x88,
+                                                     0x89, 0x0A, 0x8B, 0x8C, 0x0D, 0x8E, 0x8F, 0x90};
+
+bool IsBaseType(std::uint8_t type) {
+  return std::find(kBaseTypes.begin(), kBaseTypes.end(), type) != kBaseTypes.end();
+}
 
 std::string SportName(std::uint8_t sport) {
   if (sport < kSportNames.size()) return std::string(kSportNames[sport]);
@@ -203,6 +213,11 @@ class FitReader {
     const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
     if (const auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
     for (std::size_t i = 0; i < fixed[4]; ++i) {
+      const std::uint8_t base_type = fields[3 * i + 2];
+      if (!IsBaseType(base_type)) {
+        return "field " + std::to_string(fields[3 * i]) + " of undefined base type " +
+               std::to_string(base_type);
+      }
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
       layout.size += fields[3 * i + 1];
     }

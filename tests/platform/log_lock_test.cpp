@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ordinary_user.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -106,13 +107,17 @@ TEST(LogLock, ACrashedHolderNeitherBlocksNorIsNamed) {
   EXPECT_TRUE(Take(dir, changer, LockKind::Exclusive));
 }
 
+// Root writes into read-only directories, so the lock is taken by an ordinary user.
 TEST(LogLock, AReadOnlyDirectoryWithoutALockFileIsNoHindrance) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   TempDir dir;
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  LogLock lock;
-  std::string error;
-  EXPECT_TRUE(lock.Acquire(dir.Path(), LockKind::Exclusive, error)) << error;
+  std::string why;
+  const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
+    LogLock lock;
+    std::string error;
+    EXPECT_TRUE(lock.Acquire(dir.Path(), LockKind::Exclusive, error)) << error;
+  });
+  if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_FALSE(dir.Exists(kLockFile));
   ::chmod(dir.Path().c_str(), 0755);
 }
