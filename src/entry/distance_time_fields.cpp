@@ -54,7 +54,6 @@ int DistanceCursorColumn(std::string_view typed) {
   return BehindTyped(typed.substr(0, typed.find_last_not_of(' ') + 1));
 }
 
-
 // "1:02:03" from an hour on, else " 5:07" or "25:30", for the prompt and the accepted time.
 std::string DefaultTimeText(int t) {
   const std::string time =

@@ -37,8 +37,9 @@ class DistanceTyping {
   // the first digit.
   std::string Shown() const;
   // Why the last key took no distance when it asks for one (K, or Enter with no
-  // fallback, on 0 miles, or Enter on more kilometres than the log takes); empty otherwise. The scan code of an extended key acts as the
-  // character it equals (Left is a zero and "K"), but is not named as a key refused.
+  // fallback, on 0 miles, or Enter on more kilometres than the log takes); empty
+  // otherwise. The scan code of an extended key acts as the character it equals (Left is
+  // a zero and "K"), but is not named as a key refused.
   std::string_view Refusal() const { return refusal_; }
 
  private:

@@ -86,7 +86,8 @@ void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race, 
   console.WriteField(row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i], units), 5);
   const SpanTotal span = SpanTotals(log, i);
   console.WriteField(row, 36, SpanColour(span.seven, log.bests.Best7), SpanTotalText(span.seven, units), 5);
-  console.WriteField(row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty, units), 5);
+  console.WriteField(row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty, units),
+                     5);
 }
 
 void DrawRows(Console& console, const Log& log, const Window& window, Units units) {

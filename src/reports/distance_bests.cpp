@@ -163,8 +163,9 @@ void DrawFixedParts(Console& console, int this_year, Units units) {
   console.WriteAt(4, kPaceColumn, kNormalColour, "PACE");
   console.WriteAt(4, kRunsColumn, kNormalColour, "RUNS");
   console.WriteAt(bottom + 2, 2, kNormalColour, "A RUN COUNTS FROM 1% UNDER TO 3% OVER THE DISTANCE.");
-  console.WriteAt(bottom + 3, 2, kNormalColour,
-                  "THE LONGEST RUN SHOWS ITS " + std::string(UnitsName(units)) + " WHERE THE OTHERS SHOW THE TIME.");
+  console.WriteAt(
+      bottom + 3, 2, kNormalColour,
+      "THE LONGEST RUN SHOWS ITS " + std::string(UnitsName(units)) + " WHERE THE OTHERS SHOW THE TIME.");
   console.WriteAt(bottom + 4, 2, kBrightColour, "*");
   console.WriteAt(bottom + 4, 4, kNormalColour,
                   "THE BEST OF ALL TIME WAS A RACE.  DATES ARE COLOURED BY YEAR.");

@@ -64,7 +64,7 @@ struct ChartTables {
   int first = 0;                          // months since January 1992 of the chart's first month
   int span = 0;                           // the chart shows span + 1 months
   std::vector<std::int32_t> MonthTotals;  // hundredths of the unit, month t at index t
-  std::vector<std::int64_t> YearTotals;   // hundredths of a mile, the calendar year of month t at t's year index
+  std::vector<std::int64_t> YearTotals;   // hundredths of a mile, the year of month t at t's year index
   GlyphTable ChartGlyphs;
   Units units = Units::Miles;
 };

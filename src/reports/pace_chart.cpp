@@ -89,9 +89,9 @@ Averages LogAverages(const Log& log, Units units) {
   if (hundredths > 0) {
     averages.miles = static_cast<float>(static_cast<double>(hundredths) / 100.0 / log.RunCount());
     const double per_hundredth = static_cast<double>(seconds) / static_cast<double>(hundredths);
-    averages.pace = static_cast<float>(units == Units::Miles
-                                           ? per_hundredth * 100.0
-                                           : per_hundredth * 1e8 / static_cast<double>(kKilometreE8PerHundredth));
+    averages.pace = static_cast<float>(
+        units == Units::Miles ? per_hundredth * 100.0
+                              : per_hundredth * 1e8 / static_cast<double>(kKilometreE8PerHundredth));
   }
   return averages;
 }
@@ -124,7 +124,8 @@ void DrawChartFrame(Console& console) {
 // Asks for the distance; 0 when the runner leaves with Esc.
 int AskDistance(Program& program) {
   Console& console = program.console();
-  console.WriteAt(kPromptRow, kPromptColumn, kNormalColour, "HOW MANY " + std::string(UnitsName(program.units)) + "?");
+  console.WriteAt(kPromptRow, kPromptColumn, kNormalColour,
+                  "HOW MANY " + std::string(UnitsName(program.units)) + "?");
   // The chart starts at 0 whole miles and has no default; a second whole-mile digit only
   // after 0..7, so the chart's distances stay below 80 miles. Kilometres reach as far as
   // the log's distances.
@@ -182,7 +183,8 @@ int FirstPace(int d, const Averages& averages, Units units) {
   float predicted = (std::log(ratio) / std::log(2.0f) / 10.0f + 0.9f) * averages.pace;
   predicted = std::clamp(predicted, 0.0f, kSlowestPrediction);
   const bool miles = units == Units::Miles;
-  const int start = kPaceStep * (NearestEven(predicted) / kPaceStep) - (miles ? kHeadStart : kKilometreHeadStart);
+  const int start =
+      kPaceStep * (NearestEven(predicted) / kPaceStep) - (miles ? kHeadStart : kKilometreHeadStart);
   return std::max(start, miles ? kFastestStart : kKilometreFastestStart);
 }
 
@@ -295,7 +297,8 @@ void DrawPaceRow(Console& console, int d, int start, int i, bool marked, Units u
   const int row = kFirstChartRow + i % kRowsPerGroup;
   const int offset = kGroupWidth * (i / kRowsPerGroup);
   console.WriteAt(row, kPaceColumn + offset, colour, PaceText(p));
-  console.WriteAt(row, kTimeColumn + offset, colour, ChartTime(static_cast<float>(p) * ChartDistance(d, units)));
+  console.WriteAt(row, kTimeColumn + offset, colour,
+                  ChartTime(static_cast<float>(p) * ChartDistance(d, units)));
 }
 
 void DrawSplits(Console& console, int d, int start, int mark, Units shown) {

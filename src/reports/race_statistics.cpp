@@ -32,7 +32,10 @@ constexpr int kFirstYearLegendRow = 15;
 constexpr std::string_view kEarlierYearsNote = "EARLIER YEARS LEFT OUT";
 
 constexpr std::array<Label, 4> kHeadings = {{
-    {3, 4, "DATE"}, {4, 12, "DESCRIPTION"}, {4, 44, "TIME"}, {4, 52, "PACE"},
+    {3, 4, "DATE"},
+    {4, 12, "DESCRIPTION"},
+    {4, 44, "TIME"},
+    {4, 52, "PACE"},
 }};
 constexpr int kDistanceHeadingRow = 4;
 constexpr int kDistanceHeadingColumn = 34;
@@ -124,15 +127,18 @@ void DrawPage(Console& console, const RaceScreen& screen) {
                        kFirstDivider - column);
   }
   for (int i = screen.top; i <= screen.bottom; ++i) {
-    DrawRaceRow(console, kFirstListRow + i - screen.top, screen.races[static_cast<std::size_t>(i)], screen.units);
+    DrawRaceRow(console, kFirstListRow + i - screen.top, screen.races[static_cast<std::size_t>(i)],
+                screen.units);
   }
   const int count = static_cast<int>(screen.races.size());
   const int colour = screen.bottom == screen.LastIndex() ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("###", count) + " RACES");
   const std::string unit_name(UnitsName(screen.units));
-  console.WriteAt(kTotalsRow, 21, colour, FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
-  console.WriteAt(kTotalsRow, 43, colour,
-                  FormatDistancePer("##.#", screen.total_miles, count, screen.units) + " " + unit_name + "/RACE");
+  console.WriteAt(kTotalsRow, 21, colour,
+                  FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
+  console.WriteAt(
+      kTotalsRow, 43, colour,
+      FormatDistancePer("##.#", screen.total_miles, count, screen.units) + " " + unit_name + "/RACE");
 }
 
 using Paging = ListPaging<RaceScreen, kPageRaces>;

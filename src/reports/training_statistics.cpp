@@ -38,7 +38,11 @@ constexpr int kGroupingWidth = 24;
 enum class Grouping { Exact, Tenths };
 
 constexpr std::array<Label, 5> kHeadings = {{
-    {3, 10, "#RUNS"}, {3, 17, "TOP TIME"}, {3, 27, "DATE"}, {3, 43, "PACE"}, {3, 51, "AVE"},
+    {3, 10, "#RUNS"},
+    {3, 17, "TOP TIME"},
+    {3, 27, "DATE"},
+    {3, 43, "PACE"},
+    {3, 51, "AVE"},
 }};
 constexpr int kDistanceHeadingRow = 3;
 constexpr int kDistanceHeadingColumn = 3;
@@ -172,9 +176,11 @@ std::string BestDate(std::int32_t code) {
 void DrawEntry(Console& console, int row, const DistanceSummary& entry, Grouping grouping, Units units) {
   console.WriteAt(row, 2, kBrightColour, entry.raced ? "*" : " ");
   const bool in_miles = units == Units::Miles;
-  const int band_colour = in_miles ? DistanceColour(entry.distance) : BandColour(KilometreBand(entry.distance));
+  const int band_colour =
+      in_miles ? DistanceColour(entry.distance) : BandColour(KilometreBand(entry.distance));
   std::string miles = TenthsText(entry.distance);
-  if (in_miles) miles = grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
+  if (in_miles)
+    miles = grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
   console.WriteField(row, 3, band_colour, miles, 5);
   console.WriteField(row, 10, band_colour, FormatMask("####", entry.count), 4);
   console.WriteField(row, 17, band_colour, ElapsedTime(entry.best_time), 7);
@@ -212,9 +218,11 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   const int colour = reaches_end ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("#,###", screen.runs) + " RUNS");
   const std::string unit_name(UnitsName(screen.units));
-  console.WriteAt(kTotalsRow, 22, colour, FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
-  console.WriteAt(kTotalsRow, 42, colour,
-                  FormatDistancePer("##.#", screen.total_miles, screen.runs, screen.units) + " " + unit_name + "/RUN");
+  console.WriteAt(kTotalsRow, 22, colour,
+                  FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
+  console.WriteAt(
+      kTotalsRow, 42, colour,
+      FormatDistancePer("##.#", screen.total_miles, screen.runs, screen.units) + " " + unit_name + "/RUN");
   DrawLegendLine(console, *screen.count_class, true);
 }
 

@@ -125,15 +125,16 @@ void DrawWeek(Console& console, int row, const WeekLine& week, long long page_mo
   console.WriteField(row, kDateColumn, MonthColour(month), WeekDate(week.first_day), kDateWidth);
   const int colour = week.runs > 0 ? DistanceColour(week.longest, units) : kNormalColour;
   console.WriteField(row, kRunsColumn, kNormalColour, FormatMask("####", week.runs), kRunsWidth);
-  console.WriteField(row, kMilesColumn, colour, RightAligned(HundredthsText(week.hundredths, units), kMilesWidth),
-                     kMilesWidth);
+  console.WriteField(row, kMilesColumn, colour,
+                     RightAligned(HundredthsText(week.hundredths, units), kMilesWidth), kMilesWidth);
   console.WriteField(row, kTimeColumn, colour, RightAligned(HoursTime(week.seconds), kTimeWidth), kTimeWidth);
   // A week without runs has no pace and no longest run.
   const bool ran = week.runs > 0;
   const std::string pace =
       ran ? PaceForm(static_cast<int>(week.seconds), static_cast<int>(week.hundredths), units) : "";
   console.WriteField(row, kPaceColumn, colour, pace, kPaceWidth);
-  console.WriteField(row, kLongestColumn, colour, ran ? DistanceText(week.longest, units) : "", kLongestWidth);
+  console.WriteField(row, kLongestColumn, colour, ran ? DistanceText(week.longest, units) : "",
+                     kLongestWidth);
   const std::string bar = page_most > 0 ? Bar(week.hundredths, page_most) : "";
   console.WriteField(row, kBarColumn, colour, bar, kBarWidth);
 }
@@ -144,7 +145,8 @@ void DrawPage(Console& console, const WeeksScreen& screen, Units units) {
     page_most = std::max(page_most, screen.weeks[static_cast<std::size_t>(w)].hundredths);
   }
   for (int w = screen.top; w <= screen.bottom; ++w) {
-    DrawWeek(console, kFirstListRow + w - screen.top, screen.weeks[static_cast<std::size_t>(w)], page_most, units);
+    DrawWeek(console, kFirstListRow + w - screen.top, screen.weeks[static_cast<std::size_t>(w)], page_most,
+             units);
   }
 }
 
@@ -173,8 +175,9 @@ void DrawAverages(Console& console, const Log& log, CalendarDate today, WeekStar
                       MilesPerWeek(MilesBetween(log, new_year, today_day), year_weeks, units) + " (" +
                       std::to_string(year_weeks) + " WEEKS)");
   const std::int32_t recent_start = this_week - (kRecentWeeks - 1) * kDaysPerWeek;
-  console.WriteAt(kRecentAverageRow, kSummaryColumn, kNormalColour,
-                  "LAST 4 WEEKS  " + MilesPerWeek(MilesBetween(log, recent_start, today_day), kRecentWeeks, units));
+  console.WriteAt(
+      kRecentAverageRow, kSummaryColumn, kNormalColour,
+      "LAST 4 WEEKS  " + MilesPerWeek(MilesBetween(log, recent_start, today_day), kRecentWeeks, units));
 }
 
 // The earliest of the weeks with the most miles.
@@ -183,9 +186,8 @@ void DrawBestWeek(Console& console, const WeeksScreen& screen, Units units) {
       std::max_element(screen.weeks.begin(), screen.weeks.end(),
                        [](const WeekLine& a, const WeekLine& b) { return a.hundredths < b.hundredths; });
   console.WriteAt(kBestWeekRow, kSummaryColumn, kNormalColour,
-                  "BEST WEEK  " + HundredthsText(best->hundredths, units) + " " + std::string(UnitsName(units)) +
-                      ", WEEK OF " +
-                      LongDate(WeekDateCode(best->first_day)));
+                  "BEST WEEK  " + HundredthsText(best->hundredths, units) + " " +
+                      std::string(UnitsName(units)) + ", WEEK OF " + LongDate(WeekDateCode(best->first_day)));
 }
 
 void DrawFixedParts(Console& console, WeekStart start, Units units) {

@@ -274,14 +274,19 @@ std::string DistanceText(int hundredths, Units units) {
 
 std::string ShortDistanceText(int hundredths, Units units) {
   constexpr int kTenMiles = 1000;
-  if (units == Units::Miles) return FormatMask(hundredths < kTenMiles ? "#.##" : "##.##", MilesOf(hundredths));
+  if (units == Units::Miles)
+    return FormatMask(hundredths < kTenMiles ? "#.##" : "##.##", MilesOf(hundredths));
   const std::string text = DistanceText(hundredths, units);
   return text.substr(text.find_first_not_of(' '));
 }
 
-std::string SpanTotalText(long long hundredths, Units units) { return FormatDistance("###.#", hundredths, units); }
+std::string SpanTotalText(long long hundredths, Units units) {
+  return FormatDistance("###.#", hundredths, units);
+}
 
-std::string MileageText(long long hundredths, Units units) { return FormatDistance("#,###", hundredths, units); }
+std::string MileageText(long long hundredths, Units units) {
+  return FormatDistance("#,###", hundredths, units);
+}
 
 namespace {
 std::string TenthsDecimalText(long long tenths) {

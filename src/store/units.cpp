@@ -35,7 +35,8 @@ int KilometreTenthsToHundredths(int tenths) {
   // tenths / 10 km over 0.01609344 km: tenths x 10^7 / 1609344, halves up.
   constexpr long long kTenthsScale = 10000000;
   const long long magnitude = tenths < 0 ? -static_cast<long long>(tenths) : tenths;
-  const long long rounded = (2 * magnitude * kTenthsScale + kKilometreE8PerHundredth) / (2 * kKilometreE8PerHundredth);
+  const long long rounded =
+      (2 * magnitude * kTenthsScale + kKilometreE8PerHundredth) / (2 * kKilometreE8PerHundredth);
   return static_cast<int>(tenths < 0 ? -rounded : rounded);
 }
 

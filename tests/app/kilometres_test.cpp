@@ -105,7 +105,8 @@ TEST(KilometresTest, RunsTypedInKilometresAreTheBytesOfTheSameRunsTypedInMiles) 
   miles.Start({}, mile_keys);
   ASSERT_EQ(km->program.log.LastRun, 5);
   const std::vector<int> stored = {621, 2622, 2622, 311, 1311, 9998};
-  for (int i = 0; i <= 5; ++i) EXPECT_EQ(km->program.log.runs.distance[i], stored[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i <= 5; ++i)
+    EXPECT_EQ(km->program.log.runs.distance[i], stored[static_cast<std::size_t>(i)]) << i;
   EXPECT_EQ(km->File("PACERY.RUN"), miles.File("PACERY.RUN"));
   EXPECT_EQ(km->File("RACES.RUN"), miles.File("RACES.RUN"));
   // Shown again as typed.
@@ -159,8 +160,10 @@ TEST(KilometresTest, RaceStatisticsInKilometres) {
 TEST(KilometresTest, TrainingStatisticsGroupByTheKilometresShown) {
   // 3.10 and 3.11 miles are 4.989 and 5.005 km: one 5.0 line of two runs.
   const std::vector<TestRun> runs = {
-      {1994, 3, 1, 310, 1500, ""}, {1994, 3, 2, 311, 1490, ""},
-      {1994, 3, 3, 621, 2880, ""}, {1994, 3, 4, 2622, 12600, ""},
+      {1994, 3, 1, 310, 1500, ""},
+      {1994, 3, 2, 311, 1490, ""},
+      {1994, 3, 3, 621, 2880, ""},
+      {1994, 3, 4, 2622, 12600, ""},
   };
   const auto s = InKilometres(runs, "T");
   ExpectCells(s->Screen(), 3, 3, " KM  ");
@@ -189,11 +192,12 @@ TEST(KilometresTest, TrainingStatisticsGroupByTheKilometresShown) {
 TEST(KilometresTest, ThePrintOutInKilometres) {
   const auto s = InKilometres(kLog, "{F10}F");
   const std::string report = s->File("PACERY.OUT");
-  EXPECT_NE(report.find("   DATE        RACE                    KM      TIME   PACE      L7 DYS  L30 DYS\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      report.find("   DATE        RACE                    KM      TIME   PACE      L7 DYS  L30 DYS\r\n"),
+      std::string::npos);
   // 6.21 miles: 10.0 km at 4:48 a km, with 106.21 miles (170.9 km) in the last 7 and 30 days.
-  const std::string run = "MAR 3, 1994   " + std::string("TOWN 10K") + std::string(11, ' ') + "    10.0" + "   " +
-                          "  48:00" + "  " + " 4:48" + "      170.9" + "    170.9\r\n";
+  const std::string run = "MAR 3, 1994   " + std::string("TOWN 10K") + std::string(11, ' ') + "    10.0" +
+                          "   " + "  48:00" + "  " + " 4:48" + "      170.9" + "    170.9\r\n";
   EXPECT_NE(report.find(run), std::string::npos) << report;
   EXPECT_NE(report.find("** TOTAL MILEAGE FOR MAR 1994 --    223.0 KM\r\n"), std::string::npos);
   EXPECT_NE(report.find("** TOTAL MILEAGE FOR 1994 ------    223.0 KM\r\n"), std::string::npos);
@@ -293,13 +297,13 @@ TEST(KilometresTest, TenthsOfAKilometreGoBothWaysExactly) {
     int tenths;
     int hundredths;
   } cases[] = {
-      {1, 6},        // 0.1 km: 6.21 hundredths
-      {50, 311},     // 5.0 km: 310.69
-      {100, 621},    // 10.0 km: 621.37
-      {211, 1311},   // 21.1 km: 1311.09
-      {422, 2622},   // 42.2 km: 2622.18
-      {1609, 9998},  // 160.9 km: 9997.86
-      {1610, 10004}, // 161.0 km: past the log's 99.99 miles
+      {1, 6},         // 0.1 km: 6.21 hundredths
+      {50, 311},      // 5.0 km: 310.69
+      {100, 621},     // 10.0 km: 621.37
+      {211, 1311},    // 21.1 km: 1311.09
+      {422, 2622},    // 42.2 km: 2622.18
+      {1609, 9998},   // 160.9 km: 9997.86
+      {1610, 10004},  // 161.0 km: past the log's 99.99 miles
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KilometreTenthsToHundredths(c.tenths), c.hundredths) << c.tenths;

@@ -455,9 +455,9 @@ TEST(MonthlyChartTest, InKilometresTheScaleIsChosenForKilometres) {
     int white_lines;
     const char* top_label;
   } cases[] = {
-      {4500, 14, 1, ".7575."},   // 72.42 km: TOP 75 km, lines every 5, and the bar's top
-      {6214, 18, 1, "100100"},   // 100.00 km: TOP 100 km, lines every 5
-      {6215, 8, 2, "110110"},    // 100.02 km: TOP 110 km, lines every 10
+      {4500, 14, 1, ".7575."},  // 72.42 km: TOP 75 km, lines every 5, and the bar's top
+      {6214, 18, 1, "100100"},  // 100.00 km: TOP 100 km, lines every 5
+      {6215, 8, 2, "110110"},   // 100.02 km: TOP 110 km, lines every 10
   };
   for (const Case& k : cases) {
     Session s;
@@ -477,7 +477,8 @@ TEST(MonthlyChartTest, InKilometresTheTitleAndTheYearsTotalSayKilometres) {
   // 45 miles in March 1994 are 72.42 km.
   Session s;
   s.program.units = Units::Kilometres;
-  WriteLogFiles(*s.dir, {{1994, 3, 2, 1500, 6000, ""}, {1994, 3, 9, 1500, 6000, ""}, {1994, 3, 20, 1500, 6000, ""}});
+  WriteLogFiles(*s.dir,
+                {{1994, 3, 2, 1500, 6000, ""}, {1994, 3, 9, 1500, 6000, ""}, {1994, 3, 20, 1500, 6000, ""}});
   s.Run("M");
   const Graphics& g = s.Surface();
   EXPECT_EQ(TextRow(g, 0), "272:K 280:M 288:/ 296:M 304:O 312:N 320:T 328:H");
