@@ -138,14 +138,16 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(line.words);
   if (!frontend.error.empty()) return RefuseWords(frontend.error);
   std::string error;
-  // A terminal that cannot show Pacery is refused before any file is touched.
+  // A window that cannot open, like a terminal that cannot show Pacery, is refused before any
+  // file is touched; the terminal itself is taken over only once the log is Pacery's.
+  std::unique_ptr<pacery::Device> device = frontend.window ? pacery::OpenWindow(frontend.options, error) : nullptr;
+  if (frontend.window && !device) return Fail(error);
   if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
   if (!pacery::PrepareLogFolder(folder, true, error)) return Fail(error);
   // From loading to quitting no other Pacery may change the log; a second one stops here.
   pacery::LogLock lock;
-  if (!lock.Acquire(folder.path, pacery::LockKind::Exclusive, error)) return Fail(error);
-  const auto device =
-      frontend.window ? pacery::OpenWindow(frontend.options, error) : pacery::OpenTerminal(error);
+  if (!lock.Acquire(folder.path, error)) return Fail(error);
+  if (!device) device = pacery::OpenTerminal(error);
   if (!device) return Fail(error);
   pacery::DiskFileSystem files(folder.path);
   pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());
