@@ -93,8 +93,9 @@ class Walk {
   void VisitZip(const std::string& path) {
     std::string error;
     const std::unique_ptr<File> file = files_.Open(path, OpenMode::ReadOnly, error);
-    std::unique_ptr<ZipArchive> zip = file ? ZipArchive::Open(*file, error) : nullptr;
-    if (!zip) return Unreadable(path, ReasonOf(error));
+    if (!file) return Unreadable(path, ReasonOf(error));
+    const std::unique_ptr<ZipArchive> zip = ZipArchive::Open(*file, error);
+    if (!zip) return Unreadable(path, error);
     std::vector<std::string> members = zip->Names();
     std::sort(members.begin(), members.end());
     if (IsStravaZip(members)) {
@@ -142,7 +143,7 @@ class Reader {
       FileSource source(*file);
       return {found.path, ReadFound(found, source, local_date_)};
     }
-    if (!OpenZip(found.path, error)) return {found.Shown(), {false, std::string(ReasonOf(error)), {}}};
+    if (!OpenZip(found.path, error)) return {found.Shown(), {false, error, {}}};
     const std::unique_ptr<ByteSource> member = zip_->Member(found.member, error);
     if (!member) return {found.Shown(), {false, error, {}}};
     return {found.Shown(), ReadFound(found, *member, local_date_)};
