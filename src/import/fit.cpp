@@ -137,6 +137,10 @@ struct MessageLayout {
   std::uint16_t global = 0;
   std::vector<FieldLayout> fields;
   std::size_t size = 0;  // bytes of a data message, developer fields included
+  // Where a record's timestamp and distance lie in it, found once at its definition, as a
+  // file holds a record a second; -1 for none.
+  int timestamp_at = -1;
+  int distance_at = -1;
 };
 
 std::uint32_t Unsigned(const std::uint8_t* bytes, std::size_t size, bool big_endian) {
@@ -256,6 +260,8 @@ class FitReader {
                " of message " + std::to_string(layout.global);
       }
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
+      if (fields[3 * i + 1] == 4 && fields[3 * i] == kTimestampField) layout.timestamp_at = static_cast<int>(layout.size);
+      if (fields[3 * i + 1] == 4 && fields[3 * i] == kRecordDistanceField) layout.distance_at = static_cast<int>(layout.size);
       layout.size += fields[3 * i + 1];
     }
     if (developer_fields) {
@@ -300,14 +306,19 @@ class FitReader {
       else AddLap(summary);
       return;
     }
-    std::uint32_t distance = kNoUint32;
+    if (layout.global == kRecordMessage) return ReadRecordMessage(layout, compressed_timestamp);
     ForEachValue(layout, [&](std::uint8_t number, std::uint8_t size, std::uint32_t value) {
       if (layout.global == kFileIdMessage && size == 1 && number == kFileTypeField) file_type_ = static_cast<std::uint8_t>(value);
       if (layout.global == kSportMessage && size == 1 && number == kSportSportField) sport_ = static_cast<std::uint8_t>(value);
-      if (layout.global == kRecordMessage && size == 4 && number == kTimestampField && !compressed_timestamp) timestamp_ = value;
-      if (layout.global == kRecordMessage && size == 4 && number == kRecordDistanceField) distance = value;
     });
-    if (layout.global == kRecordMessage) AddRecord(distance);
+  }
+
+  void ReadRecordMessage(const MessageLayout& layout, bool compressed_timestamp) {
+    const auto value_at = [&](int at) {
+      return at < 0 ? kNoUint32 : Unsigned(message_.data() + at, 4, layout.big_endian);
+    };
+    if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = value_at(layout.timestamp_at);
+    AddRecord(value_at(layout.distance_at));
   }
 
   void AddLap(const Summary& lap) {
