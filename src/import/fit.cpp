@@ -7,6 +7,7 @@
 // its laps, or else from its records. Anything that does not add up (a base type the format
 // does not define among them) makes the whole file unreadable, so a damaged file gives no
 // runs rather than wrong ones.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,9 +25,6 @@ constexpr std::int64_t kFitEpoch = 631065600;  // 1989-12-31 00:00 UTC in Unix s
 constexpr std::size_t kShortestHeader = 12;
 constexpr std::size_t kHeaderWithCrc = 14;
 constexpr int kLocalTypes = 16;
-constexpr std::uint8_t kBaseTypeNumberMask = 0x1F;
-constexpr std::uint8_t kLastBaseTypeNumber = 0x10;  // uint64z; the format defines 0 to 16
-
 constexpr std::uint16_t kFileIdMessage = 0;
 constexpr std::uint16_t kSportMessage = 12;
 constexpr std::uint16_t kSessionMessage = 18;
@@ -54,6 +52,15 @@ constexpr std::array<std::string_view, 18> kSportNames = {
     "generic",  "running",  "cycling",    "transition", "fitness equipment", "swimming",
     "basketball", "soccer", "tennis",     "american football", "training",    "walking",
     "cross-country skiing", "alpine skiing", "snowboarding", "rowing", "mountaineering", "hiking"};
+
+// The base types of fields the format defines, from enum (0x00) to uint64z (0x90); a file
+// with any other may lay out its fields in ways this reader cannot know.
+constexpr std::array<std::uint8_t, 17> kBaseTypes = {0x00, 0x01, 0x02, 0x83, 0x84, 0x85, 0x86, 0x07, 0x88,
+                                                     0x89, 0x0A, 0x8B, 0x8C, 0x0D, 0x8E, 0x8F, 0x90};
+
+bool IsBaseType(std::uint8_t type) {
+  return std::find(kBaseTypes.begin(), kBaseTypes.end(), type) != kBaseTypes.end();
+}
 
 std::string SportName(std::uint8_t sport) {
   if (sport < kSportNames.size()) return std::string(kSportNames[sport]);
@@ -255,9 +262,9 @@ class FitReader {
     if (const auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
     for (std::size_t i = 0; i < fixed[4]; ++i) {
       const std::uint8_t base_type = fields[3 * i + 2];
-      if ((base_type & kBaseTypeNumberMask) > kLastBaseTypeNumber) {
-        return "base type " + std::to_string(base_type) + " of field " + std::to_string(fields[3 * i]) +
-               " of message " + std::to_string(layout.global);
+      if (!IsBaseType(base_type)) {
+        return "field " + std::to_string(fields[3 * i]) + " of undefined base type " +
+               std::to_string(base_type);
       }
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
       if (fields[3 * i + 1] == 4 && fields[3 * i] == kTimestampField) layout.timestamp_at = static_cast<int>(layout.size);

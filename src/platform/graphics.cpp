@@ -80,6 +80,8 @@ Graphics::Graphics() : pixels_(kGraphicsWidth * kGraphicsHeight, 0), palette_(kD
 void Graphics::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   texts_.clear();
+  shapes_.clear();
+  drawn_as_shapes_ = true;
   palette_ = kDefaultPalette;
   Changed();
 }
@@ -103,10 +105,17 @@ void Graphics::Put(int x, int y, int colour) {
 
 void Graphics::SetPixel(int x, int y, int colour) {
   Put(x, y, colour);
+  drawn_as_shapes_ = false;
   Changed();
 }
 
 void Graphics::Line(int x0, int y0, int x1, int y1, int colour) {
+  PaintLine(x0, y0, x1, y1, colour);
+  shapes_.push_back({SurfaceShape::Kind::kLine, x0, y0, x1, y1, colour & 15, colour & 15});
+  Changed();
+}
+
+void Graphics::PaintLine(int x0, int y0, int x1, int y1, int colour) {
   long long ax = x0;
   long long ay = y0;
   long long bx = x1;
@@ -138,7 +147,6 @@ void Graphics::Line(int x0, int y0, int x1, int y1, int colour) {
       ay += sy;
     }
   }
-  Changed();
 }
 
 void Graphics::Box(int x0, int y0, int x1, int y1, int colour) {
@@ -155,10 +163,29 @@ void Graphics::FilledBox(int x0, int y0, int x1, int y1, int colour) {
   y0 = std::max(y0, 0);
   x1 = std::min(x1, kGraphicsWidth - 1);
   y1 = std::min(y1, kGraphicsHeight - 1);
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) Put(x, y, colour);
+  PaintBox(x0, y0, x1, y1, colour);
+  if (x0 <= x1 && y0 <= y1) {
+    shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, colour & 15, colour & 15});
   }
   EraseTexts(x0, y0, x1, y1, true);
+  Changed();
+}
+
+void Graphics::PaintBox(int x0, int y0, int x1, int y1, int colour) {
+  for (int y = std::max(y0, 0); y <= std::min(y1, kGraphicsHeight - 1); ++y) {
+    for (int x = std::max(x0, 0); x <= std::min(x1, kGraphicsWidth - 1); ++x) Put(x, y, colour);
+  }
+}
+
+void Graphics::Bar(int x0, int y0, int x1, int y1, int outline, int colour, bool fill_inside) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  PaintLine(x0, y0, x1, y0, outline);
+  PaintLine(x0, y1, x1, y1, outline);
+  PaintLine(x0, y0, x0, y1, outline);
+  PaintLine(x1, y0, x1, y1, outline);
+  if (fill_inside) PaintBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, colour);
+  shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, colour & 15, outline & 15});
   Changed();
 }
 
@@ -174,6 +201,7 @@ void Graphics::EraseTexts(int x0, int y0, int x1, int y1, bool whole_only) {
 void Graphics::FloodFill(int x, int y, int colour, int border) {
   border &= 15;
   if (!OnSurface(x, y) || Pixel(x, y) == border) return;
+  drawn_as_shapes_ = false;
   std::vector<bool> done(pixels_.size(), false);
   auto open = [&](int px, int py) { return !done[py * kGraphicsWidth + px] && Pixel(px, py) != border; };
   std::vector<std::pair<int, int>> pending = {{x, y}};
@@ -219,6 +247,8 @@ bool Graphics::DrawImage(int x, int y, std::string_view image, std::optional<std
     if (const std::optional<int> colour = MainColour(image)) {
       texts_.push_back({x, y, size->width, size->height, *stands_for, *colour});
     }
+  } else {
+    drawn_as_shapes_ = false;
   }
   Changed();
   return true;

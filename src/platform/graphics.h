@@ -1,8 +1,8 @@
 // The EGA graphics surface: 640 x 350 pixels, each a palette index 0..15, with a
 // 16-entry palette that maps an index to one of the 64 EGA colours. (0,0) is top left.
 // Text goes into cells of the mode: 25 rows of 8 x 14 pixels or 43 rows of 8 x 8. Beside
-// the pixels the surface keeps what text was drawn where, for frontends that can show it as
-// characters; the pixels are the same either way.
+// the pixels the surface keeps what text was drawn where, and the lines and boxes it was
+// drawn with, for frontends that show it as characters; the pixels are the same either way.
 #pragma once
 
 #include <array>
@@ -33,11 +33,26 @@ struct SurfaceText {
   bool operator==(const SurfaceText&) const = default;
 };
 
+// A line or a filled box drawn on the surface. A line runs from (x0, y0) to (x1, y1); an
+// area fills the rectangle from (x0, y0) to (x1, y1), x0 <= x1 and y0 <= y1, in `colour`,
+// and its edge shows in `edge_colour` (the outline of a bar, or its own colour).
+struct SurfaceShape {
+  enum class Kind { kLine, kArea };
+  Kind kind = Kind::kLine;
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  int colour = 0;
+  int edge_colour = 0;
+  bool operator==(const SurfaceShape&) const = default;
+};
+
 class Graphics {
  public:
   Graphics();
 
-  // Every pixel colour 0, the default palette and no text.
+  // Every pixel colour 0, the default palette, no text and no shapes.
   void Clear();
   // 43 gives 8 x 8 cells, any other count 25 rows of 8 x 14.
   void SetTextRows(int rows);
@@ -53,6 +68,10 @@ class Graphics {
   void Box(int x0, int y0, int x1, int y1, int colour);
   // A filled box takes away the text it covers whole.
   void FilledBox(int x0, int y0, int x1, int y1, int colour);
+  // A bar of a chart: the outline in `outline` and, when `fill_inside`, the inside in
+  // `colour`. It is kept as one area of `colour` whatever its pixels, so that a bar too
+  // small to be filled still shows its colour where it is drawn in cells.
+  void Bar(int x0, int y0, int x1, int y1, int outline, int colour, bool fill_inside);
   // Paints every pixel that can be reached from (x, y), stepping up, down, left and right,
   // without crossing a pixel of the border colour. Nothing happens on a border pixel.
   void FloodFill(int x, int y, int colour, int border);
@@ -68,6 +87,11 @@ class Graphics {
   void WriteText(int row, int column, int colour, std::string_view text);
   // The text on the surface, in the order it was drawn.
   const std::vector<SurfaceText>& Texts() const { return texts_; }
+  // The lines and areas on the surface, in the order they were drawn.
+  const std::vector<SurfaceShape>& Shapes() const { return shapes_; }
+  // Whether everything drawn since the surface was cleared is shapes and text: no single
+  // pixels, flood fills or pictures that stand for no character.
+  bool DrawnAsShapes() const { return drawn_as_shapes_; }
 
   // The EGA colour (0..63) a palette index shows.
   int PaletteEntry(int index) const { return palette_[index & 15]; }
@@ -79,10 +103,15 @@ class Graphics {
  private:
   void Put(int x, int y, int colour);
   void Changed() { ++version_; }
+  // The pixels of a line or a filled box, and nothing else.
+  void PaintLine(int x0, int y0, int x1, int y1, int colour);
+  void PaintBox(int x0, int y0, int x1, int y1, int colour);
   // Takes away the text that overlaps the rectangle, or (`whole_only`) that lies wholly in it.
   void EraseTexts(int x0, int y0, int x1, int y1, bool whole_only);
   std::vector<std::uint8_t> pixels_;
   std::vector<SurfaceText> texts_;
+  std::vector<SurfaceShape> shapes_;
+  bool drawn_as_shapes_ = true;
   std::array<int, 16> palette_{};
   int text_rows_ = 25;
   std::uint64_t version_ = 0;

@@ -185,12 +185,17 @@ void DrawBars(Graphics& graphics, const ChartTables& tables, const Scales& scale
   for (int t = 0; t <= tables.span; ++t) {
     const std::int32_t total = tables.MonthTotals[static_cast<std::size_t>(t)];
     const float height = Height(scales, total);
-    graphics.Box(Pixel(MonthLeft(scales, t)), kPlotBottom, Pixel(MonthLeft(scales, t + 1)),
-                 Pixel(kPlotBottom - height), kOutlineColour);
-    if (bar_width > 2.0f && height > 2.0f) {
-      graphics.FloodFill(Pixel(static_cast<float>(t) / scales.xscale + (kPlotLeft + 2)), kPlotBottom - 2,
-                         MonthColour(CalendarMonth(tables, t)), kOutlineColour);
-    }
+    const int left = Pixel(MonthLeft(scales, t));
+    const int right = Pixel(MonthLeft(scales, t + 1));
+    const int top = Pixel(kPlotBottom - height);
+    // The fill starts two pixels in from the bottom left corner and paints the inside only
+    // when that point lies within the outline.
+    const int fill_x = Pixel(static_cast<float>(t) / scales.xscale + (kPlotLeft + 2));
+    const int fill_y = kPlotBottom - 2;
+    const bool filled =
+        bar_width > 2.0f && height > 2.0f && fill_x > left && fill_x < right && fill_y > top;
+    const int colour = MonthColour(CalendarMonth(tables, t));
+    graphics.Bar(left, kPlotBottom, right, top, kOutlineColour, colour, filled);
     if (bar_width > 8.0f) {
       const float centre = static_cast<float>(2 * t + 1) / (2.0f * scales.xscale);
       DrawGlyph(graphics, tables.ChartGlyphs, kDigitGlyphs + CalendarMonth(tables, t) - 1,

@@ -23,7 +23,6 @@ namespace {
 using namespace cp437;
 
 constexpr int kPageRaces = 35;
-constexpr int kPageStep = 30;
 constexpr int kFirstListRow = 6;
 constexpr int kYearRangeRow = 4;
 constexpr int kFirstDivider = 10;  // the column line right of the dates
@@ -129,25 +128,7 @@ void DrawPage(Console& console, const RaceScreen& screen) {
   console.WriteAt(kTotalsRow, 43, colour, FormatMilesPer("##.#", screen.total_miles, count) + " MILES/RACE");
 }
 
-// PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.
-template <int step>
-KeyResult Back(RaceScreen& screen) {
-  MoveBack(screen, screen.LastIndex(), step, kPageRaces);
-  return KeyResult::Redraw;
-}
-template <int step>
-KeyResult Forward(RaceScreen& screen) {
-  MoveForward(screen, screen.LastIndex(), step, kPageRaces);
-  return KeyResult::Redraw;
-}
-
-// Any other key leaves.
-constexpr std::array<KeyBinding<RaceScreen>, 4> kPagingKeys = {{
-    {keys::kPgUp, Always, Back<kPageStep>},
-    {keys::kPgDn, Always, Forward<kPageStep>},
-    {keys::kUp, Always, Back<1>},
-    {keys::kDown, Always, Forward<1>},
-}};
+using Paging = ListPaging<RaceScreen, kPageRaces>;
 
 }  // namespace
 
@@ -158,7 +139,7 @@ void RaceStatistics(Program& program) {
   DrawFixedParts(console, screen);
   do {
     DrawPage(console, screen);
-  } while (ActOnKey(kPagingKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
+  } while (ActOnKey(Paging::kKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
            KeyResult::Redraw);
   ReturnToMainScreen(program);
 }

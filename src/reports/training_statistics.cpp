@@ -25,7 +25,6 @@ namespace {
 using namespace cp437;
 
 constexpr int kPageEntries = 35;
-constexpr int kPageStep = 30;
 constexpr int kFirstListRow = 5;
 constexpr int kLastListRow = 39;
 constexpr int kTotalsRow = 41;

@@ -24,7 +24,6 @@ using namespace cp437;
 
 constexpr int kDaysPerWeek = 7;
 constexpr int kPageWeeks = 35;
-constexpr int kPageStep = 30;
 constexpr int kFirstListRow = 5;
 constexpr int kRecentWeeks = 4;
 constexpr int kSummaryColumn = 2;
@@ -206,25 +205,7 @@ void DrawFixedParts(Console& console, WeekStart start) {
                   std::string(1, kArrowUp) + " " + std::string(1, kArrowDown) + "   ONE WEEK");
 }
 
-// PgUp and Up keep the window's first row where it lands, PgDn and Down its last row.
-template <int step>
-KeyResult Back(WeeksScreen& screen) {
-  MoveBack(screen, screen.LastIndex(), step, kPageWeeks);
-  return KeyResult::Redraw;
-}
-template <int step>
-KeyResult Forward(WeeksScreen& screen) {
-  MoveForward(screen, screen.LastIndex(), step, kPageWeeks);
-  return KeyResult::Redraw;
-}
-
-// Any other key leaves.
-constexpr std::array<KeyBinding<WeeksScreen>, 4> kPagingKeys = {{
-    {keys::kPgUp, Always, Back<kPageStep>},
-    {keys::kPgDn, Always, Forward<kPageStep>},
-    {keys::kUp, Always, Back<1>},
-    {keys::kDown, Always, Forward<1>},
-}};
+using Paging = ListPaging<WeeksScreen, kPageWeeks>;
 
 }  // namespace
 
@@ -238,7 +219,7 @@ void Weeks(Program& program) {
   DrawBestWeek(console, screen);
   do {
     DrawPage(console, screen);
-  } while (ActOnKey(kPagingKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
+  } while (ActOnKey(Paging::kKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
            KeyResult::Redraw);
   ReturnToMainScreen(program);
 }

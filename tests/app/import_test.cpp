@@ -85,11 +85,12 @@ TEST(Import, AnExportedLogComesBackByteForByte) {
 
 TEST(Import, DuplicatesAreJudgedAgainstTheLogAndOtherFilesNeverTheSameFile) {
   TempDir dir;
-  testing::WriteLogFiles(dir, {{2026, 5, 1, 1000, 4800, ""}});
-  dir.Write("a.csv", Csv("2026-05-01,10.09,,1:20:48,,\n"    // 1 % longer and 1 % slower: the log's run
-                         "2026-05-01,10.11,,1:20:00,,\n"    // beyond 1 %: another run
+  testing::WriteLogFiles(dir, {{2026, 5, 1, 1000, 4800, ""}, {2026, 5, 3, 1010, 4800, ""}});
+  dir.Write("a.csv", Csv("2026-05-01,10.09,,1:20:48,,\n"  // 1 % longer and 1 % slower: the log's run
+                         "2026-05-01,10.11,,1:20:00,,\n"  // beyond 1 %: another run
                          "2026-05-02,5.00,,0:40:00,,\n"
-                         "2026-05-02,5.00,,0:40:00,,\n"));  // the same again, in the same file
+                         "2026-05-02,5.00,,0:40:00,,\n"      // the same again, in the same file
+                         "2026-05-03,10.00,,1:20:00,,\n"));  // shorter than the log's by exactly 1 %
   dir.Write("b.csv", Csv("2026-05-02,5.02,,0:40:02,,\n"));  // within 0.02 miles and 2 s of a.csv's
   const ProgramRun run = RunProgram(dir.Path(), {"import", "a.csv", "b.csv"});
   EXPECT_EQ(run.out,
@@ -97,9 +98,10 @@ TEST(Import, DuplicatesAreJudgedAgainstTheLogAndOtherFilesNeverTheSameFile) {
             "2026-05-01  10.11  1:20:00  added  a.csv\n"
             "2026-05-02   5.00  0:40:00  added  a.csv\n"
             "2026-05-02   5.00  0:40:00  added  a.csv\n"
+            "2026-05-03  10.00  1:20:00  duplicate  a.csv\n"
             "2026-05-02   5.02  0:40:02  duplicate of a.csv  b.csv\n"
-            "added 3, skipped 2, unreadable 0\n");
-  EXPECT_EQ(testing::LogOnDisk(dir).RunCount(), 4);
+            "added 3, skipped 3, unreadable 0\n");
+  EXPECT_EQ(testing::LogOnDisk(dir).RunCount(), 5);
 }
 
 TEST(Import, SameRunTakesOnePercentOrTheFixedSlack) {
@@ -194,18 +196,51 @@ TEST(Import, ADryRunSaysTheSameAndWritesNothing) {
 }
 
 TEST(Import, AnImportPastTheLogsCapacityAddsNothing) {
-  TempDir dir;
-  std::vector<testing::TestRun> full;
-  for (int i = 0; i < kMaxRuns - 1; ++i) full.push_back({1993 + i / 365, 1, 1, 300, 1800, ""});
-  testing::WriteLogFiles(dir, full);
-  const std::string runs = dir.Read("PACERY.RUN");
-  dir.Write("two.csv", Csv("2026-04-01,3.00,,0:25:00,,\n2026-04-02,3.00,,0:25:00,,\n"));
-  const ProgramRun run = RunProgram(dir.Path(), {"import", "two.csv"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "pacery: nothing was imported: the log would pass its 9,999 runs\n");
-  EXPECT_NE(run.out.find("skipped: the log would pass its 9,999 runs  two.csv\n"), std::string::npos) << run.out;
-  EXPECT_TRUE(run.out.ends_with("added 0, skipped 2, unreadable 0\n")) << run.out;
-  EXPECT_EQ(dir.Read("PACERY.RUN"), runs);
+  // Logs of 9,998 runs, one a year from 1993 on 1 January, with no races or with 999.
+  const auto almost_full = [](int races) {
+    std::vector<testing::TestRun> log;
+    for (int i = 0; i < kMaxRuns - 1; ++i) {
+      log.push_back({1993 + i / 365, 1, 1, 300, 1800, i < races ? "R" + std::to_string(i) : ""});
+    }
+    return log;
+  };
+  const struct {
+    const char* what;
+    int races;
+    std::string csv;
+    std::string refusal;
+    std::string out;
+  } cases[] = {
+      {"two runs for one place", 0, Csv("2026-04-01,3.00,,0:25:00,,\n2026-04-02,3.00,,0:25:00,,\n"),
+       "the log would pass its 9,999 runs",
+       "2026-04-01   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "2026-04-02   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "added 0, skipped 2, unreadable 0\n"},
+      {"a run that fits but its race does not", kMaxRaces, Csv("2026-04-01,3.00,,0:25:00,,PARK 5K\n"),
+       "the log would pass its 999 races",
+       "2026-04-01   3.00  0:25:00  skipped: the log would pass its 999 races  new.csv\n"
+       "added 0, skipped 1, unreadable 0\n"},
+      {"a duplicate beside two runs for one place", 0,
+       Csv("1993-01-01,3.00,,0:30:00,,\n2026-04-01,3.00,,0:25:00,,\n2026-04-02,3.00,,0:25:00,,\n"),
+       "the log would pass its 9,999 runs",
+       "1993-01-01   3.00  0:30:00  duplicate  new.csv\n"
+       "2026-04-01   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "2026-04-02   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "added 0, skipped 3, unreadable 0\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    testing::WriteLogFiles(dir, almost_full(c.races));
+    const std::string runs = dir.Read("PACERY.RUN");
+    const std::string races = dir.Read("RACES.RUN");
+    dir.Write("new.csv", c.csv);
+    const ProgramRun run = RunProgram(dir.Path(), {"import", "new.csv"});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.err, "pacery: nothing was imported: " + c.refusal + "\n") << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(dir.Read("PACERY.RUN"), runs) << c.what;
+    EXPECT_EQ(dir.Read("RACES.RUN"), races) << c.what;
+  }
 }
 
 TEST(Import, UsageErrorsExitWithTwoTouchingNothing) {

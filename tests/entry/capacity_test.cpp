@@ -221,6 +221,15 @@ TEST(CapacityTest, AnInsertionAheadOfAFullLogRewritesEveryRecord) {
 // A run file from elsewhere with more runs than the table: the first 9,999 load, the status
 // box says the rest did not, and the files stay as they were until the runner changes one.
 TEST(CapacityTest, ARunFileOfMoreThanTheTableLoadsWhatFitsAndSaysSo) {
+  // Exactly as many as the table, then the empty record that ends them: nothing left out.
+  Session exact;
+  testing::WriteLogFiles(*exact.dir, Runs(kMaxRuns, 0));
+  exact.dir->Write("PACERY.RUN", testing::RunFileBytes(Runs(kMaxRuns, 0)) + std::string(6, '\0'));
+  exact.Run("");
+  EXPECT_EQ(exact.program.log.LastRun, kMaxRuns - 1);
+  EXPECT_EQ(exact.program.notice, "");
+  EXPECT_EQ(StatusWords(exact), "");
+
   Session s;
   s.Start(Runs(kMaxRuns + 51, 0), "");
   const std::string runs = s.File("PACERY.RUN");

@@ -60,6 +60,13 @@ TEST(PaceryCsv, ColumnsAreFoundByNameAndKilometresServeWhenNoMilesAreGiven) {
       "2024-01-05,45:10,10.00\n"       // 10 km is 621.37 hundredths of a mile
       "2024-01-06,0:30:00.5,8.04672\n";  // 500.0 hundredths exactly
   EXPECT_EQ(ReadLines("a.csv", file), (std::vector<std::string>{"2024-01-05 621 2710", "2024-01-06 500 1801"}));
+  // Where both are given and disagree, the miles are taken; a half hundredth goes up, though
+  // 0.265 has no exact binary fraction.
+  const std::string both =
+      "date,miles,km,time\n"
+      "2024-01-01,1.00,5.00,0:10:00\n"
+      "2024-01-02,0.265,,0:02:00\n";
+  EXPECT_EQ(ReadLines("a.csv", both), (std::vector<std::string>{"2024-01-01 100 600", "2024-01-02 27 120"}));
 }
 
 TEST(PaceryCsv, ALineThatCannotBeUsedIsSkippedWithItsLineNumber) {
@@ -88,10 +95,15 @@ TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
     std::string reason;
   } cases[] = {
       {"", "an empty file"},
-      {"day,miles,time\n2024-01-01,1,1:00\n", "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
+      {"day,miles,time\n2024-01-01,1,1:00\n",
+       "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
       {"date,miles,pace\n", "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
+      // Two bytes of a byte-order mark are no mark but the start of the first name.
+      {std::string("\xEF\xBB") + "date,miles,km,time\n2024-01-01,1.00,,0:10:00\n",
+       "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv"},
       {"date,miles,time,race\n2024-01-01,1.00,0:10:00,\"OPEN\n", "line 2: a quoted field never ends"},
-      {"date,miles,time\n" + std::string(CsvRecords::kMostRecordBytes + 1, 'x'), "line 2 is longer than 1 MB"},
+      {"date,miles,time\n" + std::string(CsvRecords::kMostRecordBytes + 1, 'x'),
+       "line 2 is longer than 1 MB"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLines("a.csv", c.file), std::vector<std::string>{"unreadable: " + c.reason});

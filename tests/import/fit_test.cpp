@@ -78,11 +78,15 @@ TEST(FitReader, ASessionWithoutWhatARunNeedsIsSkippedWithTheReason) {
       .Data(0, {{0xFFFFFFFF, 4}, {1, 1}, {1000, 4}, {1000, 4}})
       .Data(0, {{kRunStart, 4}, {1, 1}, {0xFFFFFFFF, 4}, {1000, 4}})
       .Data(0, {{kRunStart, 4}, {0xFF, 1}, {1000, 4}, {1000, 4}})
-      .Data(0, {{kRunStart, 4}, {5, 1}, {1000, 4}, {1000, 4}});
+      .Data(0, {{kRunStart, 4}, {5, 1}, {1000, 4}, {1000, 4}})
+      // A distance eight bytes wide is no distance this reader trusts; the time after it still is.
+      .Define(1, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {9, 8, 0x8F}, {8, 4, 0x86}})
+      .Data(1, {{kRunStart, 4}, {1, 1}, {1000000, 8}, {1000, 4}});
   const std::vector<std::string> expected = {"0000-00-00 1 1 moving=1 skipped=no start time",
                                              "2024-03-09 1 0 skipped=no time",
                                              "2024-03-09 1 1 moving=1 other skipped=no sport given",
-                                             "2024-03-09 1 1 moving=1 other skipped=swimming"};
+                                             "2024-03-09 1 1 moving=1 other skipped=swimming",
+                                             "2024-03-09 0 1 moving=1 skipped=no distance"};
   EXPECT_EQ(ReadLines("a.fit", fit.File()), expected);
 }
 
@@ -100,9 +104,22 @@ TEST(FitReader, EveryCutAndEveryChangedByteMakesTheWholeFileUnreadable) {
   }
 }
 
+// The file with its last two bytes made the CRC of all before them again.
+std::string WithFileCrc(std::string file) {
+  file.resize(file.size() - 2);
+  const std::uint16_t crc = FitCrc(file);
+  file += static_cast<char>(crc & 0xFF);
+  file += static_cast<char>(crc >> 8);
+  return file;
+}
+
 TEST(FitReader, RecordsThatDoNotAddUpAreRefusedWithTheReason) {
   std::string bad_header = TwoSessions().File();
   bad_header[0] = 11;
+  // The header's own CRC wrong, the file's right: the header alone is damaged.
+  std::string bad_header_crc = TwoSessions().File();
+  bad_header_crc[12] = static_cast<char>(bad_header_crc[12] ^ 0x01);
+  bad_header_crc = WithFileCrc(bad_header_crc);
   std::string no_signature = TwoSessions().File(false);
   no_signature[9] = 'X';
   FitBuilder undefined;
@@ -111,16 +128,20 @@ TEST(FitReader, RecordsThatDoNotAddUpAreRefusedWithTheReason) {
   past_end.Define(0, 18, SessionFields()).Raw(std::string("\x00\x01\x02", 3));  // a data message cut by the stated size
   FitBuilder byte_order;
   byte_order.Raw(std::string("\x40\x00\x07\x12\x00\x00", 6));
+  FitBuilder base_type;  // one past uint64z, the last type the format defines
+  base_type.Define(0, 18, {{2, 4, 0x86}, {9, 4, 0x11}});
   const struct {
     std::string file;
     std::string reason;
   } cases[] = {
       {"", "FIT: an empty file"},
       {bad_header, "FIT: header of 11 bytes"},
+      {bad_header_crc, "FIT: bad header CRC"},
       {no_signature, "FIT: no .FIT in the header"},
       {undefined.File(), "FIT: data of local message 5 before its definition"},
       {past_end.File(), "FIT: records run past the stated size"},
       {byte_order.File(), "FIT: byte order 7"},
+      {base_type.File(), "FIT: field 9 of undefined base type 17"},
       {TwoSessions().File() + "\x0Cjunk and more", "FIT: no .FIT in the header"},
       {TwoSessions().File() + "\x0E", "FIT: cut short"},
   };

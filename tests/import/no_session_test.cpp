@@ -68,11 +68,11 @@ TEST(FileWithoutActivity, IsOneLineOfItsOwn) {
 }
 
 TEST(FitReader, AFieldOfABaseTypeTheFormatDoesNotDefineMakesTheFileUnreadable) {
-  for (const std::uint8_t base_type : {0x11, 0x91, 0x1F, 0x3F}) {
+  for (const std::uint8_t base_type : {0x11, 0x91, 0x04, 0x3F}) {
     FitBuilder fit;
     fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, base_type}}).Data(0, {{kStart, 4}, {1, 1}});
     EXPECT_EQ(ReadLines("a.fit", fit.File()),
-              std::vector<std::string>{"unreadable: FIT: base type " + std::to_string(base_type) + " of field 5 of message 18"});
+              std::vector<std::string>{"unreadable: FIT: field 5 of undefined base type " + std::to_string(base_type)});
   }
   // Every type it does define reads, from enum (0) to uint64z (0x90).
   for (const std::uint8_t base_type : {0x00, 0x07, 0x0D, 0x8E, 0x90}) {

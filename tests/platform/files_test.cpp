@@ -12,6 +12,7 @@
 
 #include "platform/records.h"
 #include "support/file_doubles.h"
+#include "support/ordinary_user.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -91,16 +92,20 @@ TEST_F(FilesTest, AFileThatCanOnlyBeReadIsReadAndRefusesWrites) {
   EXPECT_NE(file.Error(), "");
 }
 
+// Root may write to any file, so the opening and writing are an ordinary user's.
 TEST_F(FilesTest, AWriteProtectedFileOnDisk) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
   dir.Write("PACERY.RUN", "abcdef");
   ::chmod((dir.Path() + "/PACERY.RUN").c_str(), 0444);
-  RecordFile file;
-  ASSERT_TRUE(file.Open(disk, "PACERY.RUN", 6));
-  EXPECT_EQ(file.ReadRecord(1), "abcdef");
-  EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
-  EXPECT_NE(file.Error().find("PACERY.RUN"), std::string::npos);
-  file.Close();
+  std::string why;
+  const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
+    RecordFile file;
+    ASSERT_TRUE(file.Open(disk, "PACERY.RUN", 6));
+    EXPECT_EQ(file.ReadRecord(1), "abcdef");
+    EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
+    EXPECT_EQ(file.Error(), "cannot open PACERY.RUN: Permission denied");
+    file.Close();
+  });
+  if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_EQ(dir.Read("PACERY.RUN"), "abcdef");
 }
 

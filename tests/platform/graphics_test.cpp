@@ -269,6 +269,52 @@ TEST(SurfaceTextTest, AFilledBoxTakesAwayOnlyTheTextItCoversWhole) {
   EXPECT_EQ(TextsOf(g), (Texts{"B@16,8 8x8 c15"}));
 }
 
+TEST(SurfaceShapeTest, LinesBoxesAndBarsAreKeptAsDrawn) {
+  using Kind = SurfaceShape::Kind;
+  Graphics g;
+  g.Line(5, 6, 50, 6, 4);
+  g.Box(10, 10, 20, 30, 2);
+  g.FilledBox(700, 40, 600, 50, 9);  // cut to the surface
+  g.Bar(100, 319, 120, 200, 5, 14, true);
+  g.Bar(120, 319, 123, 318, 5, 11, false);
+  const std::vector<SurfaceShape> expected = {
+      {Kind::kLine, 5, 6, 50, 6, 4, 4},         {Kind::kLine, 10, 10, 20, 10, 2, 2},
+      {Kind::kLine, 10, 30, 20, 30, 2, 2},      {Kind::kLine, 10, 10, 10, 30, 2, 2},
+      {Kind::kLine, 20, 10, 20, 30, 2, 2},      {Kind::kArea, 600, 40, 639, 50, 9, 9},
+      {Kind::kArea, 100, 200, 120, 319, 14, 5}, {Kind::kArea, 120, 318, 123, 319, 11, 5},
+  };
+  EXPECT_EQ(g.Shapes(), expected);
+  // A bar's pixels: the outline, and the inside only when it is filled.
+  EXPECT_EQ(g.Pixel(100, 250), 5);
+  EXPECT_EQ(g.Pixel(110, 200), 5);
+  EXPECT_EQ(g.Pixel(101, 201), 14);
+  EXPECT_EQ(g.Pixel(119, 318), 14);
+  EXPECT_EQ(g.Pixel(121, 318), 5);
+  EXPECT_EQ(g.Pixel(121, 317), 0);
+  EXPECT_TRUE(g.DrawnAsShapes());
+  g.Clear();
+  EXPECT_TRUE(g.Shapes().empty());
+}
+
+TEST(SurfaceShapeTest, PixelsFillsAndPlainPicturesAreNoShapes) {
+  const std::string picture = {1, 0, 1, 0, '\x80', 0, 0, 0};  // one pixel of colour 1
+  auto after = [&](auto draw) {
+    Graphics g;
+    g.WriteText(1, 1, 15, "A");
+    g.DrawImage(20, 20, picture, '7');  // a glyph stands for its character
+    draw(g);
+    return g.DrawnAsShapes();
+  };
+  EXPECT_TRUE(after([](Graphics&) {}));
+  EXPECT_FALSE(after([](Graphics& g) { g.SetPixel(1, 1, 3); }));
+  EXPECT_FALSE(after([](Graphics& g) { g.FloodFill(300, 300, 3, 5); }));
+  EXPECT_FALSE(after([&](Graphics& g) { g.DrawImage(40, 40, picture); }));
+  Graphics g;
+  g.SetPixel(1, 1, 3);
+  g.Clear();
+  EXPECT_TRUE(g.DrawnAsShapes());
+}
+
 TEST(SurfaceTextTest, TheShownColourFollowsThePalette) {
   Graphics g;
   for (int i = 0; i < 16; ++i) EXPECT_EQ(ShownColour(g, i), i);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "support/ordinary_user.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -136,13 +137,17 @@ TEST(LogLock, ACrashedHolderNeitherBlocksNorIsNamed) {
   EXPECT_EQ(message, InUseBy(::getpid()));
 }
 
+// Root writes into read-only directories, so the lock is taken by an ordinary user.
 TEST(LogLock, AReadOnlyDirectoryWithoutALockFileIsNoHindrance) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   TempDir dir;
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-  LogLock lock;
-  std::string error;
-  EXPECT_TRUE(lock.Acquire(dir.Path(), error)) << error;
+  std::string why;
+  const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
+    LogLock lock;
+    std::string error;
+    EXPECT_TRUE(lock.Acquire(dir.Path(), error)) << error;
+  });
+  if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_FALSE(dir.Exists(kLockFile));
   ::chmod(dir.Path().c_str(), 0755);
 }

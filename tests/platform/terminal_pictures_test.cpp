@@ -120,6 +120,9 @@ TEST(SymbolCellsTest, BlanksTakeTheColourThatCoversMost) {
   } cases[] = {
       {{U'\u2588', 4, 1}, 4}, {{U'\u259B', 4, 1}, 4}, {{U'\u2580', 4, 1}, 1},
       {{U'\u2596', 4, 1}, 1}, {{U' ', 4, 1}, 1},
+      // Lower and left eighths: the foreground covers 3, 5, 6 and 2 of them.
+      {{U'\u2583', 4, 1}, 1}, {{U'\u2585', 4, 1}, 4}, {{U'\u258A', 4, 1}, 4},
+      {{U'\u258E', 4, 1}, 1},
   };
   for (const Case& c : cases) {
     const SymbolCell blank = AsBlank(c.cell);
@@ -135,6 +138,7 @@ TEST(SymbolCellsTest, OnePixelLinesAreBoxDrawingInTheirOwnColours) {
   Graphics graphics;
   graphics.SetTextRows(kRows);
   graphics.Box(30, 9, 610, 319, 15);      // a frame in bright white
+  graphics.Box(32, 16, 100, 100, 15);     // a box whose corner is a cell's own corner
   graphics.Line(100, 10, 100, 318, 5);    // a magenta line down, crossing ...
   graphics.Line(31, 100, 609, 100, 5);    // ... a magenta line across
   graphics.FilledBox(200, 200, 300, 300, 14);  // an area, no line
@@ -145,10 +149,10 @@ TEST(SymbolCellsTest, OnePixelLinesAreBoxDrawingInTheirOwnColours) {
     int x, y;
     int code, foreground, background;
   } cases[] = {
-      {30, 9, 0xDA, 15, 0},  {610, 9, 0xBF, 15, 0},  {30, 319, 0xC0, 15, 0}, {610, 319, 0xD9, 15, 0},
-      {300, 9, 0xC4, 15, 0}, {30, 200, 0xB3, 15, 0}, {100, 9, 0xC2, 15, 0},  {100, 100, 0xC5, 5, 0},
-      {100, 50, 0xB3, 5, 0}, {400, 100, 0xC4, 5, 0}, {30, 100, 0xC3, 15, 0}, {610, 100, 0xB4, 15, 0},
-      {30, 280, 0xB3, 15, 0},
+      {30, 9, 0xDA, 15, 0},   {610, 9, 0xBF, 15, 0},  {30, 319, 0xC0, 15, 0}, {610, 319, 0xD9, 15, 0},
+      {300, 9, 0xC4, 15, 0},  {30, 200, 0xB3, 15, 0}, {100, 9, 0xC2, 15, 0},  {100, 100, 0xC5, 5, 0},
+      {100, 50, 0xB3, 5, 0},  {400, 100, 0xC4, 5, 0}, {30, 100, 0xC3, 15, 0}, {610, 100, 0xB4, 15, 0},
+      {30, 280, 0xB3, 15, 0}, {32, 16, 0xDA, 15, 0},
   };
   for (const Case& c : cases) {
     const SymbolCell cell = at(c.x, c.y);

@@ -250,6 +250,14 @@ TEST(TerminalScreenTest, TheCursorShowsOnlyWhereTheRunnerTypes) {
   terminal.Update();
   EXPECT_FALSE(terminal.Shown().CursorVisible());
   EXPECT_TRUE(terminal.Shown().Unknown().empty()) << terminal.Shown().Unknown().front();
+
+  // In a larger terminal it moves with the centred screen: 3 rows down, 10 columns right.
+  terminal.Resize(50, 100);
+  ASSERT_TRUE(terminal.Screen().Show(display));
+  terminal.Update();
+  EXPECT_TRUE(terminal.Shown().CursorVisible());
+  EXPECT_EQ(terminal.Shown().CursorRow(), 35 + 3);
+  EXPECT_EQ(terminal.Shown().CursorColumn(), 69 + 10);
 }
 
 TEST(TerminalScreenTest, AResizeRepaintsEverything) {
@@ -515,6 +523,15 @@ TEST(TerminalScreenTest, PixelTerminalsGetOneImageForEachNewPicture) {
       return count;
     };
     EXPECT_EQ(images(), 1);
+    if (protocol == PixelProtocol::kSixel) {
+      // A file tells no cell size: the surface at the top left in whole bands of six rows.
+      const std::string& image = terminal.Shown().Images().back();
+      int width = 0;
+      int height = 0;
+      ASSERT_EQ(std::sscanf(image.c_str(), "P0;1;0q\"1;1;%d;%d", &width, &height), 2) << image.substr(0, 20);
+      EXPECT_EQ(width, 640);
+      EXPECT_EQ(height, 348);
+    }
     // The cells under the picture are blank, so no text shows through.
     EXPECT_EQ(terminal.Shown().Row(0), std::u32string(80, U' '));
     terminal.Screen().Show(display);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "reliability.h"
+#include "support/ordinary_user.h"
 
 namespace pacery {
 namespace {
@@ -127,17 +128,21 @@ TEST(FailingDiskTest, ARefusedSaveSaysWhyAndLeavesTheLogWhole) {
   }
 }
 
-// The same through the real file system, where that can be shown: root writes regardless.
+// The same through the real file system; root writes to write-protected files, so the
+// program runs as an ordinary user.
 TEST(FailingDiskTest, AReallyWriteProtectedRunFileIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to write-protected files";
   Session s;
   WriteLogFiles(*s.dir, TwoRaceLog());
   const std::string run_file = s.File("PACERY.RUN");
   ::chmod((s.dir->Path() + "/PACERY.RUN").c_str(), 0444);
-  s.Run(kChanges[0].keys);
-  EXPECT_EQ(NoticeOnScreen(s), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
+  std::string why;
+  const auto ran = testing::AsOrdinaryUser(*s.dir, why, [&] {
+    s.Run(kChanges[0].keys);
+    EXPECT_EQ(NoticeOnScreen(s), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
+    EXPECT_EQ(s.program.log.LastRun, 4);
+  });
+  if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_EQ(s.File("PACERY.RUN"), run_file);
-  EXPECT_EQ(s.program.log.LastRun, 4);
   EXPECT_FALSE(s.dir->Exists("PACERY.JNL"));
 }
 

@@ -229,6 +229,10 @@ TEST(PaceChartTest, PredictionComesFromTheLogAverages) {
       {{{1994, 3, 1, 500, 2400, ""}, {1994, 3, 2, 500, 2100, ""}}, "10{Enter}", " 5:14", " 8:14"},
       // Runs without distance leave 3 miles at 8:00.
       {{{1994, 3, 1, 0, 2400, ""}}, "3{Enter}", " 5:00", " 8:00"},
+      // An empty log at 2 miles predicts 451.9 s; its nearest whole second is 7:32.
+      {{}, "2{Enter}", " 4:32", " 7:32"},
+      // 3 miles in 24:05 is 481.67 s a mile, 8:02 to the nearest second.
+      {{{1994, 3, 1, 300, 1445, ""}}, "3{Enter}", " 5:02", " 8:02"},
       // A predicted 6:59 or faster starts the chart at 4:00.
       {{{1994, 3, 1, 4000, 14400, ""}}, "79.99{Enter}", " 4:00", " 7:00"},
   };

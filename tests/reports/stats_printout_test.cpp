@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "report_checks.h"
 
@@ -354,6 +358,31 @@ TEST_F(PrinterTest, ASpoolerThatIsMissingOrFailsIsReported) {
   }
 }
 
+// Whether every process of the group has ended (or is only left for its parent to reap)
+// within a second: what the kernel still has to do after a SIGKILL is not instant.
+bool GroupEnds(pid_t group) {
+  const auto lives = [group] {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      // pid (name) state ppid pgrp ...: the name may hold blanks, so read after its ")".
+      std::istringstream after(line.substr(line.rfind(')') + 1));
+      char state = 0;
+      pid_t parent = 0;
+      pid_t process_group = 0;
+      if (after >> state >> parent >> process_group && process_group == group && state != 'Z') return true;
+    }
+    return false;
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (lives()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 // A spooler that never finishes, whether it reads nothing, reads the report and sleeps, or
 // leaves a report larger than a pipe holds unread: after a bounded wait the box says the
 // printer did not answer, the spooler is ended, and the main screen serves the next keys.
@@ -366,8 +395,10 @@ TEST_F(PrinterTest, AHangingSpoolerIsEndedAndTheMainScreenComesBack) {
     const std::vector<TestRun>& runs;
   } cases[] = {
       {"never reads", "echo $$ > '" + PidPath() + "'; exec /bin/sleep 1000", TwoYears()},
-      {"reads, then sleeps", "echo $$ > '" + PidPath() + "'; /bin/cat > /dev/null; /bin/sleep 1000", TwoYears()},
+      {"reads, then sleeps", "echo $$ > '" + PidPath() + "'; /bin/cat > /dev/null; /bin/sleep 1000",
+       TwoYears()},
       {"never reads a large report", "echo $$ > '" + PidPath() + "'; exec /bin/sleep 1000", large},
+      {"leaves a child behind", "echo $$ > '" + PidPath() + "'; /bin/sleep 1000 & wait", TwoYears()},
   };
   for (const auto& c : cases) {
     InstallLp(c.lp);
@@ -384,6 +415,7 @@ TEST_F(PrinterTest, AHangingSpoolerIsEndedAndTheMainScreenComesBack) {
     EXPECT_TRUE(testing::ShowsMainScreen(s)) << c.what;
     const pid_t spooler = SpoolerPid();
     EXPECT_EQ(::kill(spooler, 0), -1) << c.what;  // ended and waited for: no such process
+    EXPECT_TRUE(GroupEnds(spooler)) << c.what << ": a process of the spooler's group lives on";
   }
 }
 

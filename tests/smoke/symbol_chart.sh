@@ -3,7 +3,9 @@
 # 80 x 43 over the log of chart_log.sh, M opens the chart, and capture-pane reads it back.
 # The title, the year labels, the yearly miles and the scale numbers must stand there as
 # characters, each in the cell that covers the place where the --chart-png picture draws
-# it (checked to be lit there), and the frame as box-drawing lines.
+# it (checked to be lit there), and the frame as box-drawing lines. Every month has its
+# letter and every year its label, on this log and on one of 72 months, and the bars are
+# eighth blocks, never the half blocks and quadrants of a shrunken picture.
 # Usage: symbol_chart.sh PATH-TO-PACERY PATH-TO-SCREENSHOT-CHECK
 set -eu
 
@@ -88,4 +90,43 @@ expect_text "┌──" 2 4
 # The legend, by name.
 expect_text "JAN" 29 78
 expect_text "DEC" 40 78
+
+# Expects the letters of $1 in order along row 42 of the capture, and the years $2 along row 41.
+expect_months_and_years() {
+  letters=$(sed -n 42p "$work/capture.txt" | LC_ALL=C tr -cd 'A-Z')
+  [ "$letters" = "$1" ] || fail "the month letters read \"$letters\", not \"$1\""
+  years=$(sed -n 41p "$work/capture.txt" | grep -o '[0-9][0-9][0-9][0-9]' | tr '\n' ' ')
+  [ "$years" = "$2 " ] || fail "the years read \"$years\", not \"$2\""
+}
+
+# Fails when the plot's rows hold a half block or a quadrant (U+2580, U+2590, U+2596..U+259F).
+expect_no_quadrants() {
+  if sed -n 2,40p "$work/capture.txt" | grep -q '[▀▐▖▗▘▙▚▛▜▝▞▟]'; then fail "the plot holds half blocks or quadrants"; fi
+}
+
+year_letters="JFMAMJJASOND"
+expect_months_and_years "$year_letters$year_letters""JFMAMJ" "2003 2004 2005"
+expect_no_quadrants
+
+# 72 months from January 1996, one run on the 9th of each, 3 to 42 miles.
+mkdir "$work/long"
+: >"$work/long/PACERY.RUN"
+month=0
+while [ "$month" -lt 72 ]; do
+  distance=$((300 + (month * 611) % 3900))
+  { le16 $(((4 + month / 12) * 2000 + (month % 12 + 1) * 100 + 9)); le16 "$distance"; le16 $((distance * 5)); } >>"$work/long/PACERY.RUN"
+  month=$((month + 1))
+done
+tm new-session -d -x 80 -y 43 -s long -c "$work/long" "env LC_ALL=C.UTF-8 '$pacery'; sleep 600"
+target=long
+wait_for_text "ENTER A NEW RUN" 30 || fail "no main screen for 72 months"
+tm send-keys -t long m
+wait_for_text "MILES/MONTH" 15 || fail "the chart of 72 months did not open"
+sleep 0.5
+tm capture-pane -p -t long >"$work/capture.txt"
+echo "--- the chart of 72 months ---"
+cat "$work/capture.txt"
+expect_months_and_years "$year_letters$year_letters$year_letters$year_letters$year_letters$year_letters" \
+  "1996 1997 1998 1999 2000 2001"
+expect_no_quadrants
 echo "PASS"

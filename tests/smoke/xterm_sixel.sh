@@ -41,20 +41,17 @@ mkdir -p "$log"
 write_chart_log "$log"
 (cd "$log" && "$pacery" --chart-png chart.png) || fail "--chart-png did not write the chart"
 
-# A display of its own: Xvfb picks a free number and tells it on a descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of its own: Xvfb picks a free number and writes it to a pipe once it takes
+# connections, so reading the pipe waits for exactly that; if it ends first, the read ends
+# empty. -noreset keeps the server as it is when the last window of a run goes.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-exec 3>&-
-tries=150
-while [ ! -s "$work/display" ]; do
-  tries=$((tries - 1))
-  [ "$tries" -gt 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-  sleep 0.2
-done
-DISPLAY=:$(head -n 1 "$work/display")
+number=$(timeout 60 head -n 1 "$work/displayfd") || true
+[ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$number
 export DISPLAY
+xdotool getdisplaygeometry >/dev/null || fail "the display $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 
 # Polls `$@` every 0.3 s for up to $timeout seconds.
 poll() {
@@ -71,10 +68,6 @@ shot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
 drawn() { shot && [ "$("$check" lit "$work/shot.png")" -gt 20000 ]; }
 chart_whole() { shot && "$check" chart "$work/shot.png" "$log/chart.png" "$columns" "$rows" >"$work/check.txt"; }
 chart_gone() { shot && "$check" gone "$work/shot.png" "$log/chart.png" "$columns" "$rows" >"$work/check.txt"; }
-window_found() {
-  window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ]
-}
 
 # One run: xterm of $1 columns by $2 rows, DECSDM $3 (h set, l reset) before Pacery starts.
 run() {
@@ -87,10 +80,12 @@ cd '$log' && exec '$pacery'
 SCRIPT
   xterm -ti vt340 -b 0 -fa 'DejaVu Sans Mono' -fs 11 -bg black -fg gray -geometry "${columns}x${rows}" \
     -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-    -e env LC_ALL=C.UTF-8 TERM=xterm sh "$work/start.sh" &
+    -e env LC_ALL=C.UTF-8 TERM=xterm sh "$work/start.sh" >"$work/xterm.log" 2>&1 &
   xterm_pid=$!
+  # xdotool answers once a window of the xterm is mapped.
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$xterm_pid" 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] || fail "$label: no xterm window: $(cat "$work/xterm.log")"
   timeout=30
-  poll window_found || fail "$label: no xterm window"
   # The title screen (or already the main screen) is up once much of the window is lit;
   # an M typed then waits behind the title and opens the chart.
   poll drawn || fail "$label: Pacery drew nothing"

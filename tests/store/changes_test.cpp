@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,12 @@ TEST(InsertRunsTest, NothingWhenTheRunsOrTheirRacesDoNotFit) {
   races_full.LastRace = kMaxRaces - 2;
   const std::vector<NewRun> two_races = {{RunOf(kMay1), "A"}, {RunOf(kMay1), "B"}};
   EXPECT_FALSE(InsertRuns(races_full, two_races).has_value());
+  // One more race than 998 is the 999th, which fits.
+  const std::optional<LogEdit> last_race = InsertRuns(races_full, std::span(two_races).first(1));
+  ASSERT_TRUE(last_race.has_value());
+  EXPECT_EQ(last_race->log.LastRace, kMaxRaces - 1);
+  const auto& descriptions = last_race->log.races.description;
+  EXPECT_EQ(std::count(std::begin(descriptions), std::end(descriptions), "A"), 1);
 
   const std::optional<LogEdit> none = InsertRuns(LogOf(kLog), {});
   ASSERT_TRUE(none.has_value());

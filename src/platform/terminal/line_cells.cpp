@@ -42,6 +42,13 @@ std::uint8_t BoxCharacter(Arms arms) {
 
 }  // namespace
 
+CellPixels CellOf(int row, int column, int rows) {
+  const int height = kGraphicsHeight / rows;
+  const int top = row * height;
+  const int bottom = row == rows - 1 ? kGraphicsHeight - 1 : top + height - 1;
+  return {column * kCellWidth, top, column * kCellWidth + kCellWidth - 1, bottom};
+}
+
 std::optional<LineCell> ReadLineCell(const Graphics& graphics, const CellPixels& cell) {
   const int width = cell.right - cell.left + 1;
   const int height = cell.bottom - cell.top + 1;

@@ -18,6 +18,10 @@ struct CellPixels {
   int bottom = 0;
 };
 
+// The pixels a cell of a text mode of `rows` rows covers (from 0); the last row of 43 takes
+// the six pixel rows below it.
+CellPixels CellOf(int row, int column, int rows);
+
 struct LineCell {
   std::uint8_t code = 0;  // a code page 437 single-line box-drawing character
   int foreground = 0;     // the colour of most of the lines

@@ -9,6 +9,7 @@
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/line_cells.h"
+#include "platform/terminal/shape_cells.h"
 
 namespace pacery {
 
@@ -27,14 +28,6 @@ struct ChafaDeleter {
 };
 template <typename T>
 using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
-
-// The pixels a cell of the text mode covers; the last row of 43 takes the six rows below it.
-CellPixels CellOf(int row, int column, int rows) {
-  const int height = kGraphicsHeight / rows;
-  const int top = row * height;
-  const int bottom = row == rows - 1 ? kGraphicsHeight - 1 : top + height - 1;
-  return {column * kCellWidth, top, column * kCellWidth + kCellWidth - 1, bottom};
-}
 
 // The cell that holds a point of the surface.
 int RowAt(int y, int rows) { return std::clamp(y / (kGraphicsHeight / rows), 0, rows - 1); }
@@ -142,6 +135,7 @@ std::uint8_t DosColour(int chafa_colour) {
 }  // namespace
 
 std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgrounds) {
+  if (graphics.DrawnAsShapes()) return ShapeCells(graphics, bright_backgrounds);
   constexpr int columns = kGraphicsWidth / kCellWidth;
   const int rows = graphics.TextRows();
   const int width = columns * kCellPixels;
@@ -188,8 +182,17 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
       cells.push_back(cell);
     }
   }
-  // Text over all: each character in the cell that holds the middle of where it was drawn,
-  // on the colour the cell has without it.
+  PlaceTexts(graphics, bright_backgrounds, cells);
+  return cells;
+}
+
+void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells) {
+  constexpr int columns = kGraphicsWidth / kCellWidth;
+  const int rows = graphics.TextRows();
+  const Graphics surface = WithoutText(graphics);
+  auto behind = [&](int colour) {
+    return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7);
+  };
   for (const SurfaceText& text : graphics.Texts()) {
     const int middle_x = text.x + (text.width - 1) / 2;
     const int middle_y = text.y + (text.height - 1) / 2;
@@ -200,10 +203,15 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
     cells[static_cast<std::size_t>(row) * columns + column] = {
         text.code, static_cast<std::uint8_t>(ShownColour(graphics, text.colour)), behind(background), true};
   }
-  return cells;
 }
 
 SymbolCell AsBlank(const SymbolCell& cell) {
+  // Eighths of the cell a lower or a left block's foreground covers.
+  if (cell.code > U'\u2580' && cell.code < U'\u2590') {
+    const int eighths = cell.code <= kFullBlock ? static_cast<int>(cell.code - U'\u2580')
+                                                : static_cast<int>(U'\u2590' - cell.code);
+    return {U' ', 0, eighths > 4 ? cell.foreground : cell.background};
+  }
   // Quarters of the cell the foreground covers, by symbol; the rest is background.
   int quarters = 2;
   switch (cell.code) {

@@ -3,7 +3,9 @@
 // surface shows as its characters in its colour; cells of nothing but one-pixel lines as
 // box-drawing characters; every other cell as one block element (half blocks and
 // quadrants, U+2580..U+259F) in one foreground and one background colour, picked by chafa
-// from the 16 colours. Colours are DOS numbers 0..15, as the palette shows them.
+// from the 16 colours. A surface drawn as nothing but shapes and text (a chart) is drawn
+// from its shapes instead (shape_cells.h). Colours are DOS numbers 0..15, as the palette
+// shows them.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,10 @@ struct SymbolCell {
 // The surface as its mode's text rows of 80 cells, row by row. Without bright backgrounds
 // (terminals of 8 colours) only the dark eight stand behind a symbol or a character.
 std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgrounds);
+
+// Text over all: each character in the cell that holds the middle of where it was drawn, on
+// the colour the cell has without it.
+void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells);
 
 // A block element as a blank in the colour that covers most of it, for terminals without
 // Unicode.
