@@ -34,9 +34,17 @@ std::string TwoHourFit() {
     fit.Data(1, {{kStart + s, 4}, {600000000u + s * 10, 4}, {50000u + s * 7, 4}, {s * 280u, 4}, {140, 1}});
   }
   fit.Define(2, 19, {{253, 4, 0x86}, {2, 4, 0x86}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
-      .Data(2, {{kStart + kFitSeconds, 4}, {kStart, 4}, {kFitSeconds * 1000u, 4}, {kFitSeconds * 1000u, 4}, {kFitSeconds * 280u, 4}});
+      .Data(2, {{kStart + kFitSeconds, 4},
+                {kStart, 4},
+                {kFitSeconds * 1000u, 4},
+                {kFitSeconds * 1000u, 4},
+                {kFitSeconds * 280u, 4}});
   fit.Define(3, 18, {{253, 4, 0x86}, {2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
-      .Data(3, {{kStart + kFitSeconds, 4}, {kStart, 4}, {1, 1}, {kFitSeconds * 1000u, 4}, {kFitSeconds * 1000u, 4},
+      .Data(3, {{kStart + kFitSeconds, 4},
+                {kStart, 4},
+                {1, 1},
+                {kFitSeconds * 1000u, 4},
+                {kFitSeconds * 1000u, 4},
                 {kFitSeconds * 280u, 4}});
   return fit.File();
 }
@@ -44,7 +52,9 @@ std::string TwoHourFit() {
 void BM_TwoHourFit(benchmark::State& state) {
   static const std::string fit = TwoHourFit();
   for (auto _ : state) {
-    const FileResult result = ReadActivityBytes("run.fit", fit, [](std::int64_t) { return CalendarDate{2024, 3, 9}; });
+    const FileResult result = ReadActivityBytes("run.fit", fit, [](std::int64_t) {
+      return CalendarDate{2024, 3, 9};
+    });
     if (!result.readable || result.activities.size() != 1) state.SkipWithError("not read as made");
     benchmark::DoNotOptimize(result);
   }
@@ -52,7 +62,9 @@ void BM_TwoHourFit(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHourFit)->Unit(benchmark::kMicrosecond);
 
-std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+std::string TwoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
 
 // Half an hour of one-second points as a watch's GPX export writes them, starting on `day`.
 std::string HalfHourGpx(int day) {
@@ -63,9 +75,10 @@ std::string HalfHourGpx(int day) {
   char point[160];
   for (int s = 0; s < kGpxSeconds; ++s) {
     std::snprintf(point, sizeof point,
-                  "   <trkpt lat=\"%.7f\" lon=\"%.7f\">\n    <ele>%.1f</ele>\n    <time>2024-03-%sT07:%s:%sZ</time>\n   </trkpt>\n",
-                  51.5 + s * 2.5e-5, -0.12 + s * 1.5e-5, 20.0 + s % 7, TwoDigits(day).c_str(), TwoDigits(s / 60).c_str(),
-                  TwoDigits(s % 60).c_str());
+                  "   <trkpt lat=\"%.7f\" lon=\"%.7f\">\n    <ele>%.1f</ele>\n    "
+                  "<time>2024-03-%sT07:%s:%sZ</time>\n   </trkpt>\n",
+                  51.5 + s * 2.5e-5, -0.12 + s * 1.5e-5, 20.0 + s % 7, TwoDigits(day).c_str(),
+                  TwoDigits(s / 60).c_str(), TwoDigits(s % 60).c_str());
     gpx += point;
   }
   return gpx + "  </trkseg>\n </trk>\n</gpx>\n";

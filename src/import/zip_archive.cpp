@@ -57,8 +57,8 @@ zip_int64_t ReadFileSource(void* user, void* data, zip_uint64_t length, zip_sour
       return 0;
     case ZIP_SOURCE_SEEK: {
       const zip_int64_t offset =
-          zip_source_seek_compute_offset(static_cast<zip_uint64_t>(state.offset), static_cast<zip_uint64_t>(state.size),
-                                         data, length, &state.error);
+          zip_source_seek_compute_offset(static_cast<zip_uint64_t>(state.offset),
+                                         static_cast<zip_uint64_t>(state.size), data, length, &state.error);
       if (offset < 0) return -1;
       state.offset = offset;
       return 0;
@@ -66,9 +66,9 @@ zip_int64_t ReadFileSource(void* user, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_TELL:
       return state.offset;
     case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                            ZIP_SOURCE_SUPPORTS, -1);
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
     default:
       return Fail(state, ZIP_ER_OPNOTSUPP);
   }
@@ -153,7 +153,8 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(File& file, std::string& error) {
   return std::unique_ptr<ZipArchive>(new ZipArchive(std::move(handle)));
 }
 
-std::unique_ptr<ByteSource> ZipArchive::Member(std::string_view name, std::string& error, std::uint64_t most_unpacked) {
+std::unique_ptr<ByteSource> ZipArchive::Member(std::string_view name, std::string& error,
+                                               std::uint64_t most_unpacked) {
   zip_file_t* member = zip_fopen(handle_->archive, std::string(name).c_str(), 0);
   if (member == nullptr) {
     error = std::string("zip: ") + zip_strerror(handle_->archive);

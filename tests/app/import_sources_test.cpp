@@ -34,7 +34,11 @@ constexpr double kDegreesPer200Metres = 200.0 / 111257.0;
 std::string Fit() {
   FitBuilder fit;
   fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
-      .Data(0, {{kStart - kFitEpoch, 4}, {1, 1}, {kElapsed * 1000u, 4}, {kMoving * 1000u, 4}, {kMetres * 100u, 4}});
+      .Data(0, {{kStart - kFitEpoch, 4},
+                {1, 1},
+                {kElapsed * 1000u, 4},
+                {kMoving * 1000u, 4},
+                {kMetres * 100u, 4}});
   return fit.File();
 }
 
@@ -47,12 +51,15 @@ std::string IsoTime(std::int64_t unix_seconds) {
 }
 
 std::string Tcx() {
-  std::string tcx = "<TrainingCenterDatabase><Activities><Activity Sport=\"Running\"><Id>" + IsoTime(kStart) + "</Id>";
+  std::string tcx =
+      "<TrainingCenterDatabase><Activities><Activity Sport=\"Running\"><Id>" + IsoTime(kStart) + "</Id>";
   for (int lap = 0; lap < 2; ++lap) {
     const std::int64_t lap_start = kStart + lap * 1800;
-    tcx += "<Lap StartTime=\"" + IsoTime(lap_start) + "\"><TotalTimeSeconds>1200</TotalTimeSeconds>"
+    tcx += "<Lap StartTime=\"" + IsoTime(lap_start) +
+           "\"><TotalTimeSeconds>1200</TotalTimeSeconds>"
            "<DistanceMeters>4000</DistanceMeters><Track>";
-    for (int minute = 0; minute <= 20; ++minute) tcx += "<Trackpoint><Time>" + IsoTime(lap_start + 60 * minute) + "</Time></Trackpoint>";
+    for (int minute = 0; minute <= 20; ++minute)
+      tcx += "<Trackpoint><Time>" + IsoTime(lap_start + 60 * minute) + "</Time></Trackpoint>";
     tcx += "</Track></Lap>";
   }
   return tcx + "</Activity></Activities></TrainingCenterDatabase>";
@@ -79,13 +86,16 @@ constexpr std::string_view kStravaHeader =
     "Max Heart Rate,Relative Effort,Commute,Filename,Elapsed Time,Moving Time,Distance\n";
 
 std::string StravaList() {
-  return std::string(kStravaHeader) + "11,\"Mar 9, 2024, 7:00:00 AM\",Morning Run,Run,,3000,8.00,,,false,,3000,2400,8000\n";
+  return std::string(kStravaHeader) +
+         "11,\"Mar 9, 2024, 7:00:00 AM\",Morning Run,Run,,3000,8.00,,,false,,3000,2400,8000\n";
 }
 
 // Each source in a folder of its own, as a watch's and a website's files would lie.
 const std::map<std::string, std::string>& Sources() {
-  static const std::map<std::string, std::string> sources = {
-      {"watch/run.fit", Fit()}, {"tcx/run.tcx", Tcx()}, {"gpx/run.gpx", Gpx()}, {"strava/activities.csv", StravaList()}};
+  static const std::map<std::string, std::string> sources = {{"watch/run.fit", Fit()},
+                                                             {"tcx/run.tcx", Tcx()},
+                                                             {"gpx/run.gpx", Gpx()},
+                                                             {"strava/activities.csv", StravaList()}};
   return sources;
 }
 
@@ -134,15 +144,19 @@ TEST(ImportSources, EveryPairingInOneImportOrTwoAddsTheRunOnce) {
       WriteSources(together);
       const ProgramRun one = RunProgram(together.Path(), {"import", first, second});
       ASSERT_EQ(one.status, 0) << what << one.err;
-      EXPECT_NE(one.out.find("duplicate of " + first + "  " + second + "\n"), std::string::npos) << what << "\n" << one.out;
-      EXPECT_NE(one.out.find("added 1, skipped 1, unreadable 0\n"), std::string::npos) << what << "\n" << one.out;
+      EXPECT_NE(one.out.find("duplicate of " + first + "  " + second + "\n"), std::string::npos)
+          << what << "\n"
+          << one.out;
+      EXPECT_NE(one.out.find("added 1, skipped 1, unreadable 0\n"), std::string::npos) << what << "\n"
+                                                                                       << one.out;
       ExpectOneRun(together, kElapsed, what);
 
       TempDir apart;
       WriteSources(apart);
       ASSERT_EQ(RunProgram(apart.Path(), {"import", first}).status, 0) << what;
       const ProgramRun later = RunProgram(apart.Path(), {"import", second});
-      EXPECT_NE(later.out.find("  duplicate  " + second + "\n"), std::string::npos) << what << "\n" << later.out;
+      EXPECT_NE(later.out.find("  duplicate  " + second + "\n"), std::string::npos) << what << "\n"
+                                                                                    << later.out;
       ExpectOneRun(apart, kElapsed, what);
     }
   }
@@ -174,7 +188,8 @@ const std::string kGermanList =
 
 std::string LaterGpx() {
   std::string gpx = Gpx();
-  for (std::size_t at = gpx.find("2024-03-09"); at != std::string::npos; at = gpx.find("2024-03-09")) gpx.replace(at, 10, "2024-03-10");
+  for (std::size_t at = gpx.find("2024-03-09"); at != std::string::npos; at = gpx.find("2024-03-09"))
+    gpx.replace(at, 10, "2024-03-10");
   return gpx;
 }
 
@@ -186,13 +201,16 @@ const ZipMembers& GermanExport() {
   return members;
 }
 
-
 void ExpectGermanExportRead(const ProgramRun& run, const std::string& shown) {
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("2024-03-09   4.97  0:50:00  added  " + shown + "/activities/11.fit\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2024-03-09   4.97  0:50:00  added  " + shown + "/activities/11.fit\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("0:50:00  added  " + shown + "/activities/12.gpx\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("---------- " + std::string("  0.00  0:00:00  skipped: no activity file, and activities.csv is "
-                                                      "not in English  ") + shown + "/activities.csv\n"),
+  EXPECT_NE(run.out.find("---------- " +
+                         std::string("  0.00  0:00:00  skipped: no activity file, and activities.csv is "
+                                     "not in English  ") +
+                         shown + "/activities.csv\n"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("added 2, skipped 1, unreadable 0\n"), std::string::npos) << run.out;
@@ -215,14 +233,17 @@ TEST(ImportSources, AnEnglishExportZipIsReadByItsListAndNestedZipsAreNotOpened) 
   std::string inner_zip;
   ASSERT_TRUE(WriteZip(dir.Path() + "/inner.zip", {{"a.fit", Fit()}}));
   inner_zip = dir.Read("inner.zip");
-  ASSERT_TRUE(WriteZip(dir.Path() + "/export.zip", {{"activities.csv", StravaList()}, {"activities/11.fit", Fit()}}));
+  ASSERT_TRUE(
+      WriteZip(dir.Path() + "/export.zip", {{"activities.csv", StravaList()}, {"activities/11.fit", Fit()}}));
   const ProgramRun strava = RunProgram(dir.Path(), {"import", "--dry-run", "export.zip"});
-  EXPECT_EQ(strava.out, "2024-03-09   4.97  0:50:00  added  export.zip/activities.csv\n"
-                        "added 1, skipped 0, unreadable 0\n");
+  EXPECT_EQ(strava.out,
+            "2024-03-09   4.97  0:50:00  added  export.zip/activities.csv\n"
+            "added 1, skipped 0, unreadable 0\n");
   ASSERT_TRUE(WriteZip(dir.Path() + "/files.zip", {{"b/run.gpx", Gpx()}, {"inner.zip", inner_zip}}));
   const ProgramRun files = RunProgram(dir.Path(), {"import", "--dry-run", "files.zip"});
   EXPECT_NE(files.out.find("added  files.zip/b/run.gpx\n"), std::string::npos) << files.out;
-  EXPECT_NE(files.out.find("unreadable: files.zip/inner.zip: a zip inside a zip is not opened\n"), std::string::npos)
+  EXPECT_NE(files.out.find("unreadable: files.zip/inner.zip: a zip inside a zip is not opened\n"),
+            std::string::npos)
       << files.out;
   dir.Write("broken.zip", "PK\x03\x04 not really");
   const ProgramRun broken = RunProgram(dir.Path(), {"import", "--dry-run", "broken.zip"});
@@ -237,9 +258,10 @@ TEST(ImportSources, TheListOfBeforeMid2019IsReadLikeTodays) {
             "1,2018-09-12 15:02:23,Lunch Run,Run,,3000,10040,false,,activities/1.gpx\n"
             "2,2018-09-13 23:30:00,Ride,Ride,,3600,30000,false,,\n");
   const ProgramRun run = RunProgram(dir.Path(), {"import", "--dry-run", "activities.csv"});
-  EXPECT_EQ(run.out, "2018-09-12   6.24  0:50:00  added  activities.csv\n"
-                     "2018-09-13  18.64  1:00:00  skipped: Ride  activities.csv\n"
-                     "added 1, skipped 1, unreadable 0\n");
+  EXPECT_EQ(run.out,
+            "2018-09-12   6.24  0:50:00  added  activities.csv\n"
+            "2018-09-13  18.64  1:00:00  skipped: Ride  activities.csv\n"
+            "added 1, skipped 1, unreadable 0\n");
 }
 
 }  // namespace

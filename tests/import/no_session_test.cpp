@@ -2,9 +2,9 @@
 // laps or else its records; a FIT, TCX or GPX file that holds no activity says so; a FIT
 // field of a base type the format does not define makes the file unreadable. A long track
 // measures what GeographicLib measures, and a zip member may not unpack without end.
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 
 #include "fit_builder.h"
@@ -29,7 +29,8 @@ FitBuilder RecordsOnly(bool with_sport) {
   fit.Define(2, 20, {{253, 4, 0x86}, {5, 4, 0x86}});
   for (std::uint64_t s = 0; s <= 3000; s += 10) fit.Data(2, {{kStart + s, 4}, {s * 333, 4}});
   // A compressed timestamp carries on from the last full one, rolling over its low bits.
-  fit.Define(3, 20, {{5, 4, 0x86}}).CompressedData(3, static_cast<int>((kStart + 3010) & 0x1F), {{1000000, 4}});
+  fit.Define(3, 20, {{5, 4, 0x86}})
+      .CompressedData(3, static_cast<int>((kStart + 3010) & 0x1F), {{1000000, 4}});
   return fit;
 }
 
@@ -50,21 +51,29 @@ TEST(FitWithoutSession, LapsAreSummedBeforeRecordsAreLookedAt) {
 
 TEST(FileWithoutActivity, IsOneLineOfItsOwn) {
   FitBuilder course;
-  course.Define(0, 0, {{0, 1, 0x00}}).Data(0, {{6, 1}}).Define(1, 20, {{253, 4, 0x86}, {5, 4, 0x86}}).Data(1, {{kStart, 4}, {0, 4}});
+  course.Define(0, 0, {{0, 1, 0x00}})
+      .Data(0, {{6, 1}})
+      .Define(1, 20, {{253, 4, 0x86}, {5, 4, 0x86}})
+      .Data(1, {{kStart, 4}, {0, 4}});
   FitBuilder settings;
   settings.Define(0, 0, {{0, 1, 0x00}}).Data(0, {{4, 1}});
   const std::vector<std::string> none = {"0000-00-00 0 0 skipped=no activity in the file"};
   EXPECT_EQ(ReadLines("course.fit", course.File()), none);
   EXPECT_EQ(ReadLines("empty.fit", settings.File()), none);
   EXPECT_EQ(ReadLines("course.tcx",
-                      "<TrainingCenterDatabase><Courses><Course><Name>Loop</Name><Lap><TotalTimeSeconds>600</TotalTimeSeconds>"
+                      "<TrainingCenterDatabase><Courses><Course><Name>Loop</Name><Lap><TotalTimeSeconds>600</"
+                      "TotalTimeSeconds>"
                       "</Lap></Course></Courses></TrainingCenterDatabase>"),
             none);
-  EXPECT_EQ(ReadLines("workout.tcx", "<TrainingCenterDatabase><Workouts><Workout Sport=\"Running\"/></Workouts>"
-                                     "</TrainingCenterDatabase>"),
+  EXPECT_EQ(ReadLines("workout.tcx",
+                      "<TrainingCenterDatabase><Workouts><Workout Sport=\"Running\"/></Workouts>"
+                      "</TrainingCenterDatabase>"),
             none);
-  EXPECT_EQ(ReadLines("route.gpx", "<gpx version=\"1.1\"><rte><rtept lat=\"1\" lon=\"1\"/></rte><wpt lat=\"1\" lon=\"2\"/></gpx>"),
-            none);
+  EXPECT_EQ(
+      ReadLines(
+          "route.gpx",
+          "<gpx version=\"1.1\"><rte><rtept lat=\"1\" lon=\"1\"/></rte><wpt lat=\"1\" lon=\"2\"/></gpx>"),
+      none);
 }
 
 TEST(FitReader, AFieldOfABaseTypeTheFormatDoesNotDefineMakesTheFileUnreadable) {
@@ -72,7 +81,8 @@ TEST(FitReader, AFieldOfABaseTypeTheFormatDoesNotDefineMakesTheFileUnreadable) {
     FitBuilder fit;
     fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, base_type}}).Data(0, {{kStart, 4}, {1, 1}});
     EXPECT_EQ(ReadLines("a.fit", fit.File()),
-              std::vector<std::string>{"unreadable: FIT: field 5 of undefined base type " + std::to_string(base_type)});
+              std::vector<std::string>{"unreadable: FIT: field 5 of undefined base type " +
+                                       std::to_string(base_type)});
   }
   // Every type it does define reads, from enum (0) to uint64z (0x90).
   for (const std::uint8_t base_type : {0x00, 0x07, 0x0D, 0x8E, 0x90}) {
@@ -103,7 +113,8 @@ TEST(GpxReader, ALongTrackMeasuresWhatGeographicLibMeasures) {
       double step = 0;
       double azimuth1 = 0;
       double azimuth2 = 0;
-      GeographicLib::Geodesic::WGS84().Inverse(last_lat, last_lon, latitude, longitude, step, azimuth1, azimuth2);
+      GeographicLib::Geodesic::WGS84().Inverse(last_lat, last_lon, latitude, longitude, step, azimuth1,
+                                               azimuth2);
       metres += step;
     }
     last_lat = latitude;
