@@ -13,7 +13,8 @@ packages=(
   xdotool
   fonts-dejavu-core
   zlib1g-dev
-  libexpat1-dev
+  libexpat1-dev expat
+  libzip-dev libgeographiclib-dev
   libsdl2-dev libx11-dev
   dpkg-dev man-db groff-base
   xvfb xdotool

@@ -18,7 +18,7 @@ namespace {
 
 std::string Synopsis() {
   return "usage: pacery export FILE\n"
-         "       pacery import [--dry-run] PATH...\n";
+         "       pacery import [--dry-run] [--moving-time] PATH...\n";
 }
 
 CommandReport Failure(std::string message, int status = kExitFailure) {
@@ -31,14 +31,26 @@ CommandReport UsageError(const std::string& message) {
   return report;
 }
 
-// The log as the screens would load it. Reading only, a directory without a run file is an
-// empty log, read without making any file; an import makes them as start-up does.
-std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
+std::string LoadHeld(FileSystem& files, Log& log, bool make_files) {
   log = Log{};
   if (!make_files && !files.Exists(kRunFile)) return {};
   const LoadResult result = LoadLog(log, files);
   // A change that could only reach the journal is read over the files: the log is whole.
   return result.journal_only ? result.NoticeText() : result.Message();
+}
+
+// The log as the screens would load it, held still while it is read. Reading only, a folder
+// without a run file is an empty log, read without making any file; an import makes them as
+// start-up does. A reader that found no lock file reads again, held, should a change have
+// begun meanwhile.
+std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
+  while (true) {
+    std::string error;
+    const std::unique_ptr<LogHold> hold = files.HoldLog(LockKind::Shared, error);
+    if (!hold && !error.empty()) return error;
+    error = LoadHeld(files, log, make_files);
+    if (!hold || !hold->Disturbed()) return error;
+  }
 }
 
 // What the command says, and its status: a failure when standard output cannot take it.
@@ -60,9 +72,6 @@ int ExportCommand(std::vector<std::string_view> args, const std::string& folder)
   if (!options_ended && target.starts_with('-') && target != kStandardOutputName) {
     return Finish(UsageError("unknown option " + target));
   }
-  LogLock lock;
-  std::string error;
-  if (!lock.Acquire(folder, LockKind::Shared, error)) return Finish(Failure(error));
   DiskFileSystem files{folder};
   return Finish(ExportLog(files, target));
 }
@@ -70,9 +79,10 @@ int ExportCommand(std::vector<std::string_view> args, const std::string& folder)
 struct ImportRequest {
   std::vector<std::string> paths;
   bool dry_run = false;
+  TimeChoice time = TimeChoice::Elapsed;
 };
 
-// The words after "import": --dry-run anywhere before "--", then paths.
+// The words after "import": --dry-run and --moving-time anywhere before "--", then paths.
 std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>& args, ImportRequest& request) {
   bool options = true;
   for (const std::string_view word : args) {
@@ -80,6 +90,8 @@ std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>
       options = false;
     } else if (options && word == kDryRunOption) {
       request.dry_run = true;
+    } else if (options && word == kMovingTimeOption) {
+      request.time = TimeChoice::Moving;
     } else if (options && word.starts_with('-')) {
       return UsageError("unknown option " + std::string(word));
     } else {
@@ -111,12 +123,13 @@ std::string RunLine(const JudgedActivity& judged) {
                                ? "----------"
                                : IsoDate(found.date.year, found.date.month, found.date.day);
   std::string miles = TwoDecimals(found.hundredths);
-  std::string time = HoursMinutesSeconds(found.seconds);
+  std::string time = HoursMinutesSeconds(judged.seconds);
   miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');
   time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
-  std::string verdict = judged.verdict == Verdict::Added       ? "added"
-                        : judged.verdict == Verdict::Duplicate ? "duplicate"
-                                                               : "skipped: " + judged.Reason();
+  std::string verdict = judged.verdict == Verdict::Added ? "added"
+                        : judged.verdict != Verdict::Duplicate ? "skipped: " + judged.Reason()
+                        : judged.duplicate_of == nullptr       ? "duplicate"
+                                                               : "duplicate of " + judged.duplicate_of->name;
   return date + " " + miles + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
 }
 
@@ -135,24 +148,25 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
 int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder) {
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
+  // A dry run only reads, beside the screens or another import; a real one is the one
+  // Pacery changing the log from its reading to its change.
   LogLock lock;
   std::string error;
-  const LockKind kind = request.dry_run ? LockKind::Shared : LockKind::Exclusive;
-  if (!lock.Acquire(folder, kind, error)) return Finish(Failure(error));
+  if (!request.dry_run && !lock.Acquire(folder, error)) return Finish(Failure(error));
   DiskFileSystem files{folder};
-  return Finish(ImportInto(files, request.paths, request.dry_run));
+  return Finish(ImportInto(files, request.paths, request.dry_run, request.time));
 }
 
 }  // namespace
 
-CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run) {
+CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run, TimeChoice time) {
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
   const Progress progress;
   const std::vector<ReadFile> read = ReadImportFiles(
       files, paths, [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
-  ImportPlan plan = PlanImport(log, read);
+  ImportPlan plan = PlanImport(log, read, time);
   CommandReport report;
   if (plan.edit && !dry_run) {
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));

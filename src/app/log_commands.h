@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/activity.h"
 #include "platform/files.h"
 
 namespace pacery {
@@ -17,6 +18,7 @@ inline constexpr int kExitUsage = 2;
 inline constexpr std::string_view kExportWord = "export";
 inline constexpr std::string_view kImportWord = "import";
 inline constexpr std::string_view kDryRunOption = "--dry-run";
+inline constexpr std::string_view kMovingTimeOption = "--moving-time";
 inline constexpr std::string_view kStandardOutputName = "-";
 
 // What the runner is told: lines for standard output and for standard error.
@@ -27,18 +29,22 @@ struct CommandReport {
 };
 
 // The log in `files` as CSV to `target`, through a temporary file beside it, or to standard
-// output for "-" (then `report.out` holds it).
+// output for "-" (then `report.out` holds it). The log is read held still, so that beside
+// the screens or an import it is one the log had, never half a change.
 CommandReport ExportLog(FileSystem& files, const std::string& target);
 
 // Adds the runs found under `paths` to the log in `files` as one change, or with `dry_run`
 // only says what it would do; `report.out` holds a line per run and file and the counts.
-CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run);
+// Each run goes in with the time `time` chooses.
+CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
+                         TimeChoice time = TimeChoice::Elapsed);
 
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
 
 // Runs `pacery export ...` or `pacery import ...` from the words after the program's name on
-// the log in `folder`, with its lock; returns the exit status.
+// the log in `folder`: an import that changes the log holds the log lock, the rest only
+// read; returns the exit status.
 int RunLogCommand(const std::vector<std::string_view>& words, const std::string& folder);
 
 }  // namespace pacery

@@ -25,7 +25,7 @@ namespace {
 constexpr std::string_view kSynopsis =
     "usage: pacery [--dir DIR] [--km | --miles] [--window [--scale N] [--aspect]] [NEW]\n"
     "       pacery [--dir DIR] export FILE\n"
-    "       pacery [--dir DIR] import [--dry-run] PATH...\n"
+    "       pacery [--dir DIR] import [--dry-run] [--moving-time] PATH...\n"
     "       pacery [--dir DIR] [--km | --miles] --chart-png FILE\n"
     "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
@@ -41,8 +41,9 @@ constexpr std::string_view kDescription =
     "first, to FILE, or to standard output when FILE is -:\n"
     "    pacery export runs.csv\n"
     "import adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
-    "gzipped), a Strava bulk export folder and Pacery's own CSV; a folder is read with all\n"
-    "it holds. Runs the log already has are skipped. --dry-run only says what it would do:\n"
+    "gzipped), a Strava bulk export folder or zip and Pacery's own CSV; a folder is read with\n"
+    "all it holds. Runs the log already has are skipped. A run's time is its elapsed time;\n"
+    "--moving-time takes its moving time. --dry-run only says what it would do:\n"
     "    pacery import ~/watch/2026 export_12345678 runs.csv\n"
     "\n"
     "--chart-png writes the monthly mileage chart of the log, as the M key shows it, to a\n"
@@ -58,26 +59,33 @@ constexpr std::string_view kExportHelp =
     "\n"
     "Writes the whole log as CSV, one line a run, oldest first: date, miles, km, time, pace\n"
     "per mile and the race's description. FILE is replaced only once it is whole; - writes\n"
-    "to standard output. Another export may run beside it; the screens or an import may not.\n"
+    "to standard output. It may run beside the screens, an import or another export: it\n"
+    "reads the log as it stands between two changes, never half of one.\n"
     "    pacery export runs.csv\n"
     "    pacery export - | head -3\n"
     "\n";
 constexpr std::string_view kImportHelp =
-    "usage: pacery [--dir DIR] import [--dry-run] [--] PATH...\n"
+    "usage: pacery [--dir DIR] import [--dry-run] [--moving-time] [--] PATH...\n"
     "\n"
     "Adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
-    "gzipped), the folder of a Strava bulk export (the one holding activities.csv) and a CSV\n"
-    "that pacery export wrote; a folder is read with everything in it. Each run is checked as\n"
-    "one typed in; a run the log already has on that day is skipped. The rest go in at their\n"
-    "dates, all of them or, should the log have no room or the disk fail, none. One line a\n"
-    "run and file says what became of it, and a last line counts them.\n"
+    "gzipped), a Strava bulk export (its folder, the one holding activities.csv, or the zip\n"
+    "Strava sends) and a CSV that pacery export wrote; a folder or a zip is read with\n"
+    "everything in it. Each run is checked as one typed in. A run goes in with its elapsed\n"
+    "time, from start to finish with its pauses, as a race is timed; --moving-time takes the\n"
+    "time in motion instead, where the file tells it apart. A run the log already has on that\n"
+    "day (by its elapsed or its moving time) is skipped, and so is the same activity found\n"
+    "again in a later file (started within two minutes, distance within 3 %): the first path\n"
+    "given is kept. The rest go in at their dates, all of them or, should the log have no room\n"
+    "or the disk fail, none. One line a run and file says what became of it, and a last line\n"
+    "counts them.\n"
     "\n"
-    "--dry-run  says what would happen and changes nothing\n"
+    "--dry-run      says what would happen and changes nothing; it may run beside the screens\n"
+    "--moving-time  takes each run's moving time in place of its elapsed time\n"
     "\n"
     "Exit status: 0 when every file could be read, 1 when one could not (the rest is still\n"
     "imported) or nothing could be added, 2 for a command line that makes no sense.\n"
-    "    pacery import --dry-run ~/watch export_12345678\n"
-    "    pacery import ~/watch/2026 runs.csv\n"
+    "    pacery import --dry-run ~/watch export_12345678.zip\n"
+    "    pacery import --moving-time ~/watch/2026 runs.csv\n"
     "\n";
 
 constexpr int kUsageError = 2;
@@ -142,14 +150,16 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(line.words);
   if (!frontend.error.empty()) return RefuseWords(frontend.error);
   std::string error;
-  // A terminal that cannot show Pacery is refused before any file is touched.
+  // A window that cannot open, like a terminal that cannot show Pacery, is refused before any
+  // file is touched; the terminal itself is taken over only once the log is Pacery's.
+  std::unique_ptr<pacery::Device> device = frontend.window ? pacery::OpenWindow(frontend.options, error) : nullptr;
+  if (frontend.window && !device) return Fail(error);
   if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
   if (!pacery::PrepareLogFolder(folder, true, error)) return Fail(error);
   // From loading to quitting no other Pacery may change the log; a second one stops here.
   pacery::LogLock lock;
-  if (!lock.Acquire(folder.path, pacery::LockKind::Exclusive, error)) return Fail(error);
-  const auto device =
-      frontend.window ? pacery::OpenWindow(frontend.options, error) : pacery::OpenTerminal(error);
+  if (!lock.Acquire(folder.path, error)) return Fail(error);
+  if (!device) device = pacery::OpenTerminal(error);
   if (!device) return Fail(error);
   pacery::DiskFileSystem files(folder.path);
   pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());

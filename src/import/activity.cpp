@@ -19,6 +19,10 @@ CalendarDate MachineLocalDate(std::int64_t unix_seconds) {
   return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
 }
 
+std::int64_t ChosenSeconds(const FoundActivity& activity, TimeChoice choice) {
+  return choice == TimeChoice::Moving && activity.moving_seconds ? *activity.moving_seconds : activity.seconds;
+}
+
 namespace {
 
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,17 @@ class File;
 struct FoundActivity {
   CalendarDate date;            // as the runner's clock showed it; all zero when the file gave none
   std::int64_t hundredths = 0;  // distance in hundredths of a mile, rounded half up
-  std::int64_t seconds = 0;     // time in whole seconds, rounded half up
+  std::int64_t seconds = 0;     // elapsed time, start to finish with pauses, whole seconds half up
+  std::optional<std::int64_t> moving_seconds;  // the time in motion, when the file tells it apart
+  std::optional<std::int64_t> start;           // the instant it began, in Unix seconds, when given
   std::string race;             // the race description; empty for a run that is no race
   bool is_run = true;           // false for another sport (then `skipped` names it)
   std::string skipped;          // empty when usable; else why not ("cycling", "no time on first point")
 };
+
+// The reason of the one line a file without an activity gives (a course, a workout, a GPX
+// file of routes or waypoints alone).
+inline constexpr std::string_view kNoActivityInFile = "no activity in the file";
 
 struct FileResult {
   bool readable = true;
@@ -35,6 +42,11 @@ struct FileResult {
 using LocalDateOf = std::function<CalendarDate(std::int64_t unix_seconds)>;
 // The machine's time zone, as TZ sets it.
 CalendarDate MachineLocalDate(std::int64_t unix_seconds);
+
+// Which of an activity's times the log takes: elapsed unless the runner asks for the moving
+// time, which a source that gives none leaves at the elapsed time.
+enum class TimeChoice { Elapsed, Moving };
+std::int64_t ChosenSeconds(const FoundActivity& activity, TimeChoice choice);
 
 // True for the names ReadActivityFile knows: .csv, .fit, .tcx, .gpx, and .fit.gz, .tcx.gz,
 // .gpx.gz, .csv.gz (any case).

@@ -1,7 +1,12 @@
 // The two CSV files the import knows, told apart by their header: Pacery's own export
 // (date, miles or km, time, pace, race) and the activity list of a Strava bulk export, whose
-// columns are found by their English names and whose dates are UTC like "Sep 12, 2018, 3:02:23 PM".
+// columns are found by their English names, in today's layout (dates in UTC like "Sep 12,
+// 2018, 3:02:23 PM", distances in km) or the one before mid-2019 (id,date,name,type,...,
+// dates like "2018-09-12 15:02:23" in UTC, distances in metres). A list in another language
+// is not guessed at: its activities are read from their files.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "import/csv_records.h"
@@ -154,14 +159,45 @@ std::optional<std::int64_t> ParseStravaDate(std::string_view text) {
   return UnixSeconds(*year, month, *day, hour24, *minute, *second);
 }
 
-void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header, const LocalDateOf& local_date,
-                    FileResult& result) {
-  const auto date_column = Column(header, "Activity Date");
-  const auto type_column = Column(header, "Activity Type");
-  const auto distance_column = Column(header, "Distance");
-  const auto time_column = Column(header, "Elapsed Time");
+// Where a layout of the Strava list keeps what a run needs, and how it writes it.
+struct StravaLayout {
+  std::string_view date;
+  std::string_view type;
+  std::string_view distance;
+  std::string_view elapsed;  // the first column of the name: the later ones are the same again
+  std::string_view moving;
+  double metres_per_unit;
+  std::optional<std::int64_t> (*parse_date)(std::string_view);
+};
+
+std::optional<std::int64_t> ParseUtcIsoDate(std::string_view text) {
+  const auto instant = ParseIsoInstant(text);
+  if (!instant) return std::nullopt;
+  return static_cast<std::int64_t>(std::floor(*instant));
+}
+
+constexpr std::array<StravaLayout, 2> kStravaLayouts = {{
+    {"Activity Date", "Activity Type", "Distance", "Elapsed Time", "Moving Time", kMetresPerKilometre, ParseStravaDate},
+    {"date", "type", "distance", "elapsed_time", "moving_time", 1.0, ParseUtcIsoDate},
+}};
+
+const StravaLayout* StravaLayoutOf(const std::vector<std::string>& header) {
+  for (const StravaLayout& layout : kStravaLayouts) {
+    if (Column(header, layout.date) && Column(header, layout.type)) return &layout;
+  }
+  return nullptr;
+}
+
+void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header, const StravaLayout& layout,
+                    const LocalDateOf& local_date, FileResult& result) {
+  const auto date_column = Column(header, layout.date);
+  const auto type_column = Column(header, layout.type);
+  const auto distance_column = Column(header, layout.distance);
+  const auto time_column = Column(header, layout.elapsed);
+  const auto moving_column = Column(header, layout.moving);
   if (!distance_column || !time_column) {
-    result = {false, "a Strava activity list without Distance and Elapsed Time columns", {}};
+    result = {false, "a Strava activity list without " + std::string(layout.distance) + " and " +
+                         std::string(layout.elapsed) + " columns", {}};
     return;
   }
   std::vector<std::string> fields;
@@ -174,15 +210,19 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
     if (!run.is_run) {
       run.skipped = type.empty() ? "no activity type" : std::string(type);
     }
-    const auto instant = ParseStravaDate(FieldAt(fields, date_column));
-    if (instant) run.date = local_date(*instant);
-    const auto km = ParseNumber(FieldAt(fields, distance_column));
-    if (km) run.hundredths = HundredthsOfMetres(*km * kMetresPerKilometre);
+    const auto instant = layout.parse_date(FieldAt(fields, date_column));
+    if (instant) {
+      run.start = *instant;
+      run.date = local_date(*instant);
+    }
+    const auto distance = ParseNumber(FieldAt(fields, distance_column));
+    if (distance) run.hundredths = HundredthsOfMetres(*distance * layout.metres_per_unit);
     const auto seconds = ParseNumber(FieldAt(fields, time_column));
     if (seconds) run.seconds = RoundHalfUp(*seconds);
+    if (const auto moving = ParseNumber(FieldAt(fields, moving_column))) run.moving_seconds = RoundHalfUp(*moving);
     if (run.skipped.empty()) {
       if (!instant) run.skipped = LinePrefix(records) + "no activity date";
-      else if (!km) run.skipped = LinePrefix(records) + "no distance";
+      else if (!distance) run.skipped = LinePrefix(records) + "no distance";
       else if (!seconds) run.skipped = LinePrefix(records) + "no elapsed time";
     }
     result.activities.push_back(std::move(run));
@@ -194,11 +234,36 @@ bool IsPaceryHeader(const std::vector<std::string>& header) {
          (Column(header, "miles") || Column(header, "km")) && Column(header, "time");
 }
 
-bool IsStravaHeader(const std::vector<std::string>& header) {
-  return Column(header, "Activity Date") && Column(header, "Activity Type");
+// A row of the list that names its activity's file, whatever the language of the headings.
+bool NamesActivityFile(const std::vector<std::string>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
+    return Trimmed(field).starts_with(std::string(kStravaActivityFolderPrefix));
+  });
 }
 
 }  // namespace
+
+bool IsKnownStravaList(ByteSource& source) {
+  CsvRecords records(source);
+  std::vector<std::string> header;
+  // A list that cannot be read even this far is read as it stands, to say why.
+  return !records.Next(header) || IsPaceryHeader(header) || StravaLayoutOf(header) != nullptr;
+}
+
+FileResult ReadRowsWithoutFiles(ByteSource& source) {
+  CsvRecords records(source);
+  std::vector<std::string> fields;
+  FileResult result;
+  records.Next(fields);  // the headings
+  while (records.Next(fields)) {
+    if (IsBlankRecord(fields) || NamesActivityFile(fields)) continue;
+    FoundActivity row;
+    row.skipped = std::string(kNoFileInForeignList);
+    result.activities.push_back(std::move(row));
+  }
+  if (!records.Error().empty()) return {false, records.Error(), {}};
+  return result;
+}
 
 FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
   CsvRecords records(source);
@@ -210,8 +275,8 @@ FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
   }
   if (IsPaceryHeader(header)) {
     ReadPaceryRows(records, header, result);
-  } else if (IsStravaHeader(header)) {
-    ReadStravaRows(records, header, local_date, result);
+  } else if (const StravaLayout* layout = StravaLayoutOf(header)) {
+    ReadStravaRows(records, header, *layout, local_date, result);
   } else {
     return {false, "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv", {}};
   }

@@ -3,8 +3,10 @@
 // before it; several such files may follow one another and are read as one. A record is a
 // definition (the layout of a local message type: global number, byte order, fields) or data
 // in a layout defined before it; a compressed-timestamp header is data of local types 0 to 3.
-// Every session whose sport is running is one run. Anything that does not add up makes the
-// whole file unreadable, so a damaged file gives no runs rather than wrong ones.
+// Every session whose sport is running is one run; a file without sessions gives its run from
+// its laps, or else from its records. Anything that does not add up (a base type the format
+// does not define among them) makes the whole file unreadable, so a damaged file gives no
+// runs rather than wrong ones.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -23,17 +25,28 @@ constexpr std::int64_t kFitEpoch = 631065600;  // 1989-12-31 00:00 UTC in Unix s
 constexpr std::size_t kShortestHeader = 12;
 constexpr std::size_t kHeaderWithCrc = 14;
 constexpr int kLocalTypes = 16;
+constexpr std::uint16_t kFileIdMessage = 0;
+constexpr std::uint16_t kSportMessage = 12;
 constexpr std::uint16_t kSessionMessage = 18;
+constexpr std::uint16_t kLapMessage = 19;
+constexpr std::uint16_t kRecordMessage = 20;
 
-// Fields of the session message, and their units.
+// Fields, and their units. The session and the lap share their numbers for these.
+constexpr std::uint8_t kTimestampField = 253;     // seconds since kFitEpoch, in every message
+constexpr std::uint8_t kFileTypeField = 0;        // of file_id: enum
+constexpr std::uint8_t kSportSportField = 0;      // of sport: enum
 constexpr std::uint8_t kStartTimeField = 2;       // seconds since kFitEpoch
-constexpr std::uint8_t kSportField = 5;           // enum
+constexpr std::uint8_t kSessionSportField = 5;    // enum
 constexpr std::uint8_t kElapsedTimeField = 7;     // milliseconds
 constexpr std::uint8_t kTimerTimeField = 8;       // milliseconds
 constexpr std::uint8_t kDistanceField = 9;        // centimetres
+constexpr std::uint8_t kLapSportField = 25;       // enum
+constexpr std::uint8_t kRecordDistanceField = 5;  // centimetres
+constexpr std::uint8_t kActivityFileType = 4;
 constexpr std::uint8_t kRunningSport = 1;
 constexpr std::uint32_t kNoUint32 = 0xFFFFFFFF;
 constexpr std::uint8_t kNoEnum = 0xFF;
+constexpr std::uint32_t kCompressedTimeMask = 0x1F;
 
 constexpr std::array<std::string_view, 18> kSportNames = {
     "generic",  "running",  "cycling",    "transition", "fitness equipment", "swimming",
@@ -110,12 +123,31 @@ struct FieldLayout {
   std::uint8_t size = 0;
 };
 
+// What a run is made of, from a session, from laps summed or from records.
+struct Summary {
+  std::uint32_t start = kNoUint32;
+  std::uint32_t elapsed = kNoUint32;
+  std::uint32_t timer = kNoUint32;
+  std::uint32_t distance = kNoUint32;
+  std::uint8_t sport = kNoEnum;
+};
+
+// Adds a lap's value to the laps' sum; a value no lap gives stays unknown.
+void AddTo(std::uint32_t& sum, std::uint32_t value) {
+  if (value == kNoUint32) return;
+  sum = sum == kNoUint32 ? value : sum + value;
+}
+
 struct MessageLayout {
   bool defined = false;
   bool big_endian = false;
   std::uint16_t global = 0;
   std::vector<FieldLayout> fields;
   std::size_t size = 0;  // bytes of a data message, developer fields included
+  // Where a record's timestamp and distance lie in it, found once at its definition, as a
+  // file holds a record a second; -1 for none.
+  int timestamp_at = -1;
+  int distance_at = -1;
 };
 
 std::uint32_t Unsigned(const std::uint8_t* bytes, std::size_t size, bool big_endian) {
@@ -138,6 +170,7 @@ class FitReader {
       if (const auto error = ReadOneFile()) return Unreadable(*error);
     }
     if (!bytes_.Error().empty()) return Unreadable(bytes_.Error());
+    AddRunWithoutSession();
     return result_;
   }
 
@@ -183,14 +216,29 @@ class FitReader {
     const int local = compressed_timestamp ? (record_header >> 5) & 0x03 : record_header & 0x0F;
     const MessageLayout& layout = layouts_[static_cast<std::size_t>(local)];
     if (!layout.defined) return "data of local message " + std::to_string(local) + " before its definition";
-    // Only a session's values are kept; any other message is passed over.
-    const bool session = layout.global == kSessionMessage;
-    message_.resize(session ? layout.size : 0);
-    if (const auto error = TakeRecordBytes(session ? message_.data() : nullptr, layout.size, records_end)) {
+    // Only the messages a run is made of are kept; any other is passed over.
+    const bool wanted = IsWanted(layout.global);
+    message_.resize(wanted ? layout.size : 0);
+    if (const auto error = TakeRecordBytes(wanted ? message_.data() : nullptr, layout.size, records_end)) {
       return error;
     }
-    if (session) ReadSession(layout);
+    if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
+    if (wanted) ReadMessage(layout, compressed_timestamp);
     return std::nullopt;
+  }
+
+  static bool IsWanted(std::uint16_t global) {
+    return global == kFileIdMessage || global == kSportMessage || global == kSessionMessage ||
+           global == kLapMessage || global == kRecordMessage;
+  }
+
+  // A compressed header's time: the last full timestamp with its low bits replaced, rolled on
+  // when the offset is below them.
+  std::uint32_t CompressedTime(std::uint32_t offset) const {
+    if (timestamp_ == kNoUint32) return kNoUint32;
+    std::uint32_t time = (timestamp_ & ~kCompressedTimeMask) | offset;
+    if (offset < (timestamp_ & kCompressedTimeMask)) time += kCompressedTimeMask + 1;
+    return time;
   }
 
   // The next `count` bytes into `out` (passed over for null), which must all lie before the
@@ -219,6 +267,8 @@ class FitReader {
                std::to_string(base_type);
       }
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
+      if (fields[3 * i + 1] == 4 && fields[3 * i] == kTimestampField) layout.timestamp_at = static_cast<int>(layout.size);
+      if (fields[3 * i + 1] == 4 && fields[3 * i] == kRecordDistanceField) layout.distance_at = static_cast<int>(layout.size);
       layout.size += fields[3 * i + 1];
     }
     if (developer_fields) {
@@ -233,42 +283,126 @@ class FitReader {
     return std::nullopt;
   }
 
-  void ReadSession(const MessageLayout& layout) {
-    std::uint32_t start = kNoUint32, elapsed = kNoUint32, timer = kNoUint32, distance = kNoUint32;
-    std::uint8_t sport = kNoEnum;
+  // Calls `use(number, value)` for each 4-byte and 1-byte field of the message in hand, the
+  // value in the message's byte order. A field of another size than its type's is not one
+  // this reader can trust.
+  template <typename Use>
+  void ForEachValue(const MessageLayout& layout, Use use) const {
     std::size_t at = 0;
     for (const FieldLayout& field : layout.fields) {
       const std::uint8_t* value = message_.data() + at;
       at += field.size;
-      // A field of another size than its type's is not one this reader can trust.
-      if (field.size == 4) {
-        const std::uint32_t number = Unsigned(value, 4, layout.big_endian);
-        if (field.number == kStartTimeField) start = number;
-        if (field.number == kElapsedTimeField) elapsed = number;
-        if (field.number == kTimerTimeField) timer = number;
-        if (field.number == kDistanceField) distance = number;
-      } else if (field.size == 1 && field.number == kSportField) {
-        sport = value[0];
-      }
+      if (field.size == 4 || field.size == 1) use(field.number, field.size, Unsigned(value, field.size, layout.big_endian));
     }
-    FoundActivity activity;
-    activity.is_run = sport == kRunningSport;
-    if (start != kNoUint32) activity.date = local_date_(kFitEpoch + start);
-    const std::uint32_t time = timer != kNoUint32 ? timer : elapsed;
-    if (time != kNoUint32) activity.seconds = (std::int64_t{time} + 500) / 1000;
-    // Centimetres to hundredths of a mile (1609.344 cm), halves up, in whole numbers.
-    if (distance != kNoUint32) activity.hundredths = (std::int64_t{distance} * 2000 + 1609344) / (2 * 1609344);
-    if (!activity.is_run) activity.skipped = sport == kNoEnum ? "no sport given" : SportName(sport);
-    else if (start == kNoUint32) activity.skipped = "no start time";
-    else if (time == kNoUint32) activity.skipped = "no time";
-    else if (distance == kNoUint32) activity.skipped = "no distance";
-    result_.activities.push_back(std::move(activity));
   }
+
+  void ReadMessage(const MessageLayout& layout, bool compressed_timestamp) {
+    if (layout.global == kSessionMessage || layout.global == kLapMessage) {
+      Summary summary;
+      const std::uint8_t sport_field = layout.global == kSessionMessage ? kSessionSportField : kLapSportField;
+      ForEachValue(layout, [&](std::uint8_t number, std::uint8_t size, std::uint32_t value) {
+        if (size == 1 && number == sport_field) summary.sport = static_cast<std::uint8_t>(value);
+        if (size != 4) return;
+        if (number == kTimestampField) timestamp_ = value;
+        if (number == kStartTimeField) summary.start = value;
+        if (number == kElapsedTimeField) summary.elapsed = value;
+        if (number == kTimerTimeField) summary.timer = value;
+        if (number == kDistanceField) summary.distance = value;
+      });
+      if (layout.global == kSessionMessage) result_.activities.push_back(ActivityOf(summary));
+      else AddLap(summary);
+      return;
+    }
+    if (layout.global == kRecordMessage) return ReadRecordMessage(layout, compressed_timestamp);
+    ForEachValue(layout, [&](std::uint8_t number, std::uint8_t size, std::uint32_t value) {
+      if (layout.global == kFileIdMessage && size == 1 && number == kFileTypeField) file_type_ = static_cast<std::uint8_t>(value);
+      if (layout.global == kSportMessage && size == 1 && number == kSportSportField) sport_ = static_cast<std::uint8_t>(value);
+    });
+  }
+
+  void ReadRecordMessage(const MessageLayout& layout, bool compressed_timestamp) {
+    const auto value_at = [&](int at) {
+      return at < 0 ? kNoUint32 : Unsigned(message_.data() + at, 4, layout.big_endian);
+    };
+    if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = value_at(layout.timestamp_at);
+    AddRecord(value_at(layout.distance_at));
+  }
+
+  void AddLap(const Summary& lap) {
+    ++laps_count_;
+    if (laps_.start == kNoUint32) laps_.start = lap.start;
+    if (laps_.sport == kNoEnum) laps_.sport = lap.sport;
+    AddTo(laps_.elapsed, lap.elapsed);
+    AddTo(laps_.timer, lap.timer);
+    AddTo(laps_.distance, lap.distance);
+  }
+
+  void AddRecord(std::uint32_t distance) {
+    if (timestamp_ == kNoUint32) return;
+    if (first_record_time_ == kNoUint32) first_record_time_ = timestamp_;
+    last_record_time_ = timestamp_;
+    if (distance != kNoUint32) last_record_distance_ = distance;
+  }
+
+  // Without a session the laps tell the run, else the records; a file that is no activity
+  // (a course, a workout) or holds none of them is one line saying so.
+  void AddRunWithoutSession() {
+    const bool activity_file = file_type_ == kNoEnum || file_type_ == kActivityFileType;
+    if (!result_.activities.empty()) return;
+    if (activity_file && laps_count_ > 0) {
+      Summary laps = laps_;
+      if (laps.sport == kNoEnum) laps.sport = sport_;
+      result_.activities.push_back(ActivityOf(laps));
+    } else if (activity_file && first_record_time_ != kNoUint32) {
+      Summary records;
+      records.start = first_record_time_;
+      records.elapsed = (last_record_time_ - first_record_time_) * 1000;
+      records.distance = last_record_distance_;
+      records.sport = sport_;
+      result_.activities.push_back(ActivityOf(records));
+    } else {
+      FoundActivity none;
+      none.skipped = std::string(kNoActivityInFile);
+      result_.activities.push_back(std::move(none));
+    }
+  }
+
+  FoundActivity ActivityOf(const Summary& summary) const {
+    FoundActivity activity;
+    activity.is_run = summary.sport == kRunningSport;
+    if (summary.start != kNoUint32) {
+      activity.start = kFitEpoch + summary.start;
+      activity.date = local_date_(*activity.start);
+    }
+    // The elapsed time is the run's; a file that gives only the timer's is taken at its word.
+    const std::uint32_t time = summary.elapsed != kNoUint32 ? summary.elapsed : summary.timer;
+    if (time != kNoUint32) activity.seconds = Seconds(time);
+    if (summary.timer != kNoUint32) activity.moving_seconds = Seconds(summary.timer);
+    // Centimetres to hundredths of a mile (1609.344 cm), halves up, in whole numbers.
+    if (summary.distance != kNoUint32) {
+      activity.hundredths = (std::int64_t{summary.distance} * 2000 + 1609344) / (2 * 1609344);
+    }
+    if (!activity.is_run) activity.skipped = summary.sport == kNoEnum ? "no sport given" : SportName(summary.sport);
+    else if (summary.start == kNoUint32) activity.skipped = "no start time";
+    else if (time == kNoUint32) activity.skipped = "no time";
+    else if (summary.distance == kNoUint32) activity.skipped = "no distance";
+    return activity;
+  }
+
+  static std::int64_t Seconds(std::uint32_t milliseconds) { return (std::int64_t{milliseconds} + 500) / 1000; }
 
   FitBytes bytes_;
   const LocalDateOf& local_date_;
   std::array<MessageLayout, kLocalTypes> layouts_;
   std::vector<std::uint8_t> message_;
+  std::uint32_t timestamp_ = kNoUint32;  // the last full timestamp, for compressed headers
+  std::uint8_t file_type_ = kNoEnum;
+  std::uint8_t sport_ = kNoEnum;
+  Summary laps_;
+  int laps_count_ = 0;
+  std::uint32_t first_record_time_ = kNoUint32;
+  std::uint32_t last_record_time_ = kNoUint32;
+  std::uint32_t last_record_distance_ = kNoUint32;
   FileResult result_;
 };
 

@@ -24,4 +24,16 @@ FileResult ReadFit(ByteSource& source, const LocalDateOf& local_date);
 FileResult ReadTcx(ByteSource& source, const LocalDateOf& local_date);
 FileResult ReadGpx(ByteSource& source, const LocalDateOf& local_date);
 
+// A Strava list names each activity's file from this folder on.
+inline constexpr std::string_view kStravaActivityFolderPrefix = "activities/";
+// The line of a row that names no file, in a list whose headings are in another language.
+inline constexpr std::string_view kNoFileInForeignList = "no activity file, and activities.csv is not in English";
+
+// Whether a CSV's headings are ones ReadCsv knows (Pacery's, or Strava's in English), so that
+// a Strava export can be read by its list; true too for one that does not read at all.
+bool IsKnownStravaList(ByteSource& source);
+// The rows of a Strava list in another language that name no activity file, one skipped
+// activity each; the rest come from their files.
+FileResult ReadRowsWithoutFiles(ByteSource& source);
+
 }  // namespace pacery

@@ -5,6 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "import/byte_source.h"
+#include "import/formats.h"
+#include "import/values.h"
+#include "import/zip_archive.h"
+
 namespace pacery {
 
 namespace {
@@ -24,6 +29,27 @@ bool IsStravaExport(FileSystem& files, const std::string& folder) {
          IsKind(files, JoinPath(folder, kStravaActivityFolder), PathKind::Folder);
 }
 
+bool IsZipName(std::string_view name) {
+  constexpr std::string_view kZipEnding = ".zip";
+  return name.size() >= kZipEnding.size() && EqualsNoCase(name.substr(name.size() - kZipEnding.size()), kZipEnding);
+}
+
+bool InActivityFolder(std::string_view member) { return member.starts_with(kStravaActivityFolderPrefix); }
+
+// A zip that holds an export's list and its folder of activities at its top.
+bool IsStravaZip(const std::vector<std::string>& members) {
+  return std::find(members.begin(), members.end(), kStravaActivityList) != members.end() &&
+         std::any_of(members.begin(), members.end(), [](const std::string& m) { return InActivityFolder(m); });
+}
+
+bool ListIsKnown(FileSystem& files, const std::string& list) {
+  std::string ignored;
+  const std::unique_ptr<File> file = files.Open(list, OpenMode::ReadOnly, ignored);
+  if (!file) return true;  // read as it stands, to say why it cannot be
+  FileSource source(*file);
+  return IsKnownStravaList(source);
+}
+
 class Walk {
  public:
   explicit Walk(FileSystem& files) : files_(files) {}
@@ -35,9 +61,10 @@ class Walk {
     if (!seen_.insert({status.device, status.node}).second) return;
     switch (status.kind) {
       case PathKind::File:
+        if (IsZipName(path)) return VisitZip(path);
         return found_.push_back({path, {}});
       case PathKind::Folder:
-        if (IsStravaExport(files_, path)) return found_.push_back({JoinPath(path, kStravaActivityList), {}});
+        if (IsStravaExport(files_, path)) return VisitStravaExport(path);
         return VisitFolder(path);
       case PathKind::Other:
         return Unreadable(path, "not a file or a folder");
@@ -55,6 +82,39 @@ class Walk {
     for (const std::string& name : names) Visit(JoinPath(path, name));
   }
 
+  void VisitStravaExport(const std::string& path) {
+    const std::string list = JoinPath(path, kStravaActivityList);
+    if (ListIsKnown(files_, list)) return found_.push_back({list, {}});
+    VisitFolder(JoinPath(path, kStravaActivityFolder));
+    found_.push_back({list, {}, {}, true});
+  }
+
+  // The members in order of name, as if the zip were unpacked into a folder.
+  void VisitZip(const std::string& path) {
+    std::string error;
+    const std::unique_ptr<File> file = files_.Open(path, OpenMode::ReadOnly, error);
+    if (!file) return Unreadable(path, ReasonOf(error));
+    const std::unique_ptr<ZipArchive> zip = ZipArchive::Open(*file, error);
+    if (!zip) return Unreadable(path, error);
+    std::vector<std::string> members = zip->Names();
+    std::sort(members.begin(), members.end());
+    if (IsStravaZip(members)) {
+      const std::string list(kStravaActivityList);
+      const std::unique_ptr<ByteSource> source = zip->Member(list, error);
+      if (!source || IsKnownStravaList(*source)) return found_.push_back({path, {}, list});
+      for (const std::string& member : members) {
+        if (InActivityFolder(member)) AddMember(path, member);
+      }
+      return found_.push_back({path, {}, list, true});
+    }
+    for (const std::string& member : members) AddMember(path, member);
+  }
+
+  void AddMember(const std::string& path, const std::string& member) {
+    std::string unreadable = IsZipName(member) ? "a zip inside a zip is not opened" : "";
+    found_.push_back({path, std::move(unreadable), member});
+  }
+
   void Unreadable(const std::string& path, std::string_view reason) {
     found_.push_back({path, std::string(reason)});
   }
@@ -64,13 +124,47 @@ class Walk {
   std::vector<FoundFile> found_;
 };
 
-ReadFile Read(FileSystem& files, const FoundFile& found, const LocalDateOf& local_date) {
-  if (!found.unreadable.empty()) return {found.path, {false, found.unreadable, {}}};
-  std::string error;
-  const std::unique_ptr<File> file = files.Open(found.path, OpenMode::ReadOnly, error);
-  if (!file) return {found.path, {false, std::string(ReasonOf(error)), {}}};
-  return {found.path, ReadActivityFile(found.path, *file, local_date)};
+FileResult ReadFound(const FoundFile& found, ByteSource& source, const LocalDateOf& local_date) {
+  if (found.rows_without_files) return ReadRowsWithoutFiles(source);
+  return ReadActivitySource(found.member.empty() ? found.path : found.member, source, local_date);
 }
+
+// Reads the files one after another, keeping a zip open while its members follow each other.
+class Reader {
+ public:
+  Reader(FileSystem& files, const LocalDateOf& local_date) : files_(files), local_date_(local_date) {}
+
+  ReadFile Read(const FoundFile& found) {
+    if (!found.unreadable.empty()) return {found.Shown(), {false, found.unreadable, {}}};
+    std::string error;
+    if (found.member.empty()) {
+      const std::unique_ptr<File> file = files_.Open(found.path, OpenMode::ReadOnly, error);
+      if (!file) return {found.path, {false, std::string(ReasonOf(error)), {}}};
+      FileSource source(*file);
+      return {found.path, ReadFound(found, source, local_date_)};
+    }
+    if (!OpenZip(found.path, error)) return {found.Shown(), {false, error, {}}};
+    const std::unique_ptr<ByteSource> member = zip_->Member(found.member, error);
+    if (!member) return {found.Shown(), {false, error, {}}};
+    return {found.Shown(), ReadFound(found, *member, local_date_)};
+  }
+
+ private:
+  bool OpenZip(const std::string& path, std::string& error) {
+    if (zip_ && zip_path_ == path) return true;
+    zip_.reset();
+    zip_file_ = files_.Open(path, OpenMode::ReadOnly, error);
+    if (zip_file_) zip_ = ZipArchive::Open(*zip_file_, error);
+    zip_path_ = path;
+    return zip_ != nullptr;
+  }
+
+  FileSystem& files_;
+  const LocalDateOf& local_date_;
+  std::string zip_path_;
+  std::unique_ptr<File> zip_file_;
+  std::unique_ptr<ZipArchive> zip_;
+};
 
 }  // namespace
 
@@ -85,8 +179,9 @@ std::vector<ReadFile> ReadImportFiles(FileSystem& files, const std::vector<std::
   const std::vector<FoundFile> found = FindImportFiles(files, paths);
   std::vector<ReadFile> read;
   read.reserve(found.size());
+  Reader reader(files, local_date);
   for (const FoundFile& file : found) {
-    read.push_back(Read(files, file, local_date));
+    read.push_back(reader.Read(file));
     if (progress) progress(read.size(), found.size());
   }
   return read;

@@ -1,12 +1,15 @@
 // The files an import reads: the paths the runner named, each folder walked by its entries'
 // names through symbolic links, every file and folder once however often it is reached (a
-// link loop, a path named twice), and a Strava bulk export read by its activity list alone.
+// link loop, a path named twice), a zip read as if unpacked into a folder, and a Strava bulk
+// export (a folder or its zip) read by its activity list alone, or, when the list is in a
+// language the reader does not know, by its activity files and the list's rows without one.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "import/activity.h"
@@ -21,9 +24,21 @@ inline constexpr std::string_view kStravaActivityFolder = "activities";
 
 // A file found under the paths, or a path that cannot be read, with the reason.
 struct FoundFile {
+  FoundFile(std::string path_found, std::string why_unreadable = {}, std::string member_name = {},
+            bool only_rows_without_files = false)
+      : path(std::move(path_found)),
+        unreadable(std::move(why_unreadable)),
+        member(std::move(member_name)),
+        rows_without_files(only_rows_without_files) {}
+
   std::string path;
   std::string unreadable;  // empty for a file to read
+  std::string member;      // the file's name inside the zip at `path`; empty for a file of its own
+  bool rows_without_files = false;  // a Strava list in another language: only its rows without a file
   friend bool operator==(const FoundFile&, const FoundFile&) = default;
+
+  // The name the runner is shown: the path, and inside a zip the member after it.
+  std::string Shown() const { return member.empty() ? path : path + "/" + member; }
 };
 
 // One file's activities, under the name the runner is shown.

@@ -41,45 +41,92 @@ std::string StoredDescription(std::string_view race) {
   return end == std::string_view::npos ? std::string() : std::string(race.substr(0, end + 1));
 }
 
-// The runs of each day that a found run may be a duplicate of, by distance: the log's own and
-// those of the files read before. A file's own runs join only once it has been judged whole.
+// What a found activity may be a duplicate of: the runs of each day by distance, the log's
+// own and those of the files read before; and the earlier files' activities by their start.
+// A file's own activities join only once it has been judged whole.
 class DuplicateFinder {
  public:
   explicit DuplicateFinder(const Log& log) {
-    for (int i = 0; i <= log.LastRun; ++i) days_[log.runs.date[i]].emplace(log.runs.distance[i], log.runs.time[i]);
+    for (int i = 0; i <= log.LastRun; ++i) {
+      days_[log.runs.date[i]].emplace(log.runs.distance[i], KnownRun{log.runs.time[i], nullptr});
+    }
   }
 
-  bool IsDuplicate(std::int32_t date, const FoundActivity& found) const {
-    const auto day = days_.find(date);
-    if (day == days_.end()) return false;
-    const std::int64_t slack = std::max<std::int64_t>(kDistanceSlack, std::llabs(found.hundredths) / 100);
-    const auto from = day->second.lower_bound(found.hundredths - slack);
-    const auto to = day->second.upper_bound(found.hundredths + slack);
-    return std::any_of(from, to, [&](const auto& run) {
-      return SameRun(found.hundredths, found.seconds, static_cast<int>(run.first), run.second);
-    });
+  // Null when the activity is new; else what it duplicates (its `file` null for the log).
+  const ReadFile* const* Find(std::int32_t date, const FoundActivity& found) const {
+    if (const auto* run = SameRunOfDay(date, found)) return run;
+    return SameStart(found);
   }
 
-  void Add(const NewRun& run) { waiting_.push_back(run.run); }
+  void Add(const ReadFile& file, const FoundActivity& found, const NewRun& run) {
+    waiting_days_.push_back({run.run.date, run.run.distance, {run.run.time, &file}});
+    if (found.start) waiting_starts_.push_back({*found.start, {found.hundredths, &file}});
+  }
 
   void FileDone() {
-    for (const Run& run : waiting_) days_[run.date].emplace(run.distance, run.time);
-    waiting_.clear();
+    for (const auto& [date, distance, run] : waiting_days_) days_[date].emplace(distance, run);
+    for (const auto& [start, activity] : waiting_starts_) starts_.emplace(start, activity);
+    waiting_days_.clear();
+    waiting_starts_.clear();
   }
 
  private:
-  std::map<std::int32_t, std::multimap<std::int64_t, int>> days_;
-  std::vector<Run> waiting_;
+  struct KnownRun {
+    int seconds = 0;
+    const ReadFile* file = nullptr;
+  };
+  struct DayRun {
+    std::int32_t date = 0;
+    std::int64_t hundredths = 0;
+    KnownRun run;
+  };
+  struct Started {
+    std::int64_t hundredths = 0;
+    const ReadFile* file = nullptr;
+  };
+
+  const ReadFile* const* SameRunOfDay(std::int32_t date, const FoundActivity& found) const {
+    const auto day = days_.find(date);
+    if (day == days_.end()) return nullptr;
+    const std::int64_t slack = std::max<std::int64_t>(kDistanceSlack, std::llabs(found.hundredths) / 100);
+    const auto from = day->second.lower_bound(found.hundredths - slack);
+    const auto to = day->second.upper_bound(found.hundredths + slack);
+    for (auto it = from; it != to; ++it) {
+      const int hundredths = static_cast<int>(it->first);
+      const int seconds = it->second.seconds;
+      if (SameRun(found.hundredths, found.seconds, hundredths, seconds) ||
+          (found.moving_seconds && SameRun(found.hundredths, *found.moving_seconds, hundredths, seconds))) {
+        return &it->second.file;
+      }
+    }
+    return nullptr;
+  }
+
+  const ReadFile* const* SameStart(const FoundActivity& found) const {
+    if (!found.start) return nullptr;
+    const auto from = starts_.lower_bound(*found.start - kSameStartSeconds);
+    const auto to = starts_.upper_bound(*found.start + kSameStartSeconds);
+    for (auto it = from; it != to; ++it) {
+      const std::int64_t gap = std::llabs(found.hundredths - it->second.hundredths);
+      if (gap * 100 <= kSameStartDistancePercent * std::llabs(found.hundredths)) return &it->second.file;
+    }
+    return nullptr;
+  }
+
+  std::map<std::int32_t, std::multimap<std::int64_t, KnownRun>> days_;
+  std::multimap<std::int64_t, Started> starts_;
+  std::vector<DayRun> waiting_days_;
+  std::vector<std::pair<std::int64_t, Started>> waiting_starts_;
 };
 
 // Whether the log would take the activity as a run on `date`; if not, why, unless the reader
 // said so already.
-bool Usable(const FoundActivity& found, std::int32_t& date, std::string& reason) {
+bool Usable(const FoundActivity& found, std::int64_t seconds, std::int32_t& date, std::string& reason) {
   if (!found.skipped.empty()) return false;
   if (!found.is_run) reason = "not a run";
   if (reason.empty()) reason = DateFault(found.date);
   if (reason.empty()) reason = DistanceFault(found.hundredths);
-  if (reason.empty()) reason = TimeFault(found.seconds, found.hundredths);
+  if (reason.empty()) reason = TimeFault(seconds, found.hundredths);
   if (!reason.empty()) return false;
   date = MakeDateCode(found.date.year, found.date.month, found.date.day);
   return true;
@@ -111,7 +158,7 @@ bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hund
   return Near(found_hundredths, hundredths, kDistanceSlack) && Near(found_seconds, seconds, kTimeSlack);
 }
 
-ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files) {
+ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time) {
   ImportPlan plan;
   DuplicateFinder duplicates(log);
   for (const ReadFile& file : files) {
@@ -120,16 +167,18 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files) {
       continue;
     }
     for (const FoundActivity& found : file.result.activities) {
-      JudgedActivity judged{&file, &found, Verdict::Skipped, {}};
+      JudgedActivity judged{&file, &found, Verdict::Skipped, {}, ChosenSeconds(found, time), nullptr};
       std::int32_t date = 0;
-      const bool usable = Usable(found, date, judged.reason);
-      if (usable && duplicates.IsDuplicate(date, found)) {
+      const bool usable = Usable(found, judged.seconds, date, judged.reason);
+      const ReadFile* const* duplicate = usable ? duplicates.Find(date, found) : nullptr;
+      if (duplicate != nullptr) {
         judged.verdict = Verdict::Duplicate;
+        judged.duplicate_of = *duplicate;
       } else if (usable) {
         judged.verdict = Verdict::Added;
-        const NewRun run{{date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(found.seconds)},
+        const NewRun run{{date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
                          StoredDescription(found.race)};
-        duplicates.Add(run);
+        duplicates.Add(file, found, run);
         plan.runs.push_back(run);
       }
       plan.activities.push_back(std::move(judged));

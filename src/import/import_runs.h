@@ -1,7 +1,8 @@
 // An import: the activities the readers found, file by file, judged the way a run typed in
 // is judged (a date the log can hold, the distance and time checks of the entry), then
-// against the log as it was and the other files' runs for duplicates; the rest go into the
-// log at their dates as one change.
+// against the log as it was and the other files' activities for duplicates; the rest go into
+// the log at their dates as one change. The time a run goes in with is its elapsed time, or
+// its moving time when the runner chooses that.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,10 @@ struct JudgedActivity {
   const FoundActivity* activity = nullptr;
   Verdict verdict = Verdict::Skipped;
   std::string reason;  // why a skipped one was skipped, when not the reader's own reason
+  std::int64_t seconds = 0;  // the time the log takes of it
+  // A duplicate of an activity of an earlier file of this import: that file; null for a
+  // duplicate of a run the log had.
+  const ReadFile* duplicate_of = nullptr;
 
   const std::string& Reason() const { return reason.empty() ? activity->skipped : reason; }
 };
@@ -42,9 +47,17 @@ struct ImportPlan {
 // or 0.02 miles, and the times within 1 % or 2 seconds.
 bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hundredths, int seconds);
 
-// Judges every activity and puts the runs left into the log in one edit. When they do not
-// fit, none is added: each says why, and the plan holds no edit.
-ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files);
+// Two activities of different files are one when they started within this many seconds of
+// each other and their distances are within kSameStartDistancePercent of the later one's:
+// a watch's file and the website's copy of it, whatever time each gives.
+inline constexpr std::int64_t kSameStartSeconds = 120;
+inline constexpr std::int64_t kSameStartDistancePercent = 3;
+
+// Judges every activity and puts the runs left into the log in one edit. An activity is a
+// duplicate of a run of its day in the log, or of a run of an earlier file, that is the same
+// run by its elapsed or its moving time; or of an earlier file's activity it shares its start
+// with. When the runs do not fit, none is added: each says why, and the plan holds no edit.
+ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time = TimeChoice::Elapsed);
 
 // The runs the plan would have added are not added after all, for `reason`.
 void Refuse(ImportPlan& plan, const std::string& reason);

@@ -2,11 +2,13 @@
 // the file: TCX (Garmin's training centre file: Activities, each with laps) and GPX 1.0 and 1.1
 // (tracks of segments of timed points). Element names are matched by their local part, so a
 // namespace or a prefix changes nothing. A file that is not well-formed XML, or whose root is
-// not the format's, is unreadable.
+// not the format's, is unreadable; one that is well-formed but holds no activity (a course, a
+// workout, routes or waypoints alone) gives one line that says so. A track's length is
+// measured along geodesics of the WGS84 ellipsoid, as a watch's own software measures it.
+#include <GeographicLib/Geodesic.hpp>
 #include <expat.h>
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +27,6 @@ constexpr std::size_t kLongestText = 256;
 // activity file, and reading on would only grow the buffer.
 constexpr std::int64_t kMostBytesInOneToken = 16 << 20;
 constexpr std::size_t kFeedSize = 64 * 1024;  // a number or a time; anything longer is no value
-constexpr long double kEarthRadiusMetres = 6371008.8L;
 constexpr std::string_view kStravaRunTypeCode = "9";
 
 std::string_view LocalName(const XML_Char* name) {
@@ -94,6 +95,16 @@ class XmlReader {
   virtual void Start(std::string_view name, const XML_Char** attributes) = 0;
   virtual void End(std::string_view name, std::string_view text) = 0;
 
+  // Whether the element now ending is the root.
+  bool AtRoot() const { return path_.size() == 1; }
+  // The file's one line when it held no activity at all.
+  void NoteWhenNoActivity() {
+    if (!result_.activities.empty()) return;
+    FoundActivity none;
+    none.skipped = std::string(kNoActivityInFile);
+    result_.activities.push_back(std::move(none));
+  }
+
   // The name of the element `up` levels above the current one (0: itself), or "".
   std::string_view Open(std::size_t up) const {
     return up < path_.size() ? std::string_view(path_[path_.size() - 1 - up]) : std::string_view();
@@ -154,10 +165,16 @@ class XmlReader {
 
 FoundActivity Timed(std::optional<long double> start, const LocalDateOf& local_date) {
   FoundActivity activity;
-  if (start) activity.date = local_date(static_cast<std::int64_t>(std::floor(*start)));
+  if (start) {
+    activity.start = static_cast<std::int64_t>(std::floor(*start));
+    activity.date = local_date(*activity.start);
+  }
   return activity;
 }
 
+// An activity's time runs from its start (its Id, else its first lap's start) to its last
+// trackpoint, pauses and all; its laps' own times, summed, are the time in motion, and the
+// time itself when no trackpoint has one.
 class TcxReader : public XmlReader {
  public:
   explicit TcxReader(const LocalDateOf& local_date) : XmlReader("TrainingCenterDatabase"), local_date_(local_date) {}
@@ -168,24 +185,35 @@ class TcxReader : public XmlReader {
       in_activity_ = true;
       sport_ = Attribute(attributes, "Sport").value_or("");
       id_.reset();
+      first_lap_start_.reset();
+      last_point_time_.reset();
       metres_ = seconds_ = 0;
+    }
+    if (in_activity_ && name == "Lap" && Open(1) == "Activity" && !first_lap_start_) {
+      if (const auto start = Attribute(attributes, "StartTime")) first_lap_start_ = ParseIsoInstant(*start);
     }
   }
   void End(std::string_view name, std::string_view text) override {
+    if (AtRoot()) return NoteWhenNoActivity();
     if (!in_activity_) return;
     if (name == "Id" && Open(1) == "Activity") id_ = ParseIsoInstant(text);
+    if (name == "Time" && Open(1) == "Trackpoint") {
+      if (const auto time = ParseIsoInstant(text)) last_point_time_ = time;
+    }
     if (Open(1) == "Lap" && Open(2) == "Activity") {
       if (name == "DistanceMeters") metres_ += ParseNumber(text).value_or(0);
       if (name == "TotalTimeSeconds") seconds_ += ParseNumber(text).value_or(0);
     }
     if (name == "Activity" && Open(1) == "Activities") {
       in_activity_ = false;
-      FoundActivity activity = Timed(id_, local_date_);
+      const std::optional<long double> start = id_ ? id_ : first_lap_start_;
+      FoundActivity activity = Timed(start, local_date_);
       activity.hundredths = HundredthsOfMetres(metres_);
-      activity.seconds = RoundHalfUp(seconds_);
+      activity.moving_seconds = RoundHalfUp(seconds_);
+      activity.seconds = start && last_point_time_ ? RoundHalfUp(*last_point_time_ - *start) : *activity.moving_seconds;
       activity.is_run = sport_ == "Running";
       if (!activity.is_run) activity.skipped = sport_.empty() ? "no sport given" : sport_;
-      else if (!id_) activity.skipped = "no start time in its Id";
+      else if (!start) activity.skipped = "no start time in its Id";
       result_.activities.push_back(std::move(activity));
     }
   }
@@ -194,6 +222,8 @@ class TcxReader : public XmlReader {
   bool in_activity_ = false;
   std::string sport_;
   std::optional<long double> id_;
+  std::optional<long double> first_lap_start_;
+  std::optional<long double> last_point_time_;
   long double metres_ = 0;
   long double seconds_ = 0;
 };
@@ -203,13 +233,12 @@ struct Position {
   long double longitude = 0;
 };
 
-long double GreatCircleMetres(const Position& a, const Position& b) {
-  constexpr long double kRadians = std::numbers::pi_v<long double> / 180;
-  const long double dlat = (b.latitude - a.latitude) * kRadians;
-  const long double dlon = (b.longitude - a.longitude) * kRadians;
-  const long double h = std::sin(dlat / 2) * std::sin(dlat / 2) +
-                        std::cos(a.latitude * kRadians) * std::cos(b.latitude * kRadians) * std::sin(dlon / 2) * std::sin(dlon / 2);
-  return 2 * kEarthRadiusMetres * std::asin(std::sqrt(std::min(1.0L, h)));
+// The distance-only inverse problem: the cheap form, as a track has many short steps.
+long double GeodesicMetres(const Position& a, const Position& b) {
+  double metres = 0;
+  GeographicLib::Geodesic::WGS84().Inverse(static_cast<double>(a.latitude), static_cast<double>(a.longitude),
+                                           static_cast<double>(b.latitude), static_cast<double>(b.longitude), metres);
+  return metres;
 }
 
 std::optional<Position> PositionOf(const XML_Char** attributes) {
@@ -235,25 +264,37 @@ class GpxReader : public XmlReader {
       metres_ = 0;
       first_time_.reset();
       last_time_.reset();
+      moving_ = 0;
     }
     if (!in_track_) return;
-    if (name == "trkseg" && Open(1) == "trk") previous_.reset();
+    if (name == "trkseg" && Open(1) == "trk") {
+      previous_.reset();
+      segment_first_.reset();
+      segment_last_.reset();
+    }
     if (name == "trkpt" && Open(1) == "trkseg") {
       point_time_.reset();
       const auto position = PositionOf(attributes);
-      if (position && previous_) metres_ += GreatCircleMetres(*previous_, *position);
+      if (position && previous_) metres_ += GeodesicMetres(*previous_, *position);
       // A point without a position breaks the line: the next one measures from nothing.
       previous_ = position;
     }
   }
   void End(std::string_view name, std::string_view text) override {
+    if (AtRoot()) return NoteWhenNoActivity();
     if (!in_track_) return;
     if (name == "type" && Open(1) == "trk") type_ = std::string(Trimmed(text));
     if (name == "time" && Open(1) == "trkpt") point_time_ = ParseIsoInstant(text);
     if (name == "trkpt" && Open(1) == "trkseg") {
       if (points_++ == 0) first_time_ = point_time_;
       last_time_ = point_time_;
+      if (point_time_) {
+        if (!segment_first_) segment_first_ = point_time_;
+        segment_last_ = point_time_;
+      }
     }
+    // The time in motion leaves out the gaps between segments, where the watch was paused.
+    if (name == "trkseg" && Open(1) == "trk" && segment_first_) moving_ += *segment_last_ - *segment_first_;
     if (name == "trk" && Open(1) == "gpx") {
       in_track_ = false;
       FinishTrack();
@@ -263,7 +304,10 @@ class GpxReader : public XmlReader {
   void FinishTrack() {
     FoundActivity activity = Timed(first_time_, local_date_);
     activity.hundredths = HundredthsOfMetres(metres_);
-    if (first_time_ && last_time_) activity.seconds = RoundHalfUp(*last_time_ - *first_time_);
+    if (first_time_ && last_time_) {
+      activity.seconds = RoundHalfUp(*last_time_ - *first_time_);
+      activity.moving_seconds = RoundHalfUp(moving_);
+    }
     activity.is_run = !type_ || type_->empty() || ContainsNoCase(*type_, "run") || *type_ == kStravaRunTypeCode;
     if (!activity.is_run) activity.skipped = *type_;
     else if (points_ == 0) activity.skipped = "no points";
@@ -281,6 +325,9 @@ class GpxReader : public XmlReader {
   std::optional<long double> point_time_;
   std::optional<long double> first_time_;
   std::optional<long double> last_time_;
+  std::optional<long double> segment_first_;
+  std::optional<long double> segment_last_;
+  long double moving_ = 0;  // the segments' own spans, summed
 };
 
 }  // namespace

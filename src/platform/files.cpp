@@ -315,4 +315,8 @@ std::unique_ptr<File> DiskFileSystem::OpenReplacement(std::string_view name, std
                                            path, std::string(name));
 }
 
+std::unique_ptr<LogHold> DiskFileSystem::HoldLog(LockKind kind, std::string& error) {
+  return LogHold::Take(directory_, kind, error);
+}
+
 }  // namespace pacery

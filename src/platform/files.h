@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/log_lock.h"
+
 namespace pacery {
 
 enum class OpenMode {
@@ -66,6 +68,10 @@ class FileSystem {
   // The directory's list of names reaches the disk, so that a file just created survives a
   // power cut.
   virtual bool SyncDirectory(std::string& error) = 0;
+  // Keeps the log in these files still while the hold lives (log_lock.h): exclusive around a
+  // change, shared around a reading. Null without an error where no other process reaches
+  // the files; null with one when the hold cannot be had.
+  virtual std::unique_ptr<LogHold> HoldLog(LockKind, std::string&) { return nullptr; }
 };
 
 // Copies `from` over `to`, replacing any older copy only once the new one is whole on the
@@ -89,6 +95,8 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
   std::unique_ptr<File> OpenPrinter(std::string& error) override;
   bool SyncDirectory(std::string& error) override;
+  // Through the lock file in the directory, which a reader does not make.
+  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override;
   const std::string& Directory() const { return directory_; }
   // How long the print spooler has to take a report and finish before it is ended.
   void SetPrinterWait(double seconds) { printer_wait_ = seconds; }

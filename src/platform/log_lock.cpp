@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,9 +15,31 @@ namespace pacery {
 namespace {
 
 constexpr std::size_t kPidBytes = 32;
+// The record locks sit past any process id, where the flock of the log lock does not reach:
+// the id's byte keeps writing and reading the id apart from a refusal; the hold's byte keeps
+// the log still.
+constexpr off_t kIdByte = kPidBytes;
+constexpr off_t kHoldByte = kPidBytes + 1;
+// A holder that went between the refusal and the reading of its id is gone: try again, a few times.
+constexpr int kAttempts = 8;
 
-// The process id an exclusive holder wrote, when that process still lives; 0 otherwise (a
-// shared holder writes none, and a crashed one leaves a stale one behind).
+std::string LockPath(const std::string& directory) { return directory + "/" + std::string(kLockFile); }
+
+// Sets or clears a record lock on one byte of the open file description, waiting for it.
+bool LockByte(int fd, off_t byte, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  int result;
+  do {
+    result = ::fcntl(fd, F_OFD_SETLKW, &lock);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+// The process id the holder wrote, when that process still lives; 0 otherwise.
 long HolderPid(int fd) {
   char text[kPidBytes] = {};
   const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
@@ -27,9 +50,9 @@ long HolderPid(int fd) {
   return pid;
 }
 
-std::string InUse(int fd) {
-  std::string message = "the log in this directory is in use by another Pacery";
-  if (const long pid = HolderPid(fd); pid > 0) message += " (process " + std::to_string(pid) + ")";
+std::string InUse(long pid) {
+  std::string message = "the log in this folder is in use by another Pacery";
+  if (pid > 0) message += " (process " + std::to_string(pid) + ")";
   return message;
 }
 
@@ -40,14 +63,42 @@ void WritePid(int fd) {
   }
 }
 
+bool TryFlock(int fd) {
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+// One try at the log lock with the id's byte held, so that the id and the flock change
+// together: a holder writes its id before it lets the byte go, and clears it only while
+// holding the byte, so a refused Pacery that holds the byte always finds the holder's id.
+// 1 taken, 0 refused with `pid` set, -1 failed.
+int TryLogLock(int fd, bool can_write, long& pid) {
+  const bool guarded = can_write && LockByte(fd, kIdByte, F_WRLCK);
+  int outcome = 1;
+  if (TryFlock(fd)) {
+    if (can_write) WritePid(fd);
+  } else if (errno == EWOULDBLOCK) {
+    pid = HolderPid(fd);
+    outcome = 0;
+  } else {
+    outcome = -1;
+  }
+  if (guarded) LockByte(fd, kIdByte, F_UNLCK);
+  return outcome;
+}
+
 }  // namespace
 
 LogLock::~LogLock() { Release(); }
 
-bool LogLock::Acquire(const std::string& directory, LockKind kind, std::string& error) {
+bool LogLock::Acquire(const std::string& directory, std::string& error) {
   Release();
-  const std::string path = directory + "/" + std::string(kLockFile);
+  const std::string path = LockPath(directory);
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  bool can_write = fd >= 0;
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT) return true;
@@ -56,31 +107,56 @@ bool LogLock::Acquire(const std::string& directory, LockKind kind, std::string& 
     error = "cannot open " + std::string(kLockFile) + ": " + std::strerror(errno);
     return false;
   }
-  const int operation = (kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-  int result;
-  do {
-    result = ::flock(fd, operation);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    error = errno == EWOULDBLOCK ? InUse(fd) : "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
+  long pid = 0;
+  int outcome = 0;
+  // A refusal without an id is one whose holder ended meanwhile: the lock is free again.
+  for (int attempt = 0; attempt < kAttempts && (outcome = TryLogLock(fd, can_write, pid)) == 0 && pid == 0; ++attempt) {
+  }
+  if (outcome != 1) {
+    error = outcome == 0 ? InUse(pid) : "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
     ::close(fd);
     return false;
   }
   fd_ = fd;
-  exclusive_ = kind == LockKind::Exclusive;
-  if (exclusive_) WritePid(fd_);
   return true;
 }
 
 void LogLock::Release() {
   if (fd_ < 0) return;
-  // The id goes before the lock, so that a later refusal never names a process that is done.
-  if (exclusive_) {
+  // The id goes before the lock, with its byte held, so that a later refusal never names a
+  // process that is done and a refusal under way still finds it.
+  if (LockByte(fd_, kIdByte, F_WRLCK)) {
     [[maybe_unused]] const int ignored = ::ftruncate(fd_, 0);
   }
   ::close(fd_);
   fd_ = -1;
-  exclusive_ = false;
+}
+
+LogHold::~LogHold() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<LogHold> LogHold::Take(const std::string& directory, LockKind kind, std::string& error) {
+  std::string path = LockPath(directory);
+  const bool exclusive = kind == LockKind::Exclusive;
+  const int flags = (exclusive ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW;
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0 && !exclusive && errno == ENOENT) return std::unique_ptr<LogHold>(new LogHold(std::move(path), -1));
+  if (fd < 0) {
+    error = "cannot open " + std::string(kLockFile) + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (!LockByte(fd, kHoldByte, exclusive ? F_WRLCK : F_RDLCK)) {
+    error = "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<LogHold>(new LogHold(std::move(path), fd));
+}
+
+bool LogHold::Disturbed() const {
+  struct stat status {};
+  return fd_ < 0 && ::lstat(path_.c_str(), &status) == 0;
 }
 
 }  // namespace pacery

@@ -1,9 +1,14 @@
-// One Pacery at a time on a log: a flock on "PACERY.LCK" beside the data files, exclusive
-// for a Pacery that may change the log, shared for one that only reads it. The holder of an
-// exclusive lock keeps its process id in the file, so a Pacery refused can name it. The lock
-// dies with its process however that ends, so a crash never leaves the log locked.
+// Two locks on "PACERY.LCK" beside the data files. The log lock: one Pacery at a time that
+// may change the log (the screens, an import), a flock held from loading to the end; its
+// holder keeps its process id in the file, so a Pacery refused can name it. The hold: taken
+// shared around each reading of the log by a Pacery that only reads (an export, a dry run)
+// and exclusive around each change, so that a reader beside the screens sees the log as it
+// was before a change or after it, never half of one; an open-file-description record lock
+// on one byte past the id, which waits rather than refuses, as a change takes moments. Both
+// die with their process however that ends, so a crash never leaves the log locked.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,16 +26,37 @@ class LogLock {
   ~LogLock();
 
   // Takes the lock on the log in `directory` without waiting. False when another Pacery
-  // holds it, with a message that says so (naming its process when known), or when the
-  // lock file cannot be opened for another reason. A directory where no lock file can be
-  // made (read-only, and none there yet) is taken unlocked: no Pacery can change a log there.
-  bool Acquire(const std::string& directory, LockKind kind, std::string& error);
+  // holds it, with a message that says so and names its process, or when the lock file
+  // cannot be opened for another reason. A directory where no lock file can be made
+  // (read-only, and none there yet) is taken unlocked: no Pacery can change a log there.
+  bool Acquire(const std::string& directory, std::string& error);
   void Release();
   bool Held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
-  bool exclusive_ = false;
+};
+
+// The log kept still while this lives: shared for a reader, exclusive for a change.
+class LogHold {
+ public:
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+  ~LogHold();
+
+  // Waits for the hold on the log in `directory`; null, with why, when the lock file cannot
+  // be opened or locked. A reader makes no file: where there is no lock file yet, no Pacery
+  // has changed the log since it was made, and the reader reads without one.
+  static std::unique_ptr<LogHold> Take(const std::string& directory, LockKind kind, std::string& error);
+
+  // For a reader that found no lock file: whether one has been made since, so that a change
+  // may have begun while it read and it must read again.
+  bool Disturbed() const;
+
+ private:
+  LogHold(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  std::string path_;
+  int fd_ = -1;  // -1 for a reader without a lock file
 };
 
 }  // namespace pacery

@@ -305,7 +305,7 @@ std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, U
     const std::string error = LoadLog(log, files).Message();
     if (!error.empty()) return error;
   }
-  if (log.LastRun < 0) return "the log in this directory holds no runs, so there is nothing to chart";
+  if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";
   Display display;
   EnterGraphicsMode(display, kTextRows);
   DrawMonthlyChart(log, files, display.graphics, units);

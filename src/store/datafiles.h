@@ -78,7 +78,8 @@ struct ChangeResult {
   bool Clean() const { return landing == Landing::DataFiles; }
 };
 
-// Makes a change all or nothing: a journal left by an earlier change is settled first, the
+// Makes a change all or nothing, holding the log still meanwhile (FileSystem::HoldLog): a
+// journal left by an earlier change is settled first, the
 // files the change names must take writes, then its records go to the journal and reach the
 // disk, then into the data files (each opened once, written in order, synced; the run file
 // first), and the journal is removed. A data file that has gone is not created again.

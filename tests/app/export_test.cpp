@@ -73,7 +73,7 @@ TEST(Export, AFailedWriteSaysWhyAndLeavesNoFile) {
   EXPECT_EQ(onto_folder.status, 1);
   EXPECT_NE(onto_folder.err.find("pacery: cannot write old.csv"), std::string::npos) << onto_folder.err;
   EXPECT_EQ(FilesIn(dir.Path()),
-            (std::vector<std::string>{"PACERY.LCK", "PACERY.RUN", "RACES.RUN", "old.csv"}));
+            (std::vector<std::string>{"PACERY.RUN", "RACES.RUN", "old.csv"}));
 }
 
 TEST(ExportLog, WritesANewFileOrReplacesAnOldOneWhole) {
@@ -121,7 +121,7 @@ TEST(Export, ThroughASymbolicLinkReplacesTheFileItLeadsTo) {
   EXPECT_EQ(synced.Read("runs.csv"), kCsv);
   EXPECT_EQ(FilesIn(synced.Path()), std::vector<std::string>{"runs.csv"});
   EXPECT_EQ(FilesIn(dir.Path()),
-            (std::vector<std::string>{"PACERY.LCK", "PACERY.RUN", "RACES.RUN", "log.csv"}));
+            (std::vector<std::string>{"PACERY.RUN", "RACES.RUN", "log.csv"}));
 }
 
 TEST(Export, AFullDeviceOnStandardOutputIsAFailure) {
@@ -144,20 +144,19 @@ TEST(Export, UsageErrorsExitWithTwo) {
   }
 }
 
-TEST(Export, ReadsBesideAnotherReaderButNotBesideAChanger) {
+TEST(Export, ReadsBesideAReaderAndBesideThePaceryThatHasTheLog) {
   TempDir dir;
   testing::WriteLogFiles(dir, kRuns);
-  LogLock held;
   std::string error;
-  ASSERT_TRUE(held.Acquire(dir.Path(), LockKind::Shared, error));
+  const auto reader = LogHold::Take(dir.Path(), LockKind::Shared, error);
+  ASSERT_NE(reader, nullptr) << error;
   EXPECT_EQ(RunProgram(dir.Path(), {"export", "-"}).out, kCsv);
-  held.Release();
-  ASSERT_TRUE(held.Acquire(dir.Path(), LockKind::Exclusive, error));
-  const testing::ProgramRun refused = RunProgram(dir.Path(), {"export", "log.csv"});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "pacery: the log in this directory is in use by another Pacery (process " +
-                             std::to_string(::getpid()) + ")\n");
-  EXPECT_FALSE(dir.Exists("log.csv"));
+  EXPECT_FALSE(dir.Exists("PACERY.LCK"));
+  LogLock held;
+  ASSERT_TRUE(held.Acquire(dir.Path(), error));
+  const testing::ProgramRun beside = RunProgram(dir.Path(), {"export", "log.csv"});
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(dir.Read("log.csv"), kCsv);
 }
 
 TEST(Screens, ASecondPaceryStopsAtOnceTouchingNothing) {
@@ -166,11 +165,11 @@ TEST(Screens, ASecondPaceryStopsAtOnceTouchingNothing) {
   const std::string runs = dir.Read("PACERY.RUN");
   LogLock held;
   std::string error;
-  ASSERT_TRUE(held.Acquire(dir.Path(), LockKind::Exclusive, error));
+  ASSERT_TRUE(held.Acquire(dir.Path(), error));
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"NEW"}}) {
     const testing::ProgramRun refused = RunProgram(dir.Path(), args);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "pacery: the log in this directory is in use by another Pacery (process " +
+    EXPECT_EQ(refused.err, "pacery: the log in this folder is in use by another Pacery (process " +
                                std::to_string(::getpid()) + ")\n");
     EXPECT_EQ(refused.out, "");
   }

@@ -99,7 +99,7 @@ TEST(Import, DuplicatesAreJudgedAgainstTheLogAndOtherFilesNeverTheSameFile) {
             "2026-05-02   5.00  0:40:00  added  a.csv\n"
             "2026-05-02   5.00  0:40:00  added  a.csv\n"
             "2026-05-03  10.00  1:20:00  duplicate  a.csv\n"
-            "2026-05-02   5.02  0:40:02  duplicate  b.csv\n"
+            "2026-05-02   5.02  0:40:02  duplicate of a.csv  b.csv\n"
             "added 3, skipped 3, unreadable 0\n");
   EXPECT_EQ(testing::LogOnDisk(dir).RunCount(), 5);
 }
@@ -263,14 +263,17 @@ TEST(Import, WaitsForNoOtherPaceryAndTouchesNothingWhenTheLogIsInUse) {
   dir.Write("a.csv", Csv("2026-04-01,3.00,,0:25:00,,\n"));
   LogLock held;
   std::string error;
-  ASSERT_TRUE(held.Acquire(dir.Path(), LockKind::Shared, error));
+  ASSERT_TRUE(held.Acquire(dir.Path(), error));
   const ProgramRun refused = RunProgram(dir.Path(), {"import", "a.csv"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "pacery: the log in this directory is in use by another Pacery\n");
+  EXPECT_EQ(refused.err, "pacery: the log in this folder is in use by another Pacery (process " +
+                             std::to_string(::getpid()) + ")\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_FALSE(dir.Exists("PACERY.RUN"));
-  // A dry run only reads, beside another reader.
-  EXPECT_EQ(RunProgram(dir.Path(), {"import", "--dry-run", "a.csv"}).status, 0);
+  // A dry run only reads, beside the Pacery that has the log.
+  const ProgramRun dry = RunProgram(dir.Path(), {"import", "--dry-run", "a.csv"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.out, "2026-04-01   3.00  0:25:00  added  a.csv\nadded 1, skipped 0, unreadable 0\n");
 }
 
 // Standard error on a terminal of its own; what it showed.

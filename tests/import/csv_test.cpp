@@ -153,8 +153,8 @@ std::string StravaList() {
 
 TEST(StravaList, RunsOfEveryRunTypeWithTheFirstDistanceAndElapsedTime) {
   const std::vector<std::string> expected = {
-      "2018-09-12 624 3000", "2018-09-12 497 3601", "2018-09-13 311 1800",
-      "2018-09-14 944 2000 other skipped=Ride", "2018-09-15 93 2000 other skipped=Swim"};
+      "2018-09-12 624 3000 moving=2900", "2018-09-12 497 3601 moving=3500", "2018-09-13 311 1800 moving=1800",
+      "2018-09-14 944 2000 moving=1900 other skipped=Ride", "2018-09-15 93 2000 moving=1900 other skipped=Swim"};
   EXPECT_EQ(ReadLines("activities.csv", StravaList()), expected);
 }
 

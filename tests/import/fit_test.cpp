@@ -36,7 +36,9 @@ FitBuilder TwoSessions() {
   return fit;
 }
 
-const std::vector<std::string> kTwoSessions = {"2024-03-09 621 3000", "2024-03-09 1864 3600 other skipped=cycling"};
+// The run's time is its elapsed time, pauses and all; the timer's is its moving time.
+const std::vector<std::string> kTwoSessions = {"2024-03-09 621 3100 moving=3000",
+                                               "2024-03-09 1864 3700 moving=3600 other skipped=cycling"};
 
 TEST(FitReader, EveryRunningSessionIsOneRunAndOtherSportsAreNamed) {
   const std::string file = TwoSessions().File();
@@ -48,7 +50,8 @@ TEST(FitReader, EveryRunningSessionIsOneRunAndOtherSportsAreNamed) {
 TEST(FitReader, LocalDateOfTheStartTimeFollowsTheTimeZone) {
   // The ride began at 23:00 UTC: already the 10th an hour east.
   ScopedTimeZone east("YST-1");
-  const std::vector<std::string> expected = {"2024-03-09 621 3000", "2024-03-10 1864 3600 other skipped=cycling"};
+  const std::vector<std::string> expected = {"2024-03-09 621 3100 moving=3000",
+                                             "2024-03-10 1864 3700 moving=3600 other skipped=cycling"};
   EXPECT_EQ(Lines(ReadActivityBytes("a.fit", TwoSessions().File())), expected);
 }
 
@@ -65,7 +68,7 @@ TEST(FitReader, ChainedFilesAreReadWhole) {
   second.Define(0, 18, SessionFields())
       .Data(0, {{kRunStart + 86400 + 1800, 4}, {kRunStart + 86400, 4}, {1, 1}, {0, 1}, {1800000, 4}, {1800000, 4}, {500000, 4}});
   std::vector<std::string> expected = kTwoSessions;
-  expected.push_back("2024-03-10 311 1800");
+  expected.push_back("2024-03-10 311 1800 moving=1800");
   EXPECT_EQ(ReadLines("a.fit", one + second.File()), expected);
 }
 
@@ -79,10 +82,11 @@ TEST(FitReader, ASessionWithoutWhatARunNeedsIsSkippedWithTheReason) {
       // A distance eight bytes wide is no distance this reader trusts; the time after it still is.
       .Define(1, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {9, 8, 0x8F}, {8, 4, 0x86}})
       .Data(1, {{kRunStart, 4}, {1, 1}, {1000000, 8}, {1000, 4}});
-  const std::vector<std::string> expected = {
-      "0000-00-00 1 1 skipped=no start time", "2024-03-09 1 0 skipped=no time",
-      "2024-03-09 1 1 other skipped=no sport given", "2024-03-09 1 1 other skipped=swimming",
-      "2024-03-09 0 1 skipped=no distance"};
+  const std::vector<std::string> expected = {"0000-00-00 1 1 moving=1 skipped=no start time",
+                                             "2024-03-09 1 0 skipped=no time",
+                                             "2024-03-09 1 1 moving=1 other skipped=no sport given",
+                                             "2024-03-09 1 1 moving=1 other skipped=swimming",
+                                             "2024-03-09 0 1 moving=1 skipped=no distance"};
   EXPECT_EQ(ReadLines("a.fit", fit.File()), expected);
 }
 

@@ -39,11 +39,12 @@ class ScopedTimeZone {
 namespace pacery {
 
 // One activity as a line, to compare whole results at a glance:
-// "2024-03-09 621 3000", "2024-03-09 1200 7200 race=CITY 10K", "... skipped=cycling".
+// "2024-03-09 621 3000", "2024-03-09 1200 7200 race=CITY 10K", "... moving=2900", "... skipped=cycling".
 inline std::string Line(const FoundActivity& a) {
   char date[32];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", a.date.year, a.date.month, a.date.day);
   std::string line = std::string(date) + " " + std::to_string(a.hundredths) + " " + std::to_string(a.seconds);
+  if (a.moving_seconds) line += " moving=" + std::to_string(*a.moving_seconds);
   if (!a.race.empty()) line += " race=" + a.race;
   if (!a.is_run) line += " other";
   if (!a.skipped.empty()) line += " skipped=" + a.skipped;

@@ -3,8 +3,9 @@
 // not the format, or ask expat to expand entities.
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <cmath>
-#include <numbers>
 
 #include "import/byte_source.h"
 #include "import/formats.h"
@@ -13,7 +14,8 @@
 namespace pacery {
 namespace {
 
-// Two laps of a 10 km run; each lap's track repeats distances that must not count again.
+// Two laps of a 10 km run with a pause between them; each lap's track repeats distances that
+// must not count again. Its time runs from its Id to its last trackpoint.
 // Element names stand behind '@', which becomes a namespace prefix or nothing.
 constexpr std::string_view kTcxTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 <@TrainingCenterDatabase xmlns@="http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2">
@@ -28,6 +30,7 @@ constexpr std::string_view kTcxTemplate = R"(<?xml version="1.0" encoding="UTF-8
       <@Lap StartTime="2024-03-09T23:55:00Z">
         <@TotalTimeSeconds>1499.4</@TotalTimeSeconds>
         <@DistanceMeters>5.0005e3</@DistanceMeters>
+        <@Track><@Trackpoint><@Time>2024-03-10T00:25:00Z</@Time></@Trackpoint><@Trackpoint><@Time>bad</@Time></@Trackpoint></@Track>
       </@Lap>
       <@Creator><@Name>Watch</@Name></@Creator>
     </@Activity>
@@ -51,10 +54,12 @@ std::string Tcx(std::string_view prefix = "") {
 }
 const std::string kTcx = Tcx();
 
-TEST(TcxReader, EachRunningActivityIsTheSumOfItsLaps) {
-  // 10000.5 m is 621.40 hundredths of a mile; 2999.6 s rounds up to 3000.
-  const std::vector<std::string> expected = {"2024-03-09 621 3000", "2024-03-10 1864 3600 other skipped=Biking",
-                                             "0000-00-00 0 60 skipped=no start time in its Id"};
+TEST(TcxReader, EachRunningActivityRunsFromItsStartToItsLastPointAndMovesForItsLaps) {
+  // 10000.5 m is 621.40 hundredths of a mile; 23:30 to 00:25 is 3300 s; the laps' 2999.6 s
+  // round up to 3000. Without trackpoints the laps' time is the time.
+  const std::vector<std::string> expected = {"2024-03-09 621 3300 moving=3000",
+                                             "2024-03-10 1864 3600 moving=3600 other skipped=Biking",
+                                             "0000-00-00 0 60 moving=60 skipped=no start time in its Id"};
   EXPECT_EQ(ReadLines("a.tcx", kTcx), expected);
   ScopedTimeZone east("YST-1");
   const FileResult result = ReadActivityBytes("a.tcx", kTcx);
@@ -68,8 +73,14 @@ TEST(TcxReader, APrefixedNamespaceReadsTheSame) {
   EXPECT_EQ(ReadLines("a.tcx", prefixed), ReadLines("a.tcx", kTcx));
 }
 
-// A meridian makes the length easy to know: R times the change of latitude in radians.
-long double MeridianMetres(long double degrees) { return 6371008.8L * degrees * std::numbers::pi_v<long double> / 180; }
+// GeographicLib's own answer for the geodesic between two points on WGS84, with azimuths.
+long double GeodesicMetres(double lat1, double lon1, double lat2, double lon2) {
+  double metres = 0;
+  double azimuth1 = 0;
+  double azimuth2 = 0;
+  GeographicLib::Geodesic::WGS84().Inverse(lat1, lon1, lat2, lon2, metres, azimuth1, azimuth2);
+  return metres;
+}
 
 constexpr std::string_view kGpx11 = R"(<?xml version="1.0"?>
 <gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
@@ -96,19 +107,20 @@ constexpr std::string_view kGpx11 = R"(<?xml version="1.0"?>
 )";
 
 TEST(GpxReader, EachRunningTrackIsItsSegmentsLengthAndItsFirstToLastTime) {
-  const long double first = MeridianMetres(0.01L) + MeridianMetres(0.03L);  // the gap between segments is no run
-  const long double equator = MeridianMetres(0.01L);                        // a degree of longitude there is as long
+  // The gap between segments is no run, neither in the length nor in the moving time.
+  const long double first = GeodesicMetres(51, 0, 51.01, 0) + GeodesicMetres(52, 0, 52.03, 0);
+  const long double equator = GeodesicMetres(0, 0, 0, 0.01);
   const auto hundredths = [](long double metres) { return std::to_string(std::llround(std::floor(metres / 16.09344L + 0.5L))); };
   const std::vector<std::string> expected = {
-      "2024-03-09 " + hundredths(first) + " 1201",
-      "2024-03-10 " + hundredths(equator) + " 600",
-      "2024-03-11 0 0",
-      "2024-03-12 0 0 other skipped=Ride",
+      "2024-03-09 " + hundredths(first) + " 1201 moving=901",
+      "2024-03-10 " + hundredths(equator) + " 600 moving=600",
+      "2024-03-11 0 0 moving=0",
+      "2024-03-12 0 0 moving=0 other skipped=Ride",
       "0000-00-00 0 0 skipped=no time on first point",
       "2024-03-14 0 0 skipped=no time on last point",
       "0000-00-00 0 0 skipped=no points"};
   EXPECT_EQ(ReadLines("a.gpx", kGpx11), expected);
-  EXPECT_EQ(hundredths(first), "276");  // 4447.8 m
+  EXPECT_EQ(hundredths(first), "277");  // 4452.9 m on the ellipsoid, 4447.8 m on a sphere
 }
 
 TEST(GpxReader, Version10WithoutTypesReadsEveryTrackAsARun) {
@@ -121,9 +133,10 @@ TEST(GpxReader, Version10WithoutTypesReadsEveryTrackAsARun) {
   </trkseg></trk>
 </gpx>
 )";
-  const long double metres = MeridianMetres(0.02L);
+  const long double metres = GeodesicMetres(10, 20, 10.02, 20);
   EXPECT_EQ(ReadLines("old.GPX", kGpx10),
-            std::vector<std::string>{"2024-06-01 " + std::to_string(std::llround(std::floor(metres / 16.09344L + 0.5L))) + " 900"});
+            std::vector<std::string>{"2024-06-01 " + std::to_string(std::llround(std::floor(metres / 16.09344L + 0.5L))) +
+                                     " 900 moving=900"});
   ScopedTimeZone utc("UTC0");
   // 06:00 at +02:00 is 04:00 UTC, the same day; the time zone of the machine decides.
   ScopedTimeZone west("XST5");
@@ -163,7 +176,7 @@ TEST(XmlReaders, FilesThatAreNotWellFormedOrNotTheFormatAreUnreadable) {
     std::string reason;
   } cases[] = {
       {"a.gpx", "", "GPX: not XML (no element found at line 1)"},
-      {"a.tcx", std::string(kTcx.substr(0, kTcx.size() / 2)), "TCX: not XML (unclosed token at line 11)"},
+      {"a.tcx", std::string(kTcx.substr(0, kTcx.size() / 2)), "TCX: not XML (unclosed token at line 12)"},
       {"a.gpx", "<gpx><trk></gpx>", "GPX: not XML (mismatched tag at line 1)"},
       {"a.tcx", std::string(kGpx11), "TCX: no TrainingCenterDatabase element at the root"},
       {"a.gpx", std::string(kTcx), "GPX: no gpx element at the root"},
@@ -179,7 +192,7 @@ TEST(XmlReaders, FilesThatAreNotWellFormedOrNotTheFormatAreUnreadable) {
   std::string comments = "<gpx>";
   for (int i = 0; i < 200000; ++i) comments += "<!-- a comment of a hundred bytes, as a long file of notes would hold them, one after another. -->";
   comments += "<trk><trkseg><trkpt lat=\"0\" lon=\"0\"><time>2024-03-09T07:00:00Z</time></trkpt></trkseg></trk></gpx>";
-  EXPECT_EQ(ReadLines("notes.gpx", comments), std::vector<std::string>{"2024-03-09 0 0"});
+  EXPECT_EQ(ReadLines("notes.gpx", comments), std::vector<std::string>{"2024-03-09 0 0 moving=0"});
   std::string deep = "<gpx>";
   for (int i = 0; i < 100000; ++i) deep += "<a>";
   EXPECT_EQ(ReadLines("deep.gpx", deep), std::vector<std::string>{"unreadable: GPX: elements nested too deep"});

@@ -1,11 +1,16 @@
-// The log lock: one Pacery that may change the log at a time, any number that only read it,
-// the refusal naming the holder's process, and no lock outliving a process that crashed.
+// The log lock: one Pacery that may change the log at a time, the refusal naming the
+// holder's process every time, however closely taking and leaving follow each other, and
+// no lock outliving a process that crashed. The hold: readers beside each other, a reader
+// waiting out a change, and no lock file made by one.
 #include "platform/log_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "support/ordinary_user.h"
 #include "support/session.h"
@@ -15,34 +20,27 @@ namespace {
 
 using testing::TempDir;
 
-bool Take(const TempDir& dir, LogLock& lock, LockKind kind, std::string* message = nullptr) {
+std::string InUseBy(long pid) {
+  return "the log in this folder is in use by another Pacery (process " + std::to_string(pid) + ")";
+}
+
+bool Take(const TempDir& dir, LogLock& lock, std::string* message = nullptr) {
   std::string error;
-  const bool taken = lock.Acquire(dir.Path(), kind, error);
+  const bool taken = lock.Acquire(dir.Path(), error);
   if (message) *message = error;
   return taken;
 }
 
-TEST(LogLock, OneChangerAtATimeAndAnyNumberOfReaders) {
+TEST(LogLock, OneChangerAtATimeNamedInTheRefusal) {
   TempDir dir;
   LogLock first;
   LogLock second;
   std::string message;
-  ASSERT_TRUE(Take(dir, first, LockKind::Exclusive));
-  EXPECT_FALSE(Take(dir, second, LockKind::Exclusive, &message));
-  EXPECT_EQ(message, "the log in this directory is in use by another Pacery (process " +
-                         std::to_string(::getpid()) + ")");
-  EXPECT_FALSE(Take(dir, second, LockKind::Shared));
+  ASSERT_TRUE(Take(dir, first));
+  EXPECT_FALSE(Take(dir, second, &message));
+  EXPECT_EQ(message, InUseBy(::getpid()));
   first.Release();
-
-  LogLock third;
-  ASSERT_TRUE(Take(dir, first, LockKind::Shared));
-  ASSERT_TRUE(Take(dir, second, LockKind::Shared));
-  // A reader leaves no process id, and the changer before it took its own away.
-  EXPECT_FALSE(Take(dir, third, LockKind::Exclusive, &message));
-  EXPECT_EQ(message, "the log in this directory is in use by another Pacery");
-  first.Release();
-  second.Release();
-  EXPECT_TRUE(Take(dir, third, LockKind::Exclusive));
+  EXPECT_TRUE(Take(dir, second));
 }
 
 // A child that takes the lock and then either waits for a byte on a pipe or dies at once.
@@ -56,7 +54,7 @@ pid_t LockingChild(const TempDir& dir, bool crash, int& release_pipe) {
     ::close(ready[0]);
     LogLock lock;
     std::string error;
-    const char taken = lock.Acquire(dir.Path(), LockKind::Exclusive, error) ? 'y' : 'n';
+    const char taken = lock.Acquire(dir.Path(), error) ? 'y' : 'n';
     [[maybe_unused]] ssize_t n = ::write(ready[1], &taken, 1);
     if (crash) ::abort();
     char byte;
@@ -79,12 +77,46 @@ TEST(LogLock, TheRefusalNamesTheOtherProcess) {
   ASSERT_GT(child, 0);
   LogLock lock;
   std::string message;
-  EXPECT_FALSE(Take(dir, lock, LockKind::Shared, &message));
-  EXPECT_NE(message.find("(process " + std::to_string(child) + ")"), std::string::npos) << message;
+  EXPECT_FALSE(Take(dir, lock, &message));
+  EXPECT_EQ(message, InUseBy(child));
   ::close(release);
   int status = 0;
   ::waitpid(child, &status, 0);
-  EXPECT_TRUE(Take(dir, lock, LockKind::Exclusive));
+  EXPECT_TRUE(Take(dir, lock));
+}
+
+// Two processes take and leave the lock as fast as they can: every refusal either meets
+// names the other, including those that fall between a holder's taking the lock and its
+// writing its id, or between its clearing the id and its letting go.
+TEST(LogLock, EveryRefusalNamesTheHolderHoweverCloseTheRace) {
+  constexpr int kRounds = 3000;
+  TempDir dir;
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int unnamed = 0;
+    for (int i = 0; i < kRounds; ++i) {
+      LogLock lock;
+      std::string message;
+      if (!lock.Acquire(dir.Path(), message) && message != InUseBy(parent)) ++unnamed;
+    }
+    ::_exit(std::min(unnamed, 100));
+  }
+  ASSERT_GT(child, 0);
+  int refused = 0;
+  int unnamed = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    LogLock lock;
+    std::string message;
+    if (lock.Acquire(dir.Path(), message)) continue;
+    ++refused;
+    if (message != InUseBy(child)) ++unnamed;
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "refusals in the child without the parent's id";
+  EXPECT_EQ(unnamed, 0) << "of " << refused << " refusals";
 }
 
 TEST(LogLock, ACrashedHolderNeitherBlocksNorIsNamed) {
@@ -96,15 +128,13 @@ TEST(LogLock, ACrashedHolderNeitherBlocksNorIsNamed) {
   ::waitpid(child, &status, 0);
   ::close(release);
   ASSERT_TRUE(WIFSIGNALED(status));
-  // Its process id stays in the file; a reader holding the lock now must not be taken for it.
-  LogLock reader;
+  // Its process id stays in the file; the lock is free all the same.
   LogLock changer;
+  LogLock second;
   std::string message;
-  ASSERT_TRUE(Take(dir, reader, LockKind::Shared));
-  EXPECT_FALSE(Take(dir, changer, LockKind::Exclusive, &message));
-  EXPECT_EQ(message, "the log in this directory is in use by another Pacery");
-  reader.Release();
-  EXPECT_TRUE(Take(dir, changer, LockKind::Exclusive));
+  ASSERT_TRUE(Take(dir, changer));
+  EXPECT_FALSE(Take(dir, second, &message));
+  EXPECT_EQ(message, InUseBy(::getpid()));
 }
 
 // Root writes into read-only directories, so the lock is taken by an ordinary user.
@@ -115,11 +145,51 @@ TEST(LogLock, AReadOnlyDirectoryWithoutALockFileIsNoHindrance) {
   const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
     LogLock lock;
     std::string error;
-    EXPECT_TRUE(lock.Acquire(dir.Path(), LockKind::Exclusive, error)) << error;
+    EXPECT_TRUE(lock.Acquire(dir.Path(), error)) << error;
   });
   if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_FALSE(dir.Exists(kLockFile));
   ::chmod(dir.Path().c_str(), 0755);
+}
+
+TEST(LogHold, AReaderMakesNoFileAndKnowsWhenAChangerMadeOne) {
+  TempDir dir;
+  std::string error;
+  const auto reader = LogHold::Take(dir.Path(), LockKind::Shared, error);
+  ASSERT_NE(reader, nullptr) << error;
+  EXPECT_FALSE(dir.Exists(kLockFile));
+  EXPECT_FALSE(reader->Disturbed());
+  const auto change = LogHold::Take(dir.Path(), LockKind::Exclusive, error);
+  ASSERT_NE(change, nullptr) << error;
+  EXPECT_TRUE(dir.Exists(kLockFile));
+  EXPECT_TRUE(reader->Disturbed());
+}
+
+TEST(LogHold, ReadersShareAndWaitOutAChangeBesideTheLogLock) {
+  TempDir dir;
+  LogLock screens;
+  std::string error;
+  ASSERT_TRUE(screens.Acquire(dir.Path(), error));
+  {
+    const auto first = LogHold::Take(dir.Path(), LockKind::Shared, error);
+    const auto second = LogHold::Take(dir.Path(), LockKind::Shared, error);
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    EXPECT_FALSE(first->Disturbed());
+  }
+  auto change = LogHold::Take(dir.Path(), LockKind::Exclusive, error);
+  ASSERT_NE(change, nullptr) << error;
+  std::atomic<bool> read{false};
+  std::thread reader([&] {
+    std::string reader_error;
+    const auto hold = LogHold::Take(dir.Path(), LockKind::Shared, reader_error);
+    read = hold != nullptr;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(read) << "a reader went ahead in the middle of a change";
+  change.reset();
+  reader.join();
+  EXPECT_TRUE(read);
 }
 
 }  // namespace

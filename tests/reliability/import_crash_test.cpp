@@ -1,9 +1,11 @@
-// An import stopped after each of its writes and syncs in turn, as if Pacery died there: a
-// fresh start finds the log as it was before the import or with every run of it, never a
-// part; and an import into a disk that refuses its writes adds nothing and says so.
+// An import stopped after each of its writes and syncs in turn, as if Pacery died there, from
+// plain files and from a zip of them: a fresh start finds the log as it was before the import
+// or with every run of it, never a part; and an import into a disk that refuses its writes
+// adds nothing and says so.
 #include <gtest/gtest.h>
 
 #include "app/log_commands.h"
+#include "import/zip_builder.h"
 #include "reliability.h"
 #include "support/file_doubles.h"
 
@@ -14,20 +16,27 @@ using testing::ScratchDirectory;
 using testing::StartAgain;
 using testing::StartState;
 
-// Runs ahead of, between and after the log's own, one a race, from two files.
+constexpr std::string_view kEarly =
+    "date,miles,km,time,pace,race\n"
+    "1993-05-01,3.10,,0:21:00,,\n"
+    "1994-06-02,6.20,,0:45:00,,HILL RACE\n";
+constexpr std::string_view kLate = "date,miles,km,time,pace,race\n2001-01-01,10.00,,1:20:00,,\n";
+
+// Runs ahead of, between and after the log's own, one a race, from two files, and the same
+// two files in a zip.
 void WriteImportFiles(const testing::TempDir& dir) {
-  dir.Write("early.csv",
-            "date,miles,km,time,pace,race\n"
-            "1993-05-01,3.10,,0:21:00,,\n"
-            "1994-06-02,6.20,,0:45:00,,HILL RACE\n");
-  dir.Write("late.csv", "date,miles,km,time,pace,race\n2001-01-01,10.00,,1:20:00,,\n");
+  dir.Write("early.csv", kEarly);
+  dir.Write("late.csv", kLate);
+  ASSERT_TRUE(WriteZip(dir.Path() + "/runs.zip", {{"early.csv", std::string(kEarly)}, {"late.csv", std::string(kLate)}}));
 }
 
-CommandReport Import(FileSystem& files, const testing::TempDir& dir) {
+CommandReport Import(FileSystem& files, const testing::TempDir& dir, bool zipped = false) {
+  if (zipped) return ImportInto(files, {dir.Path() + "/runs.zip"}, false);
   return ImportInto(files, {dir.Path() + "/early.csv", dir.Path() + "/late.csv"}, false);
 }
 
 TEST(ImportCrash, AnImportStoppedAnywhereIsInTheLogWholeOrNotAtAll) {
+  for (const bool zipped : {false, true})
   for (const auto& log : {testing::TwoRaceLog(), testing::GrownLog()}) {
     const auto reference_dir = ScratchDirectory();
     testing::WriteLogFiles(*reference_dir, log);
@@ -35,7 +44,7 @@ TEST(ImportCrash, AnImportStoppedAnywhereIsInTheLogWholeOrNotAtAll) {
     const StartState before = StartAgain(reference_dir);
     DiskFileSystem reference_disk(reference_dir->Path());
     testing::FaultyFileSystem counted(reference_disk);
-    ASSERT_EQ(Import(counted, *reference_dir).status, 0);
+    ASSERT_EQ(Import(counted, *reference_dir, zipped).status, 0);
     const StartState after = StartAgain(reference_dir);
     ASSERT_NE(before, after);
     const int operations = counted.OperationsSoFar();
@@ -50,10 +59,11 @@ TEST(ImportCrash, AnImportStoppedAnywhereIsInTheLogWholeOrNotAtAll) {
         DiskFileSystem disk(dir->Path());
         testing::FaultyFileSystem stopped(disk);
         stopped.StopAfter(k);
-        Import(stopped, *dir);
+        Import(stopped, *dir, zipped);
       }
       const StartState found = StartAgain(dir);
-      ASSERT_TRUE(found == before || found == after) << "stopped after " << k << "\n" << found.log;
+      ASSERT_TRUE(found == before || found == after) << "stopped after " << k << (zipped ? " of the zip" : "") << "\n"
+                                                      << found.log;
       EXPECT_FALSE(reached_after && found == before) << k;
       reached_after = reached_after || found == after;
     }

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Pacery on a real terminal whose type cannot place the cursor (TERM=dumb), or of no type:
+# Pacery on a real terminal whose type cannot place the cursor (TERM=dumb), or of no type, or
+# asked for a window where there is no display:
 # refused at once with one line on standard error and exit status 1, before any file is
 # made or changed.
 # `script` gives it a pseudo-terminal, so only the terminal type is wrong.
@@ -22,7 +23,8 @@ printf 'run file' >"$work/dir/PACERY.RUN"
 printf 'race file' >"$work/dir/RACES.RUN"
 # Each case: how the terminal type is set, the words, and what the one line must say.
 for case in "TERM=dumb||cannot place the cursor" "TERM=dumb|NEW|cannot place the cursor" \
-            "-u TERM|NEW|the terminal type is not set"; do
+            "-u TERM|NEW|the terminal type is not set" \
+            "-u DISPLAY -u WAYLAND_DISPLAY|--window|no display"; do
   setting=${case%%|*}
   rest=${case#*|}
   words=${rest%%|*}

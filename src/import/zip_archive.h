@@ -1,0 +1,43 @@
+// A zip file, as Strava sends a bulk export, read through libzip from a platform File: the
+// names of its members and each member's bytes unpacked on the way. As with gzip, a member
+// that unpacks to more than kMostUnpackedBytes is refused, so a small file cannot unpack
+// without end; a zip inside the zip is a member like any other and is never opened.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/byte_source.h"
+
+namespace pacery {
+
+class File;
+
+class ZipArchive {
+ public:
+  static constexpr std::uint64_t kMostUnpackedBytes = 512ull << 20;
+
+  // Null when `file` is not a zip that reads, with why in `error`. The file must outlive it.
+  static std::unique_ptr<ZipArchive> Open(File& file, std::string& error);
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // The members that are files, not folders, by their full names inside the zip.
+  const std::vector<std::string>& Names() const { return names_; }
+  // The bytes of the member of that name; null, with why, when it cannot be opened.
+  std::unique_ptr<ByteSource> Member(std::string_view name, std::string& error,
+                                     std::uint64_t most_unpacked = kMostUnpackedBytes);
+
+  struct Handle;  // libzip's archive and the File behind it, kept out of this header
+
+ private:
+  explicit ZipArchive(std::unique_ptr<Handle> handle);
+  std::unique_ptr<Handle> handle_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace pacery
