@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/files.h"
-#include "platform/graphics.h"
+#include "display/graphics.h"
 #include "reports/monthly_chart.h"
 #include "running_life.h"
 #include "store/dates.h"

@@ -20,7 +20,7 @@
 #include "mainscreen/program.h"
 #include "app/startup.h"
 #include "platform/files.h"
-#include "platform/headless.h"
+#include "display/headless.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data_makers.h"
 #include "mainscreen/colours.h"
-#include "platform/cell_fonts.h"
+#include "display/cell_fonts.h"
 
 namespace pacery::makers {
 

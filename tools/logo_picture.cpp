@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data_makers.h"
-#include "platform/graphics.h"
-#include "platform/pc_colours.h"
+#include "display/graphics.h"
+#include "display/pc_colours.h"
 
 namespace pacery::makers {
 

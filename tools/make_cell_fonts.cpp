@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   }
   std::string out =
       "// Made by pacery_make_cell_fonts from the IBM PC faces of the fonts-pc package.\n"
-      "#include \"platform/cell_fonts.h\"\n\nnamespace pacery {\n\n";
+      "#include \"display/cell_fonts.h\"\n\nnamespace pacery {\n\n";
   bool ok = true;
   for (const FaceSpec& face : faces) ok = ok && WriteTable(library, face, out);
   FT_Done_FreeType(library);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/log_commands.h"
-#include "platform/keyboard.h"
+#include "display/keyboard.h"
 
 namespace pacery {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window/window.h"
+#include "display/window/window.h"
 #include "store/units.h"
 
 namespace pacery {

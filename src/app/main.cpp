@@ -15,8 +15,8 @@
 #include "platform/files.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
-#include "platform/terminal/terminal.h"
-#include "platform/window/window.h"
+#include "display/terminal/terminal.h"
+#include "display/window/window.h"
 #include "reports/monthly_chart.h"
 #include "store/datafiles.h"
 

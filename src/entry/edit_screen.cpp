@@ -11,7 +11,7 @@
 #include "mainscreen/run_list.h"
 #include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
-#include "platform/cp437.h"
+#include "display/cp437.h"
 #include "store/changes.h"
 #include "store/format.h"
 

@@ -9,9 +9,9 @@
 #include "extras/extras.h"
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
-#include "platform/keyboard.h"
+#include "display/keyboard.h"
 #include "platform/records.h"
-#include "platform/screen_modes.h"
+#include "display/screen_modes.h"
 
 namespace pacery {
 

@@ -6,7 +6,7 @@
 
 #include "extras/extras.h"
 #include "platform/builtin_files.h"
-#include "platform/screen_modes.h"
+#include "display/screen_modes.h"
 #include "store/datafiles.h"
 
 namespace pacery {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc_colours.h"
+#include "display/pc_colours.h"
 #include "store/units.h"
 
 namespace pacery {

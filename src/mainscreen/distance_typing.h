@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "display/keyboard.h"
 #include "store/units.h"
 
 namespace pacery {

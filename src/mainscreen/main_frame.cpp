@@ -5,8 +5,8 @@
 
 #include "mainscreen/colours.h"
 #include "mainscreen/status_box.h"
-#include "platform/cp437.h"
-#include "platform/frame.h"
+#include "display/cp437.h"
+#include "display/frame.h"
 #include "store/format.h"
 
 namespace pacery {

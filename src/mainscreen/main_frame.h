@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/console.h"
+#include "display/console.h"
 #include "store/units.h"
 
 namespace pacery {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "display/platform.h"
 #include "store/dates.h"
 #include "store/tables.h"
 #include "store/units.h"

@@ -2,7 +2,7 @@
 // date in local time.
 #pragma once
 
-#include "platform/device.h"
+#include "platform/calendar_date.h"
 
 namespace pacery {
 

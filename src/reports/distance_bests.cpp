@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "mainscreen/run_list.h"
-#include "platform/frame.h"
+#include "display/frame.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
 #include "mainscreen/colours.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/graphics.h"
+#include "display/graphics.h"
 #include "store/tables.h"
 #include "store/units.h"
 

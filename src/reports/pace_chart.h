@@ -3,7 +3,7 @@
 // mile; the split list shows the elapsed time at the marks of the marked pace.
 #pragma once
 
-#include "platform/console.h"
+#include "display/console.h"
 #include "store/units.h"
 
 namespace pacery {

@@ -4,7 +4,7 @@
 
 #include "mainscreen/colours.h"
 #include "mainscreen/main_frame.h"
-#include "platform/cp437.h"
+#include "display/cp437.h"
 #include "store/format.h"
 
 namespace pacery {

@@ -12,8 +12,8 @@
 
 #include "mainscreen/colours.h"
 #include "mainscreen/run_list.h"
-#include "platform/cp437.h"
-#include "platform/frame.h"
+#include "display/cp437.h"
+#include "display/frame.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
 #include "store/dates.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "mainscreen/run_list.h"
-#include "platform/cp437.h"
-#include "platform/frame.h"
+#include "display/cp437.h"
+#include "display/frame.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
 #include "mainscreen/colours.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/builtin_files.h"
-#include "platform/graphics.h"
+#include "display/graphics.h"
 
 namespace pacery {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "display/console.h"
 #include "report_checks.h"
 #include "support/screen_check.h"
 #include "store/format.h"

@@ -12,8 +12,8 @@
 
 #include "mainscreen/program.h"
 #include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/platform.h"
+#include "display/headless.h"
+#include "display/platform.h"
 #include "support/file_doubles.h"
 
 namespace pacery::testing {

@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display_pixels.h"
-#include "platform/window/window_layout.h"
+#include "display/display_pixels.h"
+#include "display/window/window_layout.h"
 #include "support/session.h"
 #include "x_display.h"
 

@@ -1,0 +1,96 @@
+#include "display/headless.h"
+
+#include <map>
+
+#include "display/key.h"
+
+namespace pacery {
+
+std::vector<Key> KeyScript(std::string_view script) {
+  static const std::map<std::string, Key, std::less<>> kNamed = {
+      {"Enter", Key(keys::kEnter)},
+      {"Esc", Key(keys::kEsc)},
+      {"Bksp", Key(keys::kBackspace)},
+      {"Tab", Key(keys::kTab)},
+      {"Space", Key(keys::kSpace)},
+      {"Up", keys::kUp},
+      {"Down", keys::kDown},
+      {"Left", keys::kLeft},
+      {"Right", keys::kRight},
+      {"PgUp", keys::kPgUp},
+      {"PgDn", keys::kPgDn},
+      {"Home", keys::kHome},
+      {"End", keys::kEnd},
+      {"Ins", keys::kInsert},
+      {"Del", keys::kDelete},
+      {"F1", keys::kF1},
+      {"F2", keys::kF2},
+      {"F3", keys::kF3},
+      {"F4", keys::kF4},
+      {"F5", keys::kF5},
+      {"F6", keys::kF6},
+      {"F7", keys::kF7},
+      {"F8", keys::kF8},
+      {"F9", keys::kF9},
+      {"F10", keys::kF10},
+  };
+  std::vector<Key> keys;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] == '{') {
+      std::size_t close = script.find('}', i);
+      if (close != std::string_view::npos) {
+        auto found = kNamed.find(script.substr(i + 1, close - i - 1));
+        if (found != kNamed.end()) {
+          keys.push_back(found->second);
+          i = close;
+          continue;
+        }
+      }
+    }
+    keys.emplace_back(script[i]);
+  }
+  return keys;
+}
+
+HeadlessDevice::HeadlessDevice(CalendarDate today) : today_(today) {}
+
+void HeadlessDevice::AddKeys(std::string_view script) {
+  for (const Key key : KeyScript(script)) keys_.push_back(key);
+}
+
+void HeadlessDevice::Show(const Display& display) {
+  ++waits_;
+  cursor_ = display.ShownCursor();
+  if (observer_) observer_(display);
+}
+
+Key HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadline) {
+  Show(display);
+  if (keys_.empty()) {
+    if (deadline) {
+      if (*deadline > now_) now_ = *deadline;
+      return {};
+    }
+    throw KeyScriptEnded();
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+double HeadlessDevice::MonotonicSeconds() {
+  now_ += seconds_per_read_;
+  return now_;
+}
+
+void HeadlessDevice::Present(const Display& display) {
+  now_ += seconds_per_present_;
+  if (observer_) observer_(display);
+}
+
+void HeadlessDevice::WaitUntil(const Display& display, double until) {
+  Show(display);
+  if (until > now_) now_ = until;
+}
+
+}  // namespace pacery

@@ -1,0 +1,32 @@
+// Everything the program reaches outside itself, in one place: the display it draws on,
+// the keyboard, the files of the current directory, the clock and the command line.
+#pragma once
+
+#include <string>
+
+#include "display/device.h"
+#include "platform/files.h"
+#include "display/keyboard.h"
+
+namespace pacery {
+
+struct Platform {
+  Platform(Device& device_in, FileSystem& files_in, std::string tail = {})
+      : device(device_in), files(files_in), keyboard(device_in, display), command_tail(std::move(tail)) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Console& console() { return display.console; }
+  Graphics& graphics() { return display.graphics; }
+  CalendarDate SystemDate() { return device.SystemDate(); }
+  double SecondsClock() { return device.MonotonicSeconds(); }
+  const std::string& CommandTail() const { return command_tail; }
+
+  Display display;
+  Device& device;
+  FileSystem& files;
+  Keyboard keyboard;
+  std::string command_tail;
+};
+
+}  // namespace pacery
