@@ -110,7 +110,8 @@ bool LogLock::Acquire(const std::string& directory, std::string& error) {
   long pid = 0;
   int outcome = 0;
   // A refusal without an id is one whose holder ended meanwhile: the lock is free again.
-  for (int attempt = 0; attempt < kAttempts && (outcome = TryLogLock(fd, can_write, pid)) == 0 && pid == 0; ++attempt) {
+  for (int attempt = 0; attempt < kAttempts && (outcome = TryLogLock(fd, can_write, pid)) == 0 && pid == 0;
+       ++attempt) {
   }
   if (outcome != 1) {
     error = outcome == 0 ? InUse(pid) : "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
@@ -124,10 +125,13 @@ bool LogLock::Acquire(const std::string& directory, std::string& error) {
 void LogLock::Release() {
   if (fd_ < 0) return;
   // The id goes before the lock, with its byte held, so that a later refusal never names a
-  // process that is done and a refusal under way still finds it.
+  // process that is done and a refusal under way still finds it. The flock is let go before
+  // the byte: closing drops the record locks first, and a Pacery that took the byte in that
+  // gap would find the log still locked and no id in the file.
   if (LockByte(fd_, kIdByte, F_WRLCK)) {
     [[maybe_unused]] const int ignored = ::ftruncate(fd_, 0);
   }
+  ::flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
 }
@@ -141,7 +145,8 @@ std::unique_ptr<LogHold> LogHold::Take(const std::string& directory, LockKind ki
   const bool exclusive = kind == LockKind::Exclusive;
   const int flags = (exclusive ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW;
   const int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0 && !exclusive && errno == ENOENT) return std::unique_ptr<LogHold>(new LogHold(std::move(path), -1));
+  if (fd < 0 && !exclusive && errno == ENOENT)
+    return std::unique_ptr<LogHold>(new LogHold(std::move(path), -1));
   if (fd < 0) {
     error = "cannot open " + std::string(kLockFile) + ": " + std::strerror(errno);
     return nullptr;
