@@ -3,8 +3,8 @@
 // and of a full log over the widest span of months; and a fill of the whole surface.
 #include <benchmark/benchmark.h>
 
-#include "platform/files.h"
 #include "display/graphics.h"
+#include "platform/files.h"
 #include "reports/monthly_chart.h"
 #include "running_life.h"
 #include "store/dates.h"
@@ -44,7 +44,9 @@ void BM_MonthlyChartRunningLife(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthlyChartRunningLife)->PACERY_LOG_SIZES->Unit(benchmark::kMillisecond);
 
-void BM_MonthlyChartFullLogOverACentury(benchmark::State& state) { ChartOf(state, SpreadLog(kMaxRuns, 1248)); }
+void BM_MonthlyChartFullLogOverACentury(benchmark::State& state) {
+  ChartOf(state, SpreadLog(kMaxRuns, 1248));
+}
 BENCHMARK(BM_MonthlyChartFullLogOverACentury)->Unit(benchmark::kMillisecond);
 
 // Every pixel but the border colour's is painted, alternately in two colours.

@@ -11,16 +11,18 @@ namespace {
 
 std::string MillionLineCsv() {
   std::string csv = "date,miles,km,time,pace,race\n";
-  for (int i = 0; i < 1'000'000; ++i) csv += "2024-01-01," + std::to_string(i % 2000) + ".25,,1:00:00,8:00,\n";
+  for (int i = 0; i < 1'000'000; ++i)
+    csv += "2024-01-01," + std::to_string(i % 2000) + ".25,,1:00:00,8:00,\n";
   return csv;
 }
 
 std::string DayLongGpx() {
   std::string gpx = "<gpx version=\"1.1\"><trk><type>running</type><trkseg>\n";
   for (int s = 0; s < 86'400; ++s) {
-    gpx += "<trkpt lat=\"" + std::to_string(51.0 + s * 1e-5) + "\" lon=\"0.5\"><ele>12.5</ele><time>2024-03-09T" +
-           std::to_string(10 + s / 36000) + std::to_string(s / 3600 % 10) + ":" + std::to_string(s / 600 % 6) +
-           std::to_string(s / 60 % 10) + ":" + std::to_string(s / 10 % 6) + std::to_string(s % 10) + "Z</time></trkpt>\n";
+    gpx += "<trkpt lat=\"" + std::to_string(51.0 + s * 1e-5) +
+           "\" lon=\"0.5\"><ele>12.5</ele><time>2024-03-09T" + std::to_string(10 + s / 36000) +
+           std::to_string(s / 3600 % 10) + ":" + std::to_string(s / 600 % 6) + std::to_string(s / 60 % 10) +
+           ":" + std::to_string(s / 10 % 6) + std::to_string(s % 10) + "Z</time></trkpt>\n";
   }
   return gpx + "</trkseg></trk></gpx>\n";
 }

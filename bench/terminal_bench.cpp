@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "mainscreen/run_list.h"
 #include "app/startup.h"
-#include "platform/files.h"
 #include "display/keyboard.h"
 #include "display/terminal/curses_screen.h"
 #include "display/terminal/pixel_image.h"
+#include "mainscreen/run_list.h"
+#include "platform/files.h"
 #include "reports/monthly_chart.h"
 #include "running_life.h"
 #include "support/session.h"

@@ -2,8 +2,8 @@
 // journal, the glyph, logo and help files), then start-up and every screen on them through
 // the headless frontend, with the print-out written to a file. The input is six sections,
 // each a 16-bit little-endian length (0xFFFF: no such file) and that many bytes, in the
-// order of kFiles (so a data file may grow past a full log's 60,000 and 20,979 bytes); whatever follows is extra keys, one byte each (0 and the next byte make
-// an extended key).
+// order of kFiles (so a data file may grow past a full log's 60,000 and 20,979 bytes); whatever follows is
+// extra keys, one byte each (0 and the next byte make an extended key).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/startup.h"
+#include "display/headless.h"
 #include "import/activity.h"
 #include "import/byte_source.h"
 #include "import/formats.h"
 #include "mainscreen/program.h"
-#include "app/startup.h"
 #include "platform/files.h"
-#include "display/headless.h"
 
 namespace {
 
@@ -37,10 +37,14 @@ constexpr std::array<std::string_view, 8> kImportNames = {"a.csv",    "a.fit",  
 // screen), then quits: the charts, statistics and help; a new run, a change, a deletion and
 // an insertion; the print-out to a file.
 constexpr std::array<std::string_view, 3> kScripts = {
-    "Mx" "R{PgDn}{Down}{PgUp}{Up}x" "T{PgDn}{Down}1{PgUp}5{Up}x" "P3.1{Enter}{Down}{Down}{Up}{PgDn}{Esc}"
+    "Mx"
+    "R{PgDn}{Down}{PgUp}{Up}x"
+    "T{PgDn}{Down}1{PgUp}5{Up}x"
+    "P3.1{Enter}{Down}{Down}{Up}{PgDn}{Esc}"
     "{F1}{PgDn}{Down}{PgDn}{Up}{PgUp}{Esc}{Esc}",
     " DEC20{Enter}{Enter}5{Enter}4000{Enter}YFUZZ RACE{Enter}{Esc}"
-    "E{Up}{Up}{Enter}C{Enter}{Enter}7{Enter}{Enter}N{Esc}" "E{PgUp}{Down}{Enter}DY"
+    "E{Up}{Up}{Enter}C{Enter}{Enter}7{Enter}{Enter}N{Esc}"
+    "E{PgUp}{Down}{Enter}DY"
     "E{Enter}I{Enter}{Enter}{Enter}3000{Enter}{Enter}{Esc}{Esc}",
     "{F10}{Enter}F{F10}1999{Enter}F{Esc}",
 };
@@ -50,7 +54,8 @@ constexpr std::array<std::string_view, 3> kScripts = {
 class FuzzFiles : public pacery::FileSystem {
  public:
   explicit FuzzFiles(pacery::FileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<pacery::File> Open(std::string_view name, pacery::OpenMode mode, std::string& error) override {
+  std::unique_ptr<pacery::File> Open(std::string_view name, pacery::OpenMode mode,
+                                     std::string& error) override {
     return inner_.Open(name, mode, error);
   }
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
@@ -79,8 +84,9 @@ class FuzzFiles : public pacery::FileSystem {
 const std::string& ScratchDirectory() {
   static const std::string path = [] {
     std::error_code ignored;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
     std::string pattern = (base / "pacery-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ::abort();
     return pattern;

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "data_makers.h"
-#include "mainscreen/colours.h"
 #include "display/cell_fonts.h"
+#include "mainscreen/colours.h"
 
 namespace pacery::makers {
 

@@ -72,7 +72,8 @@ bool RasteriseCell(FT_Face face, const FaceSpec& face_spec, int code, std::vecto
         return Fail("code " + std::to_string(code) + " of " + face_spec.path + " leaves its " +
                     std::to_string(kCellWidth) + " x " + std::to_string(face_spec.cell_height) + " cell");
       }
-      rows[static_cast<std::size_t>(code * face_spec.cell_height + y)] |= static_cast<unsigned char>(0x80 >> x);
+      rows[static_cast<std::size_t>(code * face_spec.cell_height + y)] |=
+          static_cast<unsigned char>(0x80 >> x);
     }
   }
   return true;
@@ -83,8 +84,8 @@ bool WriteTable(FT_Library library, const FaceSpec& face_spec, std::string& out)
   if (FT_New_Face(library, face_spec.path, 0, &face) != 0) {
     return Fail(std::string("cannot read the font ") + face_spec.path + " (install the fonts-pc package)");
   }
-  bool ok =
-      FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 && FT_Set_Pixel_Sizes(face, 0, face_spec.pixel_size) == 0;
+  bool ok = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 &&
+            FT_Set_Pixel_Sizes(face, 0, face_spec.pixel_size) == 0;
   std::vector<unsigned char> rows(static_cast<std::size_t>(256 * face_spec.cell_height), 0);
   for (int code = 0; ok && code < 256; ++code) ok = RasteriseCell(face, face_spec, code, rows);
   FT_Done_Face(face);

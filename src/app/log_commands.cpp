@@ -67,7 +67,8 @@ int ExportCommand(std::vector<std::string_view> args, const std::string& folder)
   // After "--" the file's name may begin with "-".
   const bool options_ended = !args.empty() && args.front() == "--";
   if (options_ended) args.erase(args.begin());
-  if (args.size() != 1) return Finish(UsageError("export needs the name of one file to write (- for standard output)"));
+  if (args.size() != 1)
+    return Finish(UsageError("export needs the name of one file to write (- for standard output)"));
   const std::string target(args[0]);
   if (!options_ended && target.starts_with('-') && target != kStandardOutputName) {
     return Finish(UsageError("unknown option " + target));
@@ -83,7 +84,8 @@ struct ImportRequest {
 };
 
 // The words after "import": --dry-run and --moving-time anywhere before "--", then paths.
-std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>& args, ImportRequest& request) {
+std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>& args,
+                                             ImportRequest& request) {
   bool options = true;
   for (const std::string_view word : args) {
     if (options && word == "--") {
@@ -126,7 +128,7 @@ std::string RunLine(const JudgedActivity& judged) {
   std::string time = HoursMinutesSeconds(judged.seconds);
   miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');
   time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
-  std::string verdict = judged.verdict == Verdict::Added ? "added"
+  std::string verdict = judged.verdict == Verdict::Added       ? "added"
                         : judged.verdict != Verdict::Duplicate ? "skipped: " + judged.Reason()
                         : judged.duplicate_of == nullptr       ? "duplicate"
                                                                : "duplicate of " + judged.duplicate_of->name;
@@ -159,7 +161,8 @@ int ImportCommand(const std::vector<std::string_view>& args, const std::string& 
 
 }  // namespace
 
-CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run, TimeChoice time) {
+CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
+                         TimeChoice time) {
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
@@ -195,7 +198,8 @@ bool IsCommandWord(std::string_view word, std::string_view name) {
 
 CommandReport ExportLog(FileSystem& files, const std::string& target) {
   Log log;
-  if (std::string error = ReadLog(files, log, false); !error.empty()) return Failure("cannot read the log: " + error);
+  if (std::string error = ReadLog(files, log, false); !error.empty())
+    return Failure("cannot read the log: " + error);
   const std::string csv = LogAsCsv(log);
   if (target == kStandardOutputName) return {csv, {}, 0};
   // Written whole or not at all; through a symbolic link the file it leads to is replaced.

@@ -11,12 +11,12 @@
 #include "app/command_line.h"
 #include "app/log_commands.h"
 #include "app/startup.h"
+#include "display/terminal/terminal.h"
+#include "display/window/window.h"
 #include "mainscreen/program.h"
 #include "platform/files.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
-#include "display/terminal/terminal.h"
-#include "display/window/window.h"
 #include "reports/monthly_chart.h"
 #include "store/datafiles.h"
 
@@ -152,7 +152,8 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   std::string error;
   // A window that cannot open, like a terminal that cannot show Pacery, is refused before any
   // file is touched; the terminal itself is taken over only once the log is Pacery's.
-  std::unique_ptr<pacery::Device> device = frontend.window ? pacery::OpenWindow(frontend.options, error) : nullptr;
+  std::unique_ptr<pacery::Device> device =
+      frontend.window ? pacery::OpenWindow(frontend.options, error) : nullptr;
   if (frontend.window && !device) return Fail(error);
   if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
   if (!pacery::PrepareLogFolder(folder, true, error)) return Fail(error);

@@ -31,8 +31,7 @@ void Console::MoveCursor(int column) { column_ = column; }
 void Console::WriteText(std::string_view text) {
   for (char c : text) {
     if (row_ >= 1 && row_ <= rows_ && column_ >= 1 && column_ <= kScreenColumns) {
-      cells_[row_ - 1][column_ - 1] =
-          Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(colour_)};
+      cells_[row_ - 1][column_ - 1] = Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(colour_)};
     }
     ++column_;
   }

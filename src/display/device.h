@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/calendar_date.h"
 #include "display/console.h"
 #include "display/graphics.h"
 #include "display/key.h"
+#include "platform/calendar_date.h"
 
 namespace pacery {
 

@@ -39,7 +39,9 @@ struct CursorLines {
   int last;
 };
 
-CursorLines CursorLinesOf(int cell_height) { return cell_height == 8 ? CursorLines{6, 7} : CursorLines{11, 12}; }
+CursorLines CursorLinesOf(int cell_height) {
+  return cell_height == 8 ? CursorLines{6, 7} : CursorLines{11, 12};
+}
 
 void DrawCursor(Graphics& surface, const Console& console) {
   const TypingCursor cursor = console.Cursor();

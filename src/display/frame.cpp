@@ -17,7 +17,8 @@ void DrawRule(Console& console, int row, int column, RuleChars chars, std::initi
   console.WriteText(line);
 }
 
-void DrawVerticals(Console& console, int first_row, int last_row, char code, std::initializer_list<int> columns) {
+void DrawVerticals(Console& console, int first_row, int last_row, char code,
+                   std::initializer_list<int> columns) {
   const std::string text(1, code);
   for (int row = first_row; row <= last_row; ++row) {
     for (int column : columns) {

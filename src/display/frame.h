@@ -18,8 +18,8 @@ struct RuleChars {
 };
 
 // The rules of a table in a double frame: its top and bottom, and a single divider.
-inline constexpr RuleChars kDoubleTopRule{cp437::kDoubleTopLeft, cp437::kDoubleHorizontal, cp437::kDoubleTopTee,
-                                          cp437::kDoubleTopRight};
+inline constexpr RuleChars kDoubleTopRule{cp437::kDoubleTopLeft, cp437::kDoubleHorizontal,
+                                          cp437::kDoubleTopTee, cp437::kDoubleTopRight};
 inline constexpr RuleChars kDividerRule{cp437::kDoubleLeftTee, cp437::kHorizontal, cp437::kCross,
                                         cp437::kDoubleRightTee};
 inline constexpr RuleChars kDoubleBottomRule{cp437::kDoubleBottomLeft, cp437::kDoubleHorizontal,
@@ -29,7 +29,8 @@ inline constexpr RuleChars kDoubleBottomRule{cp437::kDoubleBottomLeft, cp437::kD
 // junction between two counts, and the right character at the end.
 void DrawRule(Console& console, int row, int column, RuleChars chars, std::initializer_list<int> fills);
 // `code` at each of the columns on rows first_row..last_row.
-void DrawVerticals(Console& console, int first_row, int last_row, char code, std::initializer_list<int> columns);
+void DrawVerticals(Console& console, int first_row, int last_row, char code,
+                   std::initializer_list<int> columns);
 
 // A table in a double frame from `column`, rows top..bottom: the double top rule, double
 // sides and single column lines at the junctions the fills give, the single divider rules

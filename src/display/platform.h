@@ -5,8 +5,8 @@
 #include <string>
 
 #include "display/device.h"
-#include "platform/files.h"
 #include "display/keyboard.h"
+#include "platform/files.h"
 
 namespace pacery {
 

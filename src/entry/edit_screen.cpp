@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "display/cp437.h"
 #include "entry/entry.h"
 #include "entry/entry_fields.h"
 #include "mainscreen/run_list.h"
 #include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
-#include "display/cp437.h"
 #include "store/changes.h"
 #include "store/format.h"
 
@@ -20,7 +20,7 @@ namespace pacery {
 namespace {
 
 constexpr int kPromptWidth = 25;
-constexpr int kKeyColour = kLightGreen;  // the keys to press
+constexpr int kKeyColour = kLightGreen;   // the keys to press
 constexpr int kActionColour = kLightRed;  // what they do
 constexpr std::string_view kStatusWords = "STATUS/INFO BOX";
 constexpr int kPageRuns = 30;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "display/keyboard.h"
+#include "display/screen_modes.h"
 #include "extras/extras.h"
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
-#include "display/keyboard.h"
 #include "platform/records.h"
-#include "display/screen_modes.h"
 
 namespace pacery {
 

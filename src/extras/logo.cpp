@@ -4,9 +4,9 @@
 // palette makes invisible, and draws each as an 8 x 10 block on a grid of 8 x 13.
 #include <string>
 
+#include "display/screen_modes.h"
 #include "extras/extras.h"
 #include "platform/builtin_files.h"
-#include "display/screen_modes.h"
 #include "store/datafiles.h"
 
 namespace pacery {

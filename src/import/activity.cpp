@@ -1,14 +1,15 @@
 // The way in to the readers: a file's name picks its reader, under a gzip layer when it ends
 // in .gz; the local day of an instant in the machine's time zone.
 #include "import/activity.h"
-#include "import/formats.h"
-#include "platform/files.h"
 
 #include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "import/formats.h"
+#include "platform/files.h"
 
 namespace pacery {
 
@@ -20,15 +21,17 @@ CalendarDate MachineLocalDate(std::int64_t unix_seconds) {
 }
 
 std::int64_t ChosenSeconds(const FoundActivity& activity, TimeChoice choice) {
-  return choice == TimeChoice::Moving && activity.moving_seconds ? *activity.moving_seconds : activity.seconds;
+  return choice == TimeChoice::Moving && activity.moving_seconds ? *activity.moving_seconds
+                                                                 : activity.seconds;
 }
 
 namespace {
 
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
-  return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                    [](char wanted, char got) { return std::tolower(static_cast<unsigned char>(got)) == wanted; });
+  return std::equal(
+      ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
+      [](char wanted, char got) { return std::tolower(static_cast<unsigned char>(got)) == wanted; });
 }
 
 }  // namespace
@@ -57,11 +60,16 @@ namespace {
 
 FileResult ReadFormat(ActivityFormat format, ByteSource& source, const LocalDateOf& local_date) {
   switch (format) {
-    case ActivityFormat::Csv: return ReadCsv(source, local_date);
-    case ActivityFormat::Fit: return ReadFit(source, local_date);
-    case ActivityFormat::Tcx: return ReadTcx(source, local_date);
-    case ActivityFormat::Gpx: return ReadGpx(source, local_date);
-    case ActivityFormat::None: break;
+    case ActivityFormat::Csv:
+      return ReadCsv(source, local_date);
+    case ActivityFormat::Fit:
+      return ReadFit(source, local_date);
+    case ActivityFormat::Tcx:
+      return ReadTcx(source, local_date);
+    case ActivityFormat::Gpx:
+      return ReadGpx(source, local_date);
+    case ActivityFormat::None:
+      break;
   }
   return {false, "not a CSV, FIT, TCX or GPX file", {}};
 }

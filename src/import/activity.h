@@ -23,9 +23,9 @@ struct FoundActivity {
   std::int64_t seconds = 0;     // elapsed time, start to finish with pauses, whole seconds half up
   std::optional<std::int64_t> moving_seconds;  // the time in motion, when the file tells it apart
   std::optional<std::int64_t> start;           // the instant it began, in Unix seconds, when given
-  std::string race;             // the race description; empty for a run that is no race
-  bool is_run = true;           // false for another sport (then `skipped` names it)
-  std::string skipped;          // empty when usable; else why not ("cycling", "no time on first point")
+  std::string race;                            // the race description; empty for a run that is no race
+  bool is_run = true;                          // false for another sport (then `skipped` names it)
+  std::string skipped;  // empty when usable; else why not ("cycling", "no time on first point")
 };
 
 // The reason of the one line a file without an activity gives (a course, a workout, a GPX
@@ -55,7 +55,8 @@ bool IsActivityFileName(std::string_view name);
 // Reads one file, its format picked by the ending of `name` (a path or a bare name; only the
 // ending counts). A .csv is Pacery's own export, or a Strava bulk export's activities.csv
 // (told apart by the header). Any other ending is unreadable.
-FileResult ReadActivityFile(std::string_view name, File& file, const LocalDateOf& local_date = MachineLocalDate);
+FileResult ReadActivityFile(std::string_view name, File& file,
+                            const LocalDateOf& local_date = MachineLocalDate);
 // The same on bytes already in memory.
 FileResult ReadActivityBytes(std::string_view name, std::string_view bytes,
                              const LocalDateOf& local_date = MachineLocalDate);

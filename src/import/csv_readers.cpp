@@ -153,7 +153,8 @@ std::optional<std::int64_t> ParseStravaDate(std::string_view text) {
   const auto hour = WholeNumber(clock.substr(0, c1), 2);
   const auto minute = WholeNumber(clock.substr(c1 + 1, c2 - c1 - 1), 2);
   const auto second = WholeNumber(clock.substr(c2 + 1), 2);
-  if (!hour || !minute || !second || *hour < 1 || *hour > 12 || *minute > 59 || *second > 59) return std::nullopt;
+  if (!hour || !minute || !second || *hour < 1 || *hour > 12 || *minute > 59 || *second > 59)
+    return std::nullopt;
   if (!IsCalendarDay(*year, month, *day)) return std::nullopt;
   const int hour24 = *hour % 12 + (pm ? 12 : 0);
   return UnixSeconds(*year, month, *day, hour24, *minute, *second);
@@ -177,7 +178,8 @@ std::optional<std::int64_t> ParseUtcIsoDate(std::string_view text) {
 }
 
 constexpr std::array<StravaLayout, 2> kStravaLayouts = {{
-    {"Activity Date", "Activity Type", "Distance", "Elapsed Time", "Moving Time", kMetresPerKilometre, ParseStravaDate},
+    {"Activity Date", "Activity Type", "Distance", "Elapsed Time", "Moving Time", kMetresPerKilometre,
+     ParseStravaDate},
     {"date", "type", "distance", "elapsed_time", "moving_time", 1.0, ParseUtcIsoDate},
 }};
 
@@ -196,8 +198,10 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
   const auto time_column = Column(header, layout.elapsed);
   const auto moving_column = Column(header, layout.moving);
   if (!distance_column || !time_column) {
-    result = {false, "a Strava activity list without " + std::string(layout.distance) + " and " +
-                         std::string(layout.elapsed) + " columns", {}};
+    result = {false,
+              "a Strava activity list without " + std::string(layout.distance) + " and " +
+                  std::string(layout.elapsed) + " columns",
+              {}};
     return;
   }
   std::vector<std::string> fields;
@@ -206,7 +210,8 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
     const std::string_view type = Trimmed(FieldAt(fields, type_column));
     FoundActivity run;
     run.is_run = false;
-    for (const std::string_view run_type : kStravaRunTypes) run.is_run = run.is_run || EqualsNoCase(type, run_type);
+    for (const std::string_view run_type : kStravaRunTypes)
+      run.is_run = run.is_run || EqualsNoCase(type, run_type);
     if (!run.is_run) {
       run.skipped = type.empty() ? "no activity type" : std::string(type);
     }
@@ -219,11 +224,15 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
     if (distance) run.hundredths = HundredthsOfMetres(*distance * layout.metres_per_unit);
     const auto seconds = ParseNumber(FieldAt(fields, time_column));
     if (seconds) run.seconds = RoundHalfUp(*seconds);
-    if (const auto moving = ParseNumber(FieldAt(fields, moving_column))) run.moving_seconds = RoundHalfUp(*moving);
+    if (const auto moving = ParseNumber(FieldAt(fields, moving_column)))
+      run.moving_seconds = RoundHalfUp(*moving);
     if (run.skipped.empty()) {
-      if (!instant) run.skipped = LinePrefix(records) + "no activity date";
-      else if (!distance) run.skipped = LinePrefix(records) + "no distance";
-      else if (!seconds) run.skipped = LinePrefix(records) + "no elapsed time";
+      if (!instant)
+        run.skipped = LinePrefix(records) + "no activity date";
+      else if (!distance)
+        run.skipped = LinePrefix(records) + "no distance";
+      else if (!seconds)
+        run.skipped = LinePrefix(records) + "no elapsed time";
     }
     result.activities.push_back(std::move(run));
   }

@@ -48,10 +48,24 @@ constexpr std::uint32_t kNoUint32 = 0xFFFFFFFF;
 constexpr std::uint8_t kNoEnum = 0xFF;
 constexpr std::uint32_t kCompressedTimeMask = 0x1F;
 
-constexpr std::array<std::string_view, 18> kSportNames = {
-    "generic",  "running",  "cycling",    "transition", "fitness equipment", "swimming",
-    "basketball", "soccer", "tennis",     "american football", "training",    "walking",
-    "cross-country skiing", "alpine skiing", "snowboarding", "rowing", "mountaineering", "hiking"};
+constexpr std::array<std::string_view, 18> kSportNames = {"generic",
+                                                          "running",
+                                                          "cycling",
+                                                          "transition",
+                                                          "fitness equipment",
+                                                          "swimming",
+                                                          "basketball",
+                                                          "soccer",
+                                                          "tennis",
+                                                          "american football",
+                                                          "training",
+                                                          "walking",
+                                                          "cross-country skiing",
+                                                          "alpine skiing",
+                                                          "snowboarding",
+                                                          "rowing",
+                                                          "mountaineering",
+                                                          "hiking"};
 
 // The base types of fields the format defines, from enum (0x00) to uint64z (0x90); a file
 // with any other may lay out its fields in ways this reader cannot know.
@@ -70,7 +84,8 @@ std::string SportName(std::uint8_t sport) {
 // The FIT CRC-16 (polynomial 0x8005, reflected, starting at 0) of one more byte.
 std::uint16_t CrcStep(std::uint16_t crc, std::uint8_t byte) {
   crc ^= byte;
-  for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  for (int bit = 0; bit < 8; ++bit)
+    crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
   return crc;
 }
 
@@ -186,7 +201,8 @@ class FitReader {
     const std::size_t header_size = header[0];
     if (header_size < kShortestHeader) return "header of " + std::to_string(header_size) + " bytes";
     if (!bytes_.Take(header.data() + 1, header_size - 1)) return CutShort();
-    if (std::string_view(reinterpret_cast<const char*>(header.data()) + 8, 4) != ".FIT") return "no .FIT in the header";
+    if (std::string_view(reinterpret_cast<const char*>(header.data()) + 8, 4) != ".FIT")
+      return "no .FIT in the header";
     if (header_size >= kHeaderWithCrc) {
       const std::uint16_t stated = static_cast<std::uint16_t>(Unsigned(header.data() + 12, 2, false));
       std::uint16_t crc = 0;
@@ -243,7 +259,8 @@ class FitReader {
 
   // The next `count` bytes into `out` (passed over for null), which must all lie before the
   // end the header gave the records.
-  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count, std::uint64_t records_end) {
+  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count,
+                                             std::uint64_t records_end) {
     if (bytes_.Taken() + count > records_end) return std::string("records run past the stated size");
     if (!bytes_.Take(out, count)) return CutShort();
     return std::nullopt;
@@ -267,8 +284,10 @@ class FitReader {
                std::to_string(base_type);
       }
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
-      if (fields[3 * i + 1] == 4 && fields[3 * i] == kTimestampField) layout.timestamp_at = static_cast<int>(layout.size);
-      if (fields[3 * i + 1] == 4 && fields[3 * i] == kRecordDistanceField) layout.distance_at = static_cast<int>(layout.size);
+      if (fields[3 * i + 1] == 4 && fields[3 * i] == kTimestampField)
+        layout.timestamp_at = static_cast<int>(layout.size);
+      if (fields[3 * i + 1] == 4 && fields[3 * i] == kRecordDistanceField)
+        layout.distance_at = static_cast<int>(layout.size);
       layout.size += fields[3 * i + 1];
     }
     if (developer_fields) {
@@ -292,7 +311,8 @@ class FitReader {
     for (const FieldLayout& field : layout.fields) {
       const std::uint8_t* value = message_.data() + at;
       at += field.size;
-      if (field.size == 4 || field.size == 1) use(field.number, field.size, Unsigned(value, field.size, layout.big_endian));
+      if (field.size == 4 || field.size == 1)
+        use(field.number, field.size, Unsigned(value, field.size, layout.big_endian));
     }
   }
 
@@ -309,14 +329,18 @@ class FitReader {
         if (number == kTimerTimeField) summary.timer = value;
         if (number == kDistanceField) summary.distance = value;
       });
-      if (layout.global == kSessionMessage) result_.activities.push_back(ActivityOf(summary));
-      else AddLap(summary);
+      if (layout.global == kSessionMessage)
+        result_.activities.push_back(ActivityOf(summary));
+      else
+        AddLap(summary);
       return;
     }
     if (layout.global == kRecordMessage) return ReadRecordMessage(layout, compressed_timestamp);
     ForEachValue(layout, [&](std::uint8_t number, std::uint8_t size, std::uint32_t value) {
-      if (layout.global == kFileIdMessage && size == 1 && number == kFileTypeField) file_type_ = static_cast<std::uint8_t>(value);
-      if (layout.global == kSportMessage && size == 1 && number == kSportSportField) sport_ = static_cast<std::uint8_t>(value);
+      if (layout.global == kFileIdMessage && size == 1 && number == kFileTypeField)
+        file_type_ = static_cast<std::uint8_t>(value);
+      if (layout.global == kSportMessage && size == 1 && number == kSportSportField)
+        sport_ = static_cast<std::uint8_t>(value);
     });
   }
 
@@ -382,14 +406,20 @@ class FitReader {
     if (summary.distance != kNoUint32) {
       activity.hundredths = (std::int64_t{summary.distance} * 2000 + 1609344) / (2 * 1609344);
     }
-    if (!activity.is_run) activity.skipped = summary.sport == kNoEnum ? "no sport given" : SportName(summary.sport);
-    else if (summary.start == kNoUint32) activity.skipped = "no start time";
-    else if (time == kNoUint32) activity.skipped = "no time";
-    else if (summary.distance == kNoUint32) activity.skipped = "no distance";
+    if (!activity.is_run)
+      activity.skipped = summary.sport == kNoEnum ? "no sport given" : SportName(summary.sport);
+    else if (summary.start == kNoUint32)
+      activity.skipped = "no start time";
+    else if (time == kNoUint32)
+      activity.skipped = "no time";
+    else if (summary.distance == kNoUint32)
+      activity.skipped = "no distance";
     return activity;
   }
 
-  static std::int64_t Seconds(std::uint32_t milliseconds) { return (std::int64_t{milliseconds} + 500) / 1000; }
+  static std::int64_t Seconds(std::uint32_t milliseconds) {
+    return (std::int64_t{milliseconds} + 500) / 1000;
+  }
 
   FitBytes bytes_;
   const LocalDateOf& local_date_;
@@ -408,6 +438,8 @@ class FitReader {
 
 }  // namespace
 
-FileResult ReadFit(ByteSource& source, const LocalDateOf& local_date) { return FitReader(source, local_date).Read(); }
+FileResult ReadFit(ByteSource& source, const LocalDateOf& local_date) {
+  return FitReader(source, local_date).Read();
+}
 
 }  // namespace pacery

@@ -27,7 +27,8 @@ FileResult ReadGpx(ByteSource& source, const LocalDateOf& local_date);
 // A Strava list names each activity's file from this folder on.
 inline constexpr std::string_view kStravaActivityFolderPrefix = "activities/";
 // The line of a row that names no file, in a list whose headings are in another language.
-inline constexpr std::string_view kNoFileInForeignList = "no activity file, and activities.csv is not in English";
+inline constexpr std::string_view kNoFileInForeignList =
+    "no activity file, and activities.csv is not in English";
 
 // Whether a CSV's headings are ones ReadCsv knows (Pacery's, or Strava's in English), so that
 // a Strava export can be read by its list; true too for one that does not read at all.

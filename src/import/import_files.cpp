@@ -31,7 +31,8 @@ bool IsStravaExport(FileSystem& files, const std::string& folder) {
 
 bool IsZipName(std::string_view name) {
   constexpr std::string_view kZipEnding = ".zip";
-  return name.size() >= kZipEnding.size() && EqualsNoCase(name.substr(name.size() - kZipEnding.size()), kZipEnding);
+  return name.size() >= kZipEnding.size() &&
+         EqualsNoCase(name.substr(name.size() - kZipEnding.size()), kZipEnding);
 }
 
 bool InActivityFolder(std::string_view member) { return member.starts_with(kStravaActivityFolderPrefix); }
@@ -39,7 +40,8 @@ bool InActivityFolder(std::string_view member) { return member.starts_with(kStra
 // A zip that holds an export's list and its folder of activities at its top.
 bool IsStravaZip(const std::vector<std::string>& members) {
   return std::find(members.begin(), members.end(), kStravaActivityList) != members.end() &&
-         std::any_of(members.begin(), members.end(), [](const std::string& m) { return InActivityFolder(m); });
+         std::any_of(members.begin(), members.end(),
+                     [](const std::string& m) { return InActivityFolder(m); });
 }
 
 bool ListIsKnown(FileSystem& files, const std::string& list) {

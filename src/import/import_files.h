@@ -32,8 +32,8 @@ struct FoundFile {
         rows_without_files(only_rows_without_files) {}
 
   std::string path;
-  std::string unreadable;  // empty for a file to read
-  std::string member;      // the file's name inside the zip at `path`; empty for a file of its own
+  std::string unreadable;           // empty for a file to read
+  std::string member;               // the file's name inside the zip at `path`; empty for a file of its own
   bool rows_without_files = false;  // a Strava list in another language: only its rows without a file
   friend bool operator==(const FoundFile&, const FoundFile&) = default;
 

@@ -26,7 +26,8 @@ std::string DateFault(const CalendarDate& date) {
   if (date == CalendarDate{}) return "no date";
   if (date.year < kFirstYear) return "before " + std::to_string(kFirstYear);
   if (IsStorableDate(date.year, date.month, date.day)) return {};
-  if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month)) {
+  if (date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+      date.day <= DaysInMonth(date.year, date.month)) {
     const std::int32_t last = LastStorableDateCode();
     return "after " + IsoDate(YearOf(last), MonthOf(last), DayOf(last));
   }
@@ -176,8 +177,9 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
         judged.duplicate_of = *duplicate;
       } else if (usable) {
         judged.verdict = Verdict::Added;
-        const NewRun run{{date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
-                         StoredDescription(found.race)};
+        const NewRun run{
+            {date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
+            StoredDescription(found.race)};
         duplicates.Add(file, found, run);
         plan.runs.push_back(run);
       }

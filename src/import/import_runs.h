@@ -23,7 +23,7 @@ struct JudgedActivity {
   const ReadFile* file = nullptr;  // the one it was found in
   const FoundActivity* activity = nullptr;
   Verdict verdict = Verdict::Skipped;
-  std::string reason;  // why a skipped one was skipped, when not the reader's own reason
+  std::string reason;        // why a skipped one was skipped, when not the reader's own reason
   std::int64_t seconds = 0;  // the time the log takes of it
   // A duplicate of an activity of an earlier file of this import: that file; null for a
   // duplicate of a run the log had.
@@ -57,7 +57,8 @@ inline constexpr std::int64_t kSameStartDistancePercent = 3;
 // duplicate of a run of its day in the log, or of a run of an earlier file, that is the same
 // run by its elapsed or its moving time; or of an earlier file's activity it shares its start
 // with. When the runs do not fit, none is added: each says why, and the plan holds no edit.
-ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time = TimeChoice::Elapsed);
+ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files,
+                      TimeChoice time = TimeChoice::Elapsed);
 
 // The runs the plan would have added are not added after all, for `reason`.
 void Refuse(ImportPlan& plan, const std::string& reason);

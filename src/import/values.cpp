@@ -57,7 +57,8 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
@@ -92,7 +93,8 @@ std::int64_t UnixSeconds(int year, int month, int day, int hour, int minute, int
   using namespace std::chrono;
   const sys_days days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
                       std::chrono::day{static_cast<unsigned>(day)}};
-  return static_cast<std::int64_t>(days.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 + second;
+  return static_cast<std::int64_t>(days.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 +
+         second;
 }
 
 std::optional<long double> ParseIsoInstant(std::string_view text) {
@@ -134,7 +136,8 @@ std::optional<long double> ParseIsoInstant(std::string_view text) {
     offset = sign * (*zone_hours * 3600 + *zone_minutes * 60);
   }
   if (at != text.size()) return std::nullopt;
-  return static_cast<long double>(UnixSeconds(*year, *month, *day, *hour, *minute, *second) - offset) + fraction;
+  return static_cast<long double>(UnixSeconds(*year, *month, *day, *hour, *minute, *second) - offset) +
+         fraction;
 }
 
 }  // namespace pacery

@@ -5,9 +5,9 @@
 // not the format's, is unreadable; one that is well-formed but holds no activity (a course, a
 // workout, routes or waypoints alone) gives one line that says so. A track's length is
 // measured along geodesics of the WGS84 ellipsoid, as a watch's own software measures it.
-#include <GeographicLib/Geodesic.hpp>
 #include <expat.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -82,9 +82,10 @@ class XmlReader {
       } while (parsed && !piece.empty());
     }
     if (error.empty() && !parsed) {
-      error = refusal_.empty() ? std::string(format) + ": not XML (" + XML_ErrorString(XML_GetErrorCode(parser)) +
-                                     " at line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ")"
-                               : std::string(format) + ": " + refusal_;
+      error = refusal_.empty()
+                  ? std::string(format) + ": not XML (" + XML_ErrorString(XML_GetErrorCode(parser)) +
+                        " at line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ")"
+                  : std::string(format) + ": " + refusal_;
     }
     XML_ParserFree(parser);
     if (!error.empty()) return {false, error, {}};
@@ -146,10 +147,11 @@ class XmlReader {
     auto& reader = *static_cast<XmlReader*>(self);
     reader.Mark();
     // Only the text of an innermost element is a value; text longer than any value is dropped.
-    if (reader.text_.size() + static_cast<std::size_t>(length) <= kLongestText) reader.text_.append(text, static_cast<std::size_t>(length));
+    if (reader.text_.size() + static_cast<std::size_t>(length) <= kLongestText)
+      reader.text_.append(text, static_cast<std::size_t>(length));
   }
-  static void OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
-                       const XML_Char*, const XML_Char*) {
+  static void OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                       const XML_Char*, const XML_Char*, const XML_Char*) {
     static_cast<XmlReader*>(self)->Refuse("declares entities");
   }
 
@@ -177,7 +179,8 @@ FoundActivity Timed(std::optional<long double> start, const LocalDateOf& local_d
 // time itself when no trackpoint has one.
 class TcxReader : public XmlReader {
  public:
-  explicit TcxReader(const LocalDateOf& local_date) : XmlReader("TrainingCenterDatabase"), local_date_(local_date) {}
+  explicit TcxReader(const LocalDateOf& local_date)
+      : XmlReader("TrainingCenterDatabase"), local_date_(local_date) {}
 
  private:
   void Start(std::string_view name, const XML_Char** attributes) override {
@@ -210,10 +213,13 @@ class TcxReader : public XmlReader {
       FoundActivity activity = Timed(start, local_date_);
       activity.hundredths = HundredthsOfMetres(metres_);
       activity.moving_seconds = RoundHalfUp(seconds_);
-      activity.seconds = start && last_point_time_ ? RoundHalfUp(*last_point_time_ - *start) : *activity.moving_seconds;
+      activity.seconds =
+          start && last_point_time_ ? RoundHalfUp(*last_point_time_ - *start) : *activity.moving_seconds;
       activity.is_run = sport_ == "Running";
-      if (!activity.is_run) activity.skipped = sport_.empty() ? "no sport given" : sport_;
-      else if (!start) activity.skipped = "no start time in its Id";
+      if (!activity.is_run)
+        activity.skipped = sport_.empty() ? "no sport given" : sport_;
+      else if (!start)
+        activity.skipped = "no start time in its Id";
       result_.activities.push_back(std::move(activity));
     }
   }
@@ -237,7 +243,8 @@ struct Position {
 long double GeodesicMetres(const Position& a, const Position& b) {
   double metres = 0;
   GeographicLib::Geodesic::WGS84().Inverse(static_cast<double>(a.latitude), static_cast<double>(a.longitude),
-                                           static_cast<double>(b.latitude), static_cast<double>(b.longitude), metres);
+                                           static_cast<double>(b.latitude), static_cast<double>(b.longitude),
+                                           metres);
   return metres;
 }
 
@@ -247,7 +254,8 @@ std::optional<Position> PositionOf(const XML_Char** attributes) {
   if (!lat || !lon) return std::nullopt;
   const auto latitude = ParseNumber(*lat);
   const auto longitude = ParseNumber(*lon);
-  if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180) return std::nullopt;
+  if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
+    return std::nullopt;
   return Position{*latitude, *longitude};
 }
 
@@ -308,11 +316,16 @@ class GpxReader : public XmlReader {
       activity.seconds = RoundHalfUp(*last_time_ - *first_time_);
       activity.moving_seconds = RoundHalfUp(moving_);
     }
-    activity.is_run = !type_ || type_->empty() || ContainsNoCase(*type_, "run") || *type_ == kStravaRunTypeCode;
-    if (!activity.is_run) activity.skipped = *type_;
-    else if (points_ == 0) activity.skipped = "no points";
-    else if (!first_time_) activity.skipped = "no time on first point";
-    else if (!last_time_) activity.skipped = "no time on last point";
+    activity.is_run =
+        !type_ || type_->empty() || ContainsNoCase(*type_, "run") || *type_ == kStravaRunTypeCode;
+    if (!activity.is_run)
+      activity.skipped = *type_;
+    else if (points_ == 0)
+      activity.skipped = "no points";
+    else if (!first_time_)
+      activity.skipped = "no time on first point";
+    else if (!last_time_)
+      activity.skipped = "no time on last point";
     result_.activities.push_back(std::move(activity));
   }
 
@@ -332,7 +345,11 @@ class GpxReader : public XmlReader {
 
 }  // namespace
 
-FileResult ReadTcx(ByteSource& source, const LocalDateOf& local_date) { return TcxReader(local_date).Read(source, "TCX"); }
-FileResult ReadGpx(ByteSource& source, const LocalDateOf& local_date) { return GpxReader(local_date).Read(source, "GPX"); }
+FileResult ReadTcx(ByteSource& source, const LocalDateOf& local_date) {
+  return TcxReader(local_date).Read(source, "TCX");
+}
+FileResult ReadGpx(ByteSource& source, const LocalDateOf& local_date) {
+  return GpxReader(local_date).Read(source, "GPX");
+}
 
 }  // namespace pacery

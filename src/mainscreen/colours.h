@@ -9,7 +9,8 @@
 
 namespace pacery {
 
-inline constexpr std::array<int, 6> ColourCycle = {kYellow, kLightCyan, kLightGreen, kLightBlue, kLightMagenta, kLightRed};
+inline constexpr std::array<int, 6> ColourCycle = {kYellow,    kLightCyan,    kLightGreen,
+                                                   kLightBlue, kLightMagenta, kLightRed};
 
 // The band of a distance in hundredths: 0 under 3 miles, one per 3 miles, 5 from 15 on.
 int DistanceBand(int hundredths);

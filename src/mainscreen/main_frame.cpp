@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "mainscreen/colours.h"
-#include "mainscreen/status_box.h"
 #include "display/cp437.h"
 #include "display/frame.h"
+#include "mainscreen/colours.h"
+#include "mainscreen/status_box.h"
 #include "store/format.h"
 
 namespace pacery {
@@ -19,14 +19,22 @@ constexpr RuleChars kBoxTop{kTopLeft, kHorizontal, kTopTee, kTopRight};
 constexpr RuleChars kBoxBottom{kBottomLeft, kHorizontal, kBottomTee, kBottomRight};
 
 constexpr std::array<Label, 7> kListHeadings = {{
-    {2, 4, "DATE"}, {3, 22, "TIME"}, {3, 30, "PACE"},
-    {2, 36, "LAST 7"}, {2, 43, "LAST 30"}, {3, 37, "DAYS"}, {3, 44, "DAYS"},
+    {2, 4, "DATE"},
+    {3, 22, "TIME"},
+    {3, 30, "PACE"},
+    {2, 36, "LAST 7"},
+    {2, 43, "LAST 30"},
+    {3, 37, "DAYS"},
+    {3, 44, "DAYS"},
 }};
 constexpr int kDistanceHeadingRow = 3;
 constexpr int kDistanceHeadingColumn = 12;
 
 constexpr std::array<Label, 4> kBestLabels = {{
-    {2, 52, "PERSONAL BESTS"}, {2, 67, "DATE/DIST"}, {4, 53, "7-DAY SPAN"}, {7, 53, "30-DAY SPAN"},
+    {2, 52, "PERSONAL BESTS"},
+    {2, 67, "DATE/DIST"},
+    {4, 53, "7-DAY SPAN"},
+    {7, 53, "30-DAY SPAN"},
 }};
 
 struct HotKeyEntry {
@@ -75,7 +83,8 @@ void DrawHotKeyBox(Console& console) {
   DrawRule(console, 21, 51, kBoxTop, {5, 21});
   for (int row = kHotKeyFirstRow; row <= 30; ++row) {
     console.MoveCursor(row, 51);
-    console.WriteText(std::string(1, kVertical) + std::string(5, ' ') + kVertical + std::string(21, ' ') + kVertical);
+    console.WriteText(std::string(1, kVertical) + std::string(5, ' ') + kVertical + std::string(21, ' ') +
+                      kVertical);
   }
   DrawRule(console, 31, 51, kBoxBottom, {5, 21});
   int row = kHotKeyFirstRow;
@@ -104,8 +113,10 @@ void DrawPagingLegend(Console& console, int row, int column, std::string_view it
   const std::string thirty = " 30 " + std::string(items);
   console.WriteAt(row, column, kNormalColour, "PgUp  LAST" + thirty);
   console.WriteAt(row + 1, column, kNormalColour, "PgDn  NEXT" + thirty);
-  console.WriteAt(row + 2, column, kNormalColour, std::string(1, kArrowUp) + "     LAST " + std::string(item));
-  console.WriteAt(row + 3, column, kNormalColour, std::string(1, kArrowDown) + "     NEXT " + std::string(item));
+  console.WriteAt(row + 2, column, kNormalColour,
+                  std::string(1, kArrowUp) + "     LAST " + std::string(item));
+  console.WriteAt(row + 3, column, kNormalColour,
+                  std::string(1, kArrowDown) + "     NEXT " + std::string(item));
 }
 
 void DrawMainFrame(Console& console, Units units) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "mainscreen/run_list.h"
 #include "display/frame.h"
+#include "mainscreen/colours.h"
+#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
-#include "mainscreen/colours.h"
 #include "store/dates.h"
 #include "store/format.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "display/png_image.h"
+#include "display/screen_modes.h"
 #include "mainscreen/colours.h"
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
-#include "display/png_image.h"
-#include "display/screen_modes.h"
 #include "reports/reports.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
@@ -200,8 +200,7 @@ void DrawBars(Graphics& graphics, const ChartTables& tables, const Scales& scale
     // when that point lies within the outline.
     const int fill_x = Pixel(static_cast<float>(t) / scales.xscale + (kPlotLeft + 2));
     const int fill_y = kPlotBottom - 2;
-    const bool filled =
-        bar_width > 2.0f && height > 2.0f && fill_x > left && fill_x < right && fill_y > top;
+    const bool filled = bar_width > 2.0f && height > 2.0f && fill_x > left && fill_x < right && fill_y > top;
     const int colour = MonthColour(CalendarMonth(tables, t));
     graphics.Bar(left, kPlotBottom, right, top, kOutlineColour, colour, filled);
     if (bar_width > 8.0f) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/files.h"
 #include "display/graphics.h"
+#include "platform/files.h"
 #include "store/tables.h"
 #include "store/units.h"
 

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <string>
 
+#include "display/cp437.h"
+#include "display/frame.h"
 #include "mainscreen/colours.h"
 #include "mainscreen/distance_typing.h"
 #include "mainscreen/run_list.h"
-#include "display/cp437.h"
-#include "display/frame.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
 #include "store/format.h"

@@ -2,9 +2,9 @@
 // as everywhere on the 43-row text screen.
 #include "reports/report_screens.h"
 
+#include "display/cp437.h"
 #include "mainscreen/colours.h"
 #include "mainscreen/main_frame.h"
-#include "display/cp437.h"
 #include "store/format.h"
 
 namespace pacery {

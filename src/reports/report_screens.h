@@ -1,5 +1,6 @@
-// Pieces the full-screen statistics share: the band and paging legends beside their lists, the elapsed-time form with hours from one hour on,
-// and the run of a race checked against the log (a foreign race file may point anywhere).
+// Pieces the full-screen statistics share: the band and paging legends beside their lists, the elapsed-time
+// form with hours from one hour on, and the run of a race checked against the log (a foreign race file may
+// point anywhere).
 #pragma once
 
 #include <array>

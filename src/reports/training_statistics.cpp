@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "mainscreen/colours.h"
-#include "mainscreen/run_list.h"
 #include "display/cp437.h"
 #include "display/frame.h"
+#include "mainscreen/colours.h"
+#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
 #include "store/dates.h"

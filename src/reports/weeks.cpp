@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "mainscreen/run_list.h"
 #include "display/cp437.h"
 #include "display/frame.h"
+#include "mainscreen/colours.h"
+#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
-#include "mainscreen/colours.h"
 #include "store/dates.h"
 #include "store/format.h"
 

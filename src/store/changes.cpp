@@ -129,8 +129,8 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const NewRun& a, const NewRun& b) { return a.run.date < b.run.date; });
   const int count = static_cast<int>(sorted.size());
-  const int races = static_cast<int>(std::count_if(sorted.begin(), sorted.end(),
-                                                    [](const NewRun& r) { return !r.race.empty(); }));
+  const int races = static_cast<int>(
+      std::count_if(sorted.begin(), sorted.end(), [](const NewRun& r) { return !r.race.empty(); }));
   if (log.RunCount() + count > kMaxRuns || log.RaceCount() + races > kMaxRaces) return std::nullopt;
   if (count == 0) return LogEdit{std::move(log), {}};
 

@@ -30,7 +30,8 @@ std::string Pace(int seconds, int hundredths) {
 
 std::string TwoDecimals(long long hundredths) {
   const long long magnitude = std::llabs(hundredths);
-  return Signed(hundredths, std::to_string(magnitude / 100) + "." + TwoDigits(static_cast<int>(magnitude % 100)));
+  return Signed(hundredths,
+                std::to_string(magnitude / 100) + "." + TwoDigits(static_cast<int>(magnitude % 100)));
 }
 
 std::string IsoDate(int year, int month, int day) {
@@ -52,15 +53,17 @@ std::string CsvRunLine(const Log& log, int i, std::string_view race) {
   const int distance = log.runs.distance[i];
   const int time = log.runs.time[i];
   const std::int32_t date = log.runs.date[i];
-  return IsoDate(YearOf(date), MonthOf(date), DayOf(date)) + "," + TwoDecimals(distance) + "," + Kilometres(distance) + "," +
-         HoursMinutesSeconds(time) + "," + Pace(time, distance) + "," + CsvField(race);
+  return IsoDate(YearOf(date), MonthOf(date), DayOf(date)) + "," + TwoDecimals(distance) + "," +
+         Kilometres(distance) + "," + HoursMinutesSeconds(time) + "," + Pace(time, distance) + "," +
+         CsvField(race);
 }
 
 std::string LogAsCsv(const Log& log) {
   std::string csv = std::string(kCsvHeader) + "\n";
   for (int i = 0; i <= log.LastRun; ++i) {
     const int r = RaceOfRun(log, i);
-    csv += CsvRunLine(log, i, r >= 0 ? std::string_view(log.races.description[r]) : std::string_view()) + "\n";
+    csv +=
+        CsvRunLine(log, i, r >= 0 ? std::string_view(log.races.description[r]) : std::string_view()) + "\n";
   }
   return csv;
 }

@@ -200,14 +200,15 @@ void AddNotice(std::string& text, std::string_view notice) {
 // until one `ends` the list, and reads no block further than the one that tells whether the
 // file holds more than the `room` of its table: true when it does.
 template <typename Ends, typename Take>
-bool ReadRecords(RecordFile& file, DataFile which, int per_block, int room, const std::optional<LogChange>& pending,
-                 Ends ends, Take take) {
+bool ReadRecords(RecordFile& file, DataFile which, int per_block, int room,
+                 const std::optional<LogChange>& pending, Ends ends, Take take) {
   const auto size = static_cast<std::size_t>(RecordSize(which));
   for (int b = 0;; ++b) {
     const std::string block = ReadBlock(file, b, per_block, which, pending);
     const int count = static_cast<int>(block.size() / size);
     for (int j = 0; j < count; ++j) {
-      const std::string_view record = std::string_view(block).substr(static_cast<std::size_t>(j) * size, size);
+      const std::string_view record =
+          std::string_view(block).substr(static_cast<std::size_t>(j) * size, size);
       if (ends(record)) return false;
       const int i = per_block * b + j;
       if (i == room) return true;

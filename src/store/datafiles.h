@@ -41,7 +41,9 @@ enum class DataFile { Runs, Races };
 
 // The name and the record size of each file, for code that handles either.
 constexpr std::string_view FileName(DataFile which) { return which == DataFile::Runs ? kRunFile : kRaceFile; }
-constexpr int RecordSize(DataFile which) { return which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize; }
+constexpr int RecordSize(DataFile which) {
+  return which == DataFile::Runs ? kRunRecordSize : kRaceRecordSize;
+}
 
 struct RecordWrite {
   DataFile file = DataFile::Runs;

@@ -80,7 +80,8 @@ std::string Render(std::string_view mask, bool negative, const std::string& inte
   std::string integer = integer_in;
   if (integer.empty() && digit_before_point) integer = "0";
   if (grouping) {
-    for (int k = static_cast<int>(integer.size()) - 3; k > 0; k -= 3) integer.insert(static_cast<std::size_t>(k), ",");
+    for (int k = static_cast<int>(integer.size()) - 3; k > 0; k -= 3)
+      integer.insert(static_cast<std::size_t>(k), ",");
   }
   const bool is_zero = integer_in.empty() && fraction.find_first_not_of('0') == std::string::npos;
   std::string text = (negative && !is_zero ? "-" : "") + integer;
@@ -105,9 +106,10 @@ int DecimalsOf(std::string_view mask) {
 // The shortest decimal form of a real as digits and the place of the point.
 template <typename Real>
 std::string FormatReal(std::string_view mask, Real value) {
-  if (!std::isfinite(value)) return Render(mask, false, "", "") ;
+  if (!std::isfinite(value)) return Render(mask, false, "", "");
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
   std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t e = sci.find('e');
   std::string digits;
@@ -128,8 +130,8 @@ std::string FormatMask(std::string_view mask, float value) { return FormatReal(m
 std::string FormatMask(std::string_view mask, double value) { return FormatReal(mask, value); }
 
 std::string FormatMask(std::string_view mask, long long value) {
-  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
+  const unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   std::string integer = magnitude == 0 ? "" : std::to_string(magnitude);
   return Render(mask, value < 0, integer, std::string(static_cast<std::size_t>(DecimalsOf(mask)), '0'));
 }

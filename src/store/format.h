@@ -16,7 +16,9 @@ namespace pacery {
 std::string FormatMask(std::string_view mask, float value);
 std::string FormatMask(std::string_view mask, double value);
 std::string FormatMask(std::string_view mask, long long value);
-inline std::string FormatMask(std::string_view mask, int value) { return FormatMask(mask, static_cast<long long>(value)); }
+inline std::string FormatMask(std::string_view mask, int value) {
+  return FormatMask(mask, static_cast<long long>(value));
+}
 // Hundredths of a mile as miles through a mask, rounded once from the exact decimal value,
 // halves away from zero: a total of any size shows what its runs add up to.
 std::string FormatMiles(std::string_view mask, long long hundredths);

@@ -29,7 +29,8 @@ constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
 
 std::uint32_t Crc32(std::string_view bytes) {
-  const auto crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  const auto crc =
+      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
   return static_cast<std::uint32_t>(crc);
 }
 

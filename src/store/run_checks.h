@@ -26,6 +26,8 @@ std::string_view DistanceFault(long long hundredths, Units units);
 std::string_view TimeFault(long long seconds, long long hundredths, Units units);
 
 inline bool DistanceFits(long long hundredths) { return DistanceFault(hundredths).empty(); }
-inline bool TimeFits(long long seconds, long long hundredths) { return TimeFault(seconds, hundredths).empty(); }
+inline bool TimeFits(long long seconds, long long hundredths) {
+  return TimeFault(seconds, hundredths).empty();
+}
 
 }  // namespace pacery

@@ -72,8 +72,7 @@ TEST(Export, AFailedWriteSaysWhyAndLeavesNoFile) {
   const testing::ProgramRun onto_folder = RunProgram(dir.Path(), {"export", "old.csv"});
   EXPECT_EQ(onto_folder.status, 1);
   EXPECT_NE(onto_folder.err.find("pacery: cannot write old.csv"), std::string::npos) << onto_folder.err;
-  EXPECT_EQ(FilesIn(dir.Path()),
-            (std::vector<std::string>{"PACERY.RUN", "RACES.RUN", "old.csv"}));
+  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"PACERY.RUN", "RACES.RUN", "old.csv"}));
 }
 
 TEST(ExportLog, WritesANewFileOrReplacesAnOldOneWhole) {
@@ -120,23 +119,23 @@ TEST(Export, ThroughASymbolicLinkReplacesTheFileItLeadsTo) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/log.csv"));
   EXPECT_EQ(synced.Read("runs.csv"), kCsv);
   EXPECT_EQ(FilesIn(synced.Path()), std::vector<std::string>{"runs.csv"});
-  EXPECT_EQ(FilesIn(dir.Path()),
-            (std::vector<std::string>{"PACERY.RUN", "RACES.RUN", "log.csv"}));
+  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"PACERY.RUN", "RACES.RUN", "log.csv"}));
 }
 
 TEST(Export, AFullDeviceOnStandardOutputIsAFailure) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
   testing::WriteLogFiles(dir, kRuns);
-  const int status = std::system(("cd '" + dir.Path() + "' && '" PACERY_PROGRAM "' export - >/dev/full 2>err").c_str());
+  const int status =
+      std::system(("cd '" + dir.Path() + "' && '" PACERY_PROGRAM "' export - >/dev/full 2>err").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(dir.Read("err").find("No space left on device"), std::string::npos) << dir.Read("err");
 }
 
 TEST(Export, UsageErrorsExitWithTwo) {
   TempDir dir;
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"export"}, {"export", "a.csv", "b.csv"}, {"export", "--all"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"export"}, {"export", "a.csv", "b.csv"}, {"export", "--all"}}) {
     const testing::ProgramRun run = RunProgram(dir.Path(), args);
     EXPECT_EQ(run.status, 2) << args.size();
     EXPECT_NE(run.err.find("usage: pacery export FILE"), std::string::npos) << run.err;

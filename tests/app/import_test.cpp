@@ -91,7 +91,7 @@ TEST(Import, DuplicatesAreJudgedAgainstTheLogAndOtherFilesNeverTheSameFile) {
                          "2026-05-02,5.00,,0:40:00,,\n"
                          "2026-05-02,5.00,,0:40:00,,\n"      // the same again, in the same file
                          "2026-05-03,10.00,,1:20:00,,\n"));  // shorter than the log's by exactly 1 %
-  dir.Write("b.csv", Csv("2026-05-02,5.02,,0:40:02,,\n"));  // within 0.02 miles and 2 s of a.csv's
+  dir.Write("b.csv", Csv("2026-05-02,5.02,,0:40:02,,\n"));   // within 0.02 miles and 2 s of a.csv's
   const ProgramRun run = RunProgram(dir.Path(), {"import", "a.csv", "b.csv"});
   EXPECT_EQ(run.out,
             "2026-05-01  10.09  1:20:48  duplicate  a.csv\n"
@@ -110,9 +110,9 @@ TEST(Import, SameRunTakesOnePercentOrTheFixedSlack) {
     int hundredths, seconds;
     bool same;
   } const cases[] = {
-      {1000, 3600, 1010, 3636, true},  {1000, 3600, 1011, 3600, false}, {1000, 3600, 1000, 3637, false},
-      {100, 600, 102, 602, true},      {100, 600, 103, 600, false},     {100, 100, 100, 103, false},
-      {1000, 3600, 990, 3564, true},   {100, 600, 98, 598, true},
+      {1000, 3600, 1010, 3636, true}, {1000, 3600, 1011, 3600, false}, {1000, 3600, 1000, 3637, false},
+      {100, 600, 102, 602, true},     {100, 600, 103, 600, false},     {100, 100, 100, 103, false},
+      {1000, 3600, 990, 3564, true},  {100, 600, 98, 598, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SameRun(c.found_hundredths, c.found_seconds, c.hundredths, c.seconds), c.same)
@@ -245,8 +245,8 @@ TEST(Import, AnImportPastTheLogsCapacityAddsNothing) {
 
 TEST(Import, UsageErrorsExitWithTwoTouchingNothing) {
   TempDir dir;
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"import"}, {"import", "--dry-run"}, {"import", "--fast", "a.csv"}, {"import", "-"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"import"}, {"import", "--dry-run"}, {"import", "--fast", "a.csv"}, {"import", "-"}}) {
     const ProgramRun run = RunProgram(dir.Path(), args);
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_NE(run.err.find("usage: pacery export FILE"), std::string::npos) << run.err;

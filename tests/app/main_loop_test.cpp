@@ -38,7 +38,13 @@ TEST(MainLoopTest, StartUpPlacesTheWindowOnTheNewestRuns) {
     int runs;
     int top;
     int bottom;
-  } cases[] = {{0, 0, -1}, {1, 0, 0}, {34, 0, 33}, {35, 0, 34}, {36, 1, 35}, {2000, 1965, 1999}, {kMaxRuns, kMaxRuns - 35, kMaxRuns - 1}};
+  } cases[] = {{0, 0, -1},
+               {1, 0, 0},
+               {34, 0, 33},
+               {35, 0, 34},
+               {36, 1, 35},
+               {2000, 1965, 1999},
+               {kMaxRuns, kMaxRuns - 35, kMaxRuns - 1}};
   for (const Case& c : cases) {
     Session s;
     WriteLogFiles(*s.dir, DailyRuns(c.runs));
@@ -105,8 +111,9 @@ TEST(MainLoopTest, ARefusedHotKeySaysWhy) {
     const char* keys;
     const char* reason;
   } cases[] = {
-      {0, false, "E", "NO RUNS YET"},     {0, false, "m", "NO RUNS YET"},     {0, false, "T", "NO RUNS YET"},
-      {0, false, "{F10}", "NO RUNS YET"}, {0, false, "R", "NO RACES YET"},    {3, false, "R", "NO RACES YET"},
+      {0, false, "E", "NO RUNS YET"},     {0, false, "m", "NO RUNS YET"},
+      {0, false, "T", "NO RUNS YET"},     {0, false, "{F10}", "NO RUNS YET"},
+      {0, false, "R", "NO RACES YET"},    {3, false, "R", "NO RACES YET"},
       {kMaxRuns, false, " ", "LOG FULL"}, {kMaxRuns, false, "E{Enter}I", "LOG FULL"},
   };
   for (const Case& c : cases) {

@@ -218,7 +218,8 @@ TEST(SurfaceTextTest, TextKeepsEachCharacterInItsCellOfTheMode) {
   g.SetTextRows(43);
   g.WriteText(1, 34, 15, "MI S");  // the blank leaves no text
   g.WriteText(43, 80, 12, "JX");   // the X lies beyond column 80
-  EXPECT_EQ(TextsOf(g), (Texts{"M@264,0 8x8 c15", "I@272,0 8x8 c15", "S@288,0 8x8 c15", "J@632,336 8x8 c12"}));
+  EXPECT_EQ(TextsOf(g),
+            (Texts{"M@264,0 8x8 c15", "I@272,0 8x8 c15", "S@288,0 8x8 c15", "J@632,336 8x8 c12"}));
   g.SetTextRows(25);
   g.WriteText(13, 36, 31, "P");  // a colour is a palette index
   EXPECT_EQ(TextsOf(g).back(), "P@280,168 8x14 c15");
@@ -232,8 +233,8 @@ TEST(SurfaceTextTest, WritingACellAgainReplacesWhatWasThere) {
   g.WriteText(1, 1, 3, "Pacery");
   g.WriteText(1, 1, 0, "Pacery");  // the same text again, in black
   g.WriteText(1, 3, 7, " ");       // a blank takes the c away
-  EXPECT_EQ(TextsOf(g), (Texts{"P@0,0 8x14 c0", "a@8,0 8x14 c0", "e@24,0 8x14 c0", "r@32,0 8x14 c0",
-                               "y@40,0 8x14 c0"}));
+  EXPECT_EQ(TextsOf(g),
+            (Texts{"P@0,0 8x14 c0", "a@8,0 8x14 c0", "e@24,0 8x14 c0", "r@32,0 8x14 c0", "y@40,0 8x14 c0"}));
   // A glyph half under a cell goes when the cell is written.
   g.DrawImage(60, 10, Planar({"FF", "FF"}), '7');
   g.WriteText(1, 8, 7, "x");
@@ -245,8 +246,8 @@ TEST(SurfaceTextTest, GlyphPicturesStandForTheirCharacterInTheirMainColour) {
   Graphics g;
   const std::string glyph = Planar({"0EE0", "E00E", "0C00"});
   EXPECT_TRUE(g.DrawImage(100, 200, glyph, '0'));
-  EXPECT_TRUE(g.DrawImage(300, 200, glyph));                 // a picture that is no character
-  EXPECT_TRUE(g.DrawImage(400, 200, Planar({"00"}), '1'));   // nothing lit, nothing to read
+  EXPECT_TRUE(g.DrawImage(300, 200, glyph));                     // a picture that is no character
+  EXPECT_TRUE(g.DrawImage(400, 200, Planar({"00"}), '1'));       // nothing lit, nothing to read
   EXPECT_FALSE(g.DrawImage(500, 200, glyph.substr(0, 8), '2'));  // cut short: not drawn
   EXPECT_EQ(TextsOf(g), (Texts{"0@100,200 4x3 c14"}));
   EXPECT_EQ(MainColour(glyph), 14);

@@ -118,10 +118,15 @@ TEST(SymbolCellsTest, BlanksTakeTheColourThatCoversMost) {
     SymbolCell cell;
     int background;
   } cases[] = {
-      {{U'\u2588', 4, 1}, 4}, {{U'\u259B', 4, 1}, 4}, {{U'\u2580', 4, 1}, 1},
-      {{U'\u2596', 4, 1}, 1}, {{U' ', 4, 1}, 1},
+      {{U'\u2588', 4, 1}, 4},
+      {{U'\u259B', 4, 1}, 4},
+      {{U'\u2580', 4, 1}, 1},
+      {{U'\u2596', 4, 1}, 1},
+      {{U' ', 4, 1}, 1},
       // Lower and left eighths: the foreground covers 3, 5, 6 and 2 of them.
-      {{U'\u2583', 4, 1}, 1}, {{U'\u2585', 4, 1}, 4}, {{U'\u258A', 4, 1}, 4},
+      {{U'\u2583', 4, 1}, 1},
+      {{U'\u2585', 4, 1}, 4},
+      {{U'\u258A', 4, 1}, 4},
       {{U'\u258E', 4, 1}, 1},
   };
   for (const Case& c : cases) {
@@ -137,10 +142,10 @@ int CharacterOf(const SymbolCell& cell) { return cell.character ? static_cast<in
 TEST(SymbolCellsTest, OnePixelLinesAreBoxDrawingInTheirOwnColours) {
   Graphics graphics;
   graphics.SetTextRows(kRows);
-  graphics.Box(30, 9, 610, 319, 15);      // a frame in bright white
-  graphics.Box(32, 16, 100, 100, 15);     // a box whose corner is a cell's own corner
-  graphics.Line(100, 10, 100, 318, 5);    // a magenta line down, crossing ...
-  graphics.Line(31, 100, 609, 100, 5);    // ... a magenta line across
+  graphics.Box(30, 9, 610, 319, 15);           // a frame in bright white
+  graphics.Box(32, 16, 100, 100, 15);          // a box whose corner is a cell's own corner
+  graphics.Line(100, 10, 100, 318, 5);         // a magenta line down, crossing ...
+  graphics.Line(31, 100, 609, 100, 5);         // ... a magenta line across
   graphics.FilledBox(200, 200, 300, 300, 14);  // an area, no line
   graphics.FilledBox(31, 250, 60, 318, 10);    // a bar against the frame: its edge is no line
   const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
@@ -280,8 +285,7 @@ int Percent(int level) { return (level * 100 + 127) / 255; }
 
 TEST(PixelImageTest, SixelCarriesEveryPixelAndThePalette) {
   const Graphics graphics = TestPicture();
-  const SixelPicture picture =
-      ReadSixel(SixelImage(graphics, PixelArea{}), kGraphicsWidth, kGraphicsHeight);
+  const SixelPicture picture = ReadSixel(SixelImage(graphics, PixelArea{}), kGraphicsWidth, kGraphicsHeight);
   EXPECT_EQ(picture.width, kGraphicsWidth);
   EXPECT_EQ(picture.height, kGraphicsHeight);
   ASSERT_EQ(picture.registers.size(), 16u);
@@ -352,9 +356,9 @@ TEST(PixelImageTest, SixelStandsOnEveryRowAndItsLastBandStartsOnTheLastRow) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const bool inside = x >= area.left && y >= area.top;
-        const int want = inside ? graphics.Pixel((x - area.left) * 640 / area.width,
-                                                 (y - area.top) * 350 / area.height)
-                                : -1;
+        const int want =
+            inside ? graphics.Pixel((x - area.left) * 640 / area.width, (y - area.top) * 350 / area.height)
+                   : -1;
         wrong += picture.pixels[y * width + x] != want;
       }
     }

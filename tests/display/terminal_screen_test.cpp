@@ -337,7 +337,8 @@ TEST(TerminalScreenTest, TheSizeNoticeFitsAnySize) {
     int rows;
     std::vector<std::string> lines;
   } cases[] = {
-      {79, 43,
+      {79,
+       43,
        {"Pacery needs a terminal of 80 x 43 characters.", "This one is 79 x 43.",
         "Please make it larger, or press Esc to quit."}},
       {46, 2, {"Pacery needs a terminal of 80 x 43 characters.", "This one is 46 x 2."}},

@@ -241,15 +241,15 @@ TEST(KeyTableTest, EveryCommonFormOfTheExtendedKeys) {
     const char* after_esc;
     Key key;
   } cases[] = {
-      {"[A", keys::kUp},      {"OA", keys::kUp},      {"[B", keys::kDown},    {"OB", keys::kDown},
-      {"[C", keys::kRight},   {"OC", keys::kRight},   {"[D", keys::kLeft},    {"OD", keys::kLeft},
-      {"[H", keys::kHome},    {"OH", keys::kHome},    {"[1~", keys::kHome},   {"[7~", keys::kHome},
-      {"[F", keys::kEnd},     {"OF", keys::kEnd},     {"[4~", keys::kEnd},    {"[8~", keys::kEnd},
-      {"[2~", keys::kInsert}, {"[3~", keys::kDelete}, {"[5~", keys::kPgUp},   {"[6~", keys::kPgDn},
-      {"OP", keys::kF1},      {"[11~", keys::kF1},    {"[[A", keys::kF1},     {"OQ", keys::kF2},
-      {"[12~", keys::kF2},    {"[[B", keys::kF2},     {"OR", keys::kF3},      {"[13~", keys::kF3},
-      {"[[C", keys::kF3},     {"OS", keys::kF4},      {"[14~", keys::kF4},    {"[[D", keys::kF4},
-      {"[15~", keys::kF5},    {"[[E", keys::kF5},     {"[17~", keys::kF6},    {"[18~", keys::kF7},
+      {"[A", keys::kUp},      {"OA", keys::kUp},      {"[B", keys::kDown},  {"OB", keys::kDown},
+      {"[C", keys::kRight},   {"OC", keys::kRight},   {"[D", keys::kLeft},  {"OD", keys::kLeft},
+      {"[H", keys::kHome},    {"OH", keys::kHome},    {"[1~", keys::kHome}, {"[7~", keys::kHome},
+      {"[F", keys::kEnd},     {"OF", keys::kEnd},     {"[4~", keys::kEnd},  {"[8~", keys::kEnd},
+      {"[2~", keys::kInsert}, {"[3~", keys::kDelete}, {"[5~", keys::kPgUp}, {"[6~", keys::kPgDn},
+      {"OP", keys::kF1},      {"[11~", keys::kF1},    {"[[A", keys::kF1},   {"OQ", keys::kF2},
+      {"[12~", keys::kF2},    {"[[B", keys::kF2},     {"OR", keys::kF3},    {"[13~", keys::kF3},
+      {"[[C", keys::kF3},     {"OS", keys::kF4},      {"[14~", keys::kF4},  {"[[D", keys::kF4},
+      {"[15~", keys::kF5},    {"[[E", keys::kF5},     {"[17~", keys::kF6},  {"[18~", keys::kF7},
       {"[19~", keys::kF8},    {"[20~", keys::kF9},    {"[21~", keys::kF10},
   };
   for (const Case& c : cases) {

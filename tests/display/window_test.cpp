@@ -1,12 +1,11 @@
 // The window frontend's picture, without a window: text cells drawn in the IBM PC fonts and
 // EGA colours, the blink's two phases, graphics through the palette, and the whole-factor
 // scaling, aspect stretch and centring of the picture in a window of any size.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include <SDL.h>
 
 #include "display/display_pixels.h"
 #include "display/window/window_keys.h"
@@ -104,7 +103,8 @@ TEST(WindowPicture, TheTypingCursorIsTwoScanLinesAtTheFootOfItsCellInTheFirstPha
     EXPECT_EQ(CountIn(shown, left, top + mode.first_line, 8, 2, yellow), 16);
     EXPECT_EQ(CountIn(shown, 0, 0, kGraphicsWidth, kGraphicsHeight, yellow), 16);
     const std::vector<Rgb> hidden = DisplayPixels(display, BlinkPhase::kHidden);
-    EXPECT_EQ(CountIn(hidden, 0, 0, kGraphicsWidth, kGraphicsHeight, kBlack), kGraphicsWidth * kGraphicsHeight);
+    EXPECT_EQ(CountIn(hidden, 0, 0, kGraphicsWidth, kGraphicsHeight, kBlack),
+              kGraphicsWidth * kGraphicsHeight);
   }
 }
 
@@ -137,9 +137,9 @@ TEST(WindowLayout, TheLargestWholeScaleThatFitsCentredOnBlack) {
     int top;
   };
   const Case cases[] = {
-      {{1280, 700}, false, 2, 0, 0},     {{1400, 800}, false, 2, 60, 50},  {{1919, 1049}, false, 2, 319, 174},
-      {{1920, 1050}, false, 3, 0, 0},    {{600, 300}, false, 1, 0, 0},     {{1280, 959}, true, 2, 0, 0},
-      {{1280, 958}, true, 1, 320, 239},  {{640, 480}, true, 1, 0, 0},
+      {{1280, 700}, false, 2, 0, 0},    {{1400, 800}, false, 2, 60, 50}, {{1919, 1049}, false, 2, 319, 174},
+      {{1920, 1050}, false, 3, 0, 0},   {{600, 300}, false, 1, 0, 0},    {{1280, 959}, true, 2, 0, 0},
+      {{1280, 958}, true, 1, 320, 239}, {{640, 480}, true, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height << " aspect " << c.aspect);
@@ -155,9 +155,9 @@ TEST(WindowLayout, TheLargestWholeScaleThatFitsCentredOnBlack) {
 
 TEST(WindowLayout, PixelsAreScaledByNearestNeighbourIntoPlace) {
   std::vector<Rgb> picture(kGraphicsWidth * kGraphicsHeight);
-  picture[0] = {255, 0, 0};                                 // top left
-  picture[kGraphicsWidth * 349 + 639] = {0, 0, 255};        // bottom right
-  picture[kGraphicsWidth * 1] = {0, 255, 0};                // row 1, column 0
+  picture[0] = {255, 0, 0};                                   // top left
+  picture[kGraphicsWidth * 349 + 639] = {0, 0, 255};          // bottom right
+  picture[kGraphicsWidth * 1] = {0, 255, 0};                  // row 1, column 0
   const WindowLayout layout = LayoutFor({1300, 720}, false);  // scale 2, 10 and 10 to spare
   std::vector<std::uint32_t> window(1300 * 720, 0xDEADBEEF);
   DrawScaled(picture, layout, window.data(), 1300);

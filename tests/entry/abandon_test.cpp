@@ -10,9 +10,9 @@ namespace {
 
 using testing::After;
 using testing::Describe;
-using testing::Session;
 using testing::LogOnDisk;
 using testing::RaceLog;
+using testing::Session;
 
 constexpr char kMarker = 27;
 

@@ -72,7 +72,8 @@ TEST(CapacityTest, ALogOfTwoThousandRunsAndTwoHundredRacesKeepsItsBytes) {
   s.Run("E{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(s.program.log.LastRun, 1999);
   EXPECT_EQ(s.program.log.LastRace, 199);
-  EXPECT_EQ(s.Written("PACERY.RUN"), (Records{2000, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1998, 1999, 2000}));
+  EXPECT_EQ(s.Written("PACERY.RUN"),
+            (Records{2000, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1998, 1999, 2000}));
   EXPECT_EQ(s.Written("RACES.RUN"), Records{});
   EXPECT_EQ(s.File("PACERY.RUN"), run_file);
   EXPECT_EQ(s.File("RACES.RUN"), race_file);
@@ -203,7 +204,8 @@ TEST(CapacityTest, AFullLogRefusesANewRunAndAnInsertion) {
 // record of both files in one change, through the journal like any other.
 TEST(CapacityTest, AnInsertionAheadOfAFullLogRewritesEveryRecord) {
   std::vector<TestRun> runs = Runs(kMaxRuns - 1, 0);
-  for (int r = 0; r < kMaxRaces; ++r) runs[static_cast<std::size_t>(10 * r + 5)].race = "R" + std::to_string(r);
+  for (int r = 0; r < kMaxRaces; ++r)
+    runs[static_cast<std::size_t>(10 * r + 5)].race = "R" + std::to_string(r);
   std::string to_first = "E";
   for (int page = 0; page < (kMaxRuns - 1) / 30 + 1; ++page) to_first += "{PgUp}";
   Session s;
@@ -256,7 +258,8 @@ TEST(CapacityTest, ARunFileOfMoreThanTheTableLoadsWhatFitsAndSaysSo) {
 // race list and the print-out to its last run.
 TEST(CapacityTest, EveryScreenTakesAFullLog) {
   std::vector<TestRun> full = Runs(kMaxRuns, 0);
-  for (int r = 0; r < kMaxRaces; ++r) full[static_cast<std::size_t>(10 * r + 9)].race = "R" + std::to_string(r);
+  for (int r = 0; r < kMaxRaces; ++r)
+    full[static_cast<std::size_t>(10 * r + 9)].race = "R" + std::to_string(r);
   const auto training = After(full, "T");
   EXPECT_EQ(training->Text(41, 1, 10), "9,999 RUNS");
   const auto races = After(full, "R");

@@ -11,10 +11,10 @@ namespace {
 using testing::After;
 using testing::EmptyRaceBytes;
 using testing::EmptyRunBytes;
-using testing::Session;
 using testing::RaceBytes;
 using testing::RaceLog;
 using testing::RunBytes;
+using testing::Session;
 using testing::TestRun;
 
 using Records = std::vector<int>;

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/builtin_files.h"
 #include "display/graphics.h"
+#include "platform/builtin_files.h"
 
 namespace pacery {
 namespace {

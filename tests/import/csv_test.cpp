@@ -18,7 +18,8 @@ namespace {
 
 TEST(CsvRecords, QuotedFieldsHoldCommasQuotesAndLineEnds) {
   const std::string text =
-      "\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n"
+      "\xEF\xBB\xBF"
+      "a,\"b,c\",\"say \"\"hi\"\"\"\r\n"
       "\"two\r\nlines\",,last\n"
       "x\"y,\"z\"w\n"
       "no end";
@@ -42,24 +43,26 @@ TEST(CsvRecords, QuotedFieldsHoldCommasQuotesAndLineEnds) {
 
 TEST(PaceryCsv, ReadsTheExportBackWithRacesAndEveryRfc4180Form) {
   const std::string file =
-      "\xEF\xBB\xBF" "date,miles,km,time,pace,race\r\n"
+      "\xEF\xBB\xBF"
+      "date,miles,km,time,pace,race\r\n"
       "2026-12-20,6.20,9.98,0:52:23,8:27,\r\n"
       "2026-12-21,3.10,4.99,0:18:05,5:50,\"PARK, 5K \"\"FAST\"\"\"\r\n"
       "2026-12-22,0.00,0.00,1:00:00,,\r\n"
       "\r\n"
       "2026-12-23,13.11,21.10,1:35:00,7:15,\"HALF\nMARATHON\"\r\n";
-  const std::vector<std::string> expected = {
-      "2026-12-20 620 3143", "2026-12-21 310 1085 race=PARK, 5K \"FAST\"", "2026-12-22 0 3600",
-      "2026-12-23 1311 5700 race=HALF\nMARATHON"};
+  const std::vector<std::string> expected = {"2026-12-20 620 3143",
+                                             "2026-12-21 310 1085 race=PARK, 5K \"FAST\"",
+                                             "2026-12-22 0 3600", "2026-12-23 1311 5700 race=HALF\nMARATHON"};
   EXPECT_EQ(ReadLines("log.csv", file), expected);
 }
 
 TEST(PaceryCsv, ColumnsAreFoundByNameAndKilometresServeWhenNoMilesAreGiven) {
   const std::string file =
       "date,time,km\n"
-      "2024-01-05,45:10,10.00\n"       // 10 km is 621.37 hundredths of a mile
+      "2024-01-05,45:10,10.00\n"         // 10 km is 621.37 hundredths of a mile
       "2024-01-06,0:30:00.5,8.04672\n";  // 500.0 hundredths exactly
-  EXPECT_EQ(ReadLines("a.csv", file), (std::vector<std::string>{"2024-01-05 621 2710", "2024-01-06 500 1801"}));
+  EXPECT_EQ(ReadLines("a.csv", file),
+            (std::vector<std::string>{"2024-01-05 621 2710", "2024-01-06 500 1801"}));
   // Where both are given and disagree, the miles are taken; a half hundredth goes up, though
   // 0.265 has no exact binary fraction.
   const std::string both =
@@ -143,9 +146,11 @@ constexpr std::string_view kStravaHeader =
 
 std::string StravaList() {
   return std::string(kStravaHeader) +
-         "1,\"Sep 12, 2018, 3:02:23 PM\",Lunch Run,Run,\"Easy, \"\"slow\"\"\nwith a line end\",3000,10.05,150,20,false,"
+         "1,\"Sep 12, 2018, 3:02:23 PM\",Lunch Run,Run,\"Easy, \"\"slow\"\"\nwith a line "
+         "end\",3000,10.05,150,20,false,"
          "activities/1.gpx,3000.0,2900.0,10050.4,4.1\n"
-         "2,\"Sep 12, 2018, 11:30:00 PM\",Night Trail,Trail Run,,3601,8.0,,,false,activities/2.fit.gz,3601,3500,8000.0,3\n"
+         "2,\"Sep 12, 2018, 11:30:00 PM\",Night Trail,Trail "
+         "Run,,3601,8.0,,,false,activities/2.fit.gz,3601,3500,8000.0,3\n"
          "3,\"Sep 13, 2018, 12:05:09 AM\",Zwift,Virtual Run,,1800,5,,,false,,1800,1800,5000,3\n"
          "4,\"Sep 14, 2018, 12:00:00 PM\",Commute,Ride,,2000,15.2,,,true,activities/4.gpx,2000,1900,15200,9\n"
          "5,\"Sep 15, 2018, 7:00:00 AM\",Swim,Swim,,2000,1.5,,,false,,2000,1900,1500,1\n";
@@ -154,7 +159,8 @@ std::string StravaList() {
 TEST(StravaList, RunsOfEveryRunTypeWithTheFirstDistanceAndElapsedTime) {
   const std::vector<std::string> expected = {
       "2018-09-12 624 3000 moving=2900", "2018-09-12 497 3601 moving=3500", "2018-09-13 311 1800 moving=1800",
-      "2018-09-14 944 2000 moving=1900 other skipped=Ride", "2018-09-15 93 2000 moving=1900 other skipped=Swim"};
+      "2018-09-14 944 2000 moving=1900 other skipped=Ride",
+      "2018-09-15 93 2000 moving=1900 other skipped=Swim"};
   EXPECT_EQ(ReadLines("activities.csv", StravaList()), expected);
 }
 
@@ -191,12 +197,14 @@ TEST(StravaList, RowsWithoutWhatARunNeedsAreSkippedWithTheReason) {
                            "2,\"Sep 12, 2018, 3:02:23 PM\",B,Run,,3000,,,,,,,,,\n"
                            "3,\"Sep 12, 2018, 3:02:23 PM\",C,Run,,,10\n"
                            "4,\"Sep 12, 2018, 3:02:23 PM\",D,,,3000,10\n";
-  const std::vector<std::string> expected = {
-      "0000-00-00 621 3000 skipped=line 2: no activity date", "2018-09-12 0 3000 skipped=line 3: no distance",
-      "2018-09-12 621 0 skipped=line 4: no elapsed time", "2018-09-12 621 3000 other skipped=no activity type"};
+  const std::vector<std::string> expected = {"0000-00-00 621 3000 skipped=line 2: no activity date",
+                                             "2018-09-12 0 3000 skipped=line 3: no distance",
+                                             "2018-09-12 621 0 skipped=line 4: no elapsed time",
+                                             "2018-09-12 621 3000 other skipped=no activity type"};
   EXPECT_EQ(ReadLines("activities.csv", file), expected);
   EXPECT_EQ(ReadLines("activities.csv", "Activity Date,Activity Type\n"),
-            std::vector<std::string>{"unreadable: a Strava activity list without Distance and Elapsed Time columns"});
+            std::vector<std::string>{
+                "unreadable: a Strava activity list without Distance and Elapsed Time columns"});
 }
 
 }  // namespace

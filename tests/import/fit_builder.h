@@ -12,8 +12,9 @@ namespace pacery {
 
 inline std::uint16_t FitCrc(std::string_view bytes, std::uint16_t crc = 0) {
   // CRC-16/ARC, nibble by nibble as FIT's own description of it goes.
-  static constexpr std::uint16_t kTable[16] = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
-                                               0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400};
+  static constexpr std::uint16_t kTable[16] = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
+                                               0x2800, 0xE401, 0xA001, 0x6C00, 0x7800, 0xB401,
+                                               0x5000, 0x9C01, 0x8801, 0x4400};
   for (const char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     std::uint16_t tmp = kTable[crc & 0xF];
@@ -34,7 +35,8 @@ class FitBuilder {
 
   // A definition of `local` as message `global`; developer fields are (number, size) pairs.
   FitBuilder& Define(int local, std::uint16_t global, std::vector<Field> fields,
-                     std::vector<std::pair<std::uint8_t, std::uint8_t>> developer = {}, bool big_endian = false) {
+                     std::vector<std::pair<std::uint8_t, std::uint8_t>> developer = {},
+                     bool big_endian = false) {
     records_ += static_cast<char>(0x40 | (developer.empty() ? 0 : 0x20) | local);
     records_ += '\0';
     records_ += static_cast<char>(big_endian ? 1 : 0);
@@ -64,7 +66,8 @@ class FitBuilder {
     return *this;
   }
   // A data message with a compressed-timestamp header (local 0 to 3, offset 0 to 31).
-  FitBuilder& CompressedData(int local, int offset, const std::vector<std::pair<std::uint64_t, int>>& values) {
+  FitBuilder& CompressedData(int local, int offset,
+                             const std::vector<std::pair<std::uint64_t, int>>& values) {
     records_ += static_cast<char>(0x80 | (local << 5) | offset);
     for (const auto& [value, size] : values) Put(value, size, big_endian_[local]);
     return *this;

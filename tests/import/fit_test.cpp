@@ -12,8 +12,8 @@ namespace pacery {
 namespace {
 
 constexpr std::uint64_t kFitEpoch = 631065600;
-constexpr std::uint64_t kRunStart = 1709968500 - kFitEpoch;    // 2024-03-09 07:15:00 UTC
-constexpr std::uint64_t kRideStart = 1710025200 - kFitEpoch;   // 2024-03-09 23:00:00 UTC
+constexpr std::uint64_t kRunStart = 1709968500 - kFitEpoch;   // 2024-03-09 07:15:00 UTC
+constexpr std::uint64_t kRideStart = 1710025200 - kFitEpoch;  // 2024-03-09 23:00:00 UTC
 
 std::vector<FitBuilder::Field> SessionFields() {
   return {{253, 4, 0x86}, {2, 4, 0x86}, {5, 1, 0x00}, {6, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}};
@@ -30,9 +30,16 @@ FitBuilder TwoSessions() {
       .Define(2, 20, {{3, 1, 0x02}, {5, 4, 0x86}}, {{0, 2}, {1, 1}})
       .CompressedData(2, (kRunStart + 5) & 0x1F, {{150, 1}, {1200, 4}, {0xBEEF, 2}, {7, 1}})
       .Define(3, 18, SessionFields())
-      .Data(3, {{kRunStart + 3100, 4}, {kRunStart, 4}, {1, 1}, {0, 1}, {3100000, 4}, {2999500, 4}, {1000000, 4}})
+      .Data(3,
+            {{kRunStart + 3100, 4}, {kRunStart, 4}, {1, 1}, {0, 1}, {3100000, 4}, {2999500, 4}, {1000000, 4}})
       .Define(4, 18, SessionFields(), {}, /*big_endian=*/true)
-      .Data(4, {{kRideStart + 3600, 4}, {kRideStart, 4}, {2, 1}, {0, 1}, {3700000, 4}, {3600000, 4}, {3000000, 4}});
+      .Data(4, {{kRideStart + 3600, 4},
+                {kRideStart, 4},
+                {2, 1},
+                {0, 1},
+                {3700000, 4},
+                {3600000, 4},
+                {3000000, 4}});
   return fit;
 }
 
@@ -66,7 +73,13 @@ TEST(FitReader, ChainedFilesAreReadWhole) {
   const std::string one = TwoSessions().File();
   FitBuilder second;
   second.Define(0, 18, SessionFields())
-      .Data(0, {{kRunStart + 86400 + 1800, 4}, {kRunStart + 86400, 4}, {1, 1}, {0, 1}, {1800000, 4}, {1800000, 4}, {500000, 4}});
+      .Data(0, {{kRunStart + 86400 + 1800, 4},
+                {kRunStart + 86400, 4},
+                {1, 1},
+                {0, 1},
+                {1800000, 4},
+                {1800000, 4},
+                {500000, 4}});
   std::vector<std::string> expected = kTwoSessions;
   expected.push_back("2024-03-10 311 1800 moving=1800");
   EXPECT_EQ(ReadLines("a.fit", one + second.File()), expected);
@@ -82,11 +95,10 @@ TEST(FitReader, ASessionWithoutWhatARunNeedsIsSkippedWithTheReason) {
       // A distance eight bytes wide is no distance this reader trusts; the time after it still is.
       .Define(1, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {9, 8, 0x8F}, {8, 4, 0x86}})
       .Data(1, {{kRunStart, 4}, {1, 1}, {1000000, 8}, {1000, 4}});
-  const std::vector<std::string> expected = {"0000-00-00 1 1 moving=1 skipped=no start time",
-                                             "2024-03-09 1 0 skipped=no time",
-                                             "2024-03-09 1 1 moving=1 other skipped=no sport given",
-                                             "2024-03-09 1 1 moving=1 other skipped=swimming",
-                                             "2024-03-09 0 1 moving=1 skipped=no distance"};
+  const std::vector<std::string> expected = {
+      "0000-00-00 1 1 moving=1 skipped=no start time", "2024-03-09 1 0 skipped=no time",
+      "2024-03-09 1 1 moving=1 other skipped=no sport given",
+      "2024-03-09 1 1 moving=1 other skipped=swimming", "2024-03-09 0 1 moving=1 skipped=no distance"};
   EXPECT_EQ(ReadLines("a.fit", fit.File()), expected);
 }
 
@@ -125,7 +137,8 @@ TEST(FitReader, RecordsThatDoNotAddUpAreRefusedWithTheReason) {
   FitBuilder undefined;
   undefined.Data(5, {{1, 1}});
   FitBuilder past_end;
-  past_end.Define(0, 18, SessionFields()).Raw(std::string("\x00\x01\x02", 3));  // a data message cut by the stated size
+  past_end.Define(0, 18, SessionFields())
+      .Raw(std::string("\x00\x01\x02", 3));  // a data message cut by the stated size
   FitBuilder byte_order;
   byte_order.Raw(std::string("\x40\x00\x07\x12\x00\x00", 6));
   FitBuilder base_type;  // one past uint64z, the last type the format defines

@@ -13,7 +13,8 @@ namespace {
 
 std::string Gzip(std::string_view bytes) {
   z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+            Z_OK);
   std::string packed(deflateBound(&stream, bytes.size()), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   stream.avail_in = static_cast<uInt>(bytes.size());
@@ -27,22 +28,26 @@ std::string Gzip(std::string_view bytes) {
 
 std::string RunCsv() {
   std::string csv = "date,miles,km,time,pace,race\n";
-  for (int day = 1; day <= 28; ++day) csv += "2024-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ",5.00,8.05,0:40:00,8:00,\n";
+  for (int day = 1; day <= 28; ++day)
+    csv += "2024-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ",5.00,8.05,0:40:00,8:00,\n";
   return csv;
 }
 
 std::string RunFit() {
   FitBuilder fit;
-  fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {8, 4, 0x86}, {9, 4, 0x86}}).Data(0, {{1078902900, 4}, {1, 1}, {1800000, 4}, {500000, 4}});
+  fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {8, 4, 0x86}, {9, 4, 0x86}})
+      .Data(0, {{1078902900, 4}, {1, 1}, {1800000, 4}, {500000, 4}});
   return fit.File();
 }
 
 TEST(GzipFiles, EachFormatReadsAsItDoesUnpacked) {
-  const std::string gpx = "<gpx><trk><trkseg><trkpt lat=\"0\" lon=\"0\"><time>2024-03-09T07:00:00Z</time></trkpt>"
-                          "<trkpt lat=\"0.01\" lon=\"0\"><time>2024-03-09T07:10:00Z</time></trkpt></trkseg></trk></gpx>";
-  const std::string tcx = "<TrainingCenterDatabase><Activities><Activity Sport=\"Running\"><Id>2024-03-09T07:00:00Z</Id>"
-                          "<Lap><TotalTimeSeconds>600</TotalTimeSeconds><DistanceMeters>1609.344</DistanceMeters></Lap>"
-                          "</Activity></Activities></TrainingCenterDatabase>";
+  const std::string gpx =
+      "<gpx><trk><trkseg><trkpt lat=\"0\" lon=\"0\"><time>2024-03-09T07:00:00Z</time></trkpt>"
+      "<trkpt lat=\"0.01\" lon=\"0\"><time>2024-03-09T07:10:00Z</time></trkpt></trkseg></trk></gpx>";
+  const std::string tcx =
+      "<TrainingCenterDatabase><Activities><Activity Sport=\"Running\"><Id>2024-03-09T07:00:00Z</Id>"
+      "<Lap><TotalTimeSeconds>600</TotalTimeSeconds><DistanceMeters>1609.344</DistanceMeters></Lap>"
+      "</Activity></Activities></TrainingCenterDatabase>";
   const struct {
     std::string name;
     std::string bytes;

@@ -1,8 +1,7 @@
 // Which names hold activities, and the local day of an instant in the machine's time zone.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
-
-#include <gtest/gtest.h>
 
 #include "import/activity.h"
 #include "import/formats.h"
@@ -18,11 +17,11 @@ TEST(ActivityNames, EndingsPickTheFormatUnderAnyGzip) {
     std::string_view name;
     ActivityFormat format;
   } cases[] = {
-      {"log.csv", ActivityFormat::Csv},         {"runs/2024/a.FIT", ActivityFormat::Fit},
-      {"a.fit.gz", ActivityFormat::Fit},        {"b.tcx.GZ", ActivityFormat::Tcx},
-      {"c.Gpx", ActivityFormat::Gpx},           {"d.csv.gz", ActivityFormat::Csv},
-      {"notes.txt", ActivityFormat::None},      {"archive.gz", ActivityFormat::None},
-      {"fit", ActivityFormat::None},            {"a.fit.gz.bak", ActivityFormat::None},
+      {"log.csv", ActivityFormat::Csv},    {"runs/2024/a.FIT", ActivityFormat::Fit},
+      {"a.fit.gz", ActivityFormat::Fit},   {"b.tcx.GZ", ActivityFormat::Tcx},
+      {"c.Gpx", ActivityFormat::Gpx},      {"d.csv.gz", ActivityFormat::Csv},
+      {"notes.txt", ActivityFormat::None}, {"archive.gz", ActivityFormat::None},
+      {"fit", ActivityFormat::None},       {"a.fit.gz.bak", ActivityFormat::None},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatOfName(c.name), c.format) << c.name;
@@ -53,7 +52,8 @@ class BrokenFile : public File {
       error_ = "Input/output error";
       return false;
     }
-    out = bytes_.substr(static_cast<std::size_t>(offset), std::min<std::size_t>(length, static_cast<std::size_t>(fail_at_ - offset)));
+    out = bytes_.substr(static_cast<std::size_t>(offset),
+                        std::min<std::size_t>(length, static_cast<std::size_t>(fail_at_ - offset)));
     return true;
   }
   bool WriteAt(std::int64_t, std::string_view) override { return false; }
@@ -77,9 +77,11 @@ TEST(ActivityFiles, AReadErrorMakesTheFileUnreadableWithItsReason) {
   EXPECT_EQ(read.activities.size(), (csv.size() - 29) / 35);
   // The error comes after the first pieces were read: still nothing of the file counts.
   BrokenFile broken(csv, 150'000);
-  EXPECT_EQ(Lines(ReadActivityFile("a.csv", broken)), std::vector<std::string>{"unreadable: Input/output error"});
+  EXPECT_EQ(Lines(ReadActivityFile("a.csv", broken)),
+            std::vector<std::string>{"unreadable: Input/output error"});
   BrokenFile broken_packed("\x1f\x8b", 1);
-  EXPECT_EQ(Lines(ReadActivityFile("a.fit.gz", broken_packed)), std::vector<std::string>{"unreadable: FIT: Input/output error"});
+  EXPECT_EQ(Lines(ReadActivityFile("a.fit.gz", broken_packed)),
+            std::vector<std::string>{"unreadable: FIT: Input/output error"});
   EXPECT_EQ(Lines(ReadActivityBytes("notes.txt", "date,miles,time\n")),
             std::vector<std::string>{"unreadable: not a CSV, FIT, TCX or GPX file"});
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
-
 #include <cmath>
 
 #include "import/byte_source.h"
@@ -110,15 +109,16 @@ TEST(GpxReader, EachRunningTrackIsItsSegmentsLengthAndItsFirstToLastTime) {
   // The gap between segments is no run, neither in the length nor in the moving time.
   const long double first = GeodesicMetres(51, 0, 51.01, 0) + GeodesicMetres(52, 0, 52.03, 0);
   const long double equator = GeodesicMetres(0, 0, 0, 0.01);
-  const auto hundredths = [](long double metres) { return std::to_string(std::llround(std::floor(metres / 16.09344L + 0.5L))); };
-  const std::vector<std::string> expected = {
-      "2024-03-09 " + hundredths(first) + " 1201 moving=901",
-      "2024-03-10 " + hundredths(equator) + " 600 moving=600",
-      "2024-03-11 0 0 moving=0",
-      "2024-03-12 0 0 moving=0 other skipped=Ride",
-      "0000-00-00 0 0 skipped=no time on first point",
-      "2024-03-14 0 0 skipped=no time on last point",
-      "0000-00-00 0 0 skipped=no points"};
+  const auto hundredths = [](long double metres) {
+    return std::to_string(std::llround(std::floor(metres / 16.09344L + 0.5L)));
+  };
+  const std::vector<std::string> expected = {"2024-03-09 " + hundredths(first) + " 1201 moving=901",
+                                             "2024-03-10 " + hundredths(equator) + " 600 moving=600",
+                                             "2024-03-11 0 0 moving=0",
+                                             "2024-03-12 0 0 moving=0 other skipped=Ride",
+                                             "0000-00-00 0 0 skipped=no time on first point",
+                                             "2024-03-14 0 0 skipped=no time on last point",
+                                             "0000-00-00 0 0 skipped=no points"};
   EXPECT_EQ(ReadLines("a.gpx", kGpx11), expected);
   EXPECT_EQ(hundredths(first), "277");  // 4452.9 m on the ellipsoid, 4447.8 m on a sphere
 }
@@ -135,7 +135,8 @@ TEST(GpxReader, Version10WithoutTypesReadsEveryTrackAsARun) {
 )";
   const long double metres = GeodesicMetres(10, 20, 10.02, 20);
   EXPECT_EQ(ReadLines("old.GPX", kGpx10),
-            std::vector<std::string>{"2024-06-01 " + std::to_string(std::llround(std::floor(metres / 16.09344L + 0.5L))) +
+            std::vector<std::string>{"2024-06-01 " +
+                                     std::to_string(std::llround(std::floor(metres / 16.09344L + 0.5L))) +
                                      " 900 moving=900"});
   ScopedTimeZone utc("UTC0");
   // 06:00 at +02:00 is 04:00 UTC, the same day; the time zone of the machine decides.
@@ -168,7 +169,8 @@ TEST(XmlReaders, EveryCutFileIsUnreadableAsAWhole) {
 
 TEST(XmlReaders, FilesThatAreNotWellFormedOrNotTheFormatAreUnreadable) {
   const std::string laughs =
-      "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+      "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+      "\"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
       "<gpx><trk><name>&b;</name></trk></gpx>";
   const struct {
     std::string name;
@@ -182,20 +184,28 @@ TEST(XmlReaders, FilesThatAreNotWellFormedOrNotTheFormatAreUnreadable) {
       {"a.gpx", std::string(kTcx), "GPX: no gpx element at the root"},
       {"a.gpx", "\x01\x02binary", "GPX: not XML (not well-formed (invalid token) at line 1)"},
       {"a.gpx", laughs, "GPX: declares entities"},
-      {"a.gpx", std::string(300, ' ').replace(0, 5, "<gpx>") + std::string(300, 'x'), "GPX: not XML (no element found at line 1)"},
+      {"a.gpx", std::string(300, ' ').replace(0, 5, "<gpx>") + std::string(300, 'x'),
+       "GPX: not XML (no element found at line 1)"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReadLines(c.name, c.file), std::vector<std::string>{"unreadable: " + c.reason}) << c.file.substr(0, 40);
+    EXPECT_EQ(ReadLines(c.name, c.file), std::vector<std::string>{"unreadable: " + c.reason})
+        << c.file.substr(0, 40);
   }
   std::string long_tag = "<gpx><trk name=\"" + std::string(17 << 20, 'x') + "\"/></gpx>";
-  EXPECT_EQ(ReadLines("long.gpx", long_tag), std::vector<std::string>{"unreadable: GPX: a tag or comment longer than 16 MB"});
+  EXPECT_EQ(ReadLines("long.gpx", long_tag),
+            std::vector<std::string>{"unreadable: GPX: a tag or comment longer than 16 MB"});
   std::string comments = "<gpx>";
-  for (int i = 0; i < 200000; ++i) comments += "<!-- a comment of a hundred bytes, as a long file of notes would hold them, one after another. -->";
-  comments += "<trk><trkseg><trkpt lat=\"0\" lon=\"0\"><time>2024-03-09T07:00:00Z</time></trkpt></trkseg></trk></gpx>";
+  for (int i = 0; i < 200000; ++i)
+    comments +=
+        "<!-- a comment of a hundred bytes, as a long file of notes would hold them, one after another. -->";
+  comments +=
+      "<trk><trkseg><trkpt lat=\"0\" "
+      "lon=\"0\"><time>2024-03-09T07:00:00Z</time></trkpt></trkseg></trk></gpx>";
   EXPECT_EQ(ReadLines("notes.gpx", comments), std::vector<std::string>{"2024-03-09 0 0 moving=0"});
   std::string deep = "<gpx>";
   for (int i = 0; i < 100000; ++i) deep += "<a>";
-  EXPECT_EQ(ReadLines("deep.gpx", deep), std::vector<std::string>{"unreadable: GPX: elements nested too deep"});
+  EXPECT_EQ(ReadLines("deep.gpx", deep),
+            std::vector<std::string>{"unreadable: GPX: elements nested too deep"});
 }
 
 }  // namespace

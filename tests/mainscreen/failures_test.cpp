@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "support/screen_check.h"
 #include "app/startup.h"
 #include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
 #include "store/bests.h"
 #include "store/dates.h"
 #include "support/file_doubles.h"
+#include "support/screen_check.h"
 #include "support/session.h"
 
 namespace pacery {

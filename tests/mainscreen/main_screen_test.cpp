@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "mainscreen/run_list.h"
-#include "support/screen_check.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
+#include "support/screen_check.h"
 #include "support/session.h"
 
 namespace pacery {

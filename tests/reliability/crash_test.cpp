@@ -11,11 +11,11 @@ namespace pacery {
 namespace {
 
 using testing::Describe;
+using testing::GrownLog;
 using testing::ScratchDirectory;
 using testing::Session;
 using testing::StartAgain;
 using testing::StartState;
-using testing::GrownLog;
 using testing::TwoRaceLog;
 
 struct ChangeKind {

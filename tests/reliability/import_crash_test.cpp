@@ -27,7 +27,8 @@ constexpr std::string_view kLate = "date,miles,km,time,pace,race\n2001-01-01,10.
 void WriteImportFiles(const testing::TempDir& dir) {
   dir.Write("early.csv", kEarly);
   dir.Write("late.csv", kLate);
-  ASSERT_TRUE(WriteZip(dir.Path() + "/runs.zip", {{"early.csv", std::string(kEarly)}, {"late.csv", std::string(kLate)}}));
+  ASSERT_TRUE(WriteZip(dir.Path() + "/runs.zip",
+                       {{"early.csv", std::string(kEarly)}, {"late.csv", std::string(kLate)}}));
 }
 
 CommandReport Import(FileSystem& files, const testing::TempDir& dir, bool zipped = false) {
@@ -37,38 +38,39 @@ CommandReport Import(FileSystem& files, const testing::TempDir& dir, bool zipped
 
 TEST(ImportCrash, AnImportStoppedAnywhereIsInTheLogWholeOrNotAtAll) {
   for (const bool zipped : {false, true})
-  for (const auto& log : {testing::TwoRaceLog(), testing::GrownLog()}) {
-    const auto reference_dir = ScratchDirectory();
-    testing::WriteLogFiles(*reference_dir, log);
-    WriteImportFiles(*reference_dir);
-    const StartState before = StartAgain(reference_dir);
-    DiskFileSystem reference_disk(reference_dir->Path());
-    testing::FaultyFileSystem counted(reference_disk);
-    ASSERT_EQ(Import(counted, *reference_dir, zipped).status, 0);
-    const StartState after = StartAgain(reference_dir);
-    ASSERT_NE(before, after);
-    const int operations = counted.OperationsSoFar();
-    ASSERT_GE(operations, 6);  // the journal, both data files and their syncs at least
+    for (const auto& log : {testing::TwoRaceLog(), testing::GrownLog()}) {
+      const auto reference_dir = ScratchDirectory();
+      testing::WriteLogFiles(*reference_dir, log);
+      WriteImportFiles(*reference_dir);
+      const StartState before = StartAgain(reference_dir);
+      DiskFileSystem reference_disk(reference_dir->Path());
+      testing::FaultyFileSystem counted(reference_disk);
+      ASSERT_EQ(Import(counted, *reference_dir, zipped).status, 0);
+      const StartState after = StartAgain(reference_dir);
+      ASSERT_NE(before, after);
+      const int operations = counted.OperationsSoFar();
+      ASSERT_GE(operations, 6);  // the journal, both data files and their syncs at least
 
-    bool reached_after = false;
-    for (int k = 0; k <= operations; ++k) {
-      const auto dir = ScratchDirectory();
-      testing::WriteLogFiles(*dir, log);
-      WriteImportFiles(*dir);
-      {
-        DiskFileSystem disk(dir->Path());
-        testing::FaultyFileSystem stopped(disk);
-        stopped.StopAfter(k);
-        Import(stopped, *dir, zipped);
+      bool reached_after = false;
+      for (int k = 0; k <= operations; ++k) {
+        const auto dir = ScratchDirectory();
+        testing::WriteLogFiles(*dir, log);
+        WriteImportFiles(*dir);
+        {
+          DiskFileSystem disk(dir->Path());
+          testing::FaultyFileSystem stopped(disk);
+          stopped.StopAfter(k);
+          Import(stopped, *dir, zipped);
+        }
+        const StartState found = StartAgain(dir);
+        ASSERT_TRUE(found == before || found == after)
+            << "stopped after " << k << (zipped ? " of the zip" : "") << "\n"
+            << found.log;
+        EXPECT_FALSE(reached_after && found == before) << k;
+        reached_after = reached_after || found == after;
       }
-      const StartState found = StartAgain(dir);
-      ASSERT_TRUE(found == before || found == after) << "stopped after " << k << (zipped ? " of the zip" : "") << "\n"
-                                                      << found.log;
-      EXPECT_FALSE(reached_after && found == before) << k;
-      reached_after = reached_after || found == after;
+      EXPECT_TRUE(reached_after);
     }
-    EXPECT_TRUE(reached_after);
-  }
 }
 
 TEST(ImportCrash, AFullDiskAddsNothingAndSaysSo) {

@@ -62,7 +62,8 @@ TEST(KillTest, AKilledSaveLoopLeavesAWholeNumberOfSaves) {
     for (int i = 0; i < saves; ++i) runs.push_back(LoopRun(i));
     EXPECT_TRUE(found.run_file == testing::RunFileBytes(runs))
         << "random start " << start_value << ", " << saves << " saves";
-    EXPECT_TRUE(found.race_file == testing::RaceFileBytes(runs)) << "random start " << start_value << ", " << saves;
+    EXPECT_TRUE(found.race_file == testing::RaceFileBytes(runs))
+        << "random start " << start_value << ", " << saves;
     EXPECT_FALSE(dir->Exists("PACERY.JNL")) << "random start " << start_value;
     if (saves > 0) ++killed_midway;
   }

@@ -289,8 +289,9 @@ TEST(MonthlyChartTest, EveryFigureAndWordIsKeptAsTextWhereItIsDrawn) {
   ChartSession c({{1994, 3, 2, 1500, 6000, ""}, {1994, 3, 9, 1500, 6000, ""}, {1994, 3, 20, 1500, 6000, ""}},
                  false);
   const Graphics& g = c.g();
-  EXPECT_EQ(TextRow(g, 0, true),
-            "264:M/15 272:I/15 280:L/15 288:E/15 296:S/15 304://15 312:M/15 320:O/15 328:N/15 336:T/15 344:H/15");
+  EXPECT_EQ(
+      TextRow(g, 0, true),
+      "264:M/15 272:I/15 280:L/15 288:E/15 296:S/15 304://15 312:M/15 320:O/15 328:N/15 336:T/15 344:H/15");
   EXPECT_EQ(TextRow(g, kYearRow, true), "306:1/15 314:9/15 322:9/15 330:4/15");
   EXPECT_EQ(TextRow(g, kMonthRow, true), "317:M/10");
   EXPECT_EQ(TextRow(g, kMilesRow), "314:4 322:5");
@@ -302,9 +303,9 @@ TEST(MonthlyChartTest, EveryFigureAndWordIsKeptAsTextWhereItIsDrawn) {
   for (int m = 1; m <= 12; ++m) {
     const std::string colour = std::to_string(std::vector<int>{14, 11, 10, 9, 13, 12}[(m - 1) % 6]);
     const std::string name(MonthNames[m]);
-    EXPECT_EQ(TextRow(g, 8 * (m + 27), true),
-              "616:" + name.substr(0, 1) + "/" + colour + " 624:" + name.substr(1, 1) + "/" + colour + " 632:" +
-                  name.substr(2, 1) + "/" + colour);
+    EXPECT_EQ(TextRow(g, 8 * (m + 27), true), "616:" + name.substr(0, 1) + "/" + colour +
+                                                  " 624:" + name.substr(1, 1) + "/" + colour +
+                                                  " 632:" + name.substr(2, 1) + "/" + colour);
   }
   // Nothing else is text.
   int rows_with_text = 0;

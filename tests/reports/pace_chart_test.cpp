@@ -7,15 +7,15 @@
 
 #include "display/console.h"
 #include "report_checks.h"
-#include "support/screen_check.h"
 #include "store/format.h"
+#include "support/screen_check.h"
 
 namespace pacery {
 namespace {
 
 using testing::Cp437;
-using testing::Session;
 using testing::ExpectCells;
+using testing::Session;
 using testing::SpanColour;
 using testing::TestRun;
 
@@ -25,14 +25,19 @@ TEST(PaceChartTest, FixedPartsAndThePrompt) {
   EXPECT_EQ(s.Text(1, 35, 10), "PACE CHART");
   EXPECT_EQ(s.ColourAt(1, 35), 15);
   // Four groups of 7 and 9 cells, a single divider inside and a double one between them.
-  EXPECT_EQ(s.Text(5, 4, 73), Cp437("╔═══════╤═════════╦═══════╤═════════╦═══════╤═════════╦═══════╤═════════╗"));
-  EXPECT_EQ(s.Text(6, 4, 73), Cp437("║  PACE │   TIME  ║  PACE │   TIME  ║  PACE │   TIME  ║  MARK │   TIME  ║"));
-  EXPECT_EQ(s.Text(7, 4, 73), Cp437("╟───────┼─────────╫───────┼─────────╫───────┼─────────╫───────┼─────────╢"));
+  EXPECT_EQ(s.Text(5, 4, 73),
+            Cp437("╔═══════╤═════════╦═══════╤═════════╦═══════╤═════════╦═══════╤═════════╗"));
+  EXPECT_EQ(s.Text(6, 4, 73),
+            Cp437("║  PACE │   TIME  ║  PACE │   TIME  ║  PACE │   TIME  ║  MARK │   TIME  ║"));
+  EXPECT_EQ(s.Text(7, 4, 73),
+            Cp437("╟───────┼─────────╫───────┼─────────╫───────┼─────────╫───────┼─────────╢"));
   for (int row : {8, 30, 42}) {
     EXPECT_EQ(s.Text(row, 4, 73),
-              Cp437("║       │         ║       │         ║       │         ║       │         ║")) << row;
+              Cp437("║       │         ║       │         ║       │         ║       │         ║"))
+        << row;
   }
-  EXPECT_EQ(s.Text(43, 4, 73), Cp437("╚═══════╧═════════╩═══════╧═════════╩═══════╧═════════╩═══════╧═════════╝"));
+  EXPECT_EQ(s.Text(43, 4, 73),
+            Cp437("╚═══════╧═════════╩═══════╧═════════╩═══════╧═════════╩═══════╧═════════╝"));
   EXPECT_EQ(SpanColour(s, 5, 4, 73), 7);
   EXPECT_EQ(SpanColour(s, 43, 4, 73), 7);
   EXPECT_EQ(s.Text(3, 5, 15), "HOW MANY MILES?");

@@ -10,8 +10,8 @@ namespace pacery {
 namespace {
 
 using testing::Cp437;
-using testing::Session;
 using testing::ExpectCells;
+using testing::Session;
 using testing::SpanColour;
 using testing::TestRun;
 

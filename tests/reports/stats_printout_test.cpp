@@ -388,7 +388,8 @@ bool GroupEnds(pid_t group) {
 // printer did not answer, the spooler is ended, and the main screen serves the next keys.
 TEST_F(PrinterTest, AHangingSpoolerIsEndedAndTheMainScreenComesBack) {
   std::vector<TestRun> large;  // a report of some 200 KB
-  for (int i = 0; i < 2500; ++i) large.push_back({1993 + i / 336, 1 + i / 28 % 12, 1 + i % 28, 300, 1440, ""});
+  for (int i = 0; i < 2500; ++i)
+    large.push_back({1993 + i / 336, 1 + i / 28 % 12, 1 + i % 28, 300, 1440, ""});
   const struct {
     const char* what;
     std::string lp;
@@ -407,7 +408,8 @@ TEST_F(PrinterTest, AHangingSpoolerIsEndedAndTheMainScreenComesBack) {
     WriteLogFiles(*s.dir, c.runs);
     std::string printer_notice;
     s.device.Observe([&](const Display& display) {
-      if (display.console.TextAt(36, 53, 12) == "NOT PRINTED:") printer_notice = display.console.TextAt(36, 53, 25);
+      if (display.console.TextAt(36, 53, 12) == "NOT PRINTED:")
+        printer_notice = display.console.TextAt(36, 53, 25);
     });
     EXPECT_FALSE(s.Run("{F10}{Enter}P{F10}{Enter}F")) << c.what;
     EXPECT_EQ(printer_notice, "NOT PRINTED: PRINTER DID ") << c.what;

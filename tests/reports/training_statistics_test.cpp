@@ -10,8 +10,8 @@ namespace pacery {
 namespace {
 
 using testing::Cp437;
-using testing::Session;
 using testing::ExpectCells;
+using testing::Session;
 using testing::SpanColour;
 using testing::TestRun;
 
@@ -19,7 +19,8 @@ using testing::TestRun;
 std::string SummaryRow(const std::string& mark, const std::string& miles, const std::string& runs,
                        const std::string& time, const std::string& date, const std::string& pace,
                        const std::string& average) {
-  return Cp437("║" + mark + miles + " │" + runs + " │ " + time + " │ " + date + " │ " + pace + " │" + average + " ║");
+  return Cp437("║" + mark + miles + " │" + runs + " │ " + time + " │ " + date + " │ " + pace + " │" +
+               average + " ║");
 }
 
 const std::string kBlankRow =
@@ -99,16 +100,16 @@ TEST(TrainingStatisticsTest, FixedPartsAndLegends) {
     std::string text;
     int colour;
   } legends[] = {
-      {3, 56, " 0 TO 2.99 MILES", 14},          {4, 56, " 3 TO 5.99 MILES", 11},
-      {5, 56, " 6 TO 8.99 MILES", 10},          {6, 56, " 9 TO 11.99 MILES", 9},
-      {7, 56, " 12 TO 14.99 MILES", 13},        {8, 57, "15 MILES OR HIGHER", 12},
-      {10, 57, "PgUp  LAST 30 RACES", 7},       {11, 57, "PgDn  NEXT 30 RACES", 7},
-      {12, 57, Cp437("↑     LAST RACE"), 7}, {13, 57, Cp437("↓     NEXT RACE"), 7},
+      {3, 56, " 0 TO 2.99 MILES", 14},         {4, 56, " 3 TO 5.99 MILES", 11},
+      {5, 56, " 6 TO 8.99 MILES", 10},         {6, 56, " 9 TO 11.99 MILES", 9},
+      {7, 56, " 12 TO 14.99 MILES", 13},       {8, 57, "15 MILES OR HIGHER", 12},
+      {10, 57, "PgUp  LAST 30 RACES", 7},      {11, 57, "PgDn  NEXT 30 RACES", 7},
+      {12, 57, Cp437("↑     LAST RACE"), 7},   {13, 57, Cp437("↓     NEXT RACE"), 7},
       {15, 56, " 1  1 OR MORE TIMES RUN", 15},  // the class in use, marked
-      {16, 57, "2  2 OR MORE TIMES RUN", 7},    {17, 57, "3  3 OR MORE TIMES RUN", 7},
-      {18, 57, "4  4 OR MORE TIMES RUN", 7},    {19, 57, "5  5 OR MORE TIMES RUN", 7},
-      {20, 57, "6  10 OR MORE TIMES RUN", 7},   {21, 57, "7  15 OR MORE TIMES RUN", 7},
-      {22, 57, "8  25 OR MORE TIMES RUN", 7},   {23, 57, "9  50 OR MORE TIMES RUN", 7},
+      {16, 57, "2  2 OR MORE TIMES RUN", 7},   {17, 57, "3  3 OR MORE TIMES RUN", 7},
+      {18, 57, "4  4 OR MORE TIMES RUN", 7},   {19, 57, "5  5 OR MORE TIMES RUN", 7},
+      {20, 57, "6  10 OR MORE TIMES RUN", 7},  {21, 57, "7  15 OR MORE TIMES RUN", 7},
+      {22, 57, "8  25 OR MORE TIMES RUN", 7},  {23, 57, "9  50 OR MORE TIMES RUN", 7},
       {24, 57, "0  100 OR MORE TIMES RUN", 7},
   };
   for (const Legend& l : legends) {

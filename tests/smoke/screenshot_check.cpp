@@ -85,7 +85,10 @@ Fit Compare(const Picture& shot, const Picture& chart, int left, int top, int wi
 }
 
 int Usage() {
-  std::fputs("usage: screenshot_check lit SHOT [X Y W H] | text CAPTURE ROW COLUMN LENGTH | chart|gone SHOT CHART COLUMNS ROWS\n", stderr);
+  std::fputs(
+      "usage: screenshot_check lit SHOT [X Y W H] | text CAPTURE ROW COLUMN LENGTH | chart|gone SHOT CHART "
+      "COLUMNS ROWS\n",
+      stderr);
   return 2;
 }
 
@@ -98,9 +101,12 @@ std::string Cells(const std::string& line, int column, int length) {
   for (std::size_t i = 0; i < line.size();) {
     std::size_t bytes = 1;
     const auto lead = static_cast<unsigned char>(line[i]);
-    if (lead >= 0xF0) bytes = 4;
-    else if (lead >= 0xE0) bytes = 3;
-    else if (lead >= 0xC0) bytes = 2;
+    if (lead >= 0xF0)
+      bytes = 4;
+    else if (lead >= 0xE0)
+      bytes = 3;
+    else if (lead >= 0xC0)
+      bytes = 2;
     if (cell >= column && cell < column + length) out += line.substr(i, bytes);
     i += bytes;
     ++cell;
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
     const int row = std::atoi(argv[3]);
     char buffer[4096];
     std::string line;
-    for (int r = 1; r <= row && std::fgets(buffer, sizeof buffer, file) != nullptr; ++r) line = r == row ? buffer : "";
+    for (int r = 1; r <= row && std::fgets(buffer, sizeof buffer, file) != nullptr; ++r)
+      line = r == row ? buffer : "";
     std::fclose(file);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     std::printf("%s\n", Cells(line, std::atoi(argv[4]), std::atoi(argv[5])).c_str());
@@ -131,7 +138,9 @@ int main(int argc, char** argv) {
   }
   if (mode == "lit") {
     int x0 = 0, y0 = 0, width = shot.width, height = shot.height;
-    if (argc == 7) x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), width = std::atoi(argv[5]), height = std::atoi(argv[6]);
+    if (argc == 7)
+      x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), width = std::atoi(argv[5]),
+      height = std::atoi(argv[6]);
     long lit = 0;
     for (int y = std::max(0, y0); y < std::min(shot.height, y0 + height); ++y) {
       for (int x = std::max(0, x0); x < std::min(shot.width, x0 + width); ++x) lit += !Black(shot.At(x, y));

@@ -59,7 +59,8 @@ Files FilesOf(const Log& log) {
   all.AddRuns(log, 0, kMaxRuns - 1);
   all.AddRaces(log, 0, kMaxRaces - 1);
   Files files;
-  for (const RecordWrite& write : all.writes) (write.file == DataFile::Runs ? files.runs : files.races) += write.bytes;
+  for (const RecordWrite& write : all.writes)
+    (write.file == DataFile::Runs ? files.runs : files.races) += write.bytes;
   return files;
 }
 
@@ -67,7 +68,8 @@ Files Written(Files files, const LogChange& change) {
   for (const RecordWrite& write : change.writes) {
     const bool runs = write.file == DataFile::Runs;
     const std::size_t size = runs ? kRunRecordSize : kRaceRecordSize;
-    (runs ? files.runs : files.races).replace(static_cast<std::size_t>(write.record - 1) * size, size, write.bytes);
+    (runs ? files.runs : files.races)
+        .replace(static_cast<std::size_t>(write.record - 1) * size, size, write.bytes);
   }
   return files;
 }
@@ -139,10 +141,18 @@ TEST(ChangeRunTest, OnlyTheRecordsThatChangeAreNamed) {
   } cases[] = {
       {"an ordinary run's values", 1, longer, "", {kLog[0], longer, kLog[2]}, {"R2", "R3"}},
       {"a race's values, its description kept", 0, kMar5, "SPRING 5M", kLog, {"R1", "R2", "R3"}},
-      {"a race's new description", 2, kApr12, "APRIL 5K", {kLog[0], kMar9, Race(kApr12, "APRIL 5K")},
+      {"a race's new description",
+       2,
+       kApr12,
+       "APRIL 5K",
+       {kLog[0], kMar9, Race(kApr12, "APRIL 5K")},
        {"C2", "R3"}},
       {"a race made an ordinary run", 0, kMar5, "", {kMar5, kMar9, kLog[2]}, {"C1", "C2", "R1", "R2", "R3"}},
-      {"an ordinary run made a race", 1, kMar9, "TOWN 15K", {kLog[0], Race(kMar9, "TOWN 15K"), kLog[2]},
+      {"an ordinary run made a race",
+       1,
+       kMar9,
+       "TOWN 15K",
+       {kLog[0], Race(kMar9, "TOWN 15K"), kLog[2]},
        {"C3", "C2", "R2", "R3"}},
   };
   for (const Case& c : cases) {
@@ -214,7 +224,8 @@ Log OneByOne(Log log, const std::vector<NewRun>& runs) {
   for (const NewRun& added : runs) {
     int q = 0;
     while (q <= log.LastRun && log.runs.date[q] <= added.run.date) ++q;
-    log = (q > log.LastRun ? AddRun(log, added.run, added.race) : InsertRun(log, q, added.run, added.race)).log;
+    log =
+        (q > log.LastRun ? AddRun(log, added.run, added.race) : InsertRun(log, q, added.run, added.race)).log;
   }
   return log;
 }
@@ -232,8 +243,14 @@ TEST(InsertRunsTest, ManyRunsInOneChangeAsIfPutInOneByOne) {
                                      {RunOf(jun1), "MARATHON"}};
   const std::optional<LogEdit> edit = InsertRuns(LogOf(kLog), added);
   ASSERT_TRUE(edit.has_value());
-  const std::vector<TestRun> after = {Race(feb1, "WINTER 4M"), kLog[0], kMar9, mar9_again, Race(kMar9, "EVENING"),
-                                      Race(apr1, "APRIL 10M"), kLog[2], Race(jun1, "MARATHON")};
+  const std::vector<TestRun> after = {Race(feb1, "WINTER 4M"),
+                                      kLog[0],
+                                      kMar9,
+                                      mar9_again,
+                                      Race(kMar9, "EVENING"),
+                                      Race(apr1, "APRIL 10M"),
+                                      kLog[2],
+                                      Race(jun1, "MARATHON")};
   ExpectEdit(kLog, *edit, after);
   std::vector<NewRun> in_date_order = {added[2], added[1], added[3], added[0], added[4]};
   EXPECT_EQ(Describe(edit->log), Describe(OneByOne(LogOf(kLog), in_date_order)));

@@ -1,8 +1,9 @@
 // The log as CSV: the header, one line per run with every field's form, and the quoting of
 // race descriptions.
+#include "store/csv_export.h"
+
 #include <gtest/gtest.h>
 
-#include "store/csv_export.h"
 #include "store/dates.h"
 #include "support/session.h"
 
@@ -15,9 +16,7 @@ Log LogOf(const std::vector<testing::TestRun>& runs) {
   return testing::LogOnDisk(dir);
 }
 
-TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) {
-  EXPECT_EQ(LogAsCsv(Log{}), "date,miles,km,time,pace,race\n");
-}
+TEST(CsvExport, AnEmptyLogIsTheHeaderAlone) { EXPECT_EQ(LogAsCsv(Log{}), "date,miles,km,time,pace,race\n"); }
 
 TEST(CsvExport, EveryRunIsOneLineOldestFirst) {
   const Log log = LogOf({{2026, 12, 20, 620, 3143, ""},
@@ -63,7 +62,8 @@ TEST(CsvExport, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
   EXPECT_EQ(CsvField("A\rB"), "\"A\rB\"");
   EXPECT_EQ(CsvField(""), "");
   const Log log = LogOf({{2010, 5, 1, 310, 1200, "5K, \"FAST\""}});
-  EXPECT_EQ(LogAsCsv(log), "date,miles,km,time,pace,race\n2010-05-01,3.10,4.99,0:20:00,6:27,\"5K, \"\"FAST\"\"\"\n");
+  EXPECT_EQ(LogAsCsv(log),
+            "date,miles,km,time,pace,race\n2010-05-01,3.10,4.99,0:20:00,6:27,\"5K, \"\"FAST\"\"\"\n");
 }
 
 }  // namespace

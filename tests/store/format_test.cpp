@@ -1,8 +1,9 @@
 // The picture masks and the display forms every screen shares, as one table of cases.
+#include "store/format.h"
+
 #include <gtest/gtest.h>
 
 #include "store/dates.h"
-#include "store/format.h"
 
 namespace pacery {
 namespace {
@@ -20,16 +21,16 @@ TEST_P(MaskTest, WritesTheFieldWithItsLiterals) {
   EXPECT_EQ(FormatMask(c.mask, static_cast<float>(c.value)), c.written) << c.mask << " " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, MaskTest,
-                         ::testing::Values(MaskCase{"##.##", 5.0, " 5.00"}, MaskCase{"#,###", 1234.4, "1,234"},
-                                           MaskCase{"#,###", 999, "  999"}, MaskCase{"#,###", 12345, "%12,345"},
-                                           MaskCase{"#.##", 0.5, "0.50"}, MaskCase{"##", 0, " 0"},
-                                           MaskCase{"#", 12, "%12"}, MaskCase{"#,###", 10000, "%10,000"},
-                                           MaskCase{"(#.##)?", 3.1, "(3.10)?"}, MaskCase{"0#:", 7, "07:"},
-                                           MaskCase{"### KM", 10, " 10 KM"}, MaskCase{"##.#", 2.25, " 2.3"},
-                                           MaskCase{"##.#", -2.25, "-2.3"}, MaskCase{"##", -0.4, " 0"},
-                                           MaskCase{"#,###,###", 1234567, "1,234,567"},
-                                           MaskCase{"##.##", 99.995, "%100.00"}, MaskCase{"#.##", 2.675, "2.68"}));
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MaskTest,
+    ::testing::Values(MaskCase{"##.##", 5.0, " 5.00"}, MaskCase{"#,###", 1234.4, "1,234"},
+                      MaskCase{"#,###", 999, "  999"}, MaskCase{"#,###", 12345, "%12,345"},
+                      MaskCase{"#.##", 0.5, "0.50"}, MaskCase{"##", 0, " 0"}, MaskCase{"#", 12, "%12"},
+                      MaskCase{"#,###", 10000, "%10,000"}, MaskCase{"(#.##)?", 3.1, "(3.10)?"},
+                      MaskCase{"0#:", 7, "07:"}, MaskCase{"### KM", 10, " 10 KM"},
+                      MaskCase{"##.#", 2.25, " 2.3"}, MaskCase{"##.#", -2.25, "-2.3"},
+                      MaskCase{"##", -0.4, " 0"}, MaskCase{"#,###,###", 1234567, "1,234,567"},
+                      MaskCase{"##.##", 99.995, "%100.00"}, MaskCase{"#.##", 2.675, "2.68"}));
 
 TEST(MaskTest, IntegersTakeTheSameFields) {
   EXPECT_EQ(FormatMask("####", 1994), "1994");
@@ -46,19 +47,40 @@ TEST(DisplayFormTest, TimesPacesDistancesAndTotals) {
     std::string got;
     const char* want;
   } cases[] = {
-      {SpanTotalText(1235), " 12.4"},     {SpanTotalText(1234), " 12.3"},    {SpanTotalText(130), "  1.3"},
-      {RunListTime(3600), "  60:00"},     {RunListTime(3601), "1:00:01"},    {RunListTime(59), "   0:59"},
-      {RunListTime(32399), "8:59:59"},    {RunListTime(307), "   5:07"},   {RunListTime(3909), "1:05:09"},
-      {RunListTime(36000), "%10:00:00"},  {HoursMinutesSeconds(36000), "10:00:00"},
-      {HoursMinutesSeconds(-60), "-0:01:00"}, {HoursMinutesSeconds(52), "0:00:52"},
-      {ClockTime(3600), "1:00:00"},       {ClockTime(32400), "> 9 HRS"},     {ClockTime(40000), "> 9 HRS"},
-      {ClockTime(2700), "  45:00"},       {PaceForm(1800, 500), " 6:00"},    {PaceForm(421, 100), " 7:01"},
-      {PaceForm(6000, 100), "%100:00"},   {PaceForm(600, 0), "--:--"},       {DistanceText(500), " 5.00"},
-      {DistanceText(2622), "26.22"},      {MileageText(1000000), "%10,000"}, {TwoDigits(7), "07"},
-      {TwoDigits(42), "42"},              {ListDay(MakeDateCode(1994, 3, 5)), "5  "},
-      {ListDay(MakeDateCode(1994, 3, 23)), "23 "}, {LongDate(MakeDateCode(1994, 3, 5)), "MAR 5, 1994"},
-      {LongDate(MakeDateCode(1993, 10, 23)), "OCT 23, 1993"}, {YearRange(1993, 1994), "1993-94"},
-      {YearRange(1994, 1994), "1994"},    {YearRange(1999, 2000), "1999-00"}, {YearRange(2008, 2009), "2008-09"},
+      {SpanTotalText(1235), " 12.4"},
+      {SpanTotalText(1234), " 12.3"},
+      {SpanTotalText(130), "  1.3"},
+      {RunListTime(3600), "  60:00"},
+      {RunListTime(3601), "1:00:01"},
+      {RunListTime(59), "   0:59"},
+      {RunListTime(32399), "8:59:59"},
+      {RunListTime(307), "   5:07"},
+      {RunListTime(3909), "1:05:09"},
+      {RunListTime(36000), "%10:00:00"},
+      {HoursMinutesSeconds(36000), "10:00:00"},
+      {HoursMinutesSeconds(-60), "-0:01:00"},
+      {HoursMinutesSeconds(52), "0:00:52"},
+      {ClockTime(3600), "1:00:00"},
+      {ClockTime(32400), "> 9 HRS"},
+      {ClockTime(40000), "> 9 HRS"},
+      {ClockTime(2700), "  45:00"},
+      {PaceForm(1800, 500), " 6:00"},
+      {PaceForm(421, 100), " 7:01"},
+      {PaceForm(6000, 100), "%100:00"},
+      {PaceForm(600, 0), "--:--"},
+      {DistanceText(500), " 5.00"},
+      {DistanceText(2622), "26.22"},
+      {MileageText(1000000), "%10,000"},
+      {TwoDigits(7), "07"},
+      {TwoDigits(42), "42"},
+      {ListDay(MakeDateCode(1994, 3, 5)), "5  "},
+      {ListDay(MakeDateCode(1994, 3, 23)), "23 "},
+      {LongDate(MakeDateCode(1994, 3, 5)), "MAR 5, 1994"},
+      {LongDate(MakeDateCode(1993, 10, 23)), "OCT 23, 1993"},
+      {YearRange(1993, 1994), "1993-94"},
+      {YearRange(1994, 1994), "1994"},
+      {YearRange(1999, 2000), "1999-00"},
+      {YearRange(2008, 2009), "2008-09"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -70,12 +92,18 @@ TEST(DisplayFormTest, SumsOfHundredthsAndSeconds) {
     std::string got;
     const char* want;
   } cases[] = {
-      {HundredthsText(0), "0.00"},           {HundredthsText(5), "0.05"},
-      {HundredthsText(1230), "12.30"},       {HundredthsText(3276700), "32767.00"},
-      {HoursTime(0), "0:00:00"},             {HoursTime(3599), "0:59:59"},
-      {HoursTime(360000), "100:00:00"},      {TenthsText(50), "  5.0"},
-      {TenthsText(1634), "163.4"},           {std::to_string(RoundedQuotient(4022, 4)), "1006"},
-      {std::to_string(RoundedQuotient(4021, 4)), "1005"}, {std::to_string(RoundedQuotient(7, 0)), "0"},
+      {HundredthsText(0), "0.00"},
+      {HundredthsText(5), "0.05"},
+      {HundredthsText(1230), "12.30"},
+      {HundredthsText(3276700), "32767.00"},
+      {HoursTime(0), "0:00:00"},
+      {HoursTime(3599), "0:59:59"},
+      {HoursTime(360000), "100:00:00"},
+      {TenthsText(50), "  5.0"},
+      {TenthsText(1634), "163.4"},
+      {std::to_string(RoundedQuotient(4022, 4)), "1006"},
+      {std::to_string(RoundedQuotient(4021, 4)), "1005"},
+      {std::to_string(RoundedQuotient(7, 0)), "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

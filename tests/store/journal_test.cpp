@@ -292,7 +292,8 @@ TEST_F(ForeignJournalTest, OnlyAChangePaceryMakesOnTheseFilesIsApplied) {
   EXPECT_EQ(dir.Read("PACERY.RUN"), short_runs + run + run);
   EXPECT_EQ(dir.Read("RACES.RUN"), short_races + RaceRecord(61, "PARK"));
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));
-  StartWith(short_runs, short_races, Sealed(1, all_runs + all_races, kNewRunFileRecords + kNewRaceFileRecords));
+  StartWith(short_runs, short_races,
+            Sealed(1, all_runs + all_races, kNewRunFileRecords + kNewRaceFileRecords));
   EXPECT_EQ(log.LastRun, -1);
   EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
   EXPECT_EQ(dir.Read("RACES.RUN"), testing::RaceFileBytes({}));

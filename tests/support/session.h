@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "mainscreen/program.h"
-#include "platform/files.h"
 #include "display/headless.h"
 #include "display/platform.h"
+#include "mainscreen/program.h"
+#include "platform/files.h"
 #include "support/file_doubles.h"
 
 namespace pacery::testing {

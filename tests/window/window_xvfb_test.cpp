@@ -2,14 +2,13 @@
 // window read back pixel by pixel and compared with the headless frontend's picture of the
 // same screen at the same scale; and closing the window in the middle of an entry.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,8 +16,8 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +38,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr int kScale = kDefaultWindowScale;
 
 const std::vector<TestRun> kLog = {
-    {2026, 1, 10, 620, 3143, ""},  {2026, 2, 14, 1000, 4980, ""}, {2026, 3, 21, 310, 1320, "SPRING 5K"},
-    {2026, 5, 2, 1311, 5637, "HALF"}, {2026, 7, 4, 800, 4100, ""}, {2026, 9, 30, 650, 3300, ""},
+    {2026, 1, 10, 620, 3143, ""},     {2026, 2, 14, 1000, 4980, ""}, {2026, 3, 21, 310, 1320, "SPRING 5K"},
+    {2026, 5, 2, 1311, 5637, "HALF"}, {2026, 7, 4, 800, 4100, ""},   {2026, 9, 30, 650, 3300, ""},
 };
 
 CalendarDate Today() {
@@ -72,8 +71,8 @@ int RunProgram(std::vector<std::string> words, const std::vector<std::string>& e
 // log's folder too; ended at the end.
 class Child {
  public:
-  Child(std::vector<std::string> words, const std::vector<std::string>& environment, const std::string& directory,
-        const std::string& error_file = "/dev/null") {
+  Child(std::vector<std::string> words, const std::vector<std::string>& environment,
+        const std::string& directory, const std::string& error_file = "/dev/null") {
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -96,7 +95,8 @@ class Child {
       if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
       const int input = open("/dev/null", O_RDONLY);
       const int errors = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (input < 0 || errors < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(127);
+      if (input < 0 || errors < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0)
+        _exit(127);
       execvpe(argv[0], argv.data(), envp.data());
       _exit(127);
     }
@@ -152,9 +152,10 @@ class XServer {
   XServer() {
     int ready[2];
     if (pipe(ready) != 0) return;
-    server_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen",
-                                                               "0", "1600x1000x24", "-nolisten", "tcp"},
-                                      std::vector<std::string>{}, "");
+    server_ =
+        std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]),
+                                                         "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                                std::vector<std::string>{}, "");
     close(ready[1]);
     name_ = ":" + ReadLine(ready[0]);
     close(ready[0]);
@@ -205,7 +206,8 @@ std::vector<std::vector<std::uint32_t>> ExpectedPictures(const std::string& keys
   const PictureSize size = ScaledSize(kScale, false);
   const WindowLayout layout = LayoutFor(size, false);
   for (const BlinkPhase phase : {BlinkPhase::kShown, BlinkPhase::kHidden}) {
-    std::vector<std::uint32_t> words(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(size.width) *
+                                     static_cast<std::size_t>(size.height));
     DrawScaled(DisplayPixels(session.platform.display, phase), layout, words.data(), size.width);
     pictures.push_back(std::move(words));
   }
@@ -232,8 +234,8 @@ class WindowInXServer : public ::testing::Test {
 
   void StartPacery(std::vector<std::string> words = {}) {
     words.insert(words.begin(), {PACERY_BINARY, "--window"});
-    pacery_ = std::make_unique<Child>(words, std::vector<std::string>{"DISPLAY=" + server_->Name()}, dir_.Path(),
-                                      messages_.Path() + "/stderr");
+    pacery_ = std::make_unique<Child>(words, std::vector<std::string>{"DISPLAY=" + server_->Name()},
+                                      dir_.Path(), messages_.Path() + "/stderr");
     ASSERT_TRUE(pacery_->Started());
     const auto window = FindPaceryWindow(*server_->Connection());
     ASSERT_TRUE(window.has_value()) << "the window did not appear";

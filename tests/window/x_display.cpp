@@ -33,12 +33,13 @@ std::optional<unsigned long> XDisplay::MappedWindow(const std::string& title) {
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return std::nullopt;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+    return std::nullopt;
   std::optional<unsigned long> found;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
-    if (WindowName(display, children[i]) == title && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
+    if (WindowName(display, children[i]) == title &&
+        XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
       found = children[i];
     }
   }
@@ -53,7 +54,8 @@ std::vector<std::uint32_t> XDisplay::Pixels(unsigned long window, int width, int
   std::vector<std::uint32_t> words;
   words.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) words.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    for (int x = 0; x < width; ++x)
+      words.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
   }
   XDestroyImage(image);
   return words;

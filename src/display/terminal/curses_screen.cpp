@@ -11,9 +11,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/descriptor.h"
 #include "display/terminal/key_table.h"
 #include "display/terminal/terminal_type.h"
+#include "platform/descriptor.h"
 
 namespace pacery {
 
@@ -50,7 +50,6 @@ ScreenCell Visible(ScreenCell cell) {
   if (cell.foreground == cell.background) cell.code = U' ';
   return cell;
 }
-
 
 }  // namespace
 
@@ -113,7 +112,8 @@ void CursesScreen::GiveBack(const std::string& bytes) {
 bool CursesScreen::Show(const Display& display) {
   if (ended_) return true;
   set_term(screen_);
-  const int rows_needed = display.mode == DisplayMode::Graphics ? display.graphics.TextRows() : display.console.Rows();
+  const int rows_needed =
+      display.mode == DisplayMode::Graphics ? display.graphics.TextRows() : display.console.Rows();
   const int rows = getmaxy(stdscr);
   const int columns = getmaxx(stdscr);
   if (columns < kScreenColumns || rows < rows_needed) {
@@ -230,7 +230,8 @@ void CursesScreen::SendImage(const Graphics& graphics) {
   if (protocol_ == PixelProtocol::kKitty) {
     // Over the cells of the virtual screen, from its top left cell.
     bytes = KittyDeleteImages() + "\x1b[" + std::to_string(placement_.row + 1) + ';' +
-            std::to_string(placement_.column + 1) + 'H' + KittyImage(graphics, kScreenColumns, placement_.rows);
+            std::to_string(placement_.column + 1) + 'H' +
+            KittyImage(graphics, kScreenColumns, placement_.rows);
   } else {
     bytes = SixelImage(graphics, SixelPlacement());
   }
@@ -248,8 +249,8 @@ PixelArea CursesScreen::SixelPlacement() const {
       size.ws_col == 0 || size.ws_row == 0) {
     return {0, 0, kGraphicsWidth, kGraphicsHeight - kGraphicsHeight % kSixelBandRows};
   }
-  return SixelArea(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row, placement_.row, placement_.column,
-                   placement_.rows, kScreenColumns);
+  return SixelArea(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row, placement_.row,
+                   placement_.column, placement_.rows, kScreenColumns);
 }
 
 void CursesScreen::TakeImageOff() {
@@ -260,9 +261,7 @@ void CursesScreen::TakeImageOff() {
   Repaint();
 }
 
-void CursesScreen::WriteRaw(const std::string& bytes) {
-  WriteEveryByte(fileno(out_), bytes);
-}
+void CursesScreen::WriteRaw(const std::string& bytes) { WriteEveryByte(fileno(out_), bytes); }
 
 CursesScreen::Event CursesScreen::Read(int timeout_ms) {
   if (ended_) return {};

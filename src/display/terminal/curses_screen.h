@@ -75,7 +75,7 @@ class CursesScreen {
 
   // Where the virtual screen stands on the terminal: centred both ways, the rest black.
   struct Placement {
-    int row = 0;     // of its top left cell, from 0
+    int row = 0;  // of its top left cell, from 0
     int column = 0;
     int rows = kMaxScreenRows;
     bool operator==(const Placement&) const = default;

@@ -71,14 +71,15 @@ std::optional<LineCell> ReadLineCell(const Graphics& graphics, const CellPixels&
 
   // Every other colour must be lines one pixel thick: no square of four of one colour (not
   // even with the cells beside: the edge of an area is no line), and every pixel part of a
-  // run of two or more across or down, which may go on in the cells beside. A run that goes on across an edge is an arm to that edge; a run that goes on
-  // nowhere is a short line that reaches both ways.
+  // run of two or more across or down, which may go on in the cells beside. A run that goes on across an edge
+  // is an arm to that edge; a run that goes on nowhere is a short line that reaches both ways.
   auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
   auto is = [&](int x, int y, int c) {
     if (inside(x, y)) return colour[y][x] == c;
     const int px = cell.left + x;
     const int py = cell.top + y;
-    return px >= 0 && py >= 0 && px < kGraphicsWidth && py < kGraphicsHeight && shown[graphics.Pixel(px, py)] == c;
+    return px >= 0 && py >= 0 && px < kGraphicsWidth && py < kGraphicsHeight &&
+           shown[graphics.Pixel(px, py)] == c;
   };
   Arms arms;
   std::array<int, kGraphicsColours> line_pixels{};
@@ -90,7 +91,8 @@ std::optional<LineCell> ReadLineCell(const Graphics& graphics, const CellPixels&
         for (int dx : {-1, 0}) {
           const int sx = x + dx;
           const int sy = y + dy;
-          if (is(sx, sy, c) && is(sx + 1, sy, c) && is(sx, sy + 1, c) && is(sx + 1, sy + 1, c)) return std::nullopt;
+          if (is(sx, sy, c) && is(sx + 1, sy, c) && is(sx, sy + 1, c) && is(sx + 1, sy + 1, c))
+            return std::nullopt;
         }
       }
       const bool across = is(x - 1, y, c) || is(x + 1, y, c);

@@ -116,7 +116,8 @@ PixelArea SixelArea(int cell_width, int cell_height, int row, int column, int ro
 
 std::string SixelImage(const Graphics& graphics, const PixelArea& area) {
   const int height = area.top + area.height;
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(area.left + area.width) + ';' + std::to_string(height);
+  std::string out =
+      "\x1bP0;1;0q\"1;1;" + std::to_string(area.left + area.width) + ';' + std::to_string(height);
   const std::array<Rgb, kGraphicsColours> colours = PaletteRgb(graphics);
   for (int i = 0; i < kColours; ++i) {
     out += '#' + std::to_string(i) + ";2;" + std::to_string(Percent(colours[i].red)) + ';' +

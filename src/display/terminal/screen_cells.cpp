@@ -23,8 +23,8 @@ void PictureCells(const std::vector<SymbolCell>& symbols, bool unicode, ScreenCe
     const SymbolCell& symbol = symbols[i];
     if (symbol.character) {
       const auto code = static_cast<std::uint8_t>(symbol.code);
-      cells[i] = {unicode ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437ToAscii(code)), symbol.foreground,
-                  symbol.background, false};
+      cells[i] = {unicode ? Cp437ToUnicode(code) : static_cast<char32_t>(Cp437ToAscii(code)),
+                  symbol.foreground, symbol.background, false};
       continue;
     }
     const SymbolCell shown = unicode ? symbol : AsBlank(symbol);

@@ -35,7 +35,8 @@ int RowAt(int y, int rows) { return std::clamp(y / (kGraphicsHeight / rows), 0, 
 // The surface as RGBA, every cell sampled (nearest pixel) to 8 x 8.
 std::vector<std::uint8_t> SampledRgba(const Graphics& graphics, int rows) {
   const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(graphics);
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kGraphicsWidth) * rows * kCellPixels * kBytesPerPixel);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kGraphicsWidth) * rows * kCellPixels *
+                                 kBytesPerPixel);
   std::uint8_t* out = rgba.data();
   for (int row = 0; row < rows; ++row) {
     const CellPixels cell = CellOf(row, 0, rows);
@@ -161,20 +162,23 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
                                width * kBytesPerPixel);
   // Without bright backgrounds a bright colour stands behind as its dark half.
-  auto behind = [&](int colour) { return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7); };
+  auto behind = [&](int colour) {
+    return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7);
+  };
   std::vector<SymbolCell> cells;
   cells.reserve(static_cast<std::size_t>(columns) * rows);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
       if (const std::optional<LineCell>& line = lines[static_cast<std::size_t>(y) * columns + x]) {
-        cells.push_back({line->code, static_cast<std::uint8_t>(line->foreground), behind(line->background), true});
+        cells.push_back(
+            {line->code, static_cast<std::uint8_t>(line->foreground), behind(line->background), true});
         continue;
       }
       int foreground = 0;
       int background = 0;
       chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &foreground, &background);
-      SymbolCell cell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)), DosColour(foreground),
-                      DosColour(background)};
+      SymbolCell cell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)),
+                      DosColour(foreground), DosColour(background)};
       // A cell of one colour is a blank on that colour where the background can take it:
       // many fonts leave a gap between the full blocks of two rows.
       if (cell.code == kFullBlock && bright_backgrounds) cell = {U' ', cell.foreground, cell.foreground};

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/descriptor.h"
 #include "display/terminal/curses_screen.h"
 #include "display/terminal/pixel_image.h"
 #include "display/terminal/restorer.h"
 #include "display/terminal/terminal_device.h"
 #include "display/terminal/terminal_type.h"
+#include "platform/descriptor.h"
 
 namespace pacery {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/clock.h"
 #include "display/terminal/restorer.h"
+#include "platform/clock.h"
 
 namespace pacery {
 

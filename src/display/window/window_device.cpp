@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/clock.h"
 #include "display/display_pixels.h"
 #include "display/window/window.h"
 #include "display/window/window_keys.h"
+#include "platform/clock.h"
 
 namespace pacery {
 
@@ -106,7 +106,8 @@ class WindowDevice : public Device {
       until = until ? std::min(*until, blink) : blink;
     }
     SDL_Event event;
-    const bool got = until ? SDL_WaitEventTimeout(&event, MillisecondsUntil(*until)) == 1 : SDL_WaitEvent(&event) == 1;
+    const bool got =
+        until ? SDL_WaitEventTimeout(&event, MillisecondsUntil(*until)) == 1 : SDL_WaitEvent(&event) == 1;
     if (!got) return;
     Handle(event);
     while (SDL_PollEvent(&event)) Handle(event);
@@ -125,7 +126,8 @@ class WindowDevice : public Device {
         for (const Key key : TypedKeys(event.text.text)) typed_.push_back(key);
         return;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESIZED) {
           shown_ = {};
         }

@@ -47,14 +47,17 @@ WindowLayout LayoutFor(PictureSize window, bool aspect) {
   return layout;
 }
 
-void DrawScaled(const std::vector<Rgb>& picture, const WindowLayout& layout, std::uint32_t* window, int pitch) {
+void DrawScaled(const std::vector<Rgb>& picture, const WindowLayout& layout, std::uint32_t* window,
+                int pitch) {
   const PictureSize size = ScaledSize(layout.scale, layout.aspect);
   for (int y = 0; y < layout.window.height; ++y) {
     std::uint32_t* out = window + static_cast<std::ptrdiff_t>(y) * pitch;
     std::fill(out, out + layout.window.width, 0u);
     const int picture_row = y - layout.top;
     if (picture_row < 0 || picture_row >= size.height) continue;
-    const Rgb* source = picture.data() + static_cast<std::ptrdiff_t>(SourceRow(picture_row, layout.scale, layout.aspect)) * kGraphicsWidth;
+    const Rgb* source =
+        picture.data() +
+        static_cast<std::ptrdiff_t>(SourceRow(picture_row, layout.scale, layout.aspect)) * kGraphicsWidth;
     const int last = std::min(layout.window.width, layout.left + size.width);
     for (int x = layout.left; x < last; ++x) out[x] = Word(source[(x - layout.left) / layout.scale]);
   }

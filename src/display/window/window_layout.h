@@ -37,6 +37,7 @@ WindowLayout LayoutFor(PictureSize window, bool aspect);
 
 // The window's pixels: black, with the picture's pixels (640 x 350) scaled into place by
 // nearest neighbour. `pitch` counts words per window row.
-void DrawScaled(const std::vector<Rgb>& picture, const WindowLayout& layout, std::uint32_t* window, int pitch);
+void DrawScaled(const std::vector<Rgb>& picture, const WindowLayout& layout, std::uint32_t* window,
+                int pitch);
 
 }  // namespace pacery
