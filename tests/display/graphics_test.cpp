@@ -4,7 +4,6 @@
 #include "display/graphics.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <bit>
 #include <climits>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "display/png_image.h"
+#include "support/png_check.h"
 
 namespace pacery {
 namespace {
@@ -393,24 +393,12 @@ TEST(PngTest, TheSurfaceReadsBackPixelForPixelInThePalettesColours) {
   const std::string bytes = EncodePng(g, error);
   ASSERT_FALSE(bytes.empty()) << error;
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
-  EXPECT_EQ(image.width, 640u);
-  EXPECT_EQ(image.height, 350u);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  int mismatches = 0;
-  for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) {
-      const Rgb want = EgaRgb(g.PaletteEntry(g.Pixel(x, y)));
-      const png_byte* got = &rgb[static_cast<std::size_t>(3 * (y * kGraphicsWidth + x))];
-      mismatches += got[0] != want.red || got[1] != want.green || got[2] != want.blue;
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_EQ(rgb[3 * (105 * 640 + 110)], 0xFF);
+  const testing::PngPicture picture = testing::ReadPng(bytes);
+  ASSERT_TRUE(picture.read);
+  EXPECT_EQ(picture.width, 640u);
+  EXPECT_EQ(picture.height, 350u);
+  EXPECT_EQ(testing::PixelsUnlikeSurface(picture, g), 0);
+  EXPECT_EQ(picture.rgb[3 * (105 * 640 + 110)], 0xFF);
 }
 
 TEST(PngTest, AnUnwritablePathIsReported) {

@@ -1,7 +1,6 @@
 // The graphics surface on a terminal: as block elements through chafa, and as exact pixels
 // in sixel and kitty images, each read back here and compared with the surface.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <map>
@@ -11,6 +10,7 @@
 #include "display/graphics.h"
 #include "display/terminal/pixel_image.h"
 #include "display/terminal/symbol_cells.h"
+#include "support/png_check.h"
 
 namespace pacery {
 namespace {
@@ -436,24 +436,12 @@ TEST(PixelImageTest, KittyCarriesEveryPixelInChunksOverTheGivenCells) {
   EXPECT_GT(chunks, 1);
   // The PNG the chunks carry, read back as RGB: the whole surface, pixel for pixel.
   const std::vector<std::uint8_t> png = FromBase64(data);
-  png_image picture{};
-  picture.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_memory(&picture, png.data(), png.size()));
-  ASSERT_EQ(picture.width, static_cast<png_uint_32>(kGraphicsWidth));
-  ASSERT_EQ(picture.height, static_cast<png_uint_32>(kGraphicsHeight));
-  picture.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(picture));
-  ASSERT_TRUE(png_image_finish_read(&picture, nullptr, rgb.data(), 0, nullptr));
-  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(kGraphicsWidth * kGraphicsHeight * 3));
-  int wrong = 0;
-  for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) {
-      const Rgb expected = EgaRgb(graphics.PaletteEntry(graphics.Pixel(x, y)));
-      const std::size_t at = (static_cast<std::size_t>(y) * kGraphicsWidth + x) * 3;
-      wrong += rgb[at] != expected.red || rgb[at + 1] != expected.green || rgb[at + 2] != expected.blue;
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  const testing::PngPicture picture =
+      testing::ReadPng(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  ASSERT_TRUE(picture.read);
+  ASSERT_EQ(picture.width, static_cast<unsigned>(kGraphicsWidth));
+  ASSERT_EQ(picture.height, static_cast<unsigned>(kGraphicsHeight));
+  EXPECT_EQ(testing::PixelsUnlikeSurface(picture, graphics), 0);
 }
 
 }  // namespace

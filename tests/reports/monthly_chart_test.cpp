@@ -6,15 +6,17 @@
 #include "reports/monthly_chart.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/builtin_files.h"
 #include "store/dates.h"
+#include "support/png_check.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -414,24 +416,13 @@ TEST(ChartExportTest, ThePictureIsTheChartOfTheMScreen) {
   const std::string path = dir.Path() + "/chart.png";
   EXPECT_EQ(ExportMonthlyChart(files, path), "");
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  ASSERT_EQ(image.width, 640u);
-  ASSERT_EQ(image.height, 350u);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  const Graphics& g = screen.Surface();
-  int mismatches = 0;
-  for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) {
-      const Rgb want = EgaRgb(g.PaletteEntry(g.Pixel(x, y)));
-      const png_byte* got = &rgb[static_cast<std::size_t>(3 * (y * kGraphicsWidth + x))];
-      mismatches += got[0] != want.red || got[1] != want.green || got[2] != want.blue;
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const testing::PngPicture picture = testing::ReadPng(bytes);
+  ASSERT_TRUE(picture.read);
+  ASSERT_EQ(picture.width, 640u);
+  ASSERT_EQ(picture.height, 350u);
+  EXPECT_EQ(testing::PixelsUnlikeSurface(picture, screen.Surface()), 0);
 }
 
 TEST(ChartExportTest, AnEmptyLogHasNothingToChart) {

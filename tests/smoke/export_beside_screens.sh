@@ -23,12 +23,6 @@ trap cleanup EXIT INT TERM
 . "$(dirname "$0")/tmux_pane.sh"
 
 target=none
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane $target ---" >&2
-  tm capture-pane -p -t "$target" >&2 || true
-  exit 1
-}
 
 # A reader before any Pacery made the folder's lock file makes none.
 mkdir -p "$work/log" "$work/exports"

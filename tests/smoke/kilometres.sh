@@ -11,20 +11,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-km-XXXXXX")
 socket="pacery-km-$$"
 target=shell
 
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
 . "$(dirname "$0")/tmux_pane.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane $target ---" >&2
-  tm capture-pane -p -t "$target" >&2 || true
-  exit 1
-}
+trap end_server_and_work EXIT INT TERM
 
 mkdir "$work/km" "$work/miles"
 tm -f /dev/null new-session -d -x 80 -y 43 -s shell -c "$work" \

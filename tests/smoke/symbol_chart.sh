@@ -14,13 +14,8 @@ check=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-symbols-XXXXXX")
 socket="pacery-symbols-$$"
 
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
 . "$(dirname "$0")/tmux_pane.sh"
+trap end_server_and_work EXIT INT TERM
 target=chart
 
 fail() {

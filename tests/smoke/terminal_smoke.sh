@@ -15,20 +15,8 @@ socket="pacery-smoke-$$"
 # The fresh directory is the log's folder, as --dir or PACERY_DIR would make any folder.
 export PACERY_DIR="$work"
 
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
 . "$(dirname "$0")/tmux_pane.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane $target ---" >&2
-  tm capture-pane -p -t "$target" >&2 || true
-  exit 1
-}
+trap end_server_and_work EXIT INT TERM
 
 # Waits up to $2 seconds for a tmux format of the pane to read $1.
 wait_for_format() {

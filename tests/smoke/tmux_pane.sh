@@ -13,3 +13,17 @@ wait_for_text() {
   done
   return 1
 }
+
+# The end of a test: its tmux server stops and its folder $work goes.
+end_server_and_work() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# Fails the test with the reason and what the pane shows.
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane $target ---" >&2
+  tm capture-pane -p -t "$target" >&2 || true
+  exit 1
+}
