@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "import/formats.h"
+#include "import/values.h"
 #include "platform/files.h"
 
 namespace pacery {
@@ -24,17 +25,6 @@ std::int64_t ChosenSeconds(const FoundActivity& activity, TimeChoice choice) {
   return choice == TimeChoice::Moving && activity.moving_seconds ? *activity.moving_seconds
                                                                  : activity.seconds;
 }
-
-namespace {
-
-bool EndsWithNoCase(std::string_view text, std::string_view ending) {
-  if (text.size() < ending.size()) return false;
-  return std::equal(
-      ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-      [](char wanted, char got) { return std::tolower(static_cast<unsigned char>(got)) == wanted; });
-}
-
-}  // namespace
 
 std::string_view WithoutGzipEnding(std::string_view name) {
   return EndsWithNoCase(name, ".gz") ? name.substr(0, name.size() - 3) : name;

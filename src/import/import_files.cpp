@@ -18,22 +18,12 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
   return (folder.ends_with('/') ? folder : folder + "/") + std::string(name);
 }
 
-bool IsKind(FileSystem& files, const std::string& path, PathKind kind) {
-  PathStatus status;
-  std::string ignored;
-  return files.Stat(path, status, ignored) && status.kind == kind;
-}
-
 bool IsStravaExport(FileSystem& files, const std::string& folder) {
-  return IsKind(files, JoinPath(folder, kStravaActivityList), PathKind::File) &&
-         IsKind(files, JoinPath(folder, kStravaActivityFolder), PathKind::Folder);
+  return IsPathOfKind(files, JoinPath(folder, kStravaActivityList), PathKind::File) &&
+         IsPathOfKind(files, JoinPath(folder, kStravaActivityFolder), PathKind::Folder);
 }
 
-bool IsZipName(std::string_view name) {
-  constexpr std::string_view kZipEnding = ".zip";
-  return name.size() >= kZipEnding.size() &&
-         EqualsNoCase(name.substr(name.size() - kZipEnding.size()), kZipEnding);
-}
+bool IsZipName(std::string_view name) { return EndsWithNoCase(name, ".zip"); }
 
 bool InActivityFolder(std::string_view member) { return member.starts_with(kStravaActivityFolderPrefix); }
 

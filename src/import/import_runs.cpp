@@ -133,18 +133,13 @@ bool Usable(const FoundActivity& found, std::int64_t seconds, std::int32_t& date
   return true;
 }
 
-// A limit of the log's tables as a figure, without the blanks the mask leads a short one with.
-std::string LimitText(int limit) {
-  std::string text = FormatMask("#,###", limit);
-  return text.erase(0, text.find_first_not_of(' '));
-}
-
 std::string CapacityReason(const Log& log, const std::vector<NewRun>& runs) {
   const auto races = std::count_if(runs.begin(), runs.end(), [](const NewRun& r) { return !r.race.empty(); });
   if (log.RunCount() + static_cast<long>(runs.size()) > kMaxRuns) {
-    return "the log would pass its " + LimitText(kMaxRuns) + " runs";
+    return "the log would pass its " + GroupedCount(kMaxRuns) + " runs";
   }
-  if (log.RaceCount() + races > kMaxRaces) return "the log would pass its " + LimitText(kMaxRaces) + " races";
+  if (log.RaceCount() + races > kMaxRaces)
+    return "the log would pass its " + GroupedCount(kMaxRaces) + " races";
   return "the log has no room for them";
 }
 

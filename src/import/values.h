@@ -19,6 +19,7 @@ std::int64_t HundredthsOfMetres(long double metres);
 // Leading and trailing blanks (spaces, tabs, line ends) removed.
 std::string_view Trimmed(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+bool EndsWithNoCase(std::string_view text, std::string_view ending);
 bool ContainsNoCase(std::string_view text, std::string_view part);
 
 // A decimal number, as XML and CSV write one: an optional sign, digits with an optional

@@ -319,4 +319,10 @@ std::unique_ptr<LogHold> DiskFileSystem::HoldLog(LockKind kind, std::string& err
   return LogHold::Take(directory_, kind, error);
 }
 
+bool IsPathOfKind(FileSystem& files, std::string_view name, PathKind kind) {
+  PathStatus status;
+  std::string ignored;
+  return files.Stat(name, status, ignored) && status.kind == kind;
+}
+
 }  // namespace pacery

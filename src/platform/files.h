@@ -83,6 +83,9 @@ bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std
 std::string_view ReasonOf(std::string_view error);
 
 // The real file system, relative names taken from one directory.
+// Whether `name` leads (through its links) to a thing of that kind; false when it leads nowhere.
+bool IsPathOfKind(FileSystem& files, std::string_view name, PathKind kind);
+
 class DiskFileSystem : public FileSystem {
  public:
   explicit DiskFileSystem(std::string directory = ".");

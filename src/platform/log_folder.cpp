@@ -46,9 +46,7 @@ bool MakeFolders(const std::string& path, std::string& error) {
 // A path as it stands, or one relative to the current folder, followed through its links.
 bool IsOfKind(const std::string& path, PathKind kind) {
   DiskFileSystem files(".");
-  PathStatus status;
-  std::string error;
-  return files.Stat(path, status, error) && status.kind == kind;
+  return IsPathOfKind(files, path, kind);
 }
 
 }  // namespace

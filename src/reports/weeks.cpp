@@ -127,7 +127,8 @@ void DrawWeek(Console& console, int row, const WeekLine& week, long long page_mo
   console.WriteField(row, kRunsColumn, kNormalColour, FormatMask("####", week.runs), kRunsWidth);
   console.WriteField(row, kMilesColumn, colour,
                      RightAligned(HundredthsText(week.hundredths, units), kMilesWidth), kMilesWidth);
-  console.WriteField(row, kTimeColumn, colour, RightAligned(HoursTime(week.seconds), kTimeWidth), kTimeWidth);
+  console.WriteField(row, kTimeColumn, colour, RightAligned(HoursMinutesSeconds(week.seconds), kTimeWidth),
+                     kTimeWidth);
   // A week without runs has no pace and no longest run.
   const bool ran = week.runs > 0;
   const std::string pace =

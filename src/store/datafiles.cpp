@@ -185,8 +185,7 @@ std::string ReadBlock(RecordFile& file, int b, int per_block, DataFile which,
 
 std::string TooManyNotice(DataFile which) {
   const bool runs = which == DataFile::Runs;
-  std::string limit = FormatMask("#,###", runs ? kMaxRuns : kMaxRaces);
-  limit.erase(0, limit.find_first_not_of(' '));
+  const std::string limit = GroupedCount(runs ? kMaxRuns : kMaxRaces);
   return std::string(FileName(which)) + " holds more than " + limit + (runs ? " runs" : " races") +
          "; only the first " + limit + " were loaded";
 }
@@ -235,16 +234,18 @@ bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pendin
       });
 }
 
+// The description field of a race record, after its run number.
+std::string_view DescriptionOf(std::string_view record) { return record.substr(2, kDescriptionLength); }
+
 // Races up to the first blank description, read 200 records at a time (a race file of a
 // new log in one read).
 bool LoadRaces(Log& log, RecordFile& file, const std::optional<LogChange>& pending) {
-  const auto text_of = [](std::string_view record) { return record.substr(2, kDescriptionLength); };
   return ReadRecords(
       file, DataFile::Races, kRacesPerBlock, kMaxRaces, pending,
-      [&](std::string_view record) { return IsBlankDescription(text_of(record)); },
+      [&](std::string_view record) { return IsBlankDescription(DescriptionOf(record)); },
       [&](int r, std::string_view record) {
         log.races.run[r] = GetInt16(record, 0);
-        log.races.description[r] = TrimTrailingBlanks(text_of(record));
+        log.races.description[r] = TrimTrailingBlanks(DescriptionOf(record));
         log.LastRace = r;
       });
 }
@@ -259,7 +260,7 @@ bool RaceFileHoldsRaceAt(FileSystem& files, int k) {
   const bool read = file && file->ReadAt(std::int64_t{kRaceRecordSize} * (k - 1), kRaceRecordSize, record);
   if (file) file->Close();
   return read && record.size() == static_cast<std::size_t>(kRaceRecordSize) &&
-         !IsBlankDescription(std::string_view(record).substr(2, kDescriptionLength));
+         !IsBlankDescription(DescriptionOf(record));
 }
 
 Recovery RecoverJournal(FileSystem& files) {

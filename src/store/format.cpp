@@ -139,6 +139,8 @@ std::string FormatMask(std::string_view mask, long long value) {
 namespace {
 
 constexpr int kMileDecimals = 2;
+// Kilometres are shown to the tenth.
+constexpr int kTenthDecimals = 1;
 
 // `value` x 10^-`decimals` through a mask, rounded once from the exact decimal value.
 std::string FormatScaled(std::string_view mask, long long value, int decimals) {
@@ -181,6 +183,11 @@ std::string FormatDistance(std::string_view mask, long long hundredths, Units un
 std::string FormatDistancePer(std::string_view mask, long long hundredths, long long count, Units units) {
   if (units == Units::Miles) return FormatMilesPer(mask, hundredths, count);
   return FormatScaledPer(mask, hundredths * kKilometreE8PerHundredth, count, kKilometreDecimals);
+}
+
+std::string GroupedCount(long long value) {
+  std::string text = FormatMask("#,###", value);
+  return text.erase(0, text.find_first_not_of(' '));
 }
 
 std::string PlainNumber(long long value) {
@@ -245,8 +252,7 @@ int PaceSeconds(long long seconds, long long hundredths) {
 
 std::string PaceForm(long long seconds, long long hundredths) {
   if (hundredths == 0) return "--:--";
-  const int p = PaceSeconds(seconds, hundredths);
-  return FormatMask("##", p / 60) + ":" + TwoDigits(p % 60);
+  return PaceText(PaceSeconds(seconds, hundredths));
 }
 
 std::string DistanceText(int hundredths) {
@@ -257,18 +263,21 @@ std::string SpanTotalText(long long hundredths) { return FormatMiles("###.#", hu
 
 std::string MileageText(long long hundredths) { return FormatMiles("#,###", hundredths); }
 
-std::string HundredthsText(long long hundredths) {
-  const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
-  return (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." +
-         TwoDigits(static_cast<int>(magnitude % 100));
+namespace {
+// `value` x 10^-`decimals` written out exactly, as wide as it needs: 5 and 2 as "0.05".
+std::string ExactDecimalText(long long value, int decimals) {
+  const long long magnitude = value < 0 ? -value : value;
+  std::string digits = std::to_string(magnitude);
+  if (static_cast<int>(digits.size()) <= decimals)
+    digits.insert(0, static_cast<std::size_t>(decimals + 1) - digits.size(), '0');
+  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+  return (value < 0 ? "-" : "") + digits;
 }
+}  // namespace
+
+std::string HundredthsText(long long hundredths) { return ExactDecimalText(hundredths, kMileDecimals); }
 
 std::string TenthsText(int tenths) { return FormatMask("###.#", static_cast<float>(tenths) / 10.0f); }
-
-std::string HoursTime(long long seconds) {
-  return std::to_string(seconds / 3600) + ":" + TwoDigits(static_cast<int>((seconds % 3600) / 60)) + ":" +
-         TwoDigits(static_cast<int>(seconds % 60));
-}
 
 std::string DistanceText(int hundredths, Units units) {
   return units == Units::Miles ? DistanceText(hundredths) : FormatDistance("###.#", hundredths, units);
@@ -290,22 +299,16 @@ std::string MileageText(long long hundredths, Units units) {
   return FormatDistance("#,###", hundredths, units);
 }
 
-namespace {
-std::string TenthsDecimalText(long long tenths) {
-  const long long magnitude = tenths < 0 ? -tenths : tenths;
-  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
-}
-}  // namespace
-
 std::string HundredthsText(long long hundredths, Units units) {
   if (units == Units::Miles) return HundredthsText(hundredths);
-  return TenthsDecimalText(KilometreTenthsOf(hundredths));
+  return ExactDecimalText(KilometreTenthsOf(hundredths), kTenthDecimals);
 }
 
 std::string DistancePerText(long long hundredths, long long count, Units units) {
   if (units == Units::Miles) return HundredthsText(RoundedQuotient(hundredths, count));
   constexpr long long kTenthScale = 10000000;  // kilometres x 10^8 in one tenth of a kilometre
-  return TenthsDecimalText(RoundedQuotient(hundredths * kKilometreE8PerHundredth, count * kTenthScale));
+  return ExactDecimalText(RoundedQuotient(hundredths * kKilometreE8PerHundredth, count * kTenthScale),
+                          kTenthDecimals);
 }
 
 int PaceSeconds(long long seconds, long long hundredths, Units units) {

@@ -26,6 +26,9 @@ std::string FormatMiles(std::string_view mask, long long hundredths);
 // mask's places (at most two); 0 for no count.
 std::string FormatMilesPer(std::string_view mask, long long hundredths, long long count);
 
+// A count with its thousands grouped and no leading blanks: "9,999", "999".
+std::string GroupedCount(long long value);
+
 // An integer without a mask: a blank (or "-"), the digits, a blank.
 std::string PlainNumber(long long value);
 // Minutes or seconds after a colon: 7 as "07", 42 as "42".
@@ -64,9 +67,6 @@ std::string MileageText(long long hundredths);
 std::string HundredthsText(long long hundredths);
 // A distance to the tenth of a mile, "###.#" (a group of distances: "  5.0").
 std::string TenthsText(int tenths);
-// A long elapsed time as hours, minutes and seconds, as many hour digits as it needs:
-// "0:45:00", "12:03:09".
-std::string HoursTime(long long seconds);
 // `numerator` / `denominator` (neither negative) to the nearest integer, halves up; 0 for
 // no denominator.
 long long RoundedQuotient(long long numerator, long long denominator);
