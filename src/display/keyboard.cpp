@@ -62,7 +62,7 @@ Key Keyboard::Arrived(Key key) {
 }
 
 char Keyboard::ReadChar() {
-  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+  // A scan code still due comes from WaitKey as a key of its own character.
   const Key key = WaitKey();
   if (key.IsExtended()) scan_code_due_ = static_cast<char>(key.ScanCode());
   return key.Character();

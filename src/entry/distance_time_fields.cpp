@@ -56,8 +56,7 @@ int DistanceCursorColumn(std::string_view typed) {
 
 // "1:02:03" from an hour on, else " 5:07" or "25:30", for the prompt and the accepted time.
 std::string DefaultTimeText(int t) {
-  const std::string time =
-      t >= 3600 ? HoursField(t) : FormatMask(t / 60 < 10 ? "#" : "##", t / 60) + ":" + TwoDigits(t % 60);
+  const std::string time = t >= 3600 ? HoursField(t) : ShortNumber(t / 60) + ":" + TwoDigits(t % 60);
   return "(" + time + ")?";
 }
 

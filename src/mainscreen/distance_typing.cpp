@@ -25,8 +25,6 @@ constexpr std::array<std::string_view, 3> kKilometreStagePictures = {"###  ", "#
 // Three whole kilometres' digits reach past the log's largest distance, which Enter refuses.
 constexpr int kLargestWholeBeforeLastKilometreDigit = 99;
 constexpr int kFiveKilometreTenths = 50;
-constexpr int kHalfMarathonKilometreTenths = 211;
-constexpr int kMarathonKilometreTenths = 422;
 constexpr std::string_view kNoDistance = "NO DISTANCE";
 constexpr char kExtendedPrefix = 0;  // an extended key comes as this, then its scan code
 
@@ -69,12 +67,11 @@ KeyResult DistanceTyping::Act(char c) {
       value_ = 0;
       distance_ = 0;
       return KeyResult::Leave;
+    // 21.1 and 42.2 km are the same hundredths of a mile as 13.11 and 26.22 miles.
     case 'H':
-      if (Kilometres()) return AcceptKilometres(kHalfMarathonKilometreTenths);
       distance_ = kHalfMarathonHundredths;
       return KeyResult::Accept;
     case 'M':
-      if (Kilometres()) return AcceptKilometres(kMarathonKilometreTenths);
       distance_ = kMarathonHundredths;
       return KeyResult::Accept;
     case 'K':

@@ -18,9 +18,9 @@ namespace pacery {
 
 namespace {
 
-// A hundredth of a mile in hundredths of a millimetre (16093.44 mm): a run's hundredths
-// times this is 100 x its millimetres, so the window's edges compare in whole numbers.
-constexpr long long kHundredthMileInMillimetreHundredths = 1609344;
+// A run's hundredths times kKilometreE8PerHundredth (a hundredth of a mile in hundredths of a
+// millimetre, 16093.44 mm) is 100 x its millimetres, so the window's edges compare in whole
+// numbers.
 constexpr long long kPercentBelow = 1;
 constexpr long long kPercentAbove = 3;
 
@@ -58,7 +58,7 @@ constexpr int kYearDateWidth = 6;
 constexpr int kRunsWidth = 4;
 
 bool CountsFor(int hundredths, long long millimetres) {
-  const long long scaled = static_cast<long long>(hundredths) * kHundredthMileInMillimetreHundredths;
+  const long long scaled = static_cast<long long>(hundredths) * kKilometreE8PerHundredth;
   return scaled >= (100 - kPercentBelow) * millimetres && scaled <= (100 + kPercentAbove) * millimetres;
 }
 

@@ -101,12 +101,6 @@ WeeksScreen ListWeeks(const Log& log, WeekStart start) {
 // by that day.
 std::int32_t WeekDateCode(std::int32_t first_day) { return DateCodeOfDay(std::max(first_day, 1)); }
 
-std::string WeekDate(std::int32_t first_day) {
-  std::string text = LongDate(WeekDateCode(first_day));
-  text.resize(kDateWidth, ' ');
-  return text;
-}
-
 std::string RightAligned(const std::string& text, int width) {
   const auto size = static_cast<int>(text.size());
   return size >= width ? text : std::string(static_cast<std::size_t>(width - size), ' ') + text;
@@ -122,7 +116,8 @@ std::string Bar(long long hundredths, long long page_most) {
 void DrawWeek(Console& console, int row, const WeekLine& week, long long page_most, Units units) {
   console.WriteAt(row, kMarkColumn, kBrightColour, week.raced ? "*" : " ");
   const int month = MonthOf(WeekDateCode(week.first_day));
-  console.WriteField(row, kDateColumn, MonthColour(month), WeekDate(week.first_day), kDateWidth);
+  console.WriteField(row, kDateColumn, MonthColour(month), LongDate(WeekDateCode(week.first_day)),
+                     kDateWidth);
   const int colour = week.runs > 0 ? DistanceColour(week.longest, units) : kNormalColour;
   console.WriteField(row, kRunsColumn, kNormalColour, FormatMask("####", week.runs), kRunsWidth);
   console.WriteField(row, kMilesColumn, colour,
@@ -131,8 +126,7 @@ void DrawWeek(Console& console, int row, const WeekLine& week, long long page_mo
                      kTimeWidth);
   // A week without runs has no pace and no longest run.
   const bool ran = week.runs > 0;
-  const std::string pace =
-      ran ? PaceForm(static_cast<int>(week.seconds), static_cast<int>(week.hundredths), units) : "";
+  const std::string pace = ran ? PaceForm(week.seconds, week.hundredths, units) : "";
   console.WriteField(row, kPaceColumn, colour, pace, kPaceWidth);
   console.WriteField(row, kLongestColumn, colour, ran ? DistanceText(week.longest, units) : "",
                      kLongestWidth);

@@ -330,7 +330,6 @@ std::string PaceForm(long long seconds, long long hundredths, Units units) {
 }
 
 std::string_view UnitsName(Units units) { return units == Units::Miles ? "MILES" : "KM"; }
-std::string_view UnitName(Units units) { return units == Units::Miles ? "MILE" : "KM"; }
 std::string_view UnitsHeading(Units units) { return units == Units::Miles ? "MILES" : " KM  "; }
 
 long long RoundedQuotient(long long numerator, long long denominator) {

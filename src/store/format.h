@@ -96,10 +96,8 @@ std::string PaceForm(long long seconds, long long hundredths, Units units);
 int PaceSeconds(long long seconds, long long hundredths, Units units);
 // p seconds per unit as a pace, " 7:05".
 std::string PaceText(int seconds_per_unit);
-// What the headings and the texts call the unit: "MILES" or "KM" for distances and sums,
-// "MILE" or "KM" after "A" and "PER".
+// What the headings and the texts call the unit of distances and sums: "MILES" or "KM".
 std::string_view UnitsName(Units units);
-std::string_view UnitName(Units units);
 // A heading in the place of "MILES", centred on its five columns: "MILES" or " KM  ".
 std::string_view UnitsHeading(Units units);
 

@@ -17,13 +17,10 @@ inline constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and an
 inline constexpr std::string_view kTooLongFault = "longer than 8:59:59";
 
 // Why the log would not take the distance, or the time over the distance; empty when it would.
-std::string_view DistanceFault(long long hundredths);
-std::string_view TimeFault(long long seconds, long long hundredths);
-
-// The same reasons in the runner's unit: in kilometres "longer than 160.9 km" and "2:29 a
-// km or faster", the same limits reckoned per kilometre.
-std::string_view DistanceFault(long long hundredths, Units units);
-std::string_view TimeFault(long long seconds, long long hundredths, Units units);
+// The reasons are in the runner's unit: in kilometres "longer than 160.9 km" and "2:29 a km
+// or faster", the same limits reckoned per kilometre.
+std::string_view DistanceFault(long long hundredths, Units units = Units::Miles);
+std::string_view TimeFault(long long seconds, long long hundredths, Units units = Units::Miles);
 
 inline bool DistanceFits(long long hundredths) { return DistanceFault(hundredths).empty(); }
 inline bool TimeFits(long long seconds, long long hundredths) {

@@ -13,9 +13,6 @@ namespace {
 
 constexpr int kColumns = kGraphicsWidth / kCellWidth;
 constexpr int kEighths = 8;
-constexpr char32_t kLowerBlocks = U'\u2580';  // plus n: the lower n eighths of a cell
-constexpr char32_t kLeftBlocks = U'\u2590';   // less n: the left n eighths of a cell
-constexpr char32_t kFullBlock = U'\u2588';
 constexpr int kNoArea = -1;
 
 // An area as the cells show it: its rectangle cut to the surface, the colour the palette
@@ -141,7 +138,7 @@ int Covered(const std::vector<Area>& areas, int id, const CellPixels& cell) {
 SymbolCell Filled(int colour, bool bright_backgrounds) {
   const auto shown = static_cast<std::uint8_t>(colour);
   if (bright_backgrounds || colour < 8) return {U' ', shown, shown};
-  return {kFullBlock, shown, static_cast<std::uint8_t>(colour & 7)};
+  return {kFullBlock, shown, BehindColour(colour, false)};
 }
 
 // What the areas make of one cell, before lines and text.
@@ -176,9 +173,10 @@ AreaCell AreaCellAt(const std::vector<Area>& areas, const CellPixels& cell, bool
   const int right = split.owner_left ? other : own;
   if (left == right) return {Filled(own, bright_backgrounds), false, own};
   const int eighths = (split.left_pixels * kEighths + kCellWidth / 2) / kCellWidth;
-  const auto behind = static_cast<std::uint8_t>(bright_backgrounds ? right : right & 7);
-  return {
-      {kLeftBlocks - static_cast<char32_t>(eighths), static_cast<std::uint8_t>(left), behind}, false, own};
+  return {{kLeftBlocks - static_cast<char32_t>(eighths), static_cast<std::uint8_t>(left),
+           BehindColour(right, bright_backgrounds)},
+          false,
+          own};
 }
 
 }  // namespace
@@ -195,9 +193,8 @@ std::vector<SymbolCell> ShapeCells(const Graphics& graphics, bool bright_backgro
       AreaCell shown = AreaCellAt(areas, cell, bright_backgrounds);
       if (!shown.top) {
         if (const std::optional<LineCell> line = ReadLineCell(lines, cell)) {
-          const int behind = bright_backgrounds ? shown.under : shown.under & 7;
           shown.cell = {line->code, static_cast<std::uint8_t>(line->foreground),
-                        static_cast<std::uint8_t>(behind), true};
+                        BehindColour(shown.under, bright_backgrounds), true};
         }
       }
       cells.push_back(shown.cell);

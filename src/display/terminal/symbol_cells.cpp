@@ -19,7 +19,6 @@ namespace {
 // that chafa never blends two colours into a third.
 constexpr int kCellPixels = 8;
 constexpr int kBytesPerPixel = 4;
-constexpr char32_t kFullBlock = U'\u2588';
 
 struct ChafaDeleter {
   void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
@@ -161,17 +160,13 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
   ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
                                width * kBytesPerPixel);
-  // Without bright backgrounds a bright colour stands behind as its dark half.
-  auto behind = [&](int colour) {
-    return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7);
-  };
   std::vector<SymbolCell> cells;
   cells.reserve(static_cast<std::size_t>(columns) * rows);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
       if (const std::optional<LineCell>& line = lines[static_cast<std::size_t>(y) * columns + x]) {
-        cells.push_back(
-            {line->code, static_cast<std::uint8_t>(line->foreground), behind(line->background), true});
+        cells.push_back({line->code, static_cast<std::uint8_t>(line->foreground),
+                         BehindColour(line->background, bright_backgrounds), true});
         continue;
       }
       int foreground = 0;
@@ -186,17 +181,18 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
       cells.push_back(cell);
     }
   }
-  PlaceTexts(graphics, bright_backgrounds, cells);
+  PlaceTexts(graphics, surface, bright_backgrounds, cells);
   return cells;
 }
 
 void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells) {
+  PlaceTexts(graphics, WithoutText(graphics), bright_backgrounds, cells);
+}
+
+void PlaceTexts(const Graphics& graphics, const Graphics& surface, bool bright_backgrounds,
+                std::vector<SymbolCell>& cells) {
   constexpr int columns = kGraphicsWidth / kCellWidth;
   const int rows = graphics.TextRows();
-  const Graphics surface = WithoutText(graphics);
-  auto behind = [&](int colour) {
-    return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7);
-  };
   for (const SurfaceText& text : graphics.Texts()) {
     const int middle_x = text.x + (text.width - 1) / 2;
     const int middle_y = text.y + (text.height - 1) / 2;
@@ -205,23 +201,21 @@ void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<S
     const int column = middle_x / kCellWidth;
     const int background = ShownColour(surface, MostOf(surface, CellOf(row, column, rows), -1));
     cells[static_cast<std::size_t>(row) * columns + column] = {
-        text.code, static_cast<std::uint8_t>(ShownColour(graphics, text.colour)), behind(background), true};
+        text.code, static_cast<std::uint8_t>(ShownColour(graphics, text.colour)),
+        BehindColour(background, bright_backgrounds), true};
   }
 }
 
 SymbolCell AsBlank(const SymbolCell& cell) {
   // Eighths of the cell a lower or a left block's foreground covers.
-  if (cell.code > U'\u2580' && cell.code < U'\u2590') {
-    const int eighths = cell.code <= kFullBlock ? static_cast<int>(cell.code - U'\u2580')
-                                                : static_cast<int>(U'\u2590' - cell.code);
+  if (cell.code > kLowerBlocks && cell.code < kLeftBlocks) {
+    const int eighths = cell.code <= kFullBlock ? static_cast<int>(cell.code - kLowerBlocks)
+                                                : static_cast<int>(kLeftBlocks - cell.code);
     return {U' ', 0, eighths > 4 ? cell.foreground : cell.background};
   }
   // Quarters of the cell the foreground covers, by symbol; the rest is background.
   int quarters = 2;
   switch (cell.code) {
-    case U'\u2588':
-      quarters = 4;
-      break;
     case U'\u2596':
     case U'\u2597':
     case U'\u2598':

@@ -24,6 +24,17 @@ struct SymbolCell {
   bool operator==(const SymbolCell&) const = default;
 };
 
+// The block elements the character forms are drawn with.
+inline constexpr char32_t kLowerBlocks = U'\u2580';  // plus n: the lower n eighths of a cell
+inline constexpr char32_t kLeftBlocks = U'\u2590';   // less n: the left n eighths of a cell
+inline constexpr char32_t kFullBlock = U'\u2588';
+
+// The colour a cell can show behind its symbol: without bright backgrounds (terminals of 8
+// colours) a bright colour stands behind as its dark half.
+inline std::uint8_t BehindColour(int colour, bool bright_backgrounds) {
+  return static_cast<std::uint8_t>(bright_backgrounds ? colour : colour & 7);
+}
+
 // The surface as its mode's text rows of 80 cells, row by row. Without bright backgrounds
 // (terminals of 8 colours) only the dark eight stand behind a symbol or a character.
 std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgrounds);
@@ -31,6 +42,9 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
 // Text over all: each character in the cell that holds the middle of where it was drawn, on
 // the colour the cell has without it.
 void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells);
+// The same with the surface as it is without its text already at hand.
+void PlaceTexts(const Graphics& graphics, const Graphics& without_text, bool bright_backgrounds,
+                std::vector<SymbolCell>& cells);
 
 // A block element as a blank in the colour that covers most of it, for terminals without
 // Unicode.
