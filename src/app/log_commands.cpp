@@ -63,20 +63,6 @@ int Finish(const CommandReport& report) {
   return kExitFailure;
 }
 
-int ExportCommand(std::vector<std::string_view> args, const std::string& folder) {
-  // After "--" the file's name may begin with "-".
-  const bool options_ended = !args.empty() && args.front() == "--";
-  if (options_ended) args.erase(args.begin());
-  if (args.size() != 1)
-    return Finish(UsageError("export needs the name of one file to write (- for standard output)"));
-  const std::string target(args[0]);
-  if (!options_ended && target.starts_with('-') && target != kStandardOutputName) {
-    return Finish(UsageError("unknown option " + target));
-  }
-  DiskFileSystem files{folder};
-  return Finish(ExportLog(files, target));
-}
-
 struct ImportRequest {
   std::vector<std::string> paths;
   bool dry_run = false;
@@ -147,18 +133,6 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
 }
 
-int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder) {
-  ImportRequest request;
-  if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
-  // A dry run only reads, beside the screens or another import; a real one is the one
-  // Pacery changing the log from its reading to its change.
-  LogLock lock;
-  std::string error;
-  if (!request.dry_run && !lock.Acquire(folder, error)) return Finish(Failure(error));
-  DiskFileSystem files{folder};
-  return Finish(ImportInto(files, request.paths, request.dry_run, request.time));
-}
-
 }  // namespace
 
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
@@ -210,11 +184,30 @@ CommandReport ExportLog(FileSystem& files, const std::string& target) {
   return {};
 }
 
-int RunLogCommand(const std::vector<std::string_view>& words, const std::string& folder) {
-  const std::vector<std::string_view> args(words.begin() + 1, words.end());
-  if (IsCommandWord(words.front(), kExportWord)) return ExportCommand(args, folder);
-  if (IsCommandWord(words.front(), kImportWord)) return ImportCommand(args, folder);
-  return Finish(UsageError("unknown command " + std::string(words.front())));
+int ExportCommand(std::vector<std::string_view> args, const std::string& folder) {
+  // After "--" the file's name may begin with "-".
+  const bool options_ended = !args.empty() && args.front() == "--";
+  if (options_ended) args.erase(args.begin());
+  if (args.size() != 1)
+    return Finish(UsageError("export needs the name of one file to write (- for standard output)"));
+  const std::string target(args[0]);
+  if (!options_ended && target.starts_with('-') && target != kStandardOutputName) {
+    return Finish(UsageError("unknown option " + target));
+  }
+  DiskFileSystem files{folder};
+  return Finish(ExportLog(files, target));
+}
+
+int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder) {
+  ImportRequest request;
+  if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
+  // A dry run only reads, beside the screens or another import; a real one is the one
+  // Pacery changing the log from its reading to its change.
+  LogLock lock;
+  std::string error;
+  if (!request.dry_run && !lock.Acquire(folder, error)) return Finish(Failure(error));
+  DiskFileSystem files{folder};
+  return Finish(ImportInto(files, request.paths, request.dry_run, request.time));
 }
 
 }  // namespace pacery

@@ -42,9 +42,10 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
 
-// Runs `pacery export ...` or `pacery import ...` from the words after the program's name on
-// the log in `folder`: an import that changes the log holds the log lock, the rest only
-// read; returns the exit status.
-int RunLogCommand(const std::vector<std::string_view>& words, const std::string& folder);
+// Run `pacery export ...` and `pacery import ...` from the words after the command on the
+// log in `folder`: an import that changes the log holds the log lock, the rest only read;
+// each returns the exit status.
+int ExportCommand(std::vector<std::string_view> args, const std::string& folder);
+int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder);
 
 }  // namespace pacery

@@ -131,9 +131,8 @@ int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& fold
   if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
   std::string error;
   if (!pacery::PrepareLogFolder(folder, !is_export, error)) return Fail(error);
-  std::vector<std::string_view> words{is_export ? pacery::kExportWord : pacery::kImportWord};
-  words.insert(words.end(), line.words.begin(), line.words.end());
-  return pacery::RunLogCommand(words, folder.path);
+  return is_export ? pacery::ExportCommand(line.words, folder.path)
+                   : pacery::ImportCommand(line.words, folder.path);
 }
 
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
