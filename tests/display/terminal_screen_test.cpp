@@ -82,6 +82,11 @@ class ModelTerminal {
   void Type(std::string_view bytes) {
     ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
   }
+  // The end of input, as a terminal that is gone leaves it, without a signal.
+  void HangUp() {
+    ::close(keys_[1]);
+    keys_[1] = -1;
+  }
   const TerminalEmulator& Shown() const { return emulator_; }
 
  private:
@@ -690,9 +695,18 @@ TEST(TerminalDeviceTest, TypingAheadKeepsFifteenKeysAsThePcDid) {
   EXPECT_EQ(kept, "ABCDEFGHIJKLMNO");
 }
 
-TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscQuitsCleanly) {
-  // chafa keeps threads, so the dying copy is started afresh rather than forked.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Once the way to the runner is closed, every wait for a key gives Esc at once and no other
+// wait waits, so each screen ends as Esc ends it, back to the main loop.
+void ExpectClosed(TerminalDevice& device, const Display& display) {
+  EXPECT_TRUE(device.Closed());
+  const double start = device.MonotonicSeconds();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kEsc);
+  device.WaitUntil(display, start + 5);
+  EXPECT_EQ(device.WaitKey(display, start + 5), keys::kEsc);
+  EXPECT_LT(device.MonotonicSeconds() - start, 0.5);
+}
+
+TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscCloses) {
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal(30, 70);
   CursesScreen& screen = terminal.Screen();
@@ -705,9 +719,43 @@ TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscQuitsCleanly) {
   terminal.Type("y");
   EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 2), Key('y'));
   screen.Resize(30, 70);
+  EXPECT_FALSE(device.Closed());
   terminal.Type("\x1b");
-  EXPECT_EXIT(device.WaitKey(display, std::nullopt), ::testing::ExitedWithCode(0), "");
-  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kEsc);
+  ExpectClosed(device, display);
+}
+
+// A terminal whose input ends (hung up, gone with its server) closes the way to the runner
+// at the first read that fails, keys typed before it first; it never leaves a wait spinning.
+TEST(TerminalDeviceTest, TheEndOfInputClosesAfterTheKeysTypedBeforeIt) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  TerminalDevice device(terminal.TakeScreen());
+  Display display;
+  display.console.SetTextMode(kMaxScreenRows);
+  terminal.Type("ab");
+  terminal.HangUp();
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), Key('a'));
+  EXPECT_FALSE(device.Closed());
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), Key('b'));
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kEsc);
+  ExpectClosed(device, display);
+}
+
+// The same during a timed wait: it ends at once, not at its deadline.
+TEST(TerminalDeviceTest, TheEndOfInputEndsATimedWaitAtOnce) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  TerminalDevice device(terminal.TakeScreen());
+  Display display;
+  display.console.SetTextMode(kMaxScreenRows);
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 0.1), Key());
+  EXPECT_FALSE(device.Closed());
+  terminal.HangUp();
+  const double start = device.MonotonicSeconds();
+  device.WaitUntil(display, start + 5);
+  EXPECT_LT(device.MonotonicSeconds() - start, 0.5);
+  ExpectClosed(device, display);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -53,7 +55,8 @@ ScreenCell Visible(ScreenCell cell) {
 
 }  // namespace
 
-CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type) : out_(out) {
+CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type)
+    : out_(out), in_fd_(fileno(in)) {
   unicode_ = LocaleIsUtf8();
   if (const std::string refusal = TerminalRefusal(terminal_type, fileno(out)); !refusal.empty()) {
     throw std::runtime_error(refusal);
@@ -269,7 +272,8 @@ CursesScreen::Event CursesScreen::Read(int timeout_ms) {
   wtimeout(stdscr, timeout_ms < 0 ? -1 : timeout_ms);
   wint_t value = 0;
   const int status = wget_wch(stdscr, &value);
-  if (status == ERR) return {};
+  // The library answers a failed read as it answers a wait that timed out.
+  if (status == ERR) return InputLost() ? Event{Event::Kind::kLost, {}} : Event{};
   const InputCode first{static_cast<int>(value), status == KEY_CODE_YES};
   bool resized = first.function_key && first.value == KEY_RESIZE;
   Key key;
@@ -290,6 +294,14 @@ CursesScreen::Event CursesScreen::Read(int timeout_ms) {
   if (!key.IsNone()) return {Event::Kind::kKey, key};
   if (resized) return {Event::Kind::kResize, {}};
   return {};
+}
+
+bool CursesScreen::InputLost() const {
+  pollfd input{in_fd_, POLLIN, 0};
+  while (::poll(&input, 1, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void CursesScreen::Repaint() { repaint_ = true; }

@@ -42,12 +42,13 @@ class CursesScreen {
   void Flush();
 
   struct Event {
-    enum class Kind { kNothing, kKey, kResize };
+    enum class Kind { kNothing, kKey, kResize, kLost };
     Kind kind = Kind::kNothing;
     Key key;
   };
   // Waits up to `timeout_ms` (negative: for ever) for a key or a change of size. A code
-  // that makes no key Pacery knows gives nothing.
+  // that makes no key Pacery knows gives nothing; a terminal that is gone (hung up, its
+  // input at an end or failing) gives kLost at once, every time.
   Event Read(int timeout_ms);
 
   // Sends every cell afresh at the next Show, as after a resize.
@@ -92,8 +93,12 @@ class CursesScreen {
   void TakeImageOff();
   void WriteRaw(const std::string& bytes);
 
+  // Whether the terminal's input has hung up or fails, so that reading it can never give a key.
+  bool InputLost() const;
+
   ::screen* screen_ = nullptr;
   std::FILE* out_;
+  int in_fd_;
   bool unicode_ = false;
   bool ended_ = false;
   ColourScheme scheme_ = ColourScheme::kNone;
