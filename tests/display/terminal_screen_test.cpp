@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "display/terminal/cp437_unicode.h"
 #include "display/terminal/curses_screen.h"
 #include "display/terminal/terminal_device.h"
+#include "platform/clock.h"
 #include "terminal_emulator.h"
 
 namespace pacery {
@@ -756,6 +758,61 @@ TEST(TerminalDeviceTest, TheEndOfInputEndsATimedWaitAtOnce) {
   device.WaitUntil(display, start + 5);
   EXPECT_LT(device.MonotonicSeconds() - start, 0.5);
   ExpectClosed(device, display);
+}
+
+// Kitty's keyboard protocol is turned on for the screen Pacery draws on and off again before
+// the terminal goes back to its own screen, whose flags are never touched; a signal that
+// ends Pacery turns it off too.
+TEST(TerminalScreenTest, KittyKeysAreOnForTheProgramsScreenAlone) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  CursesScreen& screen = terminal.Screen();
+  Display display;
+  display.console.SetTextMode(kMaxScreenRows);
+  screen.Begin();
+  ASSERT_TRUE(screen.Show(display));
+  terminal.Update();
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(true), 0);
+  screen.TakeKittyKeys();
+  screen.TakeKittyKeys();  // once only
+  terminal.Update();
+  EXPECT_TRUE(terminal.Shown().InAlternateScreen());
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(true), 1);
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(false), 0);
+  EXPECT_TRUE(screen.ResetSequence().starts_with("\x1b[<u"));
+  screen.End();
+  terminal.Update();
+  EXPECT_FALSE(terminal.Shown().InAlternateScreen());
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(true), 0);
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(false), 0);
+  EXPECT_TRUE(terminal.Shown().Unknown().empty()) << terminal.Shown().Unknown().front();
+}
+
+// Seconds a read takes to give the key of these bytes, typed all at once.
+double SecondsToRead(ModelTerminal& terminal, std::string_view bytes, Key expected) {
+  terminal.Type(bytes);
+  const double start = SteadySeconds();
+  const CursesScreen::Event event = terminal.Screen().Read(1000);
+  const double seconds = SteadySeconds() - start;
+  EXPECT_EQ(event.kind, CursesScreen::Event::Kind::kKey);
+  EXPECT_EQ(event.key, expected);
+  return seconds;
+}
+
+// Esc as kitty's protocol sends it is read at once; a lone Esc byte still waits the pause
+// that tells it from the start of a sequence, and a sequence is still one key.
+TEST(TerminalScreenTest, KittysEscIsReadWithoutThePause) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  while (terminal.Screen().Read(0).kind != CursesScreen::Event::Kind::kNothing) {
+  }
+  constexpr double kEscPause = 0.05;
+  double quickest = 1;
+  for (int i = 0; i < 5; ++i) quickest = std::min(quickest, SecondsToRead(terminal, "\x1b[27u", keys::kEsc));
+  EXPECT_LT(quickest, kEscPause / 2);
+  EXPECT_GE(SecondsToRead(terminal, "\x1b", keys::kEsc), kEscPause * 0.9);
+  SecondsToRead(terminal, "\x1b[A", keys::kUp);
+  SecondsToRead(terminal, "\x1b[57399u", '0');
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ namespace {
 constexpr int kEscDelayMs = 50;
 constexpr int kNoticeColour = kBrightColour;
 constexpr std::string_view kCursorHome = "\x1b[H";
+// Kitty's keyboard protocol: its flag that sends Esc (and the keys with Ctrl) unambiguously,
+// pushed on the terminal's stack of flags for the screen Pacery draws on, and popped again.
+constexpr std::string_view kKittyKeysOn = "\x1b[>1u";
+constexpr std::string_view kKittyKeysOff = "\x1b[<u";
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -306,6 +310,13 @@ bool CursesScreen::InputLost() const {
 
 void CursesScreen::Repaint() { repaint_ = true; }
 
+void CursesScreen::TakeKittyKeys() {
+  if (ended_ || kitty_keys_) return;
+  WriteRaw(std::string(kKittyKeysOn));
+  kitty_keys_ = true;
+  reset_sequence_ = std::string(kKittyKeysOff) + reset_sequence_;
+}
+
 void CursesScreen::Resize(int rows, int columns) {
   if (ended_) return;
   set_term(screen_);
@@ -316,6 +327,8 @@ void CursesScreen::Resize(int rows, int columns) {
 void CursesScreen::End() {
   if (ended_) return;
   set_term(screen_);
+  // Before the library leaves the screen whose flags they are.
+  if (kitty_keys_) WriteRaw(std::string(kKittyKeysOff));
   endwin();
   ended_ = true;
 }

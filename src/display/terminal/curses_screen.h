@@ -56,6 +56,10 @@ class CursesScreen {
   // Takes the terminal to be this size, as the library does itself when the real one changes.
   void Resize(int rows, int columns);
   void SetPixelProtocol(PixelProtocol protocol) { protocol_ = protocol; }
+  // Turns on kitty's keyboard protocol, for a terminal that has it, until End: Esc then comes
+  // as a sequence of its own and is read at once, without the pause that tells a lone Esc
+  // from the start of a key's sequence.
+  void TakeKittyKeys();
   // Gives the terminal back as it was; nothing more is drawn afterwards.
   void End();
   // Bytes that put the terminal's display back without the library: plain attributes,
@@ -111,6 +115,7 @@ class CursesScreen {
   Placement placement_{};
   bool notice_up_ = false;
   bool cursor_visible_ = false;
+  bool kitty_keys_ = false;
   Source last_{};
   std::vector<SymbolCell> symbols_;
   std::uint64_t symbols_version_ = 0;
