@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "display/headless.h"
 #include "display/keyboard.h"
 
@@ -192,6 +197,43 @@ TEST(KeyTest, KeysAreToldApartAsTheScreensNeed) {
   EXPECT_EQ(UpperCase(Key('{')), Key('{'));
   EXPECT_EQ(UpperCase(keys::kUp), keys::kUp);
   EXPECT_EQ(UpperCase(Key()), Key());
+}
+
+// A screen's state that says its refusals, to watch the one routine that acts on keys.
+struct Counter {
+  int count = 0;
+  bool open = false;
+  std::vector<std::string> said;
+};
+void SayRefusal(Counter& counter, std::string_view refusal) { counter.said.emplace_back(refusal); }
+bool IsOpen(const Counter& counter) { return counter.open; }
+KeyResult Count(Counter& counter) {
+  ++counter.count;
+  return KeyResult::Redraw;
+}
+
+constexpr std::array<KeyBinding<Counter>, 3> kCounterKeys = {{
+    {'A', Always, Count},
+    {'B', IsOpen, Count, "SHUT"},
+    {keys::kF1, IsOpen, Count},
+}};
+
+// The row's action when it may act; else its refusal said, once, and Stay; a key may be
+// refused in silence; a key without a row gives what the screen asks for such keys.
+TEST(ActOnKeyTest, ActsOrSaysTheRowsRefusal) {
+  Counter counter;
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'A', KeyResult::Leave), KeyResult::Redraw);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'B', KeyResult::Leave), KeyResult::Stay);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, keys::kF1, KeyResult::Leave), KeyResult::Stay);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'C', KeyResult::Leave), KeyResult::Leave);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, Key::Extended('A'), KeyResult::Stay), KeyResult::Stay);
+  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(counter.said, std::vector<std::string>{"SHUT"});
+  counter.open = true;
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'B', KeyResult::Leave), KeyResult::Redraw);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, keys::kF1, KeyResult::Leave), KeyResult::Redraw);
+  EXPECT_EQ(counter.count, 3);
+  EXPECT_EQ(counter.said.size(), 1u);
 }
 
 }  // namespace
