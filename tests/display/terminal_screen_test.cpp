@@ -727,14 +727,20 @@ TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscCloses) {
   ExpectClosed(device, display);
 }
 
+// The terminal device on a model terminal whose input can end, as a lost terminal's does.
+class LostInputTest : public ::testing::Test {
+ protected:
+  LostInputTest() { display.console.SetTextMode(kMaxScreenRows); }
+
+  LocaleScope locale{"C.UTF-8"};
+  ModelTerminal terminal;
+  TerminalDevice device{terminal.TakeScreen()};
+  Display display;
+};
+
 // A terminal whose input ends (hung up, gone with its server) closes the way to the runner
 // at the first read that fails, keys typed before it first; it never leaves a wait spinning.
-TEST(TerminalDeviceTest, TheEndOfInputClosesAfterTheKeysTypedBeforeIt) {
-  LocaleScope locale("C.UTF-8");
-  ModelTerminal terminal;
-  TerminalDevice device(terminal.TakeScreen());
-  Display display;
-  display.console.SetTextMode(kMaxScreenRows);
+TEST_F(LostInputTest, TheEndOfInputClosesAfterTheKeysTypedBeforeIt) {
   terminal.Type("ab");
   terminal.HangUp();
   EXPECT_EQ(device.WaitKey(display, std::nullopt), Key('a'));
@@ -745,12 +751,7 @@ TEST(TerminalDeviceTest, TheEndOfInputClosesAfterTheKeysTypedBeforeIt) {
 }
 
 // The same during a timed wait: it ends at once, not at its deadline.
-TEST(TerminalDeviceTest, TheEndOfInputEndsATimedWaitAtOnce) {
-  LocaleScope locale("C.UTF-8");
-  ModelTerminal terminal;
-  TerminalDevice device(terminal.TakeScreen());
-  Display display;
-  display.console.SetTextMode(kMaxScreenRows);
+TEST_F(LostInputTest, TheEndOfInputEndsATimedWaitAtOnce) {
   EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 0.1), Key());
   EXPECT_FALSE(device.Closed());
   terminal.HangUp();
