@@ -1,11 +1,11 @@
 #include "app/log_commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 
 #include "import/import_runs.h"
+#include "import/values.h"
 #include "platform/log_lock.h"
 #include "platform/standard_streams.h"
 #include "store/csv_export.h"
@@ -21,7 +21,7 @@ std::string Synopsis() {
          "       pacery import [--dry-run] [--moving-time] PATH...\n";
 }
 
-CommandReport Failure(std::string message, int status = kExitFailure) {
+CommandReport Failure(const std::string& message, int status = kExitFailure) {
   return {{}, "pacery: " + message + "\n", status};
 }
 
@@ -164,11 +164,7 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
   return report;
 }
 
-bool IsCommandWord(std::string_view word, std::string_view name) {
-  return word.size() == name.size() && std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
+bool IsCommandWord(std::string_view word, std::string_view name) { return EqualsNoCase(word, name); }
 
 CommandReport ExportLog(FileSystem& files, const std::string& target) {
   Log log;

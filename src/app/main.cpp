@@ -88,11 +88,9 @@ constexpr std::string_view kImportHelp =
     "    pacery import --moving-time ~/watch/2026 runs.csv\n"
     "\n";
 
-constexpr int kUsageError = 2;
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "pacery: %s\n", message.c_str());
-  return 1;
+  return pacery::kExitFailure;
 }
 
 // A command line that makes no sense starts nothing and touches no file: the usage and what
@@ -100,7 +98,7 @@ int Fail(const std::string& message) {
 int RefuseWords(const std::string& what) {
   std::fputs(std::string(kSynopsis).c_str(), stderr);
   std::fprintf(stderr, "pacery: %s\n", what.c_str());
-  return kUsageError;
+  return pacery::kExitUsage;
 }
 
 // The last line of a help: the folder of the log as things stand, and why that one.

@@ -116,8 +116,9 @@ KeyResult HandleMainKey(Program& program) {
 }
 
 void MainLoop(Program& program) {
-  bool QuitFlag = false;
-  bool RedrawFlag = false;
+  // The two flags keep the old program's names, by which its description of this loop reads.
+  bool QuitFlag = false;    // NOLINT(readability-identifier-naming)
+  bool RedrawFlag = false;  // NOLINT(readability-identifier-naming)
   for (;;) {
     DrawMainScreen(program);
     try {

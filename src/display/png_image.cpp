@@ -10,7 +10,7 @@ namespace {
 
 struct PngPicture {
   png_image image{};
-  std::array<png_byte, 3 * kGraphicsColours> colour_map{};
+  std::array<png_byte, std::size_t{3} * kGraphicsColours> colour_map{};
 };
 
 PngPicture Describe(const Graphics& graphics) {
@@ -21,7 +21,7 @@ PngPicture Describe(const Graphics& graphics) {
   picture.image.format = PNG_FORMAT_RGB_COLORMAP;
   picture.image.colormap_entries = kGraphicsColours;
   const std::array<Rgb, kGraphicsColours> colours = PaletteRgb(graphics);
-  for (int i = 0; i < kGraphicsColours; ++i) {
+  for (std::size_t i = 0; i < colours.size(); ++i) {
     picture.colour_map[3 * i] = colours[i].red;
     picture.colour_map[3 * i + 1] = colours[i].green;
     picture.colour_map[3 * i + 2] = colours[i].blue;

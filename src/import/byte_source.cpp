@@ -12,7 +12,7 @@ struct GzipSource::Stream {
 };
 
 namespace {
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 }
 
 bool MemorySource::Next(std::string_view& piece, std::string&) {

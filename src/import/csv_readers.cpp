@@ -227,12 +227,13 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
     if (const auto moving = ParseNumber(FieldAt(fields, moving_column)))
       run.moving_seconds = RoundHalfUp(*moving);
     if (run.skipped.empty()) {
-      if (!instant)
+      if (!instant) {
         run.skipped = LinePrefix(records) + "no activity date";
-      else if (!distance)
+      } else if (!distance) {
         run.skipped = LinePrefix(records) + "no distance";
-      else if (!seconds)
+      } else if (!seconds) {
         run.skipped = LinePrefix(records) + "no elapsed time";
+      }
     }
     result.activities.push_back(std::move(run));
   }

@@ -16,6 +16,7 @@
 
 #include "import/formats.h"
 #include "import/values.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -190,7 +191,7 @@ class FitReader {
   }
 
  private:
-  static FileResult Unreadable(std::string reason) { return {false, "FIT: " + reason, {}}; }
+  static FileResult Unreadable(const std::string& reason) { return {false, "FIT: " + reason, {}}; }
 
   std::string CutShort() const { return bytes_.Error().empty() ? "cut short" : bytes_.Error(); }
 
@@ -213,7 +214,7 @@ class FitReader {
     const std::uint64_t records_end = bytes_.Taken() + records_size;
     layouts_ = {};
     while (bytes_.Taken() < records_end) {
-      if (const auto error = ReadRecord(records_end)) return error;
+      if (auto error = ReadRecord(records_end)) return error;
     }
     std::array<std::uint8_t, 2> crc{};
     if (!bytes_.Take(crc.data(), crc.size())) return CutShort();
@@ -235,7 +236,7 @@ class FitReader {
     // Only the messages a run is made of are kept; any other is passed over.
     const bool wanted = IsWanted(layout.global);
     message_.resize(wanted ? layout.size : 0);
-    if (const auto error = TakeRecordBytes(wanted ? message_.data() : nullptr, layout.size, records_end)) {
+    if (auto error = TakeRecordBytes(wanted ? message_.data() : nullptr, layout.size, records_end)) {
       return error;
     }
     if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
@@ -268,15 +269,15 @@ class FitReader {
 
   std::optional<std::string> ReadDefinition(int local, bool developer_fields, std::uint64_t records_end) {
     std::array<std::uint8_t, 5> fixed{};  // reserved, byte order, global number, field count
-    if (const auto error = TakeRecordBytes(fixed.data(), fixed.size(), records_end)) return error;
+    if (auto error = TakeRecordBytes(fixed.data(), fixed.size(), records_end)) return error;
     if (fixed[1] > 1) return "byte order " + std::to_string(fixed[1]);
     MessageLayout layout;
     layout.defined = true;
     layout.big_endian = fixed[1] == 1;
     layout.global = static_cast<std::uint16_t>(Unsigned(fixed.data() + 2, 2, layout.big_endian));
-    std::array<std::uint8_t, 3 * 255> fields{};
+    std::array<std::uint8_t, std::size_t{3} * 255> fields{};
     const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
-    if (const auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
+    if (auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
     for (std::size_t i = 0; i < fixed[4]; ++i) {
       const std::uint8_t base_type = fields[3 * i + 2];
       if (!IsBaseType(base_type)) {
@@ -293,9 +294,9 @@ class FitReader {
     if (developer_fields) {
       // Developer fields are counted for the size and otherwise passed over.
       std::uint8_t count = 0;
-      if (const auto error = TakeRecordBytes(&count, 1, records_end)) return error;
+      if (auto error = TakeRecordBytes(&count, 1, records_end)) return error;
       const std::size_t developer_bytes = 3 * std::size_t{count};
-      if (const auto error = TakeRecordBytes(fields.data(), developer_bytes, records_end)) return error;
+      if (auto error = TakeRecordBytes(fields.data(), developer_bytes, records_end)) return error;
       for (std::size_t i = 0; i < count; ++i) layout.size += fields[3 * i + 1];
     }
     layouts_[static_cast<std::size_t>(local)] = std::move(layout);
@@ -329,10 +330,11 @@ class FitReader {
         if (number == kTimerTimeField) summary.timer = value;
         if (number == kDistanceField) summary.distance = value;
       });
-      if (layout.global == kSessionMessage)
+      if (layout.global == kSessionMessage) {
         result_.activities.push_back(ActivityOf(summary));
-      else
+      } else {
         AddLap(summary);
+      }
       return;
     }
     if (layout.global == kRecordMessage) return ReadRecordMessage(layout, compressed_timestamp);
@@ -402,18 +404,21 @@ class FitReader {
     const std::uint32_t time = summary.elapsed != kNoUint32 ? summary.elapsed : summary.timer;
     if (time != kNoUint32) activity.seconds = Seconds(time);
     if (summary.timer != kNoUint32) activity.moving_seconds = Seconds(summary.timer);
-    // Centimetres to hundredths of a mile (1609.344 cm), halves up, in whole numbers.
+    // Centimetres to hundredths of a mile (a thousandth of the millimetres in a mile), halves
+    // up, in whole numbers.
     if (summary.distance != kNoUint32) {
-      activity.hundredths = (std::int64_t{summary.distance} * 2000 + 1609344) / (2 * 1609344);
+      activity.hundredths =
+          (std::int64_t{summary.distance} * 2000 + kMillimetresPerMile) / (2 * kMillimetresPerMile);
     }
-    if (!activity.is_run)
+    if (!activity.is_run) {
       activity.skipped = summary.sport == kNoEnum ? "no sport given" : SportName(summary.sport);
-    else if (summary.start == kNoUint32)
+    } else if (summary.start == kNoUint32) {
       activity.skipped = "no start time";
-    else if (time == kNoUint32)
+    } else if (time == kNoUint32) {
       activity.skipped = "no time";
-    else if (summary.distance == kNoUint32)
+    } else if (summary.distance == kNoUint32) {
       activity.skipped = "no distance";
+    }
     return activity;
   }
 

@@ -26,7 +26,7 @@ constexpr std::size_t kLongestText = 256;
 // Expat holds a tag or a comment whole until it ends; this much without one ending is no
 // activity file, and reading on would only grow the buffer.
 constexpr std::int64_t kMostBytesInOneToken = 16 << 20;
-constexpr std::size_t kFeedSize = 64 * 1024;  // a number or a time; anything longer is no value
+constexpr std::size_t kFeedSize = std::size_t{64} * 1024;  // a number or a time; anything longer is no value
 constexpr std::string_view kStravaRunTypeCode = "9";
 
 std::string_view LocalName(const XML_Char* name) {
@@ -216,10 +216,11 @@ class TcxReader : public XmlReader {
       activity.seconds =
           start && last_point_time_ ? RoundHalfUp(*last_point_time_ - *start) : *activity.moving_seconds;
       activity.is_run = sport_ == "Running";
-      if (!activity.is_run)
+      if (!activity.is_run) {
         activity.skipped = sport_.empty() ? "no sport given" : sport_;
-      else if (!start)
+      } else if (!start) {
         activity.skipped = "no start time in its Id";
+      }
       result_.activities.push_back(std::move(activity));
     }
   }
@@ -318,14 +319,15 @@ class GpxReader : public XmlReader {
     }
     activity.is_run =
         !type_ || type_->empty() || ContainsNoCase(*type_, "run") || *type_ == kStravaRunTypeCode;
-    if (!activity.is_run)
+    if (!activity.is_run) {
       activity.skipped = *type_;
-    else if (points_ == 0)
+    } else if (points_ == 0) {
       activity.skipped = "no points";
-    else if (!first_time_)
+    } else if (!first_time_) {
       activity.skipped = "no time on first point";
-    else if (!last_time_)
+    } else if (!last_time_) {
       activity.skipped = "no time on last point";
+    }
     result_.activities.push_back(std::move(activity));
   }
 

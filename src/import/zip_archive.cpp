@@ -13,7 +13,7 @@ namespace pacery {
 
 namespace {
 
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
 // The state libzip's source callbacks work on: the file, where reading stands, the last error.
 struct FileState {

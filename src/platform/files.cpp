@@ -95,7 +95,7 @@ std::string FinalPath(std::string path) {
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
     if (length <= 0) return path;
     const std::string link(target, static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    path = link.front() == '/' ? link : DirectoryOf(path).append("/").append(link);
   }
   return path;
 }
@@ -170,7 +170,7 @@ class ReplacementFile : public File {
 
 bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error) {
   // In pieces, so that a source of any size is copied without holding it whole.
-  constexpr std::size_t kPieceBytes = 64 * 1024;
+  constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
   if (!files.Exists(from)) return true;
   auto source = files.Open(from, OpenMode::ReadOnly, error);
   if (!source) return false;

@@ -97,7 +97,7 @@ GlyphTable LoadGlyphs(FileSystem& files) {
   if (!file || !file->ReadAt(0, kGlyphFileBytes, bytes)) bytes.clear();
   if (file) file->Close();
   for (int g = 0; g < kGlyphCount; ++g) {
-    const std::size_t at = static_cast<std::size_t>(g * kGlyphBytes);
+    const std::size_t at = static_cast<std::size_t>(g) * kGlyphBytes;
     if (at + kGlyphBytes > bytes.size()) break;
     const std::string glyph = bytes.substr(at, kGlyphBytes);
     const std::optional<PlanarSize> size = ReadPlanarSize(glyph);
@@ -117,8 +117,8 @@ ChartTables BuildTables(const Log& log, FileSystem& files, Units units) {
     last = std::max(last, month);
   }
   tables.span = last - tables.first;
-  tables.MonthTotals.assign(static_cast<std::size_t>(tables.span + 1), 0);
-  tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span) + 1), 0);
+  tables.MonthTotals.assign(static_cast<std::size_t>(tables.span) + 1, 0);
+  tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span)) + 1, 0);
   for (int i = 0; i <= log.LastRun; ++i) {
     const int t = AbsoluteMonth(log.runs.date[i]) - tables.first;
     tables.MonthTotals[static_cast<std::size_t>(t)] += log.runs.distance[i];
@@ -156,7 +156,7 @@ int CalendarMonth(const ChartTables& tables, int t) {
 // The character a glyph stands for: its digit, or its month's initial.
 std::uint8_t GlyphCharacter(int index) {
   if (index < kDigitGlyphs) return static_cast<std::uint8_t>('0' + index);
-  return static_cast<std::uint8_t>(MonthNames[static_cast<std::size_t>(index - kDigitGlyphs + 1)][0]);
+  return static_cast<std::uint8_t>(MonthNames[static_cast<std::size_t>(index - kDigitGlyphs) + 1][0]);
 }
 
 void DrawGlyph(Graphics& graphics, const GlyphTable& glyphs, int index, int x, int y) {
@@ -301,7 +301,7 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units) {
   Log log;
   if (files.Exists(kRunFile)) {
-    const std::string error = LoadLog(log, files).Message();
+    std::string error = LoadLog(log, files).Message();
     if (!error.empty()) return error;
   }
   if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";

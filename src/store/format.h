@@ -48,6 +48,11 @@ std::string HoursMinutesSeconds(long long seconds);
 // The same with the hours in a field of one place, as the screens show it: from ten hours
 // on the field grows behind a '%' ("%10:00:00"), as every masked field does.
 std::string HoursField(long long seconds);
+inline constexpr long long kSecondsPerHour = 3600;
+// The clock form's cap: from nine hours on a computed time shows as "> 9 HRS", and a run's
+// own time is below it.
+inline constexpr long long kNineHours = 9 * kSecondsPerHour;
+
 // Elapsed time in 7 places: "1:05:09" from 3601 seconds on, else "  45:00".
 std::string RunListTime(int seconds);
 // A computed time in 7 places: "> 9 HRS" from 9 hours, "1:00:00" from one hour, else "  45:00".

@@ -13,8 +13,10 @@ namespace pacery {
 inline constexpr int kMaxRuns = 9999;
 inline constexpr int kMaxRaces = 999;
 // The run index of an empty race slot in the table: no run has it. (An empty record of the
-// race file holds another, kEmptyRaceFileRun.)
-inline constexpr int NO_RUN = -1;
+// race file holds another, kEmptyRaceFileRun.) NO_RUN, like the tables' and counters' names
+// in capitalised words below (RunTable, LastRun, TotalMiles, Best7 ...), is the old
+// program's own name, kept so that its description of the log reads on this code.
+inline constexpr int NO_RUN = -1;  // NOLINT(readability-identifier-naming): the old program's name
 inline constexpr int kDescriptionLength = 19;
 
 // One element more than the capacity: the working slot past the last run, where an entry

@@ -11,7 +11,8 @@ constexpr float kHalfHundredth = 0.005f;
 
 int NearestEven(float value) {
   // Out of range the conversion would be undefined; such values only come from foreign files.
-  constexpr float kLimit = static_cast<float>(std::numeric_limits<int>::max() / 2);
+  constexpr int kHalfRange = std::numeric_limits<int>::max() / 2;
+  constexpr float kLimit = static_cast<float>(kHalfRange);
   if (!(std::fabs(value) < kLimit)) return value > 0 ? static_cast<int>(kLimit) : -static_cast<int>(kLimit);
   return static_cast<int>(std::nearbyint(value));
 }

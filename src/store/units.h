@@ -23,9 +23,11 @@ int KilometresToHundredths(int kilometre_hundredths);
 // keeps hundredths of a mile whichever it is, so a log is the same bytes in both.
 enum class Units { Miles, Kilometres };
 
-// A mile is exactly 1.609344 km: hundredths of a mile times this are kilometres times 10^8,
-// so every conversion can be worked out in whole numbers and rounded once.
-inline constexpr long long kKilometreE8PerHundredth = 1609344;
+// A mile is exactly 1609.344 m; every other measure of it in the program is made from this.
+inline constexpr long long kMillimetresPerMile = 1'609'344;
+// Hundredths of a mile times this are kilometres times 10^8 (a hundredth is 0.01609344 km), so
+// every conversion can be worked out in whole numbers and rounded once.
+inline constexpr long long kKilometreE8PerHundredth = kMillimetresPerMile;
 inline constexpr int kKilometreDecimals = 8;
 
 // Tenths of a kilometre as hundredths of a mile, rounded half up (10.0 km: 621, 42.2: 2622).
