@@ -67,7 +67,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Stay;
 }
 
-constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 19> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -86,6 +86,7 @@ constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
     {'G', HasRuns, GoToDate, kNoRunsYet},
     {'W', HasRuns, Open<Weeks>, kNoRunsYet},
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
+    {'Y', HasRuns, Open<YearChart>, kNoRunsYet},
 }};
 
 }  // namespace
