@@ -118,7 +118,8 @@ void DrawGrid(Graphics& graphics, const Scale& scale) {
     const int y = YOf(scale, v);
     if (v > 0) graphics.Line(kPlotLeft, y, kPlotRight, y, kGridColour);
     const std::string label = std::to_string(v / 100);
-    graphics.WriteText(y / kCell + 1, kScaleColumns - static_cast<int>(label.size()) + 1, kStrongColour, label);
+    graphics.WriteText(y / kCell + 1, kScaleColumns - static_cast<int>(label.size()) + 1, kStrongColour,
+                       label);
   }
 }
 
@@ -133,15 +134,19 @@ std::string Signed(std::int64_t hundredths, Units units) {
 }
 
 std::string ToDate(int year, CalendarDate today) {
-  return std::to_string(year) + " TO " + std::string(MonthName(today.month)) + " " + std::to_string(today.day);
+  return std::to_string(year) + " TO " + std::string(MonthName(today.month)) + " " +
+         std::to_string(today.day);
 }
 
 void DrawFigures(Graphics& graphics, const YearFigures& figures, Units units, CalendarDate today) {
   const std::string unit = " " + std::string(UnitsName(units));
-  auto distance = [&](std::int64_t hundredths) { return FormatDistance("###,###.#", hundredths, units) + unit; };
+  auto distance = [&](std::int64_t hundredths) {
+    return FormatDistance("###,###.#", hundredths, units) + unit;
+  };
   int row = kFirstFigureRow;
-  graphics.WriteText(row++, kFigureColumn, kThisYearColour,
-                     "THIS YEAR  " + ToDate(figures.this_year, today) + "  " + distance(figures.this_year_so_far));
+  graphics.WriteText(
+      row++, kFigureColumn, kThisYearColour,
+      "THIS YEAR  " + ToDate(figures.this_year, today) + "  " + distance(figures.this_year_so_far));
   graphics.WriteText(row++, kFigureColumn, kPastColour,
                      "LAST YEAR  " + ToDate(figures.this_year - 1, today) + "  " +
                          distance(figures.last_year_so_far) + "  " +
@@ -190,7 +195,8 @@ YearFigures FiguresOf(const Log& log, CalendarDate today) {
   figures.last_year_so_far = so_far_of(today.year - 1);
   for (int year = first; year <= std::min(last, today.year - 1); ++year) {
     const std::int64_t total = figures.totals[static_cast<std::size_t>(year - first)];
-    if (total > 0 && (!figures.best_year || total > figures.totals[static_cast<std::size_t>(*figures.best_year - first)]))
+    if (total > 0 &&
+        (!figures.best_year || total > figures.totals[static_cast<std::size_t>(*figures.best_year - first)]))
       figures.best_year = year;
   }
   if (figures.best_year) figures.best_year_so_far = so_far_of(*figures.best_year);
@@ -227,16 +233,17 @@ void DrawYearChart(const Log& log, Graphics& graphics, Units units, CalendarDate
     if (top < kPlotBottom) graphics.Bar(left, kPlotBottom, right, top, colour, colour, true);
     if (current && figures.still_ahead > 0) {
       const int ahead_top = YOf(scale, InUnits(total + figures.still_ahead, units));
-      if (ahead_top < top - 1) graphics.Bar(left, top - 1, right, ahead_top, kAheadColour, kAheadColour, true);
+      if (ahead_top < top - 1)
+        graphics.Bar(left, top - 1, right, ahead_top, kAheadColour, kAheadColour, true);
       top = std::min(top, ahead_top);
     }
     const int centre = (left + right) / 2;
     totals.SetColour(colour);
     totals.Centred(top / kCell, centre, std::to_string(WholeUnits(total, units)));
     const std::string label = std::to_string(year);
-    years.Centred(kYearRow, centre, SlotEdge(slot + 1, slots) - SlotEdge(slot, slots) >= kFourDigitSlot
-                                        ? label
-                                        : label.substr(2));
+    years.Centred(
+        kYearRow, centre,
+        SlotEdge(slot + 1, slots) - SlotEdge(slot, slots) >= kFourDigitSlot ? label : label.substr(2));
   }
   graphics.Box(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, kStrongColour);
   DrawFigures(graphics, figures, units, today);

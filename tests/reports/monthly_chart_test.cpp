@@ -324,9 +324,16 @@ TEST(MonthlyChartTest, YearTotalsOfALongLogStandClearOfEachOther) {
     for (int month = 1; month <= 12; ++month) runs.push_back({1994 + k, month, 1, 9000 + 30 * k, 30000, ""});
     totals.push_back(std::to_string((12 * (9000 + 30 * k) + 50) / 100));
   }
-  ChartSession c(runs, false);
+  // The whole log at once: the M screen shows it ten years at a time.
+  TempDir dir;
+  WriteLogFiles(dir, runs);
+  const Log log = testing::LogOnDisk(dir);
+  DiskFileSystem files(dir.Path());
+  Graphics g;
+  g.SetTextRows(43);
+  DrawMonthlyChart(log, files, g, Units::Miles, LogMonths(log));
   std::vector<SurfaceText> digits;
-  for (const SurfaceText& t : c.g().Texts()) {
+  for (const SurfaceText& t : g.Texts()) {
     if (t.y == kMilesRow) digits.push_back(t);
   }
   std::sort(digits.begin(), digits.end(),
