@@ -279,6 +279,64 @@ AreaCell AreaCellAt(const std::vector<Area>& areas, const std::vector<int>& acro
           own};
 }
 
+// A word of text as the cells show it: characters drawn one after the other a cell apart
+// on one pixel row.
+struct Word {
+  std::size_t first = 0;  // its texts, in the surface's order
+  std::size_t end = 0;
+  int row = 0;
+  int left = 0;  // the columns of its first and last characters
+  int right = 0;
+  bool figure = true;  // nothing but digits
+};
+
+int ColumnOf(const SurfaceText& text) { return (text.x + (text.width - 1) / 2) / kCellWidth; }
+
+std::vector<Word> WordsOf(const std::vector<SurfaceText>& texts, int rows) {
+  std::vector<Word> words;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const SurfaceText& text = texts[i];
+    const bool digit = text.code >= '0' && text.code <= '9';
+    const bool goes_on = i > 0 && text.y == texts[i - 1].y && text.x == texts[i - 1].x + kCellWidth;
+    if (goes_on) {
+      words.back().end = i + 1;
+      words.back().right = ColumnOf(text);
+      words.back().figure = words.back().figure && digit;
+      continue;
+    }
+    const int column = ColumnOf(text);
+    words.push_back({i, i + 1, TextRowAt(text.y + (text.height - 1) / 2, rows), column, column, digit});
+  }
+  return words;
+}
+
+// The texts but the figures that would touch the one before them in their row of cells: in
+// pixels labels may stand a pixel or two apart, which in cells would run them together
+// ("201420152016"), so from the left every figure that would stand next to (or over) the
+// one kept before it is left out. Letters may stand together (a month's initial under each
+// bar).
+std::vector<SurfaceText> ClearTexts(const std::vector<SurfaceText>& texts, int rows) {
+  std::vector<Word> words = WordsOf(texts, rows);
+  std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+    return a.row != b.row ? a.row < b.row : a.left < b.left;
+  });
+  std::vector<bool> kept(texts.size(), false);
+  std::optional<std::size_t> last;  // the last figure kept
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const Word& word = words[w];
+    if (word.figure) {
+      if (last && words[*last].row == word.row && word.left <= words[*last].right + 1) continue;
+      last = w;
+    }
+    std::fill(kept.begin() + static_cast<long>(word.first), kept.begin() + static_cast<long>(word.end), true);
+  }
+  std::vector<SurfaceText> clear;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (kept[i]) clear.push_back(texts[i]);
+  }
+  return clear;
+}
+
 }  // namespace
 
 std::vector<SymbolCell> ShapeCells(const Graphics& graphics, bool bright_backgrounds) {
@@ -301,7 +359,7 @@ std::vector<SymbolCell> ShapeCells(const Graphics& graphics, bool bright_backgro
       cells.push_back(shown.cell);
     }
   }
-  PlaceTexts(graphics, bright_backgrounds, cells);
+  PlaceTexts(graphics, ClearTexts(graphics.Texts(), rows), bright_backgrounds, cells);
   return cells;
 }
 
