@@ -125,6 +125,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
       } else if (word == kChartOption) {
         chart = true;
         if (has_value) line.chart_file = std::string(words[++i]);
+      } else if (word == kChartFromOption) {
+        line.chart_from = has_value ? std::string(words[++i]) : std::string();
       } else {
         // The screens' own options, read with the frontend.
         line.words.push_back(word);
@@ -146,7 +148,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
   }
   if (!line.error.empty()) return line;
   if (command_word) {
-    if (chart) line.error = DoNotGoTogether(kChartOption, *command_word);
+    if (chart || line.chart_from)
+      line.error = DoNotGoTogether(chart ? kChartOption : kChartFromOption, *command_word);
     line.command_help = line.command_help || help;
   } else if (help) {
     line.command = Command::Help;
@@ -156,6 +159,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
     line.command = Command::ChartPng;
     if (line.new_log) line.error = DoNotGoTogether(kChartOption, kNewWord);
     if (!line.words.empty()) line.error = DoNotGoTogether(kChartOption, line.words.front());
+  } else if (line.chart_from) {
+    line.error = std::string(kChartFromOption) + " goes with " + std::string(kChartOption);
   }
   return line;
 }
