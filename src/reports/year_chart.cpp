@@ -27,6 +27,7 @@ constexpr int kKeysColumn = 62;
 constexpr int kYearRow = 36;
 constexpr int kFirstFigureRow = 39;
 constexpr int kFigureColumn = 7;
+constexpr std::size_t kFigureLabelWidth = 26;
 constexpr int kMaxGridLines = 8;
 constexpr int kFourDigitSlot = 5 * kCell;  // a year of this many pixels shows all four digits
 constexpr int kPastColour = kLightCyan;
@@ -66,7 +67,8 @@ class ClearTexts {
   // The text centred on pixel column `centre` in `row`, kept within the screen.
   void Centred(int row, int centre, const std::string& text) {
     const int length = static_cast<int>(text.size());
-    const int left_pixel = centre + 1 - length * kCell / 2;
+    // The nearest cell to where the text's first pixel would stand.
+    const int left_pixel = std::max(0, centre - length * kCell / 2);
     const int column = std::clamp((left_pixel + kCell / 2) / kCell + 1, 1, kColumns - length + 1);
     if (column <= end_ + 1) return;
     graphics_.WriteText(row, column, colour_, text);
@@ -138,33 +140,34 @@ std::string ToDate(int year, CalendarDate today) {
          std::to_string(today.day);
 }
 
+// A row of the figures: what it tells, then a distance in a column of its own and what
+// follows it.
+void DrawFigure(Graphics& graphics, int row, int colour, std::string label, const std::string& rest) {
+  label.resize(std::max(label.size(), kFigureLabelWidth), ' ');
+  graphics.WriteText(row, kFigureColumn, colour, label + rest);
+}
+
 void DrawFigures(Graphics& graphics, const YearFigures& figures, Units units, CalendarDate today) {
   const std::string unit = " " + std::string(UnitsName(units));
   auto distance = [&](std::int64_t hundredths) {
     return FormatDistance("###,###.#", hundredths, units) + unit;
   };
+  const std::int64_t so_far = figures.this_year_so_far;
   int row = kFirstFigureRow;
-  graphics.WriteText(
-      row++, kFigureColumn, kThisYearColour,
-      "THIS YEAR  " + ToDate(figures.this_year, today) + "  " + distance(figures.this_year_so_far));
-  graphics.WriteText(row++, kFigureColumn, kPastColour,
-                     "LAST YEAR  " + ToDate(figures.this_year - 1, today) + "  " +
-                         distance(figures.last_year_so_far) + "  " +
-                         Signed(figures.this_year_so_far - figures.last_year_so_far, units));
+  DrawFigure(graphics, row++, kThisYearColour, "THIS YEAR  " + ToDate(figures.this_year, today),
+             distance(so_far));
+  DrawFigure(graphics, row++, kPastColour, "LAST YEAR  " + ToDate(figures.this_year - 1, today),
+             distance(figures.last_year_so_far) + "  " + Signed(so_far - figures.last_year_so_far, units));
   if (figures.best_year) {
-    graphics.WriteText(row, kFigureColumn, kBestColour,
-                       "BEST YEAR  " + ToDate(*figures.best_year, today) + "  " +
-                           distance(figures.best_year_so_far) + "  " +
-                           Signed(figures.this_year_so_far - figures.best_year_so_far, units));
+    DrawFigure(graphics, row++, kBestColour, "BEST YEAR  " + ToDate(*figures.best_year, today),
+               distance(figures.best_year_so_far) + "  " + Signed(so_far - figures.best_year_so_far, units));
   } else {
-    graphics.WriteText(row, kFigureColumn, kBestColour,
-                       "BEST YEAR  NONE BEFORE " + std::to_string(figures.this_year));
+    DrawFigure(graphics, row++, kBestColour, "BEST YEAR  NONE BEFORE " + std::to_string(figures.this_year),
+               "");
   }
-  ++row;
-  graphics.WriteText(row, kFigureColumn, kAheadColour,
-                     "AT THIS PACE " + std::to_string(figures.this_year) + " ENDS AT " +
-                         distance(figures.this_year_so_far + figures.still_ahead) + ", " +
-                         Tenths(figures.still_ahead, units) + " STILL AHEAD");
+  DrawFigure(
+      graphics, row, kAheadColour, "AT THIS PACE " + std::to_string(figures.this_year) + " ENDS AT",
+      distance(so_far + figures.still_ahead) + ", " + Tenths(figures.still_ahead, units) + " STILL AHEAD");
 }
 
 }  // namespace
