@@ -142,9 +142,9 @@ ColumnAreas AreasByColumn(const std::vector<Area>& areas) {
 
 // Who a cell column belongs to, seen from one cell down: the area most of its pixel columns
 // show (of two as many, the later drawn), and, when the column is split once between it and
-// one other (an area or nothing), that other as its partner. Where an area narrower than a
-// cell shows, the tallest of them owns the column instead, so that no tall month is hidden
-// behind its neighbours.
+// one other (an area or nothing), that other as its partner. On a surface with areas
+// narrower than a cell (`narrow`), the tallest of a column's areas owns it instead, so that
+// no tall month is hidden behind its neighbours.
 struct ColumnSplit {
   int owner = kNoArea;
   std::optional<int> partner;
@@ -152,7 +152,8 @@ struct ColumnSplit {
   bool owner_left = false;
 };
 
-ColumnSplit SplitOf(const std::vector<Area>& areas, const std::vector<int>& across, const CellPixels& cell) {
+ColumnSplit SplitOf(const std::vector<Area>& areas, const std::vector<int>& across, bool narrow,
+                    const CellPixels& cell) {
   // Each pixel column shows the last drawn of the areas across it that reach this far down.
   std::array<int, kCellWidth> shows{};
   shows.fill(kNoArea);
@@ -170,10 +171,6 @@ ColumnSplit SplitOf(const std::vector<Area>& areas, const std::vector<int>& acro
   auto top_of = [&](int id) {
     return id == kNoArea ? kGraphicsHeight : areas[static_cast<std::size_t>(id)].top;
   };
-  const bool narrow = std::any_of(shows.begin(), shows.end(), [&](int id) {
-    return id != kNoArea &&
-           IsNarrow(areas[static_cast<std::size_t>(id)].left, areas[static_cast<std::size_t>(id)].right);
-  });
   for (int id : shows) {
     if (narrow && top_of(id) != top_of(split.owner)) {
       if (top_of(id) < top_of(split.owner)) split.owner = id;
@@ -232,10 +229,10 @@ int EighthsOf(int covered, int height) {
   return std::clamp((2 * covered * kEighths + height) / (2 * height), 1, kEighths);
 }
 
-AreaCell AreaCellAt(const std::vector<Area>& areas, const std::vector<int>& across, const CellPixels& cell,
-                    bool bright_backgrounds) {
+AreaCell AreaCellAt(const std::vector<Area>& areas, const std::vector<int>& across, bool narrow,
+                    const CellPixels& cell, bool bright_backgrounds) {
   const int height = cell.bottom - cell.top + 1;
-  const ColumnSplit split = SplitOf(areas, across, cell);
+  const ColumnSplit split = SplitOf(areas, across, narrow, cell);
   if (split.owner != kNoArea) {
     // Where one area stands on another, the cell they meet in is the lower one's top on the
     // upper one's colour.
@@ -343,13 +340,16 @@ std::vector<SymbolCell> ShapeCells(const Graphics& graphics, bool bright_backgro
   const int rows = graphics.TextRows();
   const std::vector<Area> areas = AreasOf(graphics);
   const ColumnAreas columns = AreasByColumn(areas);
+  const bool narrow = std::any_of(areas.begin(), areas.end(),
+                                  [](const Area& area) { return IsNarrow(area.left, area.right); });
   const Graphics lines = LinesLayer(graphics);
   std::vector<SymbolCell> cells;
   cells.reserve(static_cast<std::size_t>(kColumns) * rows);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const CellPixels cell = CellOf(row, column, rows);
-      AreaCell shown = AreaCellAt(areas, columns[static_cast<std::size_t>(column)], cell, bright_backgrounds);
+      AreaCell shown =
+          AreaCellAt(areas, columns[static_cast<std::size_t>(column)], narrow, cell, bright_backgrounds);
       if (!shown.top) {
         if (const std::optional<LineCell> line = ReadLineCell(lines, cell)) {
           shown.cell = {line->code, static_cast<std::uint8_t>(line->foreground),
