@@ -21,7 +21,9 @@ constexpr int kPlotTop = 32;
 constexpr int kPlotBottom = 279;
 constexpr int kCell = 8;  // pixels of a text cell each way
 constexpr int kColumns = 80;
-constexpr int kScaleColumns = 5;  // the scale's figures end in column 5
+constexpr int kRows = 43;
+constexpr int kScaleColumns = 5;                     // the scale's figures end in column 5
+constexpr int kFirstPlotColumn = kScaleColumns + 2;  // a blank column after the scale
 constexpr int kTitleRow = 1;
 constexpr int kKeysColumn = 62;
 constexpr int kYearRow = 36;
@@ -59,8 +61,8 @@ long long WholeUnits(std::int64_t hundredths, Units units) {
   return units == Units::Miles ? RoundedQuotient(hundredths, 100) : KilometresOf(hundredths, 0);
 }
 
-// Texts in one row of cells that never touch: a text that would stand in the cell after
-// the last one drawn, or over it, is left out.
+// Texts that never touch in their row of cells: a text that would stand in the cell after
+// the last one drawn in its row, or over it, is left out.
 class ClearTexts {
  public:
   ClearTexts(Graphics& graphics, int colour) : graphics_(graphics), colour_(colour) {}
@@ -69,17 +71,25 @@ class ClearTexts {
     const int length = static_cast<int>(text.size());
     // The nearest cell to where the text's first pixel would stand.
     const int left_pixel = std::max(0, centre - length * kCell / 2);
-    const int column = std::clamp((left_pixel + kCell / 2) / kCell + 1, 1, kColumns - length + 1);
-    if (column <= end_ + 1) return;
+    const int column = std::min((left_pixel + kCell / 2) / kCell + 1, kColumns - length + 1);
+    // Nor does one stand against the scale's figures.
+    if (column < kFirstPlotColumn) return;
+    int& end = ends_[static_cast<std::size_t>(std::clamp(row, 0, kRows))];
+    if (column <= end + 1) return;
     graphics_.WriteText(row, column, colour_, text);
-    end_ = column + length - 1;
+    end = column + length - 1;
   }
   void SetColour(int colour) { colour_ = colour; }
 
  private:
   Graphics& graphics_;
   int colour_;
-  int end_ = -1;  // the last column drawn
+  std::array<int, kRows + 1> ends_ = MakeEnds();  // the last column drawn in each row
+  static std::array<int, kRows + 1> MakeEnds() {
+    std::array<int, kRows + 1> ends{};
+    ends.fill(-1);
+    return ends;
+  }
 };
 
 struct Scale {
