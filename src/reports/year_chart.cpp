@@ -65,15 +65,16 @@ long long WholeUnits(std::int64_t hundredths, Units units) {
 // the last one drawn in its row, or over it, is left out.
 class ClearTexts {
  public:
-  ClearTexts(Graphics& graphics, int colour) : graphics_(graphics), colour_(colour) {}
+  // None stands left of `first_column`.
+  ClearTexts(Graphics& graphics, int colour, int first_column)
+      : graphics_(graphics), colour_(colour), first_column_(first_column) {}
   // The text centred on pixel column `centre` in `row`, kept within the screen.
   void Centred(int row, int centre, const std::string& text) {
     const int length = static_cast<int>(text.size());
     // The nearest cell to where the text's first pixel would stand.
     const int left_pixel = std::max(0, centre - length * kCell / 2);
     const int column = std::min((left_pixel + kCell / 2) / kCell + 1, kColumns - length + 1);
-    // Nor does one stand against the scale's figures.
-    if (column < kFirstPlotColumn) return;
+    if (column < first_column_) return;
     int& end = ends_[static_cast<std::size_t>(std::clamp(row, 0, kRows))];
     if (column <= end + 1) return;
     graphics_.WriteText(row, column, colour_, text);
@@ -84,6 +85,7 @@ class ClearTexts {
  private:
   Graphics& graphics_;
   int colour_;
+  int first_column_;
   std::array<int, kRows + 1> ends_ = MakeEnds();  // the last column drawn in each row
   static std::array<int, kRows + 1> MakeEnds() {
     std::array<int, kRows + 1> ends{};
@@ -234,8 +236,9 @@ void DrawYearChart(const Log& log, Graphics& graphics, Units units, CalendarDate
   graphics.WriteText(kTitleRow, kKeysColumn, kStrongColour, kKeys);
   DrawGrid(graphics, scale);
 
-  ClearTexts totals(graphics, kStrongColour);
-  ClearTexts years(graphics, kStrongColour);
+  // The totals keep clear of the scale's figures, which stand in the rows of the grid.
+  ClearTexts totals(graphics, kStrongColour, kFirstPlotColumn);
+  ClearTexts years(graphics, kStrongColour, 1);
   for (int slot = 0; slot < slots; ++slot) {
     const int year = figures.first_year + slot;
     const std::int64_t total = figures.totals[static_cast<std::size_t>(slot)];
