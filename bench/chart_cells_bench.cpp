@@ -1,6 +1,7 @@
 // The monthly chart of M drawn in character cells, from the shapes on the surface, for a
-// running life at the old limit of 2000 runs and at a full log of 9,999 over 27 years; and
-// the one against the other in one run, as the ratio of their times.
+// running life at the old limit of 2000 runs and at a full log of 9,999 over 27 years (its
+// latest ten years); the one against the other in one run, as the ratio of their times; and
+// all 329 months of the full log in one chart.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,11 +15,13 @@
 namespace pacery {
 namespace {
 
-Graphics ChartSurface(int runs) {
+// The latest months as M shows them, or all of them at once.
+Graphics ChartSurface(int runs, bool whole = false) {
   DiskFileSystem files("/nonexistent-pacery-bench");  // the built-in glyphs
+  const Log log = RunningLifeLog(runs);
   Graphics graphics;
   graphics.SetTextRows(43);
-  DrawMonthlyChart(RunningLifeLog(runs), files, graphics);
+  DrawMonthlyChart(log, files, graphics, Units::Miles, whole ? LogMonths(log) : LatestMonths(log));
   return graphics;
 }
 
@@ -27,6 +30,14 @@ void BM_ChartCells(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SymbolCells(graphics, true).data());
 }
 BENCHMARK(BM_ChartCells)->PACERY_LOG_SIZES->Unit(benchmark::kMillisecond);
+
+// The 329 months of the full log in one chart, as no screen shows them: the cost of the
+// cells for many months.
+void BM_ChartCellsWholeFullLog(benchmark::State& state) {
+  const Graphics graphics = ChartSurface(kMaxRuns, true);
+  for (auto _ : state) benchmark::DoNotOptimize(SymbolCells(graphics, true).data());
+}
+BENCHMARK(BM_ChartCellsWholeFullLog)->Unit(benchmark::kMillisecond);
 
 double SecondsOfCells(const Graphics& graphics) {
   const auto start = std::chrono::steady_clock::now();
