@@ -71,6 +71,10 @@ class Keyboard {
   // row and column of the text screen where the runner's typing goes.
   char ReadCharAt(int row, int column);
   Key WaitKeyAt(int row, int column);
+  // Waits for a key until `deadline` on the monotonic clock: the key, or no key once the
+  // deadline has passed. A key given back comes first, from any of the reads.
+  Key WaitKeyBefore(double deadline);
+  void GiveBack(Key key) { given_back_ = key; }
 
   // Text on the text screen until the next key: then the cells it covered are as they were
   // before. `width` cells are covered, the text cut or filled with blanks to it.
@@ -90,6 +94,7 @@ class Keyboard {
   Display& display_;
   // The scan code of an extended key whose zero ReadChar has given already.
   std::optional<char> scan_code_due_;
+  std::optional<Key> given_back_;
   std::vector<CoveredCells> covered_;
 };
 
