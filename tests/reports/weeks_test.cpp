@@ -277,9 +277,9 @@ TEST(WeeksTest, TheYearsWeeksCountTheWeekOfNewYearAndTheCurrentOne) {
     CalendarDate today;
     const char* weeks;
   } cases[] = {
-      {WeekStart::Monday, {2020, 1, 1}, "(1 WEEKS)"},  {WeekStart::Monday, {2020, 1, 5}, "(1 WEEKS)"},
-      {WeekStart::Monday, {2020, 1, 6}, "(2 WEEKS)"},  {WeekStart::Sunday, {2020, 1, 4}, "(1 WEEKS)"},
-      {WeekStart::Sunday, {2020, 1, 5}, "(2 WEEKS)"},  {WeekStart::Monday, {2020, 12, 31}, "(53 WEEKS)"},
+      {WeekStart::Monday, {2020, 1, 1}, "(1 WEEKS)"},    {WeekStart::Monday, {2020, 1, 5}, "(1 WEEKS)"},
+      {WeekStart::Monday, {2020, 1, 6}, "(2 WEEKS)"},    {WeekStart::Sunday, {2020, 1, 4}, "(1 WEEKS)"},
+      {WeekStart::Sunday, {2020, 1, 5}, "(2 WEEKS)"},    {WeekStart::Monday, {2020, 12, 31}, "(53 WEEKS)"},
       {WeekStart::Sunday, {2020, 12, 31}, "(53 WEEKS)"},
   };
   for (const Case& c : cases) {
@@ -344,7 +344,11 @@ TEST(WeeksTest, ABarKeepsItsLengthOnEveryPage) {
     const int i = static_cast<int>(runs.size());
     runs.push_back({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                     static_cast<int>(static_cast<unsigned>(ymd.day())),
-                    i == 0 ? 2000 : i == 39 ? 1 : i % 2 == 0 ? 1000 : 800, 6000, ""});
+                    i == 0       ? 2000
+                    : i == 39    ? 1
+                    : i % 2 == 0 ? 1000
+                                 : 800,
+                    6000, ""});
   }
   const std::string full(30, kFullBlock);
   const std::string half = std::string(15, kFullBlock) + std::string(15, ' ');
