@@ -177,6 +177,12 @@ TEST(TotalsTest, RaceStatisticsAddTheRacesExactly) {
   const auto many = After(DailyRuns(999, 310, true), "R");
   EXPECT_EQ(many->Text(42, 21, 12), " 3,097 MILES");
   EXPECT_EQ(many->Text(42, 43, 15), " 3.1 MILES/RACE");
+  // 999 races of 99.99 miles, 160,757.4 km: grown to the left, ending where the field does,
+  // and no overflow sign on the average either.
+  const auto widest = In(Units::Kilometres, DailyRuns(999, 9999, true), "R");
+  EXPECT_EQ(widest->Text(42, 20, 10), "160,757 KM");
+  EXPECT_EQ(widest->Text(42, 43, 13), "160.9 KM/RACE");
+  EXPECT_EQ(In(Units::Miles, DailyRuns(999, 9999, true), "R")->Text(42, 43, 16), "100.0 MILES/RACE");
 }
 
 TEST(TotalsTest, TheChartsYearTotalIsTheExactSum) {
