@@ -127,11 +127,13 @@ std::string TotalLine(std::string_view what, long long hundredths, Units units) 
   figure.erase(0, figure.find_first_not_of(' '));
   std::string head = TotalHead(what, units);
   const std::size_t last_word_end = head.find_last_not_of('-') + 1;
-  if (head.size() + figure.size() >= kFigureEnd) {
-    head.resize(std::max(last_word_end + 1, kFigureEnd - figure.size() - 1));
+  // The columns before the figure; none left makes the line longer.
+  const std::size_t before = figure.size() < kFigureEnd ? kFigureEnd - figure.size() : 0;
+  if (head.size() >= before) {
+    head.resize(std::max(last_word_end + 1, before > 0 ? before - 1 : 0));
     head += ' ';
   }
-  head.resize(std::max(head.size(), kFigureEnd - figure.size()), ' ');
+  head.resize(std::max(head.size(), before), ' ');
   return head + figure + " " + std::string(UnitsName(units));
 }
 

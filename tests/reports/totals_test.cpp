@@ -47,25 +47,6 @@ std::vector<TestRun> TenThousandMileYear() {
   return runs;
 }
 
-// The words of row 41 from column 17 to 50, where the year's and the lifetime's miles stand.
-std::vector<std::string> MileageWords(const Session& s) {
-  std::vector<std::string> words;
-  const std::string row = s.Text(41, 17, 34);
-  std::size_t at = 0;
-  while ((at = row.find_first_not_of(' ', at)) != std::string::npos) {
-    const std::size_t end = std::min(row.find(' ', at), row.size());
-    words.push_back(row.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
-std::string LineWith(const std::string& report, const std::string& start) {
-  const std::size_t at = report.find("\r\n" + start);
-  if (at == std::string::npos) return "";
-  return report.substr(at + 2, report.find("\r\n", at + 2) - at - 2);
-}
-
 // The words of a line.
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -76,6 +57,15 @@ std::vector<std::string> Words(const std::string& line) {
     at = end;
   }
   return words;
+}
+
+// The words of row 41 from column 17 to 50, where the year's and the lifetime's miles stand.
+std::vector<std::string> MileageWords(const Session& s) { return Words(s.Text(41, 17, 34)); }
+
+std::string LineWith(const std::string& report, const std::string& start) {
+  const std::size_t at = report.find("\r\n" + start);
+  if (at == std::string::npos) return "";
+  return report.substr(at + 2, report.find("\r\n", at + 2) - at - 2);
 }
 
 // The total lines and the 7- and 30-day totals ending each run's line (its last two words)
