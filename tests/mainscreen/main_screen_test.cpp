@@ -280,6 +280,29 @@ TEST(RunListTest, FieldsTooWideForTheirColumnAreCutThere) {
   ExpectCells(s->Screen(), 41, 43, "10,158  ", ".");
 }
 
+// A span total keeps its tenth up to 999.9 and is shown in whole miles from 1,000 on, where
+// the tenth has no room: ten runs of 99.99 on one day and one more of 0.04, 0.05 or 0.10.
+TEST(RunListTest, ASpanOfAThousandMilesLosesItsTenth) {
+  struct Case {
+    int last;
+    const char* span;
+    const char* best;
+  } cases[] = {
+      {4, "999.9", "999.9 MILES "},
+      {5, " 1000", "1000.0 MILES"},
+      {10, " 1000", "1000.0 MILES"},
+      {60, " 1001", "1000.5 MILES"},
+  };
+  for (const Case& c : cases) {
+    std::vector<TestRun> runs(10, TestRun{1994, 6, 1, 9999, 32000, ""});
+    runs.push_back({1994, 6, 1, c.last, 600, ""});
+    const auto s = Started(runs);
+    EXPECT_EQ(s->Text(15, 36, 6), std::string(c.span) + " ") << c.last;
+    EXPECT_EQ(s->Text(15, 43, 7), std::string(" ") + c.span + " ") << c.last;
+    EXPECT_EQ(s->Text(5, 67, 12), c.best) << c.last;
+  }
+}
+
 TEST(RunListTest, EmptiedLogBlanksTheListTheBestsAndTheYear) {
   auto s = Started({{1994, 6, 1, 500, 2400, ""}, {1995, 1, 2, 600, 2400, ""}});
   ExpectCells(s->Screen(), 3, 1, "║ 1994-95│", ".");
