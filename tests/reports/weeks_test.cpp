@@ -372,5 +372,35 @@ TEST(WeeksTest, ABarKeepsItsLengthOnEveryPage) {
   EXPECT_EQ(After(runs, "W{End}{Down}")->Text(5, 3, 12), "FEB 3, 2020 ");
 }
 
+// A bar is drawn in half cells of the best week's 60, rounded to the nearest, halves up:
+// against a best week of 120.00 miles, 1.00 mile (half a half) shows one half cell and 0.99
+// none; 119.00 (59.5 halves) is a whole bar and 118.99 one half short of it.
+TEST(WeeksTest, ABarRoundsToTheNearestHalfCell) {
+  struct Case {
+    int hundredths;
+    std::string bar;
+  } cases[] = {
+      {100, std::string(1, kHalfBlock)},
+      {99, ""},
+      {11900, std::string(30, kFullBlock)},
+      {11899, std::string(29, kFullBlock) + kHalfBlock},
+  };
+  for (const Case& c : cases) {
+    std::string bar = c.bar;
+    bar.resize(30, ' ');
+    const auto s = After({{2020, 1, 6, 12000, 60000, ""}, {2020, 1, 13, c.hundredths, 6000, ""}}, "W");
+    EXPECT_EQ(s->Text(5, 50, 30), std::string(30, kFullBlock));
+    EXPECT_EQ(s->Text(6, 50, 30), bar) << c.hundredths;
+  }
+}
+
+// The first week the log knows begins on 1 January 1992, a Wednesday: a week that would begin
+// before it is shown by that day; from the first Monday on, by its own.
+TEST(WeeksTest, AWeekBeforeTheFirstDayIsShownByThatDay) {
+  EXPECT_EQ(After({{1992, 1, 5, 100, 600, ""}}, "W")->Text(5, 3, 12), "JAN 1, 1992 ");
+  EXPECT_EQ(After({{1992, 1, 1, 100, 600, ""}}, "W")->Text(5, 3, 12), "JAN 1, 1992 ");
+  EXPECT_EQ(After({{1992, 1, 6, 100, 600, ""}}, "W")->Text(5, 3, 12), "JAN 6, 1992 ");
+}
+
 }  // namespace
 }  // namespace pacery
