@@ -391,8 +391,6 @@ void ShowCharts(Program& program, ChartView view) {
     if (move == 0) break;
     shown = ChartWindow(log_months, shown.first + move);
   }
-  EnterTextMode(display, kTextRows);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace
