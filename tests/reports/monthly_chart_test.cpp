@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/builtin_files.h"
+#include "report_checks.h"
 #include "store/dates.h"
 #include "support/png_check.h"
 #include "support/session.h"
@@ -22,9 +23,11 @@
 namespace pacery {
 namespace {
 
+using testing::ChartBars;
 using testing::Session;
 using testing::TempDir;
 using testing::TestRun;
+using testing::TextLine;
 
 constexpr int kYearRow = 323;
 constexpr int kMonthRow = 332;
@@ -496,25 +499,6 @@ using testing::Session;
 using testing::TempDir;
 using testing::TestRun;
 
-// The bars of the chart, left to right.
-std::vector<SurfaceShape> Bars(const Graphics& g) {
-  std::vector<SurfaceShape> bars;
-  for (const SurfaceShape& shape : g.Shapes()) {
-    if (shape.kind == SurfaceShape::Kind::kArea) bars.push_back(shape);
-  }
-  return bars;
-}
-
-// The characters of one row of the surface's text, blanks where none is.
-std::string TextLine(const Graphics& g, int row) {
-  std::string line(80, ' ');
-  for (const SurfaceText& t : g.Texts()) {
-    if (t.y == 8 * (row - 1) && t.x % 8 == 0)
-      line[static_cast<std::size_t>(t.x / 8)] = static_cast<char>(t.code);
-  }
-  return line;
-}
-
 // Month k of the log (from 0) runs 10.00 + k / 100 miles, so each bar tells its month.
 std::vector<TestRun> CountedMonths(int year, int month, int count) {
   std::vector<TestRun> runs;
@@ -542,7 +526,7 @@ TEST(ChartWindowTest, TwoHundredMonthsAreChartedWholeAndTwoHundredAndOneTenYears
     Session s;
     WriteLogFiles(*s.dir, runs);
     EXPECT_FALSE(s.Run("M"));
-    const std::vector<SurfaceShape> bars = Bars(s.Surface());
+    const std::vector<SurfaceShape> bars = ChartBars(s.Surface());
     ASSERT_EQ(bars.size(), c.bars);
     EXPECT_EQ(bars.front().x0, 30);
     EXPECT_EQ(bars.back().x1, 610);
@@ -592,7 +576,7 @@ TEST(ChartWindowTest, TheKeysMoveTheWindowAYearToTheFirstMonthAndBack) {
     EXPECT_FALSE(s.Run(c.keys));
     ASSERT_EQ(s.platform.display.mode, DisplayMode::Graphics);
     EXPECT_EQ(TextLine(s.Surface(), 1).substr(4, 9), c.years);
-    const std::vector<SurfaceShape> bars = Bars(s.Surface());
+    const std::vector<SurfaceShape> bars = ChartBars(s.Surface());
     ASSERT_EQ(bars.size(), 120u);
     // The tallest month shown is the window's last: the scale is that of the months shown.
     const float yscale = 1500.0f / 310.0f;

@@ -12,13 +12,16 @@
 
 #include "display/screen_modes.h"
 #include "mainscreen/colours.h"
+#include "report_checks.h"
 #include "support/session.h"
 
 namespace pacery {
 namespace {
 
+using testing::ChartBars;
 using testing::Session;
 using testing::TestRun;
+using testing::TextLine;
 
 struct LoggedRun {
   int year;
@@ -114,24 +117,6 @@ TEST(YearFiguresTest, WhatIsStillAheadIsTheRestOfTheYearAtThisYearsPace) {
   }
 }
 
-// The bars of the surface, left to right.
-std::vector<SurfaceShape> Bars(const Graphics& g) {
-  std::vector<SurfaceShape> bars;
-  for (const SurfaceShape& shape : g.Shapes()) {
-    if (shape.kind == SurfaceShape::Kind::kArea) bars.push_back(shape);
-  }
-  return bars;
-}
-
-// One text row of the surface (from 1), blanks where no character is.
-std::string TextLine(const Graphics& g, int row) {
-  std::string line(80, ' ');
-  for (const SurfaceText& t : g.Texts()) {
-    if (t.y == 8 * (row - 1)) line[static_cast<std::size_t>(t.x / 8)] = static_cast<char>(t.code);
-  }
-  return line;
-}
-
 // The words of a row of text, and whether any two stand in neighbouring cells.
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -172,7 +157,7 @@ TEST(YearChartTest, OneBarAYearWithItsTotalAboveItAndTheYearsBelow) {
     const Graphics& g = s.Surface();
     EXPECT_TRUE(g.DrawnAsShapes());
     EXPECT_NE(TextLine(g, 1).find("MILES/YEAR"), std::string::npos);
-    std::vector<SurfaceShape> bars = Bars(g);
+    std::vector<SurfaceShape> bars = ChartBars(g);
     // This year's bar has the rest of the year standing on it, in a shade of its own.
     const bool this_year = c.first <= 2026 && c.first + c.count > 2026;
     ASSERT_EQ(bars.size(), static_cast<std::size_t>(c.count + (this_year ? 1 : 0)));
