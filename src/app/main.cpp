@@ -107,7 +107,7 @@ int RefuseWords(const std::string& what) {
 std::string LogFolderLine(const pacery::LogFolder& folder) {
   constexpr std::string_view kOther = "--dir or PACERY_DIR chooses another";
   if (!folder.error.empty()) return "log: none, as " + folder.error + " (--dir or PACERY_DIR chooses one)\n";
-  const std::string shown = "log: " + pacery::ShownPath(folder.path) + " (";
+  const std::string shown = "log: " + pacery::ShownPath(folder.path, folder.home) + " (";
   switch (folder.rule) {
     case pacery::LogFolderRule::DirOption:
       return shown + "named by --dir)\n";
@@ -129,18 +129,18 @@ int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
 int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const bool is_export = line.command == pacery::Command::Export;
   if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
-  std::string error;
-  if (!pacery::PrepareLogFolder(folder, !is_export, error)) return Fail(error);
-  return is_export ? pacery::ExportCommand(line.words, folder.path)
-                   : pacery::ImportCommand(line.words, folder.path);
+  return is_export ? pacery::ExportCommand(line.words, folder) : pacery::ImportCommand(line.words, folder);
 }
 
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
   std::string error;
   if (!pacery::PrepareLogFolder(folder, false, error)) return Fail(error);
+  const std::string path = pacery::FromCurrentFolder(line.chart_file);
+  if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
+    return Fail(*refusal);
   pacery::DiskFileSystem files(folder.path);
-  error = pacery::ExportMonthlyChart(files, line.chart_file,
+  error = pacery::ExportMonthlyChart(files, path,
                                      pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
   return error.empty() ? 0 : Fail(error);
 }
