@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -52,8 +52,20 @@ std::string Tidied(std::string_view path) {
   return tidy.empty() ? "/" : tidy;
 }
 
+// A relative path from `folder`, which has no links in it (as getcwd gives it): the ".." at
+// the path's start climb it exactly; any later ".." stays, as what is above a link is not
+// known here.
 std::string FromFolder(const std::string& folder, std::string_view path) {
-  return Tidied(path.starts_with('/') ? std::string(path) : folder + "/" + std::string(path));
+  if (path.starts_with('/')) return Tidied(path);
+  std::string base = Tidied(folder);
+  while (true) {
+    while (path.starts_with("./") || path.starts_with('/')) path.remove_prefix(1);
+    if (path == "." || path.empty()) return base;
+    if (path != ".." && !path.starts_with("../")) break;
+    path.remove_prefix(2);
+    base = base.substr(0, std::max<std::size_t>(base.find_last_of('/'), 1));
+  }
+  return Tidied(base + "/" + std::string(path));
 }
 
 // HOME when it is a full path, else the account's home when that is one.
@@ -92,7 +104,8 @@ bool OthersMayWrite(const std::string& path) {
 }  // namespace
 
 LogFolder ChooseLogFolder(const LogFolderPlaces& places) {
-  const std::string home = HomeOf(places);
+  // "~" is shown only for the HOME a shell reads it as.
+  const std::string home = places.home.starts_with('/') ? Tidied(places.home) : std::string();
   if (places.dir_option) {
     return {FromFolder(places.current_folder, *places.dir_option), LogFolderRule::DirOption, {}, home};
   }
@@ -105,13 +118,14 @@ LogFolder ChooseLogFolder(const LogFolderPlaces& places) {
   if (places.data_home.starts_with('/')) {
     return {Tidied(places.data_home + std::string(kFolderInDataHome)), LogFolderRule::DataHome, {}, home};
   }
-  if (home.empty()) {
+  const std::string account_home = HomeOf(places);
+  if (account_home.empty()) {
     return {{},
             LogFolderRule::DataHome,
             "neither " + std::string(kDataHomeVariable) + " nor a home folder is known",
             {}};
   }
-  return {home + std::string(kDataHomeUnderHome) + std::string(kFolderInDataHome),
+  return {account_home + std::string(kDataHomeUnderHome) + std::string(kFolderInDataHome),
           LogFolderRule::DataHome,
           {},
           home};

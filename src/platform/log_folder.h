@@ -19,7 +19,7 @@ struct LogFolder {
   std::string path;  // always a full path
   LogFolderRule rule = LogFolderRule::DataHome;
   std::string error;  // no folder could be named at all (no data home, no home)
-  std::string home;   // the runner's home folder, shown as "~"; empty when none is known
+  std::string home;   // HOME, shown as "~"; empty when it is not a full path
 };
 
 // What the rules look at, gathered from the process so the choice itself depends on nothing
