@@ -125,7 +125,7 @@ LogFolder ChooseLogFolder(const LogFolderPlaces& places) {
             "neither " + std::string(kDataHomeVariable) + " nor a home folder is known",
             {}};
   }
-  return {account_home + std::string(kDataHomeUnderHome) + std::string(kFolderInDataHome),
+  return {Tidied(account_home + std::string(kDataHomeUnderHome) + std::string(kFolderInDataHome)),
           LogFolderRule::DataHome,
           {},
           home};
