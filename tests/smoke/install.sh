@@ -19,7 +19,7 @@ fail() {
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
-for file in bin/pacery share/man/man1/pacery.1 share/bash-completion/completions/pacery; do
+for file in bin/pacery share/man/man1/pacery.1.gz share/bash-completion/completions/pacery; do
   [ -f "$prefix/$file" ] || fail "no $file under the prefix"
 done
 [ -x "$prefix/bin/pacery" ] || fail "bin/pacery cannot be run"
