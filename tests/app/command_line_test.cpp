@@ -57,7 +57,8 @@ TEST(CommandLineTest, AWordThatIsNoOptionNoCommandAndNotNewIsCaught) {
       {{"--dir", "--kms"}, "--dir needs the name of a folder, not the option --kms"},
       {{"--dir", "-", "export", "-"}, ""},
       {{"--dir", "./--km", "export", "-"}, ""},
-      {{"--chart-png", "--km"}, "--chart-png needs the name of the picture file to write, not the option --km"},
+      {{"--chart-png", "--km"},
+       "--chart-png needs the name of the picture file to write, not the option --km"},
       {{"--chart-png", "-x.png"}, ""},
       {{"--window", "--scale", "3", "--aspect", "NEW"}, ""},
       {{"--window", "--scale"}, ""},  // a missing scale is the option's own complaint
