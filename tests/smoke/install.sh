@@ -25,21 +25,9 @@ done
 [ -x "$prefix/bin/pacery" ] || fail "bin/pacery cannot be run"
 pacery=$prefix/bin/pacery
 
-# Pacery in folder $1 with the words after it, a home of its own and no log folder named
-# (VAR=value words before the folder add to the environment); keeps the status.
-run() {
-  settings=""
-  while [ "${1#*=}" != "$1" ]; do
-    settings="$settings $1"
-    shift
-  done
-  folder=$1
-  shift
-  status=0
-  # shellcheck disable=SC2086
-  (cd "$folder" && env -u PACERY_DIR -u XDG_DATA_HOME HOME="$work/home" TERM=xterm $settings "$pacery" "$@" \
-    >"$work/out" 2>"$work/err" </dev/null) || status=$?
-}
+home=$work/home
+# shellcheck source=run_in_folder.sh
+. "$(dirname "$0")/run_in_folder.sh"
 
 mkdir "$work/home" "$work/elsewhere" "$work/cwd" "$work/env" "$work/option"
 

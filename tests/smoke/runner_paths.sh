@@ -19,21 +19,8 @@ fail() {
   exit 1
 }
 
-# Pacery from folder $1 with the words after it, HOME=$home and no log folder named
-# (VAR=value words before the folder add to the environment); keeps the status.
-run() {
-  settings=""
-  while [ "${1#*=}" != "$1" ]; do
-    settings="$settings $1"
-    shift
-  done
-  folder=$1
-  shift
-  status=0
-  # shellcheck disable=SC2086
-  (cd "$folder" && env -u PACERY_DIR -u XDG_DATA_HOME HOME="$home" TERM=xterm $settings "$pacery" "$@" \
-    >"$work/out" 2>"$work/err" </dev/null) || status=$?
-}
+# shellcheck source=run_in_folder.sh
+. "$(dirname "$0")/run_in_folder.sh"
 
 # A home as a runner has it: a watch folder and a Strava export beside it.
 make_home() {
