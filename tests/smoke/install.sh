@@ -10,12 +10,8 @@ cmake=$1
 build=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err" >&2
-  exit 1
-}
+# shellcheck source=run_in_folder.sh
+. "$(dirname "$0")/run_in_folder.sh"
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
@@ -26,8 +22,6 @@ done
 pacery=$prefix/bin/pacery
 
 home=$work/home
-# shellcheck source=run_in_folder.sh
-. "$(dirname "$0")/run_in_folder.sh"
 
 mkdir "$work/home" "$work/elsewhere" "$work/cwd" "$work/env" "$work/option"
 

@@ -12,13 +12,6 @@ set -eu
 pacery=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-paths-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err" >&2
-  exit 1
-}
-
 # shellcheck source=run_in_folder.sh
 . "$(dirname "$0")/run_in_folder.sh"
 
