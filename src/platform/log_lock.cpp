@@ -89,6 +89,10 @@ int OpenLockFile(const std::string& path, int flags, std::string& error) {
     errno = EINVAL;
     return -1;
   }
+  // One an older Pacery made readable by all is made the runner's alone at the next change.
+  if ((flags & O_ACCMODE) == O_RDWR && (status.st_mode & 07777) != kLockFileMode &&
+      status.st_uid == ::geteuid())
+    ::fchmod(fd, kLockFileMode);
   return fd;
 }
 

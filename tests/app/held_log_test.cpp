@@ -175,14 +175,25 @@ TEST(HeldLog, ALockFileThatIsNoFileIsRefusedAtOnce) {
 }
 
 // The lock file a change makes is the runner's alone: whoever may read it may hold the log.
+// One an older version made readable by all is made so at the next change; a reader leaves it.
 TEST(HeldLog, TheLockFileIsMadeForTheRunnerAlone) {
   TempDir dir;
+  TempDir older;
   const std::string csv = NewRunCsv(dir);
-  const ProgramRun run = RunProgram(dir.Path(), {"import", csv});
-  ASSERT_EQ(run.status, 0) << run.err;
-  struct stat status {};
-  ASSERT_EQ(::stat((dir.Path() + "/PACERY.LCK").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  older.Write("PACERY.LCK", "");
+  const std::string older_lock = older.Path() + "/PACERY.LCK";
+  ASSERT_EQ(::chmod(older_lock.c_str(), 0644), 0);
+  const auto mode = [](const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+  };
+  EXPECT_EQ(RunProgram(older.Path(), {"export", "-"}).status, 0);
+  EXPECT_EQ(mode(older_lock), 0644u);
+  for (const TempDir* log : {&dir, &older}) {
+    const ProgramRun run = RunProgram(log->Path(), {"import", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(mode(log->Path() + "/PACERY.LCK"), 0600u) << log->Path();
+  }
 }
 
 }  // namespace
