@@ -107,6 +107,18 @@ for name in PACERY.RUN RACES.RUN PACERY.BAK RACES.BAK PACERY.JNL PACERY.LCK; do
   rm -f "$home/hard"
   [ "$(ls -lA --time-style=full-iso "$log"; cat "$log"/* | cksum)" = "$before" ] || fail "export over $name changed the log folder"
 done
+# Any other name in the log folder is the runner's to write, and the runner's own files are
+# read through their links.
+run "$home" export .local/share/pacery/runs.csv
+[ "$status" -eq 0 ] && [ -f "$log/runs.csv" ] || fail "export to another name in the log folder exited $status"
+rm "$log/runs.csv"
+ln -s watch "$home/watch-link"
+ln -s watch/may.csv "$home/may-link.csv"
+for source in watch-link may-link.csv; do
+  run "$home" import --dry-run "$source"
+  [ "$status" -eq 0 ] || fail "an import through the link $source exited $status"
+  grep -q "^2026-05-01 .* $source" "$work/out" || fail "an import through the link $source said $(cat "$work/out")"
+done
 # A file of the same name elsewhere is the runner's to write.
 run "$home" export PACERY.RUN
 [ "$status" -eq 0 ] && [ "$(head -c 4 "$home/PACERY.RUN")" = date ] || fail "export to ~/PACERY.RUN exited $status"
