@@ -67,6 +67,8 @@ TEST(ChartWindowOptionTest, AYearTheLogCannotHoldOrTheOptionAloneIsRefused) {
       {{"--chart-png", "c.png", "--chart-from", "02000"},
        "--chart-from needs a year from 1992 to 2098, not \"02000\""},
       {{"--chart-from", "2000"}, "--chart-from goes with --chart-png"},
+      {{"--chart-png", "c.png", "--chart-from", "--km"}, "--chart-from needs a year, not the option --km"},
+      {{"--chart-png", "c.png", "--chart-from"}, "--chart-from needs a year from 1992 to 2098, not \"\""},
       {{"--chart-from", "2000", "export", "-"}, "--chart-from and export do not go together"},
   };
   for (const Case& c : cases) {
