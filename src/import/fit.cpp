@@ -9,7 +9,9 @@
 // runs rather than wrong ones.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,55 +83,134 @@ std::string SportName(std::uint8_t sport) {
   return "sport " + std::to_string(sport);
 }
 
-// The FIT CRC-16 (polynomial 0x8005, reflected, starting at 0) of one more byte.
-std::uint16_t CrcStep(std::uint16_t crc, std::uint8_t byte) {
-  crc ^= byte;
-  for (int bit = 0; bit < 8; ++bit)
-    crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+// The FIT CRC-16 (CRC-16/ARC: polynomial 0x8005 reflected, starting at 0), sixteen bytes a
+// step: table k holds the CRC of a byte followed by k zero bytes, so the sixteen lookups of a
+// step are independent of one another and no byte is taken one bit at a time.
+constexpr int kCrcSlices = 16;
+using CrcTables = std::array<std::array<std::uint16_t, 256>, kCrcSlices>;
+
+constexpr CrcTables MakeCrcTables() {
+  CrcTables tables{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned crc = byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    tables[0][byte] = static_cast<std::uint16_t>(crc);
+  }
+  for (int slice = 1; slice < kCrcSlices; ++slice) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      const std::uint16_t before = tables[slice - 1][byte];
+      tables[slice][byte] = static_cast<std::uint16_t>((before >> 8) ^ tables[0][before & 0xFF]);
+    }
+  }
+  return tables;
+}
+constexpr CrcTables kCrcTables = MakeCrcTables();
+
+// The lookups of eight bytes held in a little-endian word, the first at `slice` + 7.
+template <int slice>
+unsigned CrcOfWord(std::uint64_t word) {
+  const auto& t = kCrcTables;
+  return t[slice + 7][word & 0xFF] ^ t[slice + 6][(word >> 8) & 0xFF] ^ t[slice + 5][(word >> 16) & 0xFF] ^
+         t[slice + 4][(word >> 24) & 0xFF] ^ t[slice + 3][(word >> 32) & 0xFF] ^
+         t[slice + 2][(word >> 40) & 0xFF] ^ t[slice + 1][(word >> 48) & 0xFF] ^ t[slice][word >> 56];
+}
+
+// Eight bytes as a little-endian word.
+std::uint64_t LittleWord(const std::uint8_t* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+std::uint16_t Crc(std::uint16_t crc, const std::uint8_t* bytes, std::size_t count) {
+  for (; count >= kCrcSlices; count -= kCrcSlices, bytes += kCrcSlices) {
+    crc = static_cast<std::uint16_t>(CrcOfWord<8>(LittleWord(bytes) ^ crc) ^
+                                     CrcOfWord<0>(LittleWord(bytes + 8)));
+  }
+  for (; count > 0; --count, ++bytes)
+    crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTables[0][(crc ^ *bytes) & 0xFF]);
   return crc;
 }
 
 // The bytes of a FIT file in order, with the running CRC of all taken since the last reset.
+// Bytes are handed out where they lie in the source's piece, and the CRC is taken over each
+// stretch of a piece at once, when it is asked for or the piece is done with.
 class FitBytes {
  public:
   explicit FitBytes(ByteSource& source) : source_(source) {}
 
-  // Exactly `count` bytes into `out` (null: thrown away); false when the bytes run out.
-  bool Take(std::uint8_t* out, std::size_t count) {
-    while (count > 0) {
-      if (!Fill()) return false;
-      const std::size_t n = std::min(count, piece_.size());
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<std::uint8_t>(piece_[i]);
-        crc_ = CrcStep(crc_, byte);
-        if (out != nullptr) *out++ = byte;
-      }
-      piece_.remove_prefix(n);
-      count -= n;
-      taken_ += n;
+  // The next `count` bytes, valid until the next call; null when the bytes run out.
+  const std::uint8_t* View(std::size_t count) {
+    if (count == 0) return &nothing_;
+    if (piece_.size() - at_ >= count) {
+      const std::uint8_t* bytes = Data() + at_;
+      at_ += count;
+      taken_ += count;
+      return bytes;
     }
-    return true;
+    return ViewAcrossPieces(count);
+  }
+  // Exactly `count` bytes into `out`; false when the bytes run out.
+  bool Take(std::uint8_t* out, std::size_t count) {
+    const std::uint8_t* bytes = View(count);
+    if (bytes != nullptr && count > 0) std::memcpy(out, bytes, count);
+    return bytes != nullptr;
   }
   bool AtEnd() { return !Fill(); }
-  void ResetCrc() { crc_ = 0; }
-  std::uint16_t Crc() const { return crc_; }
+  void ResetCrc() {
+    crc_from_ = at_;
+    crc_ = 0;
+  }
+  std::uint16_t Crc() {
+    SettleCrc();
+    return crc_;
+  }
   std::uint64_t Taken() const { return taken_; }
   const std::string& Error() const { return error_; }
 
  private:
+  const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(piece_.data()); }
+
+  void SettleCrc() {
+    crc_ = pacery::Crc(crc_, Data() + crc_from_, at_ - crc_from_);
+    crc_from_ = at_;
+  }
+
+  // A take that the piece in hand does not hold whole, gathered into a buffer of its own.
+  const std::uint8_t* ViewAcrossPieces(std::size_t count) {
+    across_.resize(count);
+    std::size_t gathered = 0;
+    while (gathered < count) {
+      if (!Fill()) return nullptr;
+      const std::size_t n = std::min(count - gathered, piece_.size() - at_);
+      std::memcpy(across_.data() + gathered, Data() + at_, n);
+      at_ += n;
+      taken_ += n;
+      gathered += n;
+    }
+    return across_.data();
+  }
+
   bool Fill() {
-    if (piece_.empty() && !ended_) {
+    if (at_ == piece_.size() && !ended_) {
+      SettleCrc();
       if (!source_.Next(piece_, error_)) piece_ = {};
       ended_ = piece_.empty();
+      at_ = crc_from_ = 0;
     }
-    return !piece_.empty();
+    return at_ < piece_.size();
   }
 
   ByteSource& source_;
   std::string_view piece_;
+  std::size_t at_ = 0;
+  std::size_t crc_from_ = 0;  // where in the piece the bytes not yet in the CRC begin
   bool ended_ = false;
   std::uint16_t crc_ = 0;
   std::uint64_t taken_ = 0;
+  std::vector<std::uint8_t> across_;
+  std::uint8_t nothing_ = 0;  // where a take of no bytes points
   std::string error_;
 };
 
@@ -205,9 +286,8 @@ class FitReader {
       return "no .FIT in the header";
     if (header_size >= kHeaderWithCrc) {
       const std::uint16_t stated = static_cast<std::uint16_t>(Unsigned(header.data() + 12, 2, false));
-      std::uint16_t crc = 0;
-      for (std::size_t i = 0; i < kShortestHeader; ++i) crc = CrcStep(crc, header[i]);
-      if (stated != 0 && stated != crc) return std::string("bad header CRC");
+      if (stated != 0 && stated != Crc(0, header.data(), kShortestHeader))
+        return std::string("bad header CRC");
     }
     const std::uint64_t records_size = Unsigned(header.data() + 4, 4, false);
     const std::uint64_t records_end = bytes_.Taken() + records_size;
@@ -234,10 +314,7 @@ class FitReader {
     if (!layout.defined) return "data of local message " + std::to_string(local) + " before its definition";
     // Only the messages a run is made of are kept; any other is passed over.
     const bool wanted = IsWanted(layout.global);
-    message_.resize(wanted ? layout.size : 0);
-    if (const auto error = TakeRecordBytes(wanted ? message_.data() : nullptr, layout.size, records_end)) {
-      return error;
-    }
+    if (const auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
     if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
     if (wanted) ReadMessage(layout, compressed_timestamp);
     return std::nullopt;
@@ -257,12 +334,20 @@ class FitReader {
     return time;
   }
 
-  // The next `count` bytes into `out` (passed over for null), which must all lie before the
-  // end the header gave the records.
-  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count,
+  // The next `count` bytes, in place or into `out`, which must all lie before the end the
+  // header gave the records.
+  std::optional<std::string> ViewRecordBytes(const std::uint8_t*& bytes, std::size_t count,
                                              std::uint64_t records_end) {
     if (bytes_.Taken() + count > records_end) return std::string("records run past the stated size");
-    if (!bytes_.Take(out, count)) return CutShort();
+    bytes = bytes_.View(count);
+    if (bytes == nullptr) return CutShort();
+    return std::nullopt;
+  }
+  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count,
+                                             std::uint64_t records_end) {
+    const std::uint8_t* bytes = nullptr;
+    if (auto error = ViewRecordBytes(bytes, count, records_end)) return error;
+    std::memcpy(out, bytes, count);
     return std::nullopt;
   }
 
@@ -309,7 +394,7 @@ class FitReader {
   void ForEachValue(const MessageLayout& layout, Use use) const {
     std::size_t at = 0;
     for (const FieldLayout& field : layout.fields) {
-      const std::uint8_t* value = message_.data() + at;
+      const std::uint8_t* value = message_ + at;
       at += field.size;
       if (field.size == 4 || field.size == 1)
         use(field.number, field.size, Unsigned(value, field.size, layout.big_endian));
@@ -346,7 +431,7 @@ class FitReader {
 
   void ReadRecordMessage(const MessageLayout& layout, bool compressed_timestamp) {
     const auto value_at = [&](int at) {
-      return at < 0 ? kNoUint32 : Unsigned(message_.data() + at, 4, layout.big_endian);
+      return at < 0 ? kNoUint32 : Unsigned(message_ + at, 4, layout.big_endian);
     };
     if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = value_at(layout.timestamp_at);
     AddRecord(value_at(layout.distance_at));
@@ -424,8 +509,8 @@ class FitReader {
   FitBytes bytes_;
   const LocalDateOf& local_date_;
   std::array<MessageLayout, kLocalTypes> layouts_;
-  std::vector<std::uint8_t> message_;
-  std::uint32_t timestamp_ = kNoUint32;  // the last full timestamp, for compressed headers
+  const std::uint8_t* message_ = nullptr;  // the data message in hand, where FitBytes holds it
+  std::uint32_t timestamp_ = kNoUint32;    // the last full timestamp, for compressed headers
   std::uint8_t file_type_ = kNoEnum;
   std::uint8_t sport_ = kNoEnum;
   Summary laps_;
