@@ -123,11 +123,46 @@ std::uint64_t LittleWord(const std::uint8_t* bytes) {
   return word;
 }
 
-std::uint16_t Crc(std::uint16_t crc, const std::uint8_t* bytes, std::size_t count) {
-  for (; count >= kCrcSlices; count -= kCrcSlices, bytes += kCrcSlices) {
-    crc = static_cast<std::uint16_t>(CrcOfWord<8>(LittleWord(bytes) ^ crc) ^
-                                     CrcOfWord<0>(LittleWord(bytes + 8)));
+std::uint16_t CrcStep(std::uint16_t crc, const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(CrcOfWord<8>(LittleWord(bytes) ^ crc) ^
+                                    CrcOfWord<0>(LittleWord(bytes + 8)));
+}
+
+// Long stretches go as four streams side by side, so that each step need not wait for the
+// step before: the CRC is linear, so the CRC of a stream followed by the next is the first
+// one's moved on by the length of the next (as if over that many zero bytes), added to the
+// next one's own from 0. kCrcShift moves a CRC on by a stream's length, a byte of it at a time.
+constexpr std::size_t kCrcStream = 1024;
+constexpr int kCrcStreams = 4;
+
+constexpr std::array<std::array<std::uint16_t, 256>, 2> MakeCrcShift() {
+  std::array<std::array<std::uint16_t, 256>, 2> shift{};
+  for (int half = 0; half < 2; ++half) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      unsigned crc = byte << (8 * half);
+      for (std::size_t i = 0; i < kCrcStream; ++i) crc = (crc >> 8) ^ kCrcTables[0][crc & 0xFF];
+      shift[static_cast<std::size_t>(half)][byte] = static_cast<std::uint16_t>(crc);
+    }
   }
+  return shift;
+}
+constexpr auto kCrcShift = MakeCrcShift();
+
+std::uint16_t ShiftedByStream(std::uint16_t crc) {
+  return static_cast<std::uint16_t>(kCrcShift[0][crc & 0xFF] ^ kCrcShift[1][crc >> 8]);
+}
+
+std::uint16_t Crc(std::uint16_t crc, const std::uint8_t* bytes, std::size_t count) {
+  for (; count >= kCrcStreams * kCrcStream;
+       count -= kCrcStreams * kCrcStream, bytes += kCrcStreams * kCrcStream) {
+    std::array<std::uint16_t, kCrcStreams> streams = {crc, 0, 0, 0};
+    for (std::size_t at = 0; at < kCrcStream; at += kCrcSlices) {
+      for (int k = 0; k < kCrcStreams; ++k) streams[k] = CrcStep(streams[k], bytes + k * kCrcStream + at);
+    }
+    crc = streams[0];
+    for (int k = 1; k < kCrcStreams; ++k) crc = static_cast<std::uint16_t>(ShiftedByStream(crc) ^ streams[k]);
+  }
+  for (; count >= kCrcSlices; count -= kCrcSlices, bytes += kCrcSlices) crc = CrcStep(crc, bytes);
   for (; count > 0; --count, ++bytes)
     crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTables[0][(crc ^ *bytes) & 0xFF]);
   return crc;
@@ -238,6 +273,7 @@ struct MessageLayout {
   bool defined = false;
   bool big_endian = false;
   std::uint16_t global = 0;
+  bool wanted = false;  // only the messages a run is made of are read; any other is passed over
   std::vector<FieldLayout> fields;
   std::size_t size = 0;  // bytes of a data message, developer fields included
   // Where a record's timestamp and distance lie in it, found once at its definition, as a
@@ -246,7 +282,17 @@ struct MessageLayout {
   int distance_at = -1;
 };
 
+// A 4-byte value in either byte order, in one load: a record a second makes this the most
+// taken value of a file.
+std::uint32_t Word32(const std::uint8_t* bytes, bool big_endian) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if (big_endian != (std::endian::native == std::endian::big)) word = __builtin_bswap32(word);
+  return word;
+}
+
 std::uint32_t Unsigned(const std::uint8_t* bytes, std::size_t size, bool big_endian) {
+  if (size == 4) return Word32(bytes, big_endian);
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const std::size_t at = big_endian ? i : size - 1 - i;
@@ -303,8 +349,9 @@ class FitReader {
   }
 
   std::optional<std::string> ReadRecord(std::uint64_t records_end) {
-    std::uint8_t record_header = 0;
-    if (!bytes_.Take(&record_header, 1)) return CutShort();
+    const std::uint8_t* header_byte = bytes_.View(1);
+    if (header_byte == nullptr) return CutShort();
+    const std::uint8_t record_header = *header_byte;
     const bool compressed_timestamp = (record_header & 0x80) != 0;
     if (!compressed_timestamp && (record_header & 0x40) != 0) {
       return ReadDefinition(record_header & 0x0F, (record_header & 0x20) != 0, records_end);
@@ -312,11 +359,9 @@ class FitReader {
     const int local = compressed_timestamp ? (record_header >> 5) & 0x03 : record_header & 0x0F;
     const MessageLayout& layout = layouts_[static_cast<std::size_t>(local)];
     if (!layout.defined) return "data of local message " + std::to_string(local) + " before its definition";
-    // Only the messages a run is made of are kept; any other is passed over.
-    const bool wanted = IsWanted(layout.global);
     if (const auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
     if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
-    if (wanted) ReadMessage(layout, compressed_timestamp);
+    if (layout.wanted) ReadMessage(layout, compressed_timestamp);
     return std::nullopt;
   }
 
@@ -359,6 +404,7 @@ class FitReader {
     layout.defined = true;
     layout.big_endian = fixed[1] == 1;
     layout.global = static_cast<std::uint16_t>(Unsigned(fixed.data() + 2, 2, layout.big_endian));
+    layout.wanted = IsWanted(layout.global);
     std::array<std::uint8_t, 3 * 255> fields{};
     const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
     if (const auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
@@ -431,7 +477,7 @@ class FitReader {
 
   void ReadRecordMessage(const MessageLayout& layout, bool compressed_timestamp) {
     const auto value_at = [&](int at) {
-      return at < 0 ? kNoUint32 : Unsigned(message_ + at, 4, layout.big_endian);
+      return at < 0 ? kNoUint32 : Word32(message_ + at, layout.big_endian);
     };
     if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = value_at(layout.timestamp_at);
     AddRecord(value_at(layout.distance_at));
