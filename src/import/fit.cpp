@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "import/formats.h"
 #include "import/values.h"
 
@@ -107,8 +111,9 @@ constexpr CrcTables MakeCrcTables() {
 constexpr CrcTables kCrcTables = MakeCrcTables();
 
 // The lookups of eight bytes held in a little-endian word, the first at `slice` + 7.
+// Inlined by force: as calls, the steps of the CRC take half its time.
 template <int slice>
-unsigned CrcOfWord(std::uint64_t word) {
+[[gnu::always_inline]] inline unsigned CrcOfWord(std::uint64_t word) {
   const auto& t = kCrcTables;
   return t[slice + 7][word & 0xFF] ^ t[slice + 6][(word >> 8) & 0xFF] ^ t[slice + 5][(word >> 16) & 0xFF] ^
          t[slice + 4][(word >> 24) & 0xFF] ^ t[slice + 3][(word >> 32) & 0xFF] ^
@@ -116,52 +121,101 @@ unsigned CrcOfWord(std::uint64_t word) {
 }
 
 // Eight bytes as a little-endian word.
-std::uint64_t LittleWord(const std::uint8_t* bytes) {
+[[gnu::always_inline]] inline std::uint64_t LittleWord(const std::uint8_t* bytes) {
   std::uint64_t word = 0;
   std::memcpy(&word, bytes, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return word;
 }
 
-std::uint16_t CrcStep(std::uint16_t crc, const std::uint8_t* bytes) {
+[[gnu::always_inline]] inline std::uint16_t CrcStep(std::uint16_t crc, const std::uint8_t* bytes) {
   return static_cast<std::uint16_t>(CrcOfWord<8>(LittleWord(bytes) ^ crc) ^
                                     CrcOfWord<0>(LittleWord(bytes + 8)));
 }
 
-// Long stretches go as four streams side by side, so that each step need not wait for the
-// step before: the CRC is linear, so the CRC of a stream followed by the next is the first
-// one's moved on by the length of the next (as if over that many zero bytes), added to the
-// next one's own from 0. kCrcShift moves a CRC on by a stream's length, a byte of it at a time.
-constexpr std::size_t kCrcStream = 1024;
-constexpr int kCrcStreams = 4;
+#if defined(__x86_64__)
+// Long stretches go by carry-less multiplication (PCLMULQDQ), 64 bytes a step. Bytes and CRC
+// are bit-reflected: in a 16-byte block loaded little-endian, bit i is the coefficient of
+// x^(127 - i) of the block's polynomial. Four accumulators each stand for a polynomial
+// congruent (modulo the CRC's polynomial P) to the bytes they have taken; moving one on by
+// n bits multiplies its high half (the low 64 bits) by x^(n + 64) and its low half by x^n,
+// each reduced modulo P to 16 bits. A reflected product lands one bit short, so each
+// constant is of one power less. At the end the four are moved to one and its 16 bytes,
+// which have the CRC of all taken, go through the tables.
+constexpr unsigned kCrcPolynomial = 0x18005;
 
-constexpr std::array<std::array<std::uint16_t, 256>, 2> MakeCrcShift() {
-  std::array<std::array<std::uint16_t, 256>, 2> shift{};
-  for (int half = 0; half < 2; ++half) {
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      unsigned crc = byte << (8 * half);
-      for (std::size_t i = 0; i < kCrcStream; ++i) crc = (crc >> 8) ^ kCrcTables[0][crc & 0xFF];
-      shift[static_cast<std::size_t>(half)][byte] = static_cast<std::uint16_t>(crc);
-    }
+// x^n modulo P, reflected into the top 16 bits of a 64-bit word.
+constexpr std::uint64_t ReflectedPower(int n) {
+  unsigned power = 1;
+  for (int i = 0; i < n; ++i) {
+    power <<= 1;
+    if ((power & 0x10000) != 0) power ^= kCrcPolynomial;
   }
-  return shift;
+  std::uint64_t reflected = 0;
+  for (int bit = 0; bit < 16; ++bit) {
+    if (((power >> bit) & 1) != 0) reflected |= std::uint64_t{1} << (63 - bit);
+  }
+  return reflected;
 }
-constexpr auto kCrcShift = MakeCrcShift();
 
-std::uint16_t ShiftedByStream(std::uint16_t crc) {
-  return static_cast<std::uint16_t>(kCrcShift[0][crc & 0xFF] ^ kCrcShift[1][crc >> 8]);
+struct FoldBy {
+  std::uint64_t high_half;  // for the low 64 bits of an accumulator
+  std::uint64_t low_half;
+};
+constexpr FoldBy FoldConstants(int bits) { return {ReflectedPower(bits + 63), ReflectedPower(bits - 1)}; }
+constexpr FoldBy kFold512 = FoldConstants(512);
+constexpr FoldBy kFold384 = FoldConstants(384);
+constexpr FoldBy kFold256 = FoldConstants(256);
+constexpr FoldBy kFold128 = FoldConstants(128);
+constexpr std::size_t kFoldStep = 64;
+
+[[gnu::target("pclmul,sse2")]] inline __m128i Folded(__m128i accumulator, const FoldBy& by) {
+  const __m128i constants =
+      _mm_set_epi64x(static_cast<long long>(by.low_half), static_cast<long long>(by.high_half));
+  return _mm_xor_si128(_mm_clmulepi64_si128(accumulator, constants, 0x00),
+                       _mm_clmulepi64_si128(accumulator, constants, 0x11));
 }
+
+[[gnu::target("pclmul,sse2")]] inline __m128i Block(const std::uint8_t* bytes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// The CRC after the whole 64-byte steps of at least one; `bytes` and `count` move past them.
+[[gnu::target("pclmul,sse2")]] std::uint16_t FoldedCrc(std::uint16_t crc, const std::uint8_t*& bytes,
+                                                       std::size_t& count) {
+  // The CRC so far is the same as its two bytes added to the first two taken.
+  __m128i a = _mm_xor_si128(Block(bytes), _mm_cvtsi32_si128(crc));
+  __m128i b = Block(bytes + 16);
+  __m128i c = Block(bytes + 32);
+  __m128i d = Block(bytes + 48);
+  bytes += kFoldStep;
+  count -= kFoldStep;
+  for (; count >= kFoldStep; bytes += kFoldStep, count -= kFoldStep) {
+    a = _mm_xor_si128(Folded(a, kFold512), Block(bytes));
+    b = _mm_xor_si128(Folded(b, kFold512), Block(bytes + 16));
+    c = _mm_xor_si128(Folded(c, kFold512), Block(bytes + 32));
+    d = _mm_xor_si128(Folded(d, kFold512), Block(bytes + 48));
+  }
+  const __m128i all = _mm_xor_si128(_mm_xor_si128(Folded(a, kFold384), Folded(b, kFold256)),
+                                    _mm_xor_si128(Folded(c, kFold128), d));
+  std::array<std::uint8_t, 16> block{};
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(block.data()), all);
+  std::uint16_t folded = 0;
+  for (const std::uint8_t byte : block)
+    folded = static_cast<std::uint16_t>((folded >> 8) ^ kCrcTables[0][(folded ^ byte) & 0xFF]);
+  return folded;
+}
+
+bool CanFold() {
+  static const bool can = __builtin_cpu_supports("pclmul") != 0;
+  return can;
+}
+#endif
 
 std::uint16_t Crc(std::uint16_t crc, const std::uint8_t* bytes, std::size_t count) {
-  for (; count >= kCrcStreams * kCrcStream;
-       count -= kCrcStreams * kCrcStream, bytes += kCrcStreams * kCrcStream) {
-    std::array<std::uint16_t, kCrcStreams> streams = {crc, 0, 0, 0};
-    for (std::size_t at = 0; at < kCrcStream; at += kCrcSlices) {
-      for (int k = 0; k < kCrcStreams; ++k) streams[k] = CrcStep(streams[k], bytes + k * kCrcStream + at);
-    }
-    crc = streams[0];
-    for (int k = 1; k < kCrcStreams; ++k) crc = static_cast<std::uint16_t>(ShiftedByStream(crc) ^ streams[k]);
-  }
+#if defined(__x86_64__)
+  if (count >= kFoldStep && CanFold()) crc = FoldedCrc(crc, bytes, count);
+#endif
   for (; count >= kCrcSlices; count -= kCrcSlices, bytes += kCrcSlices) crc = CrcStep(crc, bytes);
   for (; count > 0; --count, ++bytes)
     crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTables[0][(crc ^ *bytes) & 0xFF]);
