@@ -247,6 +247,9 @@ class FitBytes {
     return bytes != nullptr;
   }
   bool AtEnd() { return !Fill(); }
+  // What is left of the piece in hand, to be read in place and then taken with View.
+  const std::uint8_t* InPiece() const { return Data() + at_; }
+  std::size_t LeftInPiece() const { return piece_.size() - at_; }
   void ResetCrc() {
     crc_from_ = at_;
     crc_ = 0;
@@ -393,6 +396,8 @@ class FitReader {
     const std::uint64_t records_end = bytes_.Taken() + records_size;
     layouts_ = {};
     while (bytes_.Taken() < records_end) {
+      ReadDataInPiece(records_end);
+      if (bytes_.Taken() == records_end) break;
       if (const auto error = ReadRecord(records_end)) return error;
     }
     std::array<std::uint8_t, 2> crc{};
@@ -410,13 +415,59 @@ class FitReader {
     if (!compressed_timestamp && (record_header & 0x40) != 0) {
       return ReadDefinition(record_header & 0x0F, (record_header & 0x20) != 0, records_end);
     }
-    const int local = compressed_timestamp ? (record_header >> 5) & 0x03 : record_header & 0x0F;
-    const MessageLayout& layout = layouts_[static_cast<std::size_t>(local)];
-    if (!layout.defined) return "data of local message " + std::to_string(local) + " before its definition";
+    const MessageLayout& layout = LayoutOfData(record_header);
+    if (!layout.defined) {
+      return "data of local message " + std::to_string(LocalOfData(record_header)) + " before its definition";
+    }
     if (const auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
-    if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
-    if (layout.wanted) ReadMessage(layout, compressed_timestamp);
+    ReadData(record_header, layout);
     return std::nullopt;
+  }
+
+  static int LocalOfData(std::uint8_t record_header) {
+    return (record_header & 0x80) != 0 ? (record_header >> 5) & 0x03 : record_header & 0x0F;
+  }
+  const MessageLayout& LayoutOfData(std::uint8_t record_header) const {
+    return layouts_[static_cast<std::size_t>(LocalOfData(record_header))];
+  }
+
+  // The data message in hand (at message_), after its header.
+  void ReadData(std::uint8_t record_header, const MessageLayout& layout) {
+    const bool compressed_timestamp = (record_header & 0x80) != 0;
+    if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
+    if (layout.global == kRecordMessage)
+      ReadRecordMessage(layout, compressed_timestamp);
+    else if (layout.wanted)
+      ReadMessage(layout, compressed_timestamp);
+  }
+
+  // The data messages that lie whole in the piece in hand, one after another, as most of a
+  // file is: taken where they lie, without a take for each. It stops at anything else (a
+  // definition, a message across the piece's end or the records' end, an undefined type),
+  // which ReadRecord then reads or refuses.
+  void ReadDataInPiece(std::uint64_t records_end) {
+    const std::uint8_t* start = bytes_.InPiece();
+    const std::size_t in_piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(bytes_.LeftInPiece(), records_end - bytes_.Taken()));
+    std::size_t at = 0;
+    // The layout of the message before, kept at hand: most messages have the same one, and
+    // so where the next one starts is known before its header is read.
+    int last_local = -1;
+    const MessageLayout* layout = nullptr;
+    while (at < in_piece) {
+      const std::uint8_t record_header = start[at];
+      if ((record_header & 0xC0) == 0x40) break;  // a definition
+      const int local = LocalOfData(record_header);
+      if (local != last_local) {
+        layout = &layouts_[static_cast<std::size_t>(local)];
+        last_local = local;
+      }
+      if (!layout->defined || in_piece - at - 1 < layout->size) break;
+      message_ = start + at + 1;
+      ReadData(record_header, *layout);
+      at += 1 + layout->size;
+    }
+    bytes_.View(at);
   }
 
   static bool IsWanted(std::uint16_t global) {
