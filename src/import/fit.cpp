@@ -134,13 +134,13 @@ template <int slice>
 }
 
 #if defined(__x86_64__)
-// Long stretches go by carry-less multiplication (PCLMULQDQ), 64 bytes a step. Bytes and CRC
+// Long stretches go by carry-less multiplication (PCLMULQDQ), 128 bytes a step. Bytes and CRC
 // are bit-reflected: in a 16-byte block loaded little-endian, bit i is the coefficient of
-// x^(127 - i) of the block's polynomial. Four accumulators each stand for a polynomial
+// x^(127 - i) of the block's polynomial. Eight accumulators each stand for a polynomial
 // congruent (modulo the CRC's polynomial P) to the bytes they have taken; moving one on by
 // n bits multiplies its high half (the low 64 bits) by x^(n + 64) and its low half by x^n,
 // each reduced modulo P to 16 bits. A reflected product lands one bit short, so each
-// constant is of one power less. At the end the four are moved to one and its 16 bytes,
+// constant is of one power less. At the end the eight are moved to one and its 16 bytes,
 // which have the CRC of all taken, go through the tables.
 constexpr unsigned kCrcPolynomial = 0x18005;
 
@@ -163,11 +163,16 @@ struct FoldBy {
   std::uint64_t low_half;
 };
 constexpr FoldBy FoldConstants(int bits) { return {ReflectedPower(bits + 63), ReflectedPower(bits - 1)}; }
-constexpr FoldBy kFold512 = FoldConstants(512);
-constexpr FoldBy kFold384 = FoldConstants(384);
-constexpr FoldBy kFold256 = FoldConstants(256);
-constexpr FoldBy kFold128 = FoldConstants(128);
-constexpr std::size_t kFoldStep = 64;
+constexpr int kAccumulators = 8;
+constexpr std::size_t kFoldStep = 16 * kAccumulators;
+constexpr FoldBy kFoldStepBy = FoldConstants(8 * kFoldStep);
+// Accumulator k is moved on past those after it to the last one.
+constexpr std::array<FoldBy, kAccumulators> MakeFoldsToLast() {
+  std::array<FoldBy, kAccumulators> folds{};
+  for (int k = 0; k < kAccumulators - 1; ++k) folds[k] = FoldConstants(128 * (kAccumulators - 1 - k));
+  return folds;
+}
+constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
 
 [[gnu::target("pclmul,sse2")]] inline __m128i Folded(__m128i accumulator, const FoldBy& by) {
   const __m128i constants =
@@ -180,24 +185,23 @@ constexpr std::size_t kFoldStep = 64;
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-// The CRC after the whole 64-byte steps of at least one; `bytes` and `count` move past them.
+// The CRC after the whole steps of kFoldStep bytes, at least one; `bytes` and `count` move
+// past them.
 [[gnu::target("pclmul,sse2")]] std::uint16_t FoldedCrc(std::uint16_t crc, const std::uint8_t*& bytes,
                                                        std::size_t& count) {
+  __m128i accumulators[kAccumulators];
+  for (int k = 0; k < kAccumulators; ++k) accumulators[k] = Block(bytes + 16 * k);
   // The CRC so far is the same as its two bytes added to the first two taken.
-  __m128i a = _mm_xor_si128(Block(bytes), _mm_cvtsi32_si128(crc));
-  __m128i b = Block(bytes + 16);
-  __m128i c = Block(bytes + 32);
-  __m128i d = Block(bytes + 48);
+  accumulators[0] = _mm_xor_si128(accumulators[0], _mm_cvtsi32_si128(crc));
   bytes += kFoldStep;
   count -= kFoldStep;
   for (; count >= kFoldStep; bytes += kFoldStep, count -= kFoldStep) {
-    a = _mm_xor_si128(Folded(a, kFold512), Block(bytes));
-    b = _mm_xor_si128(Folded(b, kFold512), Block(bytes + 16));
-    c = _mm_xor_si128(Folded(c, kFold512), Block(bytes + 32));
-    d = _mm_xor_si128(Folded(d, kFold512), Block(bytes + 48));
+    for (int k = 0; k < kAccumulators; ++k)
+      accumulators[k] = _mm_xor_si128(Folded(accumulators[k], kFoldStepBy), Block(bytes + 16 * k));
   }
-  const __m128i all = _mm_xor_si128(_mm_xor_si128(Folded(a, kFold384), Folded(b, kFold256)),
-                                    _mm_xor_si128(Folded(c, kFold128), d));
+  __m128i all = accumulators[kAccumulators - 1];
+  for (int k = 0; k < kAccumulators - 1; ++k)
+    all = _mm_xor_si128(all, Folded(accumulators[k], kFoldsToLast[k]));
   std::array<std::uint8_t, 16> block{};
   _mm_storeu_si128(reinterpret_cast<__m128i*>(block.data()), all);
   std::uint16_t folded = 0;
