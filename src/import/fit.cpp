@@ -190,16 +190,20 @@ constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
 [[gnu::target("pclmul,sse2")]] std::uint16_t FoldedCrc(std::uint16_t crc, const std::uint8_t*& bytes,
                                                        std::size_t& count) {
   __m128i accumulators[kAccumulators];
+#pragma GCC unroll 8
   for (int k = 0; k < kAccumulators; ++k) accumulators[k] = Block(bytes + 16 * k);
   // The CRC so far is the same as its two bytes added to the first two taken.
   accumulators[0] = _mm_xor_si128(accumulators[0], _mm_cvtsi32_si128(crc));
   bytes += kFoldStep;
   count -= kFoldStep;
   for (; count >= kFoldStep; bytes += kFoldStep, count -= kFoldStep) {
+    // Unrolled, so that the accumulators stay in registers.
+#pragma GCC unroll 8
     for (int k = 0; k < kAccumulators; ++k)
       accumulators[k] = _mm_xor_si128(Folded(accumulators[k], kFoldStepBy), Block(bytes + 16 * k));
   }
   __m128i all = accumulators[kAccumulators - 1];
+#pragma GCC unroll 8
   for (int k = 0; k < kAccumulators - 1; ++k)
     all = _mm_xor_si128(all, Folded(accumulators[k], kFoldsToLast[k]));
   std::array<std::uint8_t, 16> block{};
