@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/log_commands.h"
+#include "gpx_track.h"
 #include "import/fit_builder.h"
 #include "import/zip_builder.h"
 #include "support/session.h"
@@ -34,7 +35,6 @@ constexpr std::uint64_t kFirstStart = 1709968500 - kFitEpoch;  // 2024-03-09 07:
 constexpr int kFitFiles = 200;
 constexpr int kFitSeconds = 3600;
 constexpr int kGpxFiles = 100;
-constexpr int kGpxSeconds = 1800;
 constexpr int kZipMembers = 40;
 constexpr std::size_t kReadSize = 128 * 1024;  // cat's buffer
 
@@ -80,30 +80,6 @@ std::string HourFit(int day) {
                 {milliseconds, 4},
                 {centimetres, 4}});
   return fit.File();
-}
-
-std::string TwoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
-// Half an hour of one-second points as a watch's GPX export writes them.
-std::string HalfHourGpx(int day) {
-  std::string gpx =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<gpx creator=\"watch\" version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-      " <trk>\n  <name>Morning Run</name>\n  <type>running</type>\n  <trkseg>\n";
-  char point[200];
-  for (int s = 0; s < kGpxSeconds; ++s) {
-    const double wobble = std::sin(s * 0.05);
-    std::snprintf(point, sizeof point,
-                  "   <trkpt lat=\"%.7f\" lon=\"%.7f\">\n    <ele>%.1f</ele>\n    "
-                  "<time>2024-%s-%sT07:%s:%sZ</time>\n   </trkpt>\n",
-                  51.5 + s * 2.5e-5 + wobble * 1e-5, -0.12 + s * 1.5e-5 - wobble * 1e-5, 20.0 + s % 7,
-                  TwoDigits(1 + day / 28).c_str(), TwoDigits(1 + day % 28).c_str(), TwoDigits(s / 60).c_str(),
-                  TwoDigits(s % 60).c_str());
-    gpx += point;
-  }
-  return gpx + "  </trkseg>\n </trk>\n</gpx>\n";
 }
 
 // A folder of files, and a log of its own for the dry runs.
