@@ -185,6 +185,16 @@ constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
+// The CRC from 0 of the 16 bytes an accumulator holds, which is that of all it has taken.
+[[gnu::target("pclmul,sse2")]] std::uint16_t CrcOfBlock(__m128i accumulator) {
+  std::array<std::uint8_t, 16> block{};
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(block.data()), accumulator);
+  std::uint16_t crc = 0;
+  for (const std::uint8_t byte : block)
+    crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTables[0][(crc ^ byte) & 0xFF]);
+  return crc;
+}
+
 // The CRC after the whole steps of kFoldStep bytes, at least one; `bytes` and `count` move
 // past them.
 [[gnu::target("pclmul,sse2")]] std::uint16_t FoldedCrc(std::uint16_t crc, const std::uint8_t*& bytes,
@@ -206,12 +216,65 @@ constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
 #pragma GCC unroll 8
   for (int k = 0; k < kAccumulators - 1; ++k)
     all = _mm_xor_si128(all, Folded(accumulators[k], kFoldsToLast[k]));
-  std::array<std::uint8_t, 16> block{};
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(block.data()), all);
-  std::uint16_t folded = 0;
-  for (const std::uint8_t byte : block)
-    folded = static_cast<std::uint16_t>((folded >> 8) ^ kCrcTables[0][(folded ^ byte) & 0xFF]);
-  return folded;
+  return CrcOfBlock(all);
+}
+
+// The same four blocks to a register where the processor carries out four carry-less
+// multiplications at once (VPCLMULQDQ on 512-bit registers), 256 bytes a step. At the end
+// the four registers are moved to the last one, and its four blocks to one as above.
+constexpr int kWideAccumulators = 4;
+constexpr std::size_t kWideFoldStep = 64 * kWideAccumulators;
+constexpr std::array<FoldBy, kWideAccumulators> MakeWideFoldsToLast() {
+  std::array<FoldBy, kWideAccumulators> folds{};
+  for (int k = 0; k < kWideAccumulators - 1; ++k) folds[k] = FoldConstants(512 * (kWideAccumulators - 1 - k));
+  return folds;
+}
+constexpr std::array<FoldBy, kWideAccumulators> kWideFoldsToLast = MakeWideFoldsToLast();
+// The last three of the narrow accumulators' folds move a block on by 384, 256 and 128 bits.
+static_assert(kAccumulators == 8);
+
+[[gnu::target("avx512f,vpclmulqdq")]] inline __m512i WideFolded(__m512i accumulator, const FoldBy& by) {
+  const auto high = static_cast<long long>(by.high_half);
+  const auto low = static_cast<long long>(by.low_half);
+  const __m512i constants = _mm512_set_epi64(low, high, low, high, low, high, low, high);
+  return _mm512_xor_si512(_mm512_clmulepi64_epi128(accumulator, constants, 0x00),
+                          _mm512_clmulepi64_epi128(accumulator, constants, 0x11));
+}
+
+// The CRC after the whole steps of kWideFoldStep bytes, at least one; `bytes` and `count` move
+// past them.
+[[gnu::target("avx512f,vpclmulqdq,pclmul")]] std::uint16_t WideFoldedCrc(std::uint16_t crc,
+                                                                         const std::uint8_t*& bytes,
+                                                                         std::size_t& count) {
+  constexpr FoldBy kStepBy = FoldConstants(8 * kWideFoldStep);
+  __m512i accumulators[kWideAccumulators];
+#pragma GCC unroll 4
+  for (int k = 0; k < kWideAccumulators; ++k) accumulators[k] = _mm512_loadu_si512(bytes + 64 * k);
+  accumulators[0] = _mm512_xor_si512(accumulators[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(crc)));
+  bytes += kWideFoldStep;
+  count -= kWideFoldStep;
+  for (; count >= kWideFoldStep; bytes += kWideFoldStep, count -= kWideFoldStep) {
+#pragma GCC unroll 4
+    for (int k = 0; k < kWideAccumulators; ++k)
+      accumulators[k] =
+          _mm512_xor_si512(WideFolded(accumulators[k], kStepBy), _mm512_loadu_si512(bytes + 64 * k));
+  }
+  __m512i last = accumulators[kWideAccumulators - 1];
+#pragma GCC unroll 4
+  for (int k = 0; k < kWideAccumulators - 1; ++k)
+    last = _mm512_xor_si512(last, WideFolded(accumulators[k], kWideFoldsToLast[k]));
+  std::array<std::uint8_t, 64> blocks{};
+  _mm512_storeu_si512(blocks.data(), last);
+  const __m128i all = _mm_xor_si128(
+      _mm_xor_si128(Folded(Block(blocks.data()), kFoldsToLast[4]),
+                    Folded(Block(blocks.data() + 16), kFoldsToLast[5])),
+      _mm_xor_si128(Folded(Block(blocks.data() + 32), kFoldsToLast[6]), Block(blocks.data() + 48)));
+  return CrcOfBlock(all);
+}
+
+bool CanFoldWide() {
+  static const bool can = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("vpclmulqdq") != 0;
+  return can;
 }
 
 bool CanFold() {
@@ -222,6 +285,7 @@ bool CanFold() {
 
 std::uint16_t Crc(std::uint16_t crc, const std::uint8_t* bytes, std::size_t count) {
 #if defined(__x86_64__)
+  if (count >= kWideFoldStep && CanFoldWide()) crc = WideFoldedCrc(crc, bytes, count);
   if (count >= kFoldStep && CanFold()) crc = FoldedCrc(crc, bytes, count);
 #endif
   for (; count >= kCrcSlices; count -= kCrcSlices, bytes += kCrcSlices) crc = CrcStep(crc, bytes);
