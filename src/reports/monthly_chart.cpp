@@ -300,10 +300,7 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
 
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units) {
   Log log;
-  if (files.Exists(kRunFile)) {
-    const std::string error = LoadLog(log, files).Message();
-    if (!error.empty()) return error;
-  }
+  if (const std::string error = ReadLogAsItStands(log, files).Message(); !error.empty()) return error;
   if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";
   Display display;
   EnterGraphicsMode(display, kTextRows);
