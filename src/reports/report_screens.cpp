@@ -23,7 +23,8 @@ void DrawBandLegend(Console& console, int column, Units units) {
   for (int band = 0; band < kTopBand; ++band) {
     const int upper = width * band + width;
     const float top_place = static_cast<float>(upper * places - 1) / static_cast<float>(places);
-    const std::string_view mask = miles ? (upper < 10 ? "#.##" : "##.##") : (upper < 10 ? "#.#" : "##.#");
+    const bool one_digit = top_place < 10.0f;
+    const std::string_view mask = miles ? (one_digit ? "#.##" : "##.##") : (one_digit ? "#.#" : "##.#");
     const int lower = width * band;
     const std::string text = PlainNumber(lower) + "TO " + FormatMask(mask, top_place) + name;
     console.WriteAt(kFirstBandRow + band, column, BandColour(band), text);
