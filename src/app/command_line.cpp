@@ -9,6 +9,20 @@
 
 namespace pacery {
 
+std::string Usage() {
+  const std::string with_dir = "pacery [--dir DIR] ";
+  const std::array<std::string, 5> forms = {
+      with_dir + "[--km | --miles] [--window [--scale N] [--aspect]] [NEW]",
+      with_dir + std::string(kExportForm),
+      with_dir + std::string(kImportForm),
+      with_dir + "[--km | --miles] --chart-png FILE [--chart-from YEAR]",
+      "pacery --help | --version | export --help | import --help",
+  };
+  std::string usage;
+  for (const std::string& form : forms) usage += (usage.empty() ? "usage: " : "       ") + form + "\n";
+  return usage;
+}
+
 bool WantsNewLog(std::string_view command_tail) {
   const std::size_t start = command_tail.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
@@ -126,7 +140,7 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
         line.error = "unknown option " + std::string(word);
         break;
       }
-      const bool has_value = option->takes_value && i + 1 < words.size();
+      const bool has_value = option->TakesValue() && i + 1 < words.size();
       if (IsHelpOption(word)) {
         help = true;
       } else if (word == kVersionOption) {

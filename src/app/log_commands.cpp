@@ -19,8 +19,7 @@ namespace pacery {
 namespace {
 
 std::string Synopsis() {
-  return "usage: pacery export FILE\n"
-         "       pacery import [--dry-run] [--moving-time] PATH...\n";
+  return "usage: pacery " + std::string(kExportForm) + "\n       pacery " + std::string(kImportForm) + "\n";
 }
 
 CommandReport Failure(const std::string& message, int status = kExitFailure) {

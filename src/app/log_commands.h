@@ -26,6 +26,13 @@ inline constexpr std::string_view kImportWord = "import";
 inline constexpr std::string_view kDryRunOption = "--dry-run";
 inline constexpr std::string_view kMovingTimeOption = "--moving-time";
 inline constexpr std::string_view kStandardOutputName = "-";
+inline constexpr std::array<std::string_view, 2> kCommandWords = {kExportWord, kImportWord};
+// Import's own options; either command reads --dir and --help too, before "--".
+inline constexpr std::array<std::string_view, 2> kImportOptions = {kDryRunOption, kMovingTimeOption};
+
+// The commands' forms as the usage shows them after "pacery" and the options of the program.
+inline constexpr std::string_view kExportForm = "export FILE";
+inline constexpr std::string_view kImportForm = "import [--dry-run] [--moving-time] [--] PATH...";
 
 // What the runner is told: lines for standard output and for standard error.
 struct CommandReport {

@@ -25,12 +25,6 @@
 
 namespace {
 
-constexpr std::string_view kSynopsis =
-    "usage: pacery [--dir DIR] [--km | --miles] [--window [--scale N] [--aspect]] [NEW]\n"
-    "       pacery [--dir DIR] export FILE\n"
-    "       pacery [--dir DIR] import [--dry-run] [--moving-time] PATH...\n"
-    "       pacery [--dir DIR] [--km | --miles] --chart-png FILE [--chart-from YEAR]\n"
-    "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
     "\n"
     "A keyboard-driven running log. Pacery keeps its log (PACERY.RUN and RACES.RUN, with the\n"
@@ -61,7 +55,6 @@ constexpr std::string_view kDescription =
     "man pacery tells the rest.\n"
     "\n";
 constexpr std::string_view kExportHelp =
-    "usage: pacery [--dir DIR] export FILE\n"
     "\n"
     "Writes the whole log as CSV, one line a run, oldest first: date, miles, km, time, pace\n"
     "per mile and the race's description. FILE is replaced only once it is whole; - writes\n"
@@ -71,7 +64,6 @@ constexpr std::string_view kExportHelp =
     "    pacery export - | head -3\n"
     "\n";
 constexpr std::string_view kImportHelp =
-    "usage: pacery [--dir DIR] import [--dry-run] [--moving-time] [--] PATH...\n"
     "\n"
     "Adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
     "gzipped), a Strava bulk export (its folder, the one holding activities.csv, or the zip\n"
@@ -102,7 +94,7 @@ int Fail(const std::string& message) {
 // A command line that makes no sense starts nothing and touches no file: the usage and what
 // was wrong.
 int RefuseWords(const std::string& what) {
-  std::fputs(std::string(kSynopsis).c_str(), stderr);
+  std::fputs(pacery::Usage().c_str(), stderr);
   std::fprintf(stderr, "pacery: %s\n", what.c_str());
   return pacery::kExitUsage;
 }
@@ -132,7 +124,11 @@ int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
 
 int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const bool is_export = line.command == pacery::Command::Export;
-  if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
+  if (line.command_help) {
+    const std::string usage =
+        "usage: pacery [--dir DIR] " + std::string(is_export ? pacery::kExportForm : pacery::kImportForm);
+    return PrintHelp(usage + "\n" + std::string(is_export ? kExportHelp : kImportHelp), folder);
+  }
   return is_export ? pacery::ExportCommand(line.words, folder) : pacery::ImportCommand(line.words, folder);
 }
 
@@ -198,7 +194,7 @@ int main(int argc, char** argv) {
       pacery::ChooseLogFolder(pacery::ReadLogFolderPlaces(line.folder, pacery::kRunFile));
   switch (line.command) {
     case pacery::Command::Help:
-      return PrintHelp(std::string(kSynopsis) + std::string(kDescription), folder);
+      return PrintHelp(pacery::Usage() + std::string(kDescription), folder);
     case pacery::Command::Version:
       std::printf("pacery %s\n", std::string(pacery::kVersion).c_str());
       return 0;
