@@ -44,11 +44,10 @@ std::string LoadHeld(FileSystem& files, Log& log, bool make_files) {
 // lock file reads again, held, should a change have begun meanwhile.
 std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
   while (true) {
-    std::string error;
-    const std::unique_ptr<LogHold> hold = files.HoldLog(LockKind::Shared, error);
-    if (!hold && !error.empty()) return error;
-    error = LoadHeld(files, log, make_files);
-    if (!hold || !hold->Disturbed()) return error;
+    const Result<std::unique_ptr<LogHold>> hold = files.HoldLog(LockKind::Shared);
+    if (!hold.ok()) return hold.Reason();
+    std::string error = LoadHeld(files, log, make_files);
+    if (!*hold || !(*hold)->Disturbed()) return error;
   }
 }
 
@@ -202,7 +201,8 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
     return Finish(UsageError("unknown option " + target));
   }
   std::string error;
-  if (!PrepareLogFolder(folder, false, error)) return Finish(Failure(error));
+  if (const Status prepared = PrepareLogFolder(folder, false); !prepared.ok())
+    return Finish(Failure(prepared.Reason()));
   if (target == kStandardOutputName) {
     DiskFileSystem files{folder.path};
     return Finish(ExportLog(files, target));
@@ -220,11 +220,15 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
   std::string error;
-  if (!PrepareLogFolder(folder, !request.dry_run, error)) return Finish(Failure(error));
+  if (const Status prepared = PrepareLogFolder(folder, !request.dry_run); !prepared.ok())
+    return Finish(Failure(prepared.Reason()));
   // A dry run only reads, beside the screens or another import; a real one is the one
   // Pacery changing the log from its reading to its change.
   LogLock lock;
-  if (!request.dry_run && !lock.Acquire(folder.path, error)) return Finish(Failure(error));
+  if (!request.dry_run) {
+    if (const Status locked = lock.Acquire(folder.path); !locked.ok())
+      return Finish(Failure(locked.Reason()));
+  }
   DiskFileSystem files{folder.path};
   // The paths are the runner's, from the current folder, as every program takes them.
   DiskFileSystem sources{".", DiskFileSystem::Links::Followed};

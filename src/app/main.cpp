@@ -144,7 +144,8 @@ std::optional<int> ChartYear(std::string_view word) {
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
   std::string error;
-  if (!pacery::PrepareLogFolder(folder, false, error)) return Fail(error);
+  if (const pacery::Status prepared = pacery::PrepareLogFolder(folder, false); !prepared.ok())
+    return Fail(prepared.Reason());
   const std::string path = pacery::FromCurrentFolder(line.chart_file);
   if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
     return Fail(*refusal);
@@ -170,10 +171,11 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
       frontend.window ? pacery::OpenWindow(frontend.options, error) : nullptr;
   if (frontend.window && !device) return Fail(error);
   if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
-  if (!pacery::PrepareLogFolder(folder, true, error)) return Fail(error);
+  if (const pacery::Status prepared = pacery::PrepareLogFolder(folder, true); !prepared.ok())
+    return Fail(prepared.Reason());
   // From loading to quitting no other Pacery may change the log; a second one stops here.
   pacery::LogLock lock;
-  if (!lock.Acquire(folder.path, error)) return Fail(error);
+  if (const pacery::Status locked = lock.Acquire(folder.path); !locked.ok()) return Fail(locked.Reason());
   if (!device) device = pacery::OpenTerminal(error);
   if (!device) return Fail(error);
   pacery::DiskFileSystem files(folder.path);

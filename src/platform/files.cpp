@@ -354,8 +354,8 @@ std::unique_ptr<File> DiskFileSystem::OpenReplacement(std::string_view name, std
                                            path, std::string(name));
 }
 
-std::unique_ptr<LogHold> DiskFileSystem::HoldLog(LockKind kind, std::string& error) {
-  return LogHold::Take(directory_, kind, error);
+Result<std::unique_ptr<LogHold>> DiskFileSystem::HoldLog(LockKind kind) {
+  return LogHold::Take(directory_, kind);
 }
 
 bool LeadsTo(const std::string& path, const std::string& folder, std::string_view name) {

@@ -69,9 +69,9 @@ class FileSystem {
   // power cut.
   virtual bool SyncDirectory(std::string& error) = 0;
   // Keeps the log in these files still while the hold lives (log_lock.h): exclusive around a
-  // change, shared around a reading. Null without an error where no other process reaches
-  // the files; null with one when the hold cannot be had.
-  virtual std::unique_ptr<LogHold> HoldLog(LockKind, std::string&) { return nullptr; }
+  // change, shared around a reading. A failure when the hold cannot be had; no hold at all
+  // (null) where no other process reaches the files.
+  virtual Result<std::unique_ptr<LogHold>> HoldLog(LockKind) { return std::unique_ptr<LogHold>(); }
 };
 
 // Copies `from` over `to`, replacing any older copy only once the new one is whole on the
@@ -113,7 +113,7 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<File> OpenPrinter(std::string& error) override;
   bool SyncDirectory(std::string& error) override;
   // Through the lock file in the directory, which a reader does not make.
-  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override;
+  Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override;
   const std::string& Directory() const { return directory_; }
   // How long the print spooler has to take a report and finish before it is ended.
   void SetPrinterWait(double seconds) { printer_wait_ = seconds; }

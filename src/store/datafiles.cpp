@@ -292,9 +292,8 @@ Recovery RecoverJournal(FileSystem& files) {
 ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (change.Empty()) return {Landing::DataFiles, {}};
   // A Pacery reading the log beside this one waits until the change is whole.
-  std::string hold_error;
-  const std::unique_ptr<LogHold> hold = files.HoldLog(LockKind::Exclusive, hold_error);
-  if (!hold && !hold_error.empty()) return {Landing::Nowhere, hold_error};
+  const Result<std::unique_ptr<LogHold>> hold = files.HoldLog(LockKind::Exclusive);
+  if (!hold.ok()) return {Landing::Nowhere, hold.Reason()};
   const Recovery recovery = RecoverJournal(files);
   if (!recovery.settled) return {Landing::Nowhere, recovery.error};
   std::string error = CheckUsable(files, change);
