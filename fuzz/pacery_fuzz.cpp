@@ -164,10 +164,12 @@ std::vector<pacery::Key> ExtraKeys(std::string_view bytes) {
 // Which fault of a damaged file is met first may depend on the pieces; whether it is readable
 // and what it holds may not.
 bool SameActivities(const pacery::FileResult& a, const pacery::FileResult& b) {
-  if (a.readable != b.readable || a.activities.size() != b.activities.size()) return false;
-  for (std::size_t i = 0; i < a.activities.size(); ++i) {
-    const pacery::FoundActivity& x = a.activities[i];
-    const pacery::FoundActivity& y = b.activities[i];
+  if (a.ok() != b.ok()) return false;
+  if (!a.ok()) return true;
+  if (a.value().size() != b.value().size()) return false;
+  for (std::size_t i = 0; i < a.value().size(); ++i) {
+    const pacery::FoundActivity& x = a.value()[i];
+    const pacery::FoundActivity& y = b.value()[i];
     if (!(x.date == y.date) || x.hundredths != y.hundredths || x.seconds != y.seconds || x.race != y.race ||
         x.is_run != y.is_run || x.skipped != y.skipped) {
       return false;

@@ -124,7 +124,7 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
   std::string out;
   auto judged = plan.activities.begin();
   for (const ReadFile& file : files) {
-    if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
+    if (!file.result.ok()) out += "unreadable: " + file.name + ": " + file.result.Reason() + "\n";
     for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged);
   }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +

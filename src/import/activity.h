@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/calendar_date.h"
+#include "platform/status.h"
 
 namespace pacery {
 
@@ -32,11 +33,8 @@ struct FoundActivity {
 // file of routes or waypoints alone).
 inline constexpr std::string_view kNoActivityInFile = "no activity in the file";
 
-struct FileResult {
-  bool readable = true;
-  std::string unreadable;  // why the file as a whole cannot be read; then `activities` is empty
-  std::vector<FoundActivity> activities;  // in the file's order
-};
+// The activities of a file in the file's order, or why the file as a whole cannot be read.
+using FileResult = Result<std::vector<FoundActivity>>;
 
 // Turns an instant (seconds since 1970-01-01 00:00 UTC) into the day it was where the runner is.
 using LocalDateOf = std::function<CalendarDate(std::int64_t unix_seconds)>;

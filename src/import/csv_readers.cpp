@@ -89,7 +89,8 @@ FoundActivity Unusable(std::string reason) {
   return activity;
 }
 
-void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header, FileResult& result) {
+void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
+                    std::vector<FoundActivity>& activities) {
   const auto date_column = Column(header, "date");
   const auto miles_column = Column(header, "miles");
   const auto km_column = Column(header, "km");
@@ -100,7 +101,7 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
     if (IsBlankRecord(fields)) continue;
     const auto date = ParseIsoDate(FieldAt(fields, date_column));
     if (!date) {
-      result.activities.push_back(Unusable(LinePrefix(records) + "no date like 2026-12-20"));
+      activities.push_back(Unusable(LinePrefix(records) + "no date like 2026-12-20"));
       continue;
     }
     FoundActivity run;
@@ -119,7 +120,7 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
       run.skipped = LinePrefix(records) + "no time like 0:52:23";
     }
     run.race = std::string(FieldAt(fields, race_column));
-    result.activities.push_back(std::move(run));
+    activities.push_back(std::move(run));
   }
 }
 
@@ -190,19 +191,16 @@ const StravaLayout* StravaLayoutOf(const std::vector<std::string>& header) {
   return nullptr;
 }
 
-void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header, const StravaLayout& layout,
-                    const LocalDateOf& local_date, FileResult& result) {
+Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header, const StravaLayout& layout,
+                      const LocalDateOf& local_date, std::vector<FoundActivity>& activities) {
   const auto date_column = Column(header, layout.date);
   const auto type_column = Column(header, layout.type);
   const auto distance_column = Column(header, layout.distance);
   const auto time_column = Column(header, layout.elapsed);
   const auto moving_column = Column(header, layout.moving);
   if (!distance_column || !time_column) {
-    result = {false,
-              "a Strava activity list without " + std::string(layout.distance) + " and " +
-                  std::string(layout.elapsed) + " columns",
-              {}};
-    return;
+    return Status::Failure("a Strava activity list without " + std::string(layout.distance) + " and " +
+                           std::string(layout.elapsed) + " columns");
   }
   std::vector<std::string> fields;
   while (records.Next(fields)) {
@@ -235,8 +233,9 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
         run.skipped = LinePrefix(records) + "no elapsed time";
       }
     }
-    result.activities.push_back(std::move(run));
+    activities.push_back(std::move(run));
   }
+  return {};
 }
 
 bool IsPaceryHeader(const std::vector<std::string>& header) {
@@ -263,35 +262,36 @@ bool IsKnownStravaList(ByteSource& source) {
 FileResult ReadRowsWithoutFiles(ByteSource& source) {
   CsvRecords records(source);
   std::vector<std::string> fields;
-  FileResult result;
+  std::vector<FoundActivity> activities;
   records.Next(fields);  // the headings
   while (records.Next(fields)) {
     if (IsBlankRecord(fields) || NamesActivityFile(fields)) continue;
     FoundActivity row;
     row.skipped = std::string(kNoFileInForeignList);
-    result.activities.push_back(std::move(row));
+    activities.push_back(std::move(row));
   }
-  if (!records.Error().empty()) return {false, records.Error(), {}};
-  return result;
+  if (!records.Error().empty()) return FileResult::Failure(records.Error());
+  return activities;
 }
 
 FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
   CsvRecords records(source);
   std::vector<std::string> header;
-  FileResult result;
+  std::vector<FoundActivity> activities;
   if (!records.Next(header)) {
-    if (!records.Error().empty()) return {false, records.Error(), {}};
-    return {false, "an empty file", {}};
+    if (!records.Error().empty()) return FileResult::Failure(records.Error());
+    return FileResult::Failure("an empty file");
   }
   if (IsPaceryHeader(header)) {
-    ReadPaceryRows(records, header, result);
+    ReadPaceryRows(records, header, activities);
   } else if (const StravaLayout* layout = StravaLayoutOf(header)) {
-    ReadStravaRows(records, header, *layout, local_date, result);
+    if (Status read = ReadStravaRows(records, header, *layout, local_date, activities); !read.ok())
+      return read;
   } else {
-    return {false, "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv", {}};
+    return FileResult::Failure("not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv");
   }
-  if (!records.Error().empty()) return {false, records.Error(), {}};
-  return result;
+  if (!records.Error().empty()) return FileResult::Failure(records.Error());
+  return activities;
 }
 
 }  // namespace pacery

@@ -448,11 +448,11 @@ class FitReader {
     }
     if (!bytes_.Error().empty()) return Unreadable(bytes_.Error());
     AddRunWithoutSession();
-    return result_;
+    return activities_;
   }
 
  private:
-  static FileResult Unreadable(const std::string& reason) { return {false, "FIT: " + reason, {}}; }
+  static FileResult Unreadable(const std::string& reason) { return FileResult::Failure("FIT: " + reason); }
 
   std::string CutShort() const { return bytes_.Error().empty() ? "cut short" : bytes_.Error(); }
 
@@ -645,7 +645,7 @@ class FitReader {
         if (number == kDistanceField) summary.distance = value;
       });
       if (layout.global == kSessionMessage) {
-        result_.activities.push_back(ActivityOf(summary));
+        activities_.push_back(ActivityOf(summary));
       } else {
         AddLap(summary);
       }
@@ -688,22 +688,22 @@ class FitReader {
   // (a course, a workout) or holds none of them is one line saying so.
   void AddRunWithoutSession() {
     const bool activity_file = file_type_ == kNoEnum || file_type_ == kActivityFileType;
-    if (!result_.activities.empty()) return;
+    if (!activities_.empty()) return;
     if (activity_file && laps_count_ > 0) {
       Summary laps = laps_;
       if (laps.sport == kNoEnum) laps.sport = sport_;
-      result_.activities.push_back(ActivityOf(laps));
+      activities_.push_back(ActivityOf(laps));
     } else if (activity_file && first_record_time_ != kNoUint32) {
       Summary records;
       records.start = first_record_time_;
       records.elapsed = (last_record_time_ - first_record_time_) * 1000;
       records.distance = last_record_distance_;
       records.sport = sport_;
-      result_.activities.push_back(ActivityOf(records));
+      activities_.push_back(ActivityOf(records));
     } else {
       FoundActivity none;
       none.skipped = std::string(kNoActivityInFile);
-      result_.activities.push_back(std::move(none));
+      activities_.push_back(std::move(none));
     }
   }
 
@@ -752,7 +752,7 @@ class FitReader {
   std::uint32_t first_record_time_ = kNoUint32;
   std::uint32_t last_record_time_ = kNoUint32;
   std::uint32_t last_record_distance_ = kNoUint32;
-  FileResult result_;
+  std::vector<FoundActivity> activities_;
 };
 
 }  // namespace

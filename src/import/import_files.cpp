@@ -127,17 +127,17 @@ class Reader {
   Reader(FileSystem& files, const LocalDateOf& local_date) : files_(files), local_date_(local_date) {}
 
   ReadFile Read(const FoundFile& found) {
-    if (!found.unreadable.empty()) return {found.Shown(), {false, found.unreadable, {}}};
+    if (!found.unreadable.empty()) return {found.Shown(), FileResult::Failure(found.unreadable)};
     std::string error;
     if (found.member.empty()) {
       const std::unique_ptr<File> file = files_.Open(found.path, OpenMode::ReadOnly, error);
-      if (!file) return {found.path, {false, std::string(ReasonOf(error)), {}}};
+      if (!file) return {found.path, FileResult::Failure(std::string(ReasonOf(error)))};
       FileSource source(*file);
       return {found.path, ReadFound(found, source, local_date_)};
     }
-    if (!OpenZip(found.path, error)) return {found.Shown(), {false, error, {}}};
+    if (!OpenZip(found.path, error)) return {found.Shown(), FileResult::Failure(error)};
     const std::unique_ptr<ByteSource> member = zip_->Member(found.member, error);
-    if (!member) return {found.Shown(), {false, error, {}}};
+    if (!member) return {found.Shown(), FileResult::Failure(error)};
     return {found.Shown(), ReadFound(found, *member, local_date_)};
   }
 

@@ -158,11 +158,11 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
   ImportPlan plan;
   DuplicateFinder duplicates(log);
   for (const ReadFile& file : files) {
-    if (!file.result.readable) {
+    if (!file.result.ok()) {
       ++plan.unreadable;
       continue;
     }
-    for (const FoundActivity& found : file.result.activities) {
+    for (const FoundActivity& found : *file.result) {
       JudgedActivity judged{&file, &found, Verdict::Skipped, {}, ChosenSeconds(found, time), nullptr};
       std::int32_t date = 0;
       const bool usable = Usable(found, judged.seconds, date, judged.reason);

@@ -53,7 +53,7 @@ class XmlReader {
 
   FileResult Read(ByteSource& source, std::string_view format) {
     XML_Parser parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
-    if (parser == nullptr) return {false, "out of memory", {}};
+    if (parser == nullptr) return FileResult::Failure("out of memory");
     parser_ = parser;
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &XmlReader::OnStart, &XmlReader::OnEnd);
@@ -88,8 +88,8 @@ class XmlReader {
                   : std::string(format) + ": " + refusal_;
     }
     XML_ParserFree(parser);
-    if (!error.empty()) return {false, error, {}};
-    return std::move(result_);
+    if (!error.empty()) return FileResult::Failure(error);
+    return std::move(activities_);
   }
 
  protected:
@@ -100,10 +100,10 @@ class XmlReader {
   bool AtRoot() const { return path_.size() == 1; }
   // The file's one line when it held no activity at all.
   void NoteWhenNoActivity() {
-    if (!result_.activities.empty()) return;
+    if (!activities_.empty()) return;
     FoundActivity none;
     none.skipped = std::string(kNoActivityInFile);
-    result_.activities.push_back(std::move(none));
+    activities_.push_back(std::move(none));
   }
 
   // The name of the element `up` levels above the current one (0: itself), or "".
@@ -115,7 +115,7 @@ class XmlReader {
     XML_StopParser(parser_, XML_FALSE);
   }
 
-  FileResult result_;
+  std::vector<FoundActivity> activities_;
 
  private:
   static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
@@ -221,7 +221,7 @@ class TcxReader : public XmlReader {
       } else if (!start) {
         activity.skipped = "no start time in its Id";
       }
-      result_.activities.push_back(std::move(activity));
+      activities_.push_back(std::move(activity));
     }
   }
 
@@ -314,7 +314,7 @@ class GpxReader : public XmlReader {
     } else if (!last_time_) {
       activity.skipped = "no time on last point";
     }
-    result_.activities.push_back(std::move(activity));
+    activities_.push_back(std::move(activity));
   }
 
   const LocalDateOf& local_date_;

@@ -135,9 +135,9 @@ class MillionLines : public ByteSource {
 TEST(PaceryCsv, AMillionLinesAreReadInOnePass) {
   MillionLines source;
   const FileResult result = ReadCsv(source, MachineLocalDate);
-  ASSERT_TRUE(result.readable) << result.unreadable;
-  ASSERT_EQ(result.activities.size(), std::size_t{MillionLines::kLines});
-  EXPECT_EQ(Line(result.activities.back()), "2024-01-01 99900 3600");
+  ASSERT_TRUE(result.ok()) << result.Reason();
+  ASSERT_EQ(result.value().size(), std::size_t{MillionLines::kLines});
+  EXPECT_EQ(Line(result.value().back()), "2024-01-01 99900 3600");
 }
 
 constexpr std::string_view kStravaHeader =
@@ -167,12 +167,11 @@ TEST(StravaList, RunsOfEveryRunTypeWithTheFirstDistanceAndElapsedTime) {
 TEST(StravaList, ActivityDatesAreUtcAndBecomeLocalDays) {
   ScopedTimeZone east("YST-1");
   const FileResult result = ReadActivityBytes("activities.csv", StravaList());
-  ASSERT_EQ(result.activities.size(), 5u);
-  EXPECT_EQ(result.activities[1].date, (CalendarDate{2018, 9, 13}));  // 11:30 PM UTC is after midnight there
+  ASSERT_EQ(result.value().size(), 5u);
+  EXPECT_EQ(result.value()[1].date, (CalendarDate{2018, 9, 13}));  // 11:30 PM UTC is after midnight there
   ScopedTimeZone west("XST5");
   const FileResult west_result = ReadActivityBytes("activities.csv", StravaList());
-  EXPECT_EQ(west_result.activities[2].date,
-            (CalendarDate{2018, 9, 12}));  // 12:05 AM UTC is the evening before
+  EXPECT_EQ(west_result.value()[2].date, (CalendarDate{2018, 9, 12}));  // 12:05 AM UTC is the evening before
 }
 
 TEST(StravaList, AnExportFolderIsReadThroughItsListAsAFile) {

@@ -88,7 +88,7 @@ TEST(FitReader, AFieldOfABaseTypeTheFormatDoesNotDefineMakesTheFileUnreadable) {
   for (const std::uint8_t base_type : {0x00, 0x07, 0x0D, 0x8E, 0x90}) {
     FitBuilder fit;
     fit.Define(0, 21, {{0, 1, base_type}}).Data(0, {{0, 1}});
-    EXPECT_TRUE(ReadActivityBytes("a.fit", fit.File()).readable) << int{base_type};
+    EXPECT_TRUE(ReadActivityBytes("a.fit", fit.File()).ok()) << int{base_type};
   }
 }
 
@@ -122,9 +122,9 @@ TEST(GpxReader, ALongTrackMeasuresWhatGeographicLibMeasures) {
   }
   gpx += "</trkseg></trk></gpx>";
   const FileResult result = ReadActivityBytes("long.gpx", gpx);
-  ASSERT_EQ(result.activities.size(), 1u);
-  EXPECT_EQ(result.activities[0].hundredths, std::llround(std::floor(metres / 16.09344 + 0.5)));
-  EXPECT_EQ(result.activities[0].seconds, 7200);
+  ASSERT_EQ(result.value().size(), 1u);
+  EXPECT_EQ(result.value()[0].hundredths, std::llround(std::floor(metres / 16.09344 + 0.5)));
+  EXPECT_EQ(result.value()[0].seconds, 7200);
   EXPECT_GT(metres, 100000.0);  // long enough that a sphere's answer would be hundredths away
 }
 
