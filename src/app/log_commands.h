@@ -9,6 +9,7 @@
 
 #include "import/activity.h"
 #include "platform/files.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -35,9 +36,9 @@ CommandReport ExportLog(FileSystem& files, const std::string& target);
 
 // Adds the runs found under `paths` to the log in `files` as one change, or with `dry_run`
 // only says what it would do; `report.out` holds a line per run and file and the counts.
-// Each run goes in with the time `time` chooses.
+// Each run goes in with the time `time` chooses; the lines give distances in `units`.
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
-                         TimeChoice time = TimeChoice::Elapsed);
+                         TimeChoice time = TimeChoice::Elapsed, Units units = Units::Miles);
 
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
@@ -46,6 +47,6 @@ bool IsCommandWord(std::string_view word, std::string_view name);
 // log in `folder`: an import that changes the log holds the log lock, the rest only read;
 // each returns the exit status.
 int ExportCommand(std::vector<std::string_view> args, const std::string& folder);
-int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder);
+int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder, Units units);
 
 }  // namespace pacery

@@ -131,8 +131,10 @@ int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& fold
   if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
   std::string error;
   if (!pacery::PrepareLogFolder(folder, !is_export, error)) return Fail(error);
-  return is_export ? pacery::ExportCommand(line.words, folder.path)
-                   : pacery::ImportCommand(line.words, folder.path);
+  return is_export
+             ? pacery::ExportCommand(line.words, folder.path)
+             : pacery::ImportCommand(line.words, folder.path,
+                                     pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
 }
 
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {

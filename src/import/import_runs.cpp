@@ -138,12 +138,13 @@ class DuplicateFinder {
 
 // Whether the log would take the activity as a run on `date`; if not, why, unless the reader
 // said so already.
-bool Usable(const FoundActivity& found, std::int64_t seconds, std::int32_t& date, std::string& reason) {
+bool Usable(const FoundActivity& found, std::int64_t seconds, Units units, std::int32_t& date,
+            std::string& reason) {
   if (!found.skipped.empty()) return false;
   if (!found.is_run) reason = "not a run";
   if (reason.empty()) reason = DateFault(found.date);
-  if (reason.empty()) reason = DistanceFault(found.hundredths);
-  if (reason.empty()) reason = TimeFault(seconds, found.hundredths);
+  if (reason.empty()) reason = DistanceFault(found.hundredths, units);
+  if (reason.empty()) reason = TimeFault(seconds, found.hundredths, units);
   if (!reason.empty()) return false;
   date = MakeDateCode(found.date.year, found.date.month, found.date.day);
   return true;
@@ -170,7 +171,7 @@ bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hund
   return Near(found_hundredths, hundredths, kDistanceSlack) && Near(found_seconds, seconds, kTimeSlack);
 }
 
-ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time) {
+ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time, Units units) {
   ImportPlan plan;
   DuplicateFinder duplicates(log);
   for (const ReadFile& file : files) {
@@ -181,7 +182,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
     for (const FoundActivity& found : file.result.activities) {
       JudgedActivity judged{&file, &found, Verdict::Skipped, {}, ChosenSeconds(found, time), nullptr};
       std::int32_t date = 0;
-      const bool usable = Usable(found, judged.seconds, date, judged.reason);
+      const bool usable = Usable(found, judged.seconds, units, date, judged.reason);
       const ReadFile* const* duplicate = usable ? duplicates.Find(date, found) : nullptr;
       if (duplicate != nullptr) {
         judged.verdict = Verdict::Duplicate;

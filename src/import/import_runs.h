@@ -13,6 +13,7 @@
 #include "import/import_files.h"
 #include "store/changes.h"
 #include "store/tables.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -58,9 +59,9 @@ inline constexpr std::int64_t kSameStartDistancePercent = 3;
 // the log, or of a run of an earlier file, that is the same run by its elapsed or its moving
 // time, where one of the two has no start time: two activities that both say when they began
 // are two runs unless they began together, however alike (the commute there and back). When
-// the runs do not fit, none is added: each says why, and the plan holds no edit.
+// the runs do not fit, none is added: each says why (in `units`), and the plan holds no edit.
 ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files,
-                      TimeChoice time = TimeChoice::Elapsed);
+                      TimeChoice time = TimeChoice::Elapsed, Units units = Units::Miles);
 
 // The runs the plan would have added are not added after all, for `reason`.
 void Refuse(ImportPlan& plan, const std::string& reason);

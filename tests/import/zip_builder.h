@@ -4,6 +4,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -56,7 +57,9 @@ struct Deflated {
 };
 
 inline Deflated DeflateRepeated(const std::string& head, const std::string& pattern, std::uint64_t times) {
-  constexpr std::uint64_t kPatternsPerBlock = 1 << 14;
+  constexpr std::uint64_t kBlockBytes = 1 << 20;
+  const std::uint64_t kPatternsPerBlock =
+      std::max<std::uint64_t>(1, kBlockBytes / std::max<std::size_t>(1, pattern.size()));
   Deflated out;
   z_stream z{};
   deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
