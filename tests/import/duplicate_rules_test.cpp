@@ -140,5 +140,35 @@ TEST(DuplicateRules, TheLogsRunsHaveNoStartSoTheDayRuleJudgesEveryActivity) {
             (std::vector<std::string>{"added", "duplicate"}));
 }
 
+TEST(RaceDescriptions, HoldOnlyWhatTheEntryTakes) {
+  struct Case {
+    std::string found;
+    std::string stored;
+  } const cases[] = {
+      {"city 10k", "CITY 10K"},
+      {"K\xc3\xb6ln 10K", "K?LN 10K"},  // one character of two bytes, one '?'
+      {"\xe2\x80\x9c"
+       "BIG\xe2\x80\x9d",
+       "?BIG?"},  // three bytes each
+      {"TAB\tDEL\x7f", "TAB?DEL?"},
+      {"NINETEEN CHARACTER", "NINETEEN CHARACTER"},
+      {"NINETEEN CHARACTERS", "NINETEEN CHARACTERS"},
+      {"TWENTY CHARACTERS!!", "TWENTY CHARACTERS!!"},
+      {"TWENTY  CHARACTERS!!", "TWENTY  CHARACTERS!"},
+      {"EIGHTEEN CHARACTE\xc3\xa9", "EIGHTEEN CHARACTE?"},
+      {"EIGHTEEN CHARACTER\xc3\xa9", "EIGHTEEN CHARACTER?"},
+      {"NINETEEN CHARACTERS\xc3\xa9", "NINETEEN CHARACTERS"},
+      {"ENDS IN BLANKS   ", "ENDS IN BLANKS"},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) {
+    ReadFile file = FileOf("a.csv", {{std::nullopt, 500, 2400}});
+    file.result.activities[0].race = c.found;
+    const ImportPlan plan = PlanImport(Log{}, {file});
+    ASSERT_EQ(plan.runs.size(), 1u) << c.found;
+    EXPECT_EQ(plan.runs[0].race, c.stored) << c.found;
+  }
+}
+
 }  // namespace
 }  // namespace pacery
