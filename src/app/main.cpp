@@ -34,8 +34,9 @@ constexpr std::string_view kDescription =
     "backups, journal and print-out beside them) in one folder: the one --dir names, else the\n"
     "one the PACERY_DIR environment variable names, else the current folder when it holds\n"
     "PACERY.RUN, else $XDG_DATA_HOME/pacery (~/.local/share/pacery), made on first use and\n"
-    "open to you alone. The word NEW backs the log up to PACERY.BAK and RACES.BAK and starts\n"
-    "an empty one.\n"
+    "open to you alone. Every other name on the command line is taken from the current\n"
+    "folder, and nothing is written over a file of the log. The word NEW backs the log up to\n"
+    "PACERY.BAK and RACES.BAK and starts an empty one.\n"
     "\n"
     "export writes the whole log as CSV (date, miles, km, time, pace, race), oldest run\n"
     "first, to FILE, or to standard output when FILE is -:\n"
@@ -107,7 +108,7 @@ int RefuseWords(const std::string& what) {
 std::string LogFolderLine(const pacery::LogFolder& folder) {
   constexpr std::string_view kOther = "--dir or PACERY_DIR chooses another";
   if (!folder.error.empty()) return "log: none, as " + folder.error + " (--dir or PACERY_DIR chooses one)\n";
-  const std::string shown = "log: " + pacery::ShownPath(folder.path) + " (";
+  const std::string shown = "log: " + pacery::ShownPath(folder.path, folder.home) + " (";
   switch (folder.rule) {
     case pacery::LogFolderRule::DirOption:
       return shown + "named by --dir)\n";
@@ -129,11 +130,9 @@ int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
 int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const bool is_export = line.command == pacery::Command::Export;
   if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
-  std::string error;
-  if (!pacery::PrepareLogFolder(folder, !is_export, error)) return Fail(error);
   return is_export
-             ? pacery::ExportCommand(line.words, folder.path)
-             : pacery::ImportCommand(line.words, folder.path,
+             ? pacery::ExportCommand(line.words, folder)
+             : pacery::ImportCommand(line.words, folder,
                                      pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
 }
 
@@ -141,8 +140,11 @@ int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder
   if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
   std::string error;
   if (!pacery::PrepareLogFolder(folder, false, error)) return Fail(error);
+  const std::string path = pacery::FromCurrentFolder(line.chart_file);
+  if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
+    return Fail(*refusal);
   pacery::DiskFileSystem files(folder.path);
-  error = pacery::ExportMonthlyChart(files, line.chart_file,
+  error = pacery::ExportMonthlyChart(files, path,
                                      pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
   return error.empty() ? 0 : Fail(error);
 }

@@ -1,7 +1,7 @@
 // A distance typed one upper-cased key at a time, in hundredths of a mile: whole miles, the
 // point, tenths and hundredths behind a picture that grows with them, and H, M and K for a
 // half marathon, a marathon and the typed number taken as kilometres. In kilometres the
-// figures are whole kilometres, the point and tenths, and K, H and M give 5.0, 21.1 and
+// figures are whole kilometres, the point (or a comma) and tenths, and K, H and M give 5.0, 21.1 and
 // 42.2 km; what is taken is still hundredths of a mile, rounded half up. The entry field
 // and the pace chart type distances this way; their rules say where they part.
 #pragma once
@@ -31,7 +31,7 @@ class DistanceTyping {
   explicit DistanceTyping(const DistanceRules& rules);
 
   // Accept with the distance in Distance(), Leave on Esc, Stay for every other key.
-  KeyResult Type(char c);
+  KeyResult Type(Key key);
   int Distance() const { return distance_; }
   // The figures so far through the picture of the stage, five characters; nothing before
   // the first digit.
@@ -56,7 +56,6 @@ class DistanceTyping {
   int distance_ = 0;  // hundredths of a mile, once accepted
   int stage_;
   std::string refusal_;
-  bool after_extended_prefix_ = false;  // the last character was the zero of an extended key
 };
 
 }  // namespace pacery

@@ -300,10 +300,7 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
 
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units) {
   Log log;
-  if (files.Exists(kRunFile)) {
-    const std::string error = LoadLog(log, files).Message();
-    if (!error.empty()) return error;
-  }
+  if (const std::string error = ReadLogAsItStands(log, files).Message(); !error.empty()) return error;
   if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";
   Display display;
   EnterGraphicsMode(display, kTextRows);
@@ -320,8 +317,6 @@ void MonthlyChart(Program& program) {
   DrawMonthlyChart(program.log, program.io.files, display.graphics, program.units);
   // The whole key: the scan code of an arrow must not act as a hot key once the chart is gone.
   program.keyboard().WaitKey();
-  EnterTextMode(display, kTextRows);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery
