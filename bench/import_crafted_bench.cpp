@@ -1,6 +1,7 @@
-// What crafted zips cost `pacery import --dry-run`: one member of 14 million CSV rows, two
-// such members, and 20 members of 600 MB of blanks each. Each iteration runs the real program
-// and reports its peak memory (the child's maximum resident size) beside the time.
+// What crafted zips cost an import's dry run: one member of 14 million CSV rows (a zip of
+// 1.4 MB), two such members, and 20 members of 600 MB of blank lines each. Each iteration
+// imports in a child process and reports its peak memory (the child's maximum resident size)
+// beside the time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,10 +30,15 @@ std::vector<RepeatedMember> RowMembers(int count) {
   return members;
 }
 
-std::vector<RepeatedMember> BlankMembers() {
+// Blank lines, the costliest blanks to read: inside a GPX root element, or in a CSV after its
+// header, each member 600 MB of them.
+std::vector<RepeatedMember> BlankMembers(std::string_view ending, std::string_view head) {
+  std::string lines;
+  for (int i = 0; i < (1 << 19); ++i) lines += " \n";
   std::vector<RepeatedMember> members;
   for (int i = 0; i < kBlankMembers; ++i) {
-    members.push_back({"blank" + std::to_string(i) + ".gpx", std::string(1 << 20, ' '), kBlankMegabytes});
+    members.push_back(
+        {"blank" + std::to_string(i) + std::string(ending), lines, kBlankMegabytes, std::string(head)});
   }
   return members;
 }
@@ -65,11 +71,17 @@ void RunCrafted(benchmark::State& state, const std::vector<RepeatedMember>& memb
 
 void BM_CraftedZipOfFourteenMillionRows(benchmark::State& state) { RunCrafted(state, RowMembers(1)); }
 void BM_CraftedZipOfTwoSuchMembers(benchmark::State& state) { RunCrafted(state, RowMembers(2)); }
-void BM_CraftedZipOfTwentyBlankMembers(benchmark::State& state) { RunCrafted(state, BlankMembers()); }
+void BM_CraftedZipOfTwentyBlankGpxMembers(benchmark::State& state) {
+  RunCrafted(state, BlankMembers(".gpx", "<gpx>"));
+}
+void BM_CraftedZipOfTwentyBlankCsvMembers(benchmark::State& state) {
+  RunCrafted(state, BlankMembers(".csv", "date,miles,km,time,pace,race\n"));
+}
 
 BENCHMARK(BM_CraftedZipOfFourteenMillionRows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CraftedZipOfTwoSuchMembers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_CraftedZipOfTwentyBlankMembers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CraftedZipOfTwentyBlankGpxMembers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CraftedZipOfTwentyBlankCsvMembers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace pacery
