@@ -191,12 +191,10 @@ TEST(GpxReader, ALongTrackMeasuresWhatGeographicLibMeasures) {
 TEST(ZipArchive, AMemberThatUnpacksTooFarIsRefused) {
   testing::TempDir dir;
   ASSERT_TRUE(WriteZip(dir.Path() + "/big.zip", {{"zeros.gpx", std::string(1 << 20, ' ')}}));
-  DiskFileSystem files(dir.Path());
+  const OpenedZip opened = OpenZip(dir.Path(), "big.zip");
+  const auto& zip = opened.zip;
+  ASSERT_NE(zip, nullptr) << opened.error;
   std::string error;
-  const auto file = files.Open("big.zip", OpenMode::ReadOnly, error);
-  ASSERT_NE(file, nullptr) << error;
-  const auto zip = ZipArchive::Open(*file, error);
-  ASSERT_NE(zip, nullptr) << error;
   EXPECT_EQ(zip->Names(), std::vector<std::string>{"zeros.gpx"});
   const auto member = zip->Member("zeros.gpx", error, 512 << 10);
   ASSERT_NE(member, nullptr) << error;

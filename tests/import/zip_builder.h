@@ -1,4 +1,5 @@
-// Writes zip files for the tests through libzip, members stored or deflated as Strava's are.
+// Writes zip files for the tests through libzip, members stored or deflated as Strava's are;
+// writes crafted zips by hand, far more unpacked than packed; opens a zip to read it.
 #pragma once
 
 #include <zip.h>
@@ -7,9 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "import/zip_archive.h"
+#include "platform/files.h"
 
 namespace pacery {
 
@@ -145,6 +150,22 @@ inline bool WriteRepeatedZip(const std::string& path, const std::vector<Repeated
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(zip.data(), static_cast<std::streamsize>(zip.size()));
   return static_cast<bool>(out.flush());
+}
+
+// A zip on disk opened for reading, with the file it reads from; `zip` null when it did not
+// open, with why in `error`.
+struct OpenedZip {
+  std::unique_ptr<File> file;
+  std::unique_ptr<ZipArchive> zip;
+  std::string error;
+};
+
+inline OpenedZip OpenZip(const std::string& folder, const std::string& name) {
+  DiskFileSystem files(folder);
+  OpenedZip opened;
+  opened.file = files.Open(name, OpenMode::ReadOnly, opened.error);
+  if (opened.file) opened.zip = ZipArchive::Open(*opened.file, opened.error);
+  return opened;
 }
 
 }  // namespace pacery

@@ -31,12 +31,10 @@ TEST(ZipEdges, AMemberUnpacksToItsLimitExactlyAndNotAByteMore) {
   ASSERT_TRUE(WriteZip(dir.Path() + "/z.zip", {{"at.gpx", std::string(kLimit, 'a')},
                                                {"past.gpx", std::string(kLimit + 1, 'a')},
                                                {"under.gpx", std::string(kLimit - 1, 'a')}}));
-  DiskFileSystem files(dir.Path());
+  const OpenedZip opened = OpenZip(dir.Path(), "z.zip");
+  const auto& zip = opened.zip;
+  ASSERT_NE(zip, nullptr) << opened.error;
   std::string error;
-  const auto file = files.Open("z.zip", OpenMode::ReadOnly, error);
-  ASSERT_NE(file, nullptr) << error;
-  const auto zip = ZipArchive::Open(*file, error);
-  ASSERT_NE(zip, nullptr) << error;
   for (const auto& [name, whole] : {std::pair{"under.gpx", true}, {"at.gpx", true}, {"past.gpx", false}}) {
     error.clear();
     const auto member = zip->Member(name, error, kLimit);
