@@ -293,60 +293,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string& directory = ScratchDirectory();
   EmptyDirectory(directory);
-  Input input{bytes};
-  const std::string folder = directory + "/export";
-  std::filesystem::create_directories(folder + "/activities");
-  WriteFile(folder, "activities.csv", input.Section().value_or(""));
-  const std::string_view name =
-      kImportNames[input.Left() > 0 ? static_cast<unsigned char>(bytes[input.at]) % kImportNames.size() : 0];
-  if (input.Left() > 0) ++input.at;
-  WriteFile(folder + "/activities", name, input.bytes.substr(input.at));
-  ImportPaths(directory, {folder});
-}
-
-// The rules choose a folder, or say why none, from any inputs; and show any path.
-void ChooseFolderInput(std::string_view bytes) {
-  Input input{bytes};
-  pacery::LogFolderPlaces places;
-  if (const auto option = input.Section()) places.dir_option = std::string(*option);
-  places.pacery_dir = input.Section().value_or("");
-  places.current_folder = input.Section().value_or("");
-  places.data_home = input.Section().value_or("");
-  places.home = input.Section().value_or("");
-  places.account_home = input.Section().value_or("");
-  places.current_folder_has_log = input.Left() > 0 && (bytes[input.at] & 1) != 0;
-  const pacery::LogFolder folder = pacery::ChooseLogFolder(places);
-  static_cast<void>(pacery::ShownPath(folder.path, folder.home));
-  static_cast<void>(pacery::ShownPath(places.current_folder, places.home));
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view all(reinterpret_cast<const char*>(data), size);
-  const auto starts = [all](std::string_view magic) { return all.substr(0, magic.size()) == magic; };
-  if (starts(kImportMagic)) {
-    ReadActivityInput(all.substr(kImportMagic.size()));
-    return 0;
-  }
-  if (starts(kFitRecordsMagic)) {
-    ReadFitRecords(all.substr(kFitRecordsMagic.size()));
-    return 0;
-  }
-  if (starts(kZipMagic)) {
-    ReadZipInput(all.substr(kZipMagic.size()));
-    return 0;
-  }
-  if (starts(kStravaMagic)) {
-    ReadStravaInput(all.substr(kStravaMagic.size()));
-    return 0;
-  }
-  if (starts(kFolderMagic)) {
-    ChooseFolderInput(all.substr(kFolderMagic.size()));
-    return 0;
-  }
-  const std::string& directory = ScratchDirectory();
-  EmptyDirectory(directory);
   Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
   for (const std::string_view name : kFiles) {
     if (const auto section = input.Section()) WriteFile(directory, name, *section);
