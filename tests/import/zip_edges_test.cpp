@@ -90,12 +90,16 @@ bool WriteZipOfEveryKind(const std::string& path) {
       "<gpx><trk><type>running</type><trkseg><trkpt lat=\"0\" lon=\"0\"><time>2024-03-09T07:00:00Z</time>"
       "</trkpt><trkpt lat=\"0\" lon=\"0.01\"><time>2024-03-09T07:05:00Z</time></trkpt></trkseg></trk></gpx>";
   static const std::string kInnerZip = "PK\x05\x06" + std::string(18, '\0');
+  // libzip reads the bytes only at closing: every one must live until then.
+  static const std::string kEmpty;
+  static const std::string kLinkTarget = "stored.gpx";
+  static const std::string kNote = "a note";
   const auto add = [zip](const char* name, const std::string& bytes) {
     zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     return source == nullptr ? -1 : zip_file_add(zip, name, source, 0);
   };
   bool written = zip_dir_add(zip, "media/", 0) >= 0;
-  written = written && add("empty.gpx", "") >= 0;
+  written = written && add("empty.gpx", kEmpty) >= 0;
   const zip_int64_t stored = add("stored.gpx", kGpx);
   written = written && stored >= 0 &&
             zip_set_file_compression(zip, static_cast<zip_uint64_t>(stored), ZIP_CM_STORE, 0) == 0;
@@ -103,12 +107,12 @@ bool WriteZipOfEveryKind(const std::string& path) {
   const zip_int64_t locked = add("locked.gpx", kGpx);
   written = written && locked >= 0 &&
             zip_file_set_encryption(zip, static_cast<zip_uint64_t>(locked), ZIP_EM_AES_256, "secret") == 0;
-  const zip_int64_t link = add("link.gpx", "stored.gpx");
+  const zip_int64_t link = add("link.gpx", kLinkTarget);
   written = written && link >= 0 &&
             zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(link), 0, ZIP_OPSYS_UNIX,
                                              static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16) == 0;
   written = written && add("inner.zip", kInnerZip) >= 0;
-  written = written && add("notes.txt", "a note") >= 0;
+  written = written && add("notes.txt", kNote) >= 0;
   written = written && add("../outside.gpx", kGpx) >= 0;
   return zip_close(zip) == 0 && written;
 }
