@@ -2,8 +2,10 @@
 // beside the screens, otherwise the program on the terminal or in a window, on the log of
 // the folder the command line, the environment or the current folder chooses.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/log_lock.h"
 #include "reports/monthly_chart.h"
 #include "store/datafiles.h"
+#include "store/dates.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr std::string_view kSynopsis =
     "usage: pacery [--dir DIR] [--km | --miles] [--window [--scale N] [--aspect]] [NEW]\n"
     "       pacery [--dir DIR] export FILE\n"
     "       pacery [--dir DIR] import [--dry-run] [--moving-time] PATH...\n"
-    "       pacery [--dir DIR] [--km | --miles] --chart-png FILE\n"
+    "       pacery [--dir DIR] [--km | --miles] --chart-png FILE [--chart-from YEAR]\n"
     "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
     "\n"
@@ -48,7 +51,9 @@ constexpr std::string_view kDescription =
     "    pacery import ~/watch/2026 export_12345678 runs.csv\n"
     "\n"
     "--chart-png writes the monthly mileage chart of the log, as the M key shows it, to a\n"
-    "640 x 350 PNG picture. --window shows Pacery in a window of its own, as the EGA showed\n"
+    "640 x 350 PNG picture; of a log of more than 200 months, the latest ten years, or with\n"
+    "--chart-from YEAR the ten years from January of YEAR. --window shows Pacery in a window of its own, as "
+    "the EGA showed\n"
     "it, scaled by N (2 unless --scale says otherwise); --aspect stretches its rows to the\n"
     "4:3 monitor's shape. --km shows and takes distances in kilometres (one decimal, paces\n"
     "per km) on the screens, the chart and the print-out, as PACERY_UNITS=km does; --miles\n"
@@ -137,6 +142,15 @@ int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& fold
                                      pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
 }
 
+// The year a chart of a long log is to begin with: four digits, a year the log can hold.
+std::optional<int> ChartYear(std::string_view word) {
+  int year = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), year);
+  if (error != std::errc() || end != word.data() + word.size() || word.size() != 4) return std::nullopt;
+  if (year < pacery::kFirstYear || year > pacery::YearOf(pacery::LastStorableDateCode())) return std::nullopt;
+  return year;
+}
+
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
   std::string error;
@@ -145,8 +159,14 @@ int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder
   if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
     return Fail(*refusal);
   pacery::DiskFileSystem files(folder.path);
-  error = pacery::ExportMonthlyChart(files, path,
-                                     pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
+  std::optional<int> from_year;
+  if (line.chart_from) {
+    from_year = ChartYear(*line.chart_from);
+    if (!from_year)
+      return Fail("--chart-from needs a year from 1992 to 2098, not \"" + *line.chart_from + "\"");
+  }
+  error = pacery::ExportMonthlyChart(
+      files, path, pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)), from_year);
   return error.empty() ? 0 : Fail(error);
 }
 
