@@ -109,6 +109,23 @@ TEST(FitWithoutSession, LapsThatStartBeforeTheLapBeforeMakeTheFileUnreadable) {
   EXPECT_EQ(laps(kStart - 1), std::vector<std::string>{"unreadable: FIT: lap start times go back"});
 }
 
+TEST(FitReader, AFileOfMoreRunningSessionsThanALogHoldsIsUnreadable) {
+  const auto sessions = [](int count) {
+    FitBuilder fit;
+    fit.Define(0, 0, {{0, 1, 0x00}}).Data(0, {{4, 1}});
+    fit.Define(1, 18, {{253, 4, 0x86}, {2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {9, 4, 0x86}});
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t start = kStart + static_cast<std::uint64_t>(i) * 4000;
+      fit.Data(1, {{start + 3000, 4}, {start, 4}, {1, 1}, {3000000, 4}, {1000000, 4}});
+    }
+    return ReadActivityBytes("a.fit", fit.File());
+  };
+  const FileResult most = sessions(9'999);
+  EXPECT_TRUE(most.readable) << most.unreadable;
+  EXPECT_EQ(most.activities.size(), 9'999u);
+  EXPECT_EQ(Lines(sessions(10'000)), std::vector<std::string>{"unreadable: FIT: more than 9,999 runs"});
+}
+
 TEST(FileWithoutActivity, IsOneLineOfItsOwn) {
   FitBuilder course;
   course.Define(0, 0, {{0, 1, 0x00}})
