@@ -29,6 +29,15 @@ std::optional<std::size_t> Column(const std::vector<std::string>& header, std::s
   return std::nullopt;
 }
 
+// The column after the first of that name with the same name, or nothing.
+std::optional<std::size_t> SecondColumn(const std::vector<std::string>& header, std::string_view name) {
+  const auto first = Column(header, name);
+  for (std::size_t i = first ? *first + 1 : header.size(); i < header.size(); ++i) {
+    if (EqualsNoCase(Trimmed(header[i]), name)) return i;
+  }
+  return std::nullopt;
+}
+
 std::string_view FieldAt(const std::vector<std::string>& fields, std::optional<std::size_t> column) {
   return column && *column < fields.size() ? std::string_view(fields[*column]) : std::string_view();
 }
@@ -89,19 +98,52 @@ FoundActivity Unusable(std::string reason) {
   return activity;
 }
 
-void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
-                    std::vector<FoundActivity>& activities) {
+// A byte no text of a row may hold: a control code, bar the tab and the line ends a quoted
+// field (a description of several lines) holds.
+bool IsControlByte(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return (code < 0x20 && c != '\t' && c != '\n' && c != '\r') || code == 0x7F;
+}
+
+// Why the record cannot be read as a row, when one of its fields holds a control byte.
+std::optional<std::string> ControlByteFault(const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const auto bad = std::find_if(fields[i].begin(), fields[i].end(), IsControlByte);
+    if (bad != fields[i].end()) {
+      return "control character " + std::to_string(static_cast<unsigned char>(*bad)) + " in field " +
+             std::to_string(i + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// Adds the row's activity; a failure once the file would pass a limit, which makes it unreadable.
+Status AddRow(ActivityLimit& limit, std::vector<FoundActivity>& activities, FoundActivity activity) {
+  if (const auto passed = limit.Add(activities, std::move(activity))) return Status::Failure(*passed);
+  return {};
+}
+
+Status ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
+                      std::vector<FoundActivity>& activities) {
   const auto date_column = Column(header, "date");
   const auto miles_column = Column(header, "miles");
   const auto km_column = Column(header, "km");
   const auto time_column = Column(header, "time");
   const auto race_column = Column(header, "race");
   std::vector<std::string> fields;
+  ActivityLimit limit;
   while (records.Next(fields)) {
     if (IsBlankRecord(fields)) continue;
+    if (const auto fault = ControlByteFault(fields)) {
+      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + *fault)); !added.ok())
+        return added;
+      continue;
+    }
     const auto date = ParseIsoDate(FieldAt(fields, date_column));
     if (!date) {
-      activities.push_back(Unusable(LinePrefix(records) + "no date like 2026-12-20"));
+      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + "no date like 2026-12-20"));
+          !added.ok())
+        return added;
       continue;
     }
     FoundActivity run;
@@ -120,8 +162,9 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
       run.skipped = LinePrefix(records) + "no time like 0:52:23";
     }
     run.race = std::string(FieldAt(fields, race_column));
-    activities.push_back(std::move(run));
+    if (Status added = AddRow(limit, activities, std::move(run)); !added.ok()) return added;
   }
+  return {};
 }
 
 // "Sep 12, 2018, 3:02:23 PM" in UTC, as seconds since 1970.
@@ -196,6 +239,9 @@ Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& heade
   const auto date_column = Column(header, layout.date);
   const auto type_column = Column(header, layout.type);
   const auto distance_column = Column(header, layout.distance);
+  // Today's list gives the distance twice: in the account's unit, then in metres, whatever
+  // the unit. The metres are taken wherever a row gives them.
+  const auto metres_column = SecondColumn(header, layout.distance);
   const auto time_column = Column(header, layout.elapsed);
   const auto moving_column = Column(header, layout.moving);
   if (!distance_column || !time_column) {
@@ -203,8 +249,14 @@ Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& heade
                            std::string(layout.elapsed) + " columns");
   }
   std::vector<std::string> fields;
+  ActivityLimit limit;
   while (records.Next(fields)) {
     if (IsBlankRecord(fields)) continue;
+    if (const auto fault = ControlByteFault(fields)) {
+      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + *fault)); !added.ok())
+        return added;
+      continue;
+    }
     const std::string_view type = Trimmed(FieldAt(fields, type_column));
     FoundActivity run;
     run.is_run = false;
@@ -218,8 +270,11 @@ Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& heade
       run.start = *instant;
       run.date = local_date(*instant);
     }
-    const auto distance = ParseNumber(FieldAt(fields, distance_column));
-    if (distance) run.hundredths = HundredthsOfMetres(*distance * layout.metres_per_unit);
+    const std::string_view metres = Trimmed(FieldAt(fields, metres_column));
+    const auto distance =
+        metres.empty() ? ParseNumber(FieldAt(fields, distance_column)) : ParseNumber(metres);
+    if (distance)
+      run.hundredths = HundredthsOfMetres(*distance * (metres.empty() ? layout.metres_per_unit : 1.0));
     const auto seconds = ParseNumber(FieldAt(fields, time_column));
     if (seconds) run.seconds = RoundHalfUp(*seconds);
     if (const auto moving = ParseNumber(FieldAt(fields, moving_column)))
@@ -233,7 +288,7 @@ Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& heade
         run.skipped = LinePrefix(records) + "no elapsed time";
       }
     }
-    activities.push_back(std::move(run));
+    if (Status added = AddRow(limit, activities, std::move(run)); !added.ok()) return added;
   }
   return {};
 }
@@ -263,12 +318,12 @@ FileResult ReadRowsWithoutFiles(ByteSource& source) {
   CsvRecords records(source);
   std::vector<std::string> fields;
   std::vector<FoundActivity> activities;
+  ActivityLimit limit;
   records.Next(fields);  // the headings
   while (records.Next(fields)) {
     if (IsBlankRecord(fields) || NamesActivityFile(fields)) continue;
-    FoundActivity row;
-    row.skipped = std::string(kNoFileInForeignList);
-    activities.push_back(std::move(row));
+    if (Status added = AddRow(limit, activities, Unusable(std::string(kNoFileInForeignList))); !added.ok())
+      return added;
   }
   if (!records.Error().empty()) return FileResult::Failure(records.Error());
   return activities;
@@ -283,7 +338,7 @@ FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
     return FileResult::Failure("an empty file");
   }
   if (IsPaceryHeader(header)) {
-    ReadPaceryRows(records, header, activities);
+    if (Status read = ReadPaceryRows(records, header, activities); !read.ok()) return read;
   } else if (const StravaLayout* layout = StravaLayoutOf(header)) {
     if (Status read = ReadStravaRows(records, header, *layout, local_date, activities); !read.ok())
       return read;

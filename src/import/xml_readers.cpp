@@ -106,6 +106,11 @@ class XmlReader {
     activities_.push_back(std::move(none));
   }
 
+  // One more activity of the file, which ends its reading once past the file's limits.
+  void AddActivity(FoundActivity activity) {
+    if (const auto passed = limit_.Add(activities_, std::move(activity))) Refuse(*passed);
+  }
+
   // The name of the element `up` levels above the current one (0: itself), or "".
   std::string_view Open(std::size_t up) const {
     return up < path_.size() ? std::string_view(path_[path_.size() - 1 - up]) : std::string_view();
@@ -118,6 +123,7 @@ class XmlReader {
   std::vector<FoundActivity> activities_;
 
  private:
+  ActivityLimit limit_;
   static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     auto& reader = *static_cast<XmlReader*>(self);
     reader.Mark();
@@ -221,7 +227,7 @@ class TcxReader : public XmlReader {
       } else if (!start) {
         activity.skipped = "no start time in its Id";
       }
-      activities_.push_back(std::move(activity));
+      AddActivity(std::move(activity));
     }
   }
 
@@ -314,7 +320,7 @@ class GpxReader : public XmlReader {
     } else if (!last_time_) {
       activity.skipped = "no time on last point";
     }
-    activities_.push_back(std::move(activity));
+    AddActivity(std::move(activity));
   }
 
   const LocalDateOf& local_date_;

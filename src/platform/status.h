@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cassert>
+#include <concepts>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,8 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Result {
  public:
+  // A default result is a success holding a default value, as an empty list of what was found.
+  Result() requires std::default_initializable<T> : value_(T{}) {}
   Result(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor): a value is success
   Result(Status failure) : status_(std::move(failure)) { assert(!status_.ok()); }
   static Result Failure(std::string reason) { return Result(Status::Failure(std::move(reason))); }
