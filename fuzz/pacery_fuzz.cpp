@@ -27,9 +27,9 @@
 #include "import/formats.h"
 #include "import/import_files.h"
 #include "import/import_runs.h"
-#include "mainscreen/program.h"
 #include "platform/files.h"
 #include "platform/log_folder.h"
+#include "screens/program.h"
 
 namespace {
 
@@ -152,8 +152,8 @@ void WriteFile(const std::string& directory, std::string_view name, std::string_
 
 void RunScript(pacery::FileSystem& files, std::string_view tail, const std::vector<pacery::Key>& keys) {
   pacery::HeadlessDevice device;
-  pacery::Platform platform(device, files, std::string(tail));
-  pacery::Program program(platform);
+  pacery::Surroundings surroundings(device, files, std::string(tail));
+  pacery::Program program(surroundings);
   for (const pacery::Key key : keys) device.AddKey(key);
   try {
     pacery::RunPacery(program);

@@ -15,11 +15,11 @@
 #include "app/startup.h"
 #include "display/terminal/terminal.h"
 #include "display/window/window.h"
-#include "mainscreen/program.h"
 #include "platform/files.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
 #include "reports/monthly_chart.h"
+#include "screens/program.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 
@@ -183,8 +183,9 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   if (!device) device = pacery::OpenTerminal(error);
   if (!device) return Fail(error);
   pacery::DiskFileSystem files(folder.path);
-  pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());
-  pacery::Program program(platform);
+  pacery::Surroundings surroundings(*device, files,
+                                    line.new_log ? std::string(pacery::kNewWord) : std::string());
+  pacery::Program program(surroundings);
   program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
   program.units = pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable));
   return pacery::RunPacery(program);

@@ -7,10 +7,10 @@
 #include "display/screen_modes.h"
 #include "entry/entry.h"
 #include "extras/extras.h"
-#include "mainscreen/main_frame.h"
-#include "mainscreen/run_list.h"
-#include "mainscreen/status_box.h"
 #include "reports/reports.h"
+#include "screens/main_frame.h"
+#include "screens/run_list.h"
+#include "screens/status_box.h"
 
 namespace pacery {
 

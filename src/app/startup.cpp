@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 #include "extras/extras.h"
-#include "mainscreen/run_list.h"
+#include "screens/run_list.h"
 #include "store/datafiles.h"
 
 namespace pacery {
@@ -13,7 +13,7 @@ namespace {
 // failure waits in the status box, the first one first; else the word that a new log found
 // nothing to back up.
 void LoadAtStart(Program& program) {
-  Platform& io = program.io;
+  Surroundings& io = program.io;
   NewLogResult new_log{{}, true};
   if (WantsNewLog(io.CommandTail())) new_log = StartNewLog(io.files);
   const std::string error = LoadLog(program.log, io.files).Message();

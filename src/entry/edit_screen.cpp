@@ -9,9 +9,9 @@
 #include "display/cp437.h"
 #include "entry/entry.h"
 #include "entry/entry_fields.h"
-#include "mainscreen/run_list.h"
-#include "mainscreen/save_edit.h"
-#include "mainscreen/status_box.h"
+#include "screens/run_list.h"
+#include "screens/save_edit.h"
+#include "screens/status_box.h"
 #include "store/changes.h"
 #include "store/format.h"
 

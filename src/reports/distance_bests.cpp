@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "display/frame.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
+#include "screens/colours.h"
+#include "screens/run_list.h"
 #include "store/dates.h"
 #include "store/format.h"
 

@@ -13,11 +13,11 @@
 
 #include "display/png_image.h"
 #include "display/screen_modes.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "reports/reports.h"
 #include "reports/year_chart.h"
+#include "screens/colours.h"
+#include "screens/run_list.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/units.h"

@@ -12,11 +12,11 @@
 
 #include "display/cp437.h"
 #include "display/frame.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/distance_typing.h"
-#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
+#include "screens/colours.h"
+#include "screens/distance_typing.h"
+#include "screens/run_list.h"
 #include "store/format.h"
 #include "store/units.h"
 

@@ -3,8 +3,8 @@
 #include "reports/report_screens.h"
 
 #include "display/cp437.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/main_frame.h"
+#include "screens/colours.h"
+#include "screens/main_frame.h"
 #include "store/format.h"
 
 namespace pacery {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 #include "store/dates.h"
 #include "store/format.h"
 

@@ -118,8 +118,8 @@ Session::Session(std::shared_ptr<TempDir> shared_dir, std::string command_tail)
       disk(dir->Path()),
       files(disk),
       recorded(files),
-      platform(device, recorded, std::move(command_tail)),
-      program(platform) {}
+      surroundings(device, recorded, std::move(command_tail)),
+      program(surroundings) {}
 
 bool Session::Run(std::string_view script) {
   device.AddKeys(script);

@@ -1,4 +1,4 @@
-#include "mainscreen/save_edit.h"
+#include "screens/save_edit.h"
 
 #include <utility>
 

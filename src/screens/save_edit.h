@@ -2,7 +2,7 @@
 // waits in the status box.
 #pragma once
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 #include "store/changes.h"
 
 namespace pacery {

@@ -1,6 +1,6 @@
 // The stages of a typed distance and what each key does in them; the screens around it only
 // show the text and take the distance accepted.
-#include "mainscreen/distance_typing.h"
+#include "screens/distance_typing.h"
 
 #include <array>
 #include <string_view>

@@ -1,14 +1,14 @@
 // The values of the main screen, drawn in place over the frame from the tables: every field
 // is written at its fixed width (cut there, blank-filled), so a redraw leaves nothing of
 // the page before and never writes on a frame column.
-#include "mainscreen/run_list.h"
+#include "screens/run_list.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "mainscreen/colours.h"
-#include "mainscreen/main_frame.h"
+#include "screens/colours.h"
+#include "screens/main_frame.h"
 #include "store/bests.h"
 #include "store/dates.h"
 #include "store/format.h"

@@ -1,11 +1,11 @@
-// The state of one run of the program: the platform it runs on, the log, the window of
+// The state of one run of the program: the surroundings it runs in, the log, the window of
 // the run list and the notice waiting in the status box.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "display/platform.h"
+#include "display/surroundings.h"
 #include "store/dates.h"
 #include "store/tables.h"
 #include "store/units.h"
@@ -23,9 +23,9 @@ struct Window {
 };
 
 struct Program {
-  explicit Program(Platform& platform) : io(platform) {}
+  explicit Program(Surroundings& surroundings) : io(surroundings) {}
 
-  Platform& io;
+  Surroundings& io;
   Log log;
   Window ListWindow;
   // A failure of a file or device, shown in the status box until the next key.

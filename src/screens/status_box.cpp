@@ -1,5 +1,5 @@
 // The status box's own texts and the failure notice, which waits there until the next key.
-#include "mainscreen/status_box.h"
+#include "screens/status_box.h"
 
 #include <algorithm>
 #include <string>

@@ -1,12 +1,12 @@
-#include "mainscreen/main_frame.h"
+#include "screens/main_frame.h"
 
 #include <array>
 #include <string>
 
 #include "display/cp437.h"
 #include "display/frame.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/status_box.h"
+#include "screens/colours.h"
+#include "screens/status_box.h"
 #include "store/format.h"
 
 namespace pacery {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/startup.h"
-#include "mainscreen/save_edit.h"
-#include "mainscreen/status_box.h"
+#include "screens/save_edit.h"
+#include "screens/status_box.h"
 #include "store/bests.h"
 #include "store/dates.h"
 #include "support/file_doubles.h"
@@ -183,8 +183,8 @@ TEST(FailuresTest, AWriteProtectedLogLoadsInFullAndRefusesChanges) {
   HeadlessDevice device;
   DiskFileSystem disk(dir.Path());
   testing::ReadOnlyFileSystem files(disk);
-  Platform platform(device, files);
-  Program program(platform);
+  Surroundings surroundings(device, files);
+  Program program(surroundings);
   try {
     RunPacery(program);
   } catch (const KeyScriptEnded&) {
@@ -195,7 +195,7 @@ TEST(FailuresTest, AWriteProtectedLogLoadsInFullAndRefusesChanges) {
   EXPECT_FALSE(Commit(program, change));
   RunMainLoop(program);
 
-  EXPECT_EQ(NoticeOnScreen(platform.console()), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
+  EXPECT_EQ(NoticeOnScreen(surroundings.console()), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
   EXPECT_EQ(program.log.LastRun, 2);
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   ExpectTablesAgreeWithFiles(program.log, files);

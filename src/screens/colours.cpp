@@ -1,4 +1,4 @@
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 
 namespace pacery {
 
