@@ -39,11 +39,11 @@ KeyResult DistanceTyping::Type(Key key) {
 }
 
 int DistanceTyping::TypedDistance() const {
-  return Kilometres() ? KilometreTenthsToHundredths(value_) : value_;
+  return Kilometres() ? MileHundredthsOfKilometreTenths(value_) : value_;
 }
 
 KeyResult DistanceTyping::AcceptKilometres(int tenths) {
-  distance_ = KilometreTenthsToHundredths(tenths);
+  distance_ = MileHundredthsOfKilometreTenths(tenths);
   return KeyResult::Accept;
 }
 
@@ -77,7 +77,7 @@ KeyResult DistanceTyping::Act(char c) {
         refusal_ = kNoDistance;
         return KeyResult::Stay;
       }
-      distance_ = KilometresToHundredths(value_);
+      distance_ = MileHundredthsOfTypedKilometres(value_);
       return KeyResult::Accept;
     // Where kilometres are counted a comma is the decimal point.
     case ',':

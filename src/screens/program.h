@@ -27,7 +27,7 @@ struct Program {
 
   Surroundings& io;
   Log log;
-  Window ListWindow;
+  Window ListWindow;  // the old program's name for the run list's window
   // A failure of a file or device, shown in the status box until the next key.
   std::string notice;
   // The day the weeks screen starts its weeks on, as the runner's setting asks.

@@ -114,8 +114,8 @@ void DrawRows(Console& console, const Log& log, const Window& window, Units unit
 }
 
 void DrawMileageTotals(Console& console, const Log& log, int colour, Units units) {
-  const std::string year = WithoutOverflowSign(MileageText(log.YearMiles, units));
-  const std::string total = WithoutOverflowSign(FormatDistance("##,###", log.TotalMiles, units));
+  const std::string year = WithoutOverflowSign(MileageText(log.YearHundredths, units));
+  const std::string total = WithoutOverflowSign(FormatDistance("##,###", log.TotalHundredths, units));
   const int total_column = std::min(kTotalColumn, kTotalLastColumn + 1 - Width(total));
   const int year_column = std::min(kYearLastColumn, total_column - 2) + 1 - Width(year);
   console.WriteField(kTotalsRow, kMileageFirstColumn, colour, "", kTotalLastColumn + 1 - kMileageFirstColumn);

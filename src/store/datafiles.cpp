@@ -227,7 +227,7 @@ bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pendin
         const std::int32_t date = date_of(record);
         log.runs.date[i] = date;
         log.runs.distance[i] = GetInt16(record, 2);
-        log.TotalMiles += log.runs.distance[i];
+        log.TotalHundredths += log.runs.distance[i];
         log.runs.time[i] = GetInt16(record, 4);
         log.runs.day[i] = DayNumber(date);
         log.LastRun = i;
@@ -351,7 +351,7 @@ LoadResult LoadFrom(Log& log, FileSystem& files, const Recovery& recovery, bool 
   if (!run_file.Close() && error.empty()) error = run_file.Error();
   // One pass over the runs as read finds what folding each in as it comes would.
   UpdateBests(log, Mode::Load, log.LastRun);
-  log.YearMiles = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearMiles(log);
 
   RecordFile race_file;
   if (!OpenDataFile(race_file, files, DataFile::Races, kRacesPerBlock, to_read) && error.empty())

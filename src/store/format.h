@@ -65,7 +65,7 @@ int PaceSeconds(long long seconds, long long hundredths);
 std::string DistanceText(int hundredths);
 // A span total in miles, "###.#", shown with the next tenth up when the hundredths end in 5.
 std::string SpanTotalText(long long hundredths);
-// TotalMiles or YearMiles (hundredths), "#,###".
+// TotalHundredths or YearHundredths (hundredths), "#,###".
 std::string MileageText(long long hundredths);
 
 // A sum of whole hundredths of a mile, exact and as wide as it needs: "0.00", "1234.56".
@@ -89,7 +89,7 @@ std::string DistanceText(int hundredths, Units units);
 std::string ShortDistanceText(int hundredths, Units units);
 // A span total: "###.#" in either unit.
 std::string SpanTotalText(long long hundredths, Units units);
-// TotalMiles or YearMiles: "#,###" in either unit.
+// TotalHundredths or YearHundredths: "#,###" in either unit.
 std::string MileageText(long long hundredths, Units units);
 // An exact sum as wide as it needs: "1234.56" miles, "1986.8" kilometres.
 std::string HundredthsText(long long hundredths, Units units);

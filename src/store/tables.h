@@ -14,8 +14,8 @@ inline constexpr int kMaxRuns = 9999;
 inline constexpr int kMaxRaces = 999;
 // The run index of an empty race slot in the table: no run has it. (An empty record of the
 // race file holds another, kEmptyRaceFileRun.) NO_RUN, like the tables' and counters' names
-// in capitalised words below (RunTable, LastRun, TotalMiles, Best7 ...), is the old
-// program's own name, kept so that its description of the log reads on this code.
+// in capitalised words below (RunTable, LastRun, LastRace, Best7 ...), is the old program's
+// own name, kept so that its description of the log reads on this code.
 inline constexpr int NO_RUN = -1;  // NOLINT(readability-identifier-naming): the old program's name
 inline constexpr int kDescriptionLength = 19;
 
@@ -50,9 +50,10 @@ struct Log {
   RaceTable races;
   int LastRun = -1;
   int LastRace = -1;
-  // Hundredths of a mile, added exactly and turned into miles only where they are shown.
-  std::int64_t TotalMiles = 0;
-  std::int64_t YearMiles = 0;
+  // The old program's TotalMiles and YearMiles, kept here in hundredths of a mile: added
+  // exactly and turned into miles only where they are shown.
+  std::int64_t TotalHundredths = 0;
+  std::int64_t YearHundredths = 0;
   PersonalBests bests;
 
   int RunCount() const { return LastRun + 1; }
@@ -79,7 +80,7 @@ void ShiftRunsDown(Log& log, int from);
 void ShiftRacesUp(Log& log, int from);
 void ShiftRacesDown(Log& log, int from);
 
-// YearMiles recomputed from the runs: the trailing runs in the last run's calendar year.
+// YearHundredths recomputed from the runs: the trailing runs in the last run's calendar year.
 std::int64_t TrailingYearMiles(const Log& log);
 
 }  // namespace pacery

@@ -17,7 +17,7 @@ int NearestEven(float value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
-int KilometresToHundredths(int kilometre_hundredths) {
+int MileHundredthsOfTypedKilometres(int kilometre_hundredths) {
   return NearestEven(static_cast<float>(kilometre_hundredths) * kMilesPerKilometre + kHalfHundredth);
 }
 
@@ -32,7 +32,7 @@ long long DropDecimals(long long value, int drop) {
 }
 }  // namespace
 
-int KilometreTenthsToHundredths(int tenths) {
+int MileHundredthsOfKilometreTenths(int tenths) {
   // tenths / 10 km over 0.01609344 km: tenths x 10^7 / 1609344, halves up.
   constexpr long long kTenthsScale = 10000000;
   const long long magnitude = tenths < 0 ? -static_cast<long long>(tenths) : tenths;

@@ -41,7 +41,7 @@ LogChange AppendRun(Log& log, int year, int month, int day, int hundredths, cons
   log.runs.date[q] = MakeDateCode(year, month, day);
   log.runs.distance[q] = static_cast<std::int16_t>(hundredths);
   log.runs.time[q] = 1800;
-  log.TotalMiles += hundredths;
+  log.TotalHundredths += hundredths;
   UpdateBests(log, Mode::NewRun, q);
   LogChange change;
   change.AddRuns(log, q, q);
@@ -69,7 +69,7 @@ void ExpectTablesAgreeWithFiles(const Log& log, FileSystem& files) {
     EXPECT_EQ(log.races.run[r], on_disk.races.run[r]) << r;
     EXPECT_EQ(log.races.description[r], on_disk.races.description[r]) << r;
   }
-  EXPECT_EQ(log.TotalMiles, on_disk.TotalMiles);
+  EXPECT_EQ(log.TotalHundredths, on_disk.TotalHundredths);
   EXPECT_EQ(log.bests.Best7, on_disk.bests.Best7);
 }
 
