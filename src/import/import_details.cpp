@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "import/formats.h"
 #include "import/import_runs.h"
 
 namespace pacery {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pacery {
@@ -14,6 +15,11 @@ namespace pacery {
 // The most characters (not bytes: any language, in UTF-8) of a run's name and of its note.
 inline constexpr int kMaxNameCharacters = 100;
 inline constexpr int kMaxNoteCharacters = 1000;
+
+// The first `count` characters of UTF-8 text (all of it when it is shorter).
+std::string FirstCharacters(std::string_view text, int count);
+// A name as a run keeps it: one line, without blanks around it, at most kMaxNameCharacters.
+std::string OneLineName(std::string_view text);
 
 // The moment a run started, with the offset of the runner's clock from UTC then, so that the
 // start shows as the clock showed it wherever the log is read later.

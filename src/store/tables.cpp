@@ -47,6 +47,17 @@ void SetDetails(Log& log, int i, RunDetails details) {
       details.Empty() ? nullptr : std::make_shared<const RunDetails>(std::move(details));
 }
 
+std::optional<std::int64_t> ExactMillimetres(const Log& log, int i) {
+  const RunDetails* details = DetailsOf(log, i);
+  if (!details || !details->millimetres) return std::nullopt;
+  // A hundredth of a mile is 16,093.44 mm: the nearest hundredth, halves up, in whole numbers.
+  constexpr std::int64_t kMillimetresPerHundredthE2 = 1'609'344;
+  const std::int64_t hundredths =
+      (*details->millimetres * 200 + kMillimetresPerHundredthE2) / (2 * kMillimetresPerHundredthE2);
+  if (hundredths != log.runs.distance[static_cast<std::size_t>(i)]) return std::nullopt;
+  return details->millimetres;
+}
+
 bool HoldsDetails(const Log& log) {
   if (!log.details_file.aside.empty() || !log.details_file.kept_entries.empty()) return true;
   for (int i = 0; i <= log.LastRun; ++i) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/run_details.h"
@@ -78,6 +79,9 @@ void RemoveRace(Log& log, int r);
 const RunDetails* DetailsOf(const Log& log, int i);
 // Run i takes these details (none when they are empty).
 void SetDetails(Log& log, int i, RunDetails details);
+// The exact distance of run i in millimetres, as typed in kilometres or read from a file; none
+// when its details have none, or when the run's hundredths have since become another distance.
+std::optional<std::int64_t> ExactMillimetres(const Log& log, int i);
 // Whether any run, or the details set aside, holds a detail: then the log needs its details file.
 bool HoldsDetails(const Log& log);
 
