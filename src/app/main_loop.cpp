@@ -5,8 +5,10 @@
 
 #include "app/startup.h"
 #include "entry/entry.h"
+#include "entry/run_card.h"
 #include "extras/extras.h"
 #include "mainscreen/run_list.h"
+#include "mainscreen/run_search.h"
 #include "mainscreen/status_box.h"
 #include "reports/reports.h"
 
@@ -59,6 +61,10 @@ KeyResult GoToDate(Program& p) {
 // Leaving the main screen ends the program.
 KeyResult Quit(Program&) { return KeyResult::Leave; }
 KeyResult NewRun(Program& p) { return RunEntry(p, Mode::NewRun, p.log.LastRun + 1); }
+KeyResult Card(Program& p) {
+  RunCard(p, CardRun(p));
+  return KeyResult::Stay;
+}
 
 // A screen of its own: it draws the main screen again itself when it is done.
 template <void (*screen)(Program&)>
@@ -67,7 +73,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Stay;
 }
 
-constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 21> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -86,6 +92,9 @@ constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
     {'G', HasRuns, GoToDate, kNoRunsYet},
     {'W', HasRuns, Open<Weeks>, kNoRunsYet},
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
+    {'C', HasRuns, Card, kNoRunsYet},
+    {'/', HasRuns, FindRun, kNoRunsYet},
+    {'N', HasRuns, FindNextRun, kNoRunsYet},
 }};
 
 }  // namespace
