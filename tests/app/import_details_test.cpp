@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/run_program.h"
+#include "store/changes.h"
+#include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/details_file.h"
 #include "support/session.h"
@@ -116,6 +118,62 @@ TEST(ImportDetails, TheSameFileAgainUnderAnotherNameIsADuplicateAndTheFirstSourc
   const ProgramRun run = RunProgram(dir.Path(), {"import", "copy of a.gpx"});
   EXPECT_NE(run.out.find("  duplicate  copy of a.gpx\n"), std::string::npos) << run.out;
   EXPECT_EQ(OnlyRun(dir, "copy").source_file, "a.gpx");
+}
+
+}  // namespace
+}  // namespace pacery
+
+namespace pacery {
+namespace {
+
+// Every detail a run can have, with notes no spreadsheet makes easy: commas, quotes, line
+// ends of both kinds, other scripts.
+RunDetails HardDetails(int i) {
+  RunDetails d;
+  d.start = StartTime{1709967600 + i * 86400, i == 0 ? -300 : 60};
+  d.millimetres = 10'500'000 + i;
+  d.moving_seconds = 3000 + i;
+  d.average_heart_rate = 140 + i;
+  d.max_heart_rate = 180 + i;
+  d.name = i == 0 ? "Morgenlauf, \"schnell\"" : "长跑 по набережной 🏃";
+  d.note = i == 0 ? "Line one, with a comma\nline \"two\"\r\nthree,\"\"," : "Δρόμος\n\nμετά τη βροχή";
+  d.sport = "running";
+  d.source_file = "watch/" + std::to_string(i) + ", copy.fit";
+  d.source_digest = std::string(kDigestBytes, static_cast<char>(0xA0 + i));
+  d.strava_id = 4711u + static_cast<unsigned>(i);
+  d.source_race = i == 1;
+  return d;
+}
+
+TEST(ImportDetails, ExportNewAndImportGiveTheSameRunsAndDetails) {
+  TempDir dir;
+  testing::WriteLogFiles(
+      dir, {{2024, 3, 9, 652, 3100, ""}, {2024, 3, 10, 653, 3200, "CITY 10K"}, {2024, 3, 11, 300, 1500, ""}});
+  DiskFileSystem disk(dir.Path());
+  Log log;
+  LoadLog(log, disk);
+  SetDetails(log, 0, HardDetails(0));
+  SetDetails(log, 1, HardDetails(1));
+  ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
+  const Log before = testing::LogOnDisk(dir);
+
+  ASSERT_EQ(RunProgram(dir.Path(), {"export", "runs.csv"}).status, 0);
+  // NEW goes on to the screens; here its change of the files alone, as "pacery NEW" makes it.
+  ASSERT_EQ(StartNewLog(disk).error, "");
+  ASSERT_FALSE(dir.Exists(kDetailsFile));
+  const ProgramRun run = RunProgram(dir.Path(), {"import", "runs.csv"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("added 3, skipped 0"), std::string::npos) << run.out;
+
+  const Log after = testing::LogOnDisk(dir);
+  EXPECT_EQ(testing::Describe(after), testing::Describe(before));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(DetailsOf(after, i), nullptr) << i;
+    EXPECT_EQ(*DetailsOf(after, i), HardDetails(i)) << i;
+  }
+  EXPECT_EQ(DetailsOf(after, 2), nullptr);
+  // And the same file again adds nothing.
+  EXPECT_NE(RunProgram(dir.Path(), {"import", "runs.csv"}).out.find("added 0, skipped 3"), std::string::npos);
 }
 
 }  // namespace
