@@ -109,6 +109,21 @@ TEST(ImportDetails, StartsDecideWhereBothAreKnownAndTheDayRuleServesRunsWithoutO
   EXPECT_EQ(testing::LogOnDisk(typed).RunCount(), 1);
 }
 
+// With both starts known, a distance 3 % off the found one's is the same run, one more
+// hundredth is another.
+TEST(ImportDetails, TheStartRuleTakesDistancesWithinThreePercent) {
+  for (const auto& [logged, runs] : {std::pair{"1.03", 1}, std::pair{"1.04", 2}}) {
+    TempDir dir;
+    dir.Write("log.csv", std::string("date,miles,km,time,pace,race,start\n2024-03-09,") + logged +
+                             ",,0:09:00,,,2024-03-09T07:00:00Z\n");
+    dir.Write("found.csv",
+              "date,miles,km,time,pace,race,start\n2024-03-09,1.00,,0:09:00,,,2024-03-09T08:00:10+01:00\n");
+    ASSERT_EQ(RunProgram(dir.Path(), {"import", "log.csv"}).status, 0);
+    RunProgram(dir.Path(), {"import", "found.csv"});
+    EXPECT_EQ(testing::LogOnDisk(dir).RunCount(), runs) << logged;
+  }
+}
+
 // The same file under another name is the same run; the run keeps the name it first came by.
 TEST(ImportDetails, TheSameFileAgainUnderAnotherNameIsADuplicateAndTheFirstSourceStays) {
   TempDir dir;

@@ -125,6 +125,12 @@ TEST(RunCardTest, KilometresTypedAreKeptExactlyUntilTheDistanceIsTypedAgainInMil
     const Log log = testing::LogOnDisk(*s.dir);
     EXPECT_NE(LogAsCsv(log).find(",10.50,0:50:00,"), std::string::npos) << km << LogAsCsv(log);
   }
+  // 1.73K in miles goes in as 1.08 miles, a hundredth past the 1.07 that 1.73 km is: the
+  // kilometres typed stay the run's all the same.
+  Session near;
+  near.Start(kLog, " MAR11{Enter}2024{Enter}1.73K900{Enter}{Enter}C");
+  EXPECT_NE(Row(near, 4).find("1.08 MILES   1.73 KM   EXACTLY 1730 M"), std::string::npos) << Row(near, 4);
+
   Session plain;
   plain.Start(kLog, "");
   EXPECT_NE(LogAsCsv(plain.program.log).find("2024-03-10,3.10,4.99,"), std::string::npos);
