@@ -124,6 +124,22 @@ TEST(ImportDetails, TheStartRuleTakesDistancesWithinThreePercent) {
   }
 }
 
+// The same Strava activity again is the same run, even with its start moved on Strava since;
+// another activity at that start would be another run.
+TEST(ImportDetails, TheSameStravaActivityIsTheSameRunWhateverItsStartSaysNow) {
+  for (const auto& [id, runs] : {std::pair{"4711", 1}, std::pair{"4712", 2}}) {
+    TempDir dir;
+    dir.Write("activities.csv", kStrava);
+    ASSERT_EQ(RunProgram(dir.Path(), {"import", "activities.csv"}).status, 0);
+    std::string moved(kStrava);
+    moved.replace(moved.find("7:00:20 AM"), 10, "7:10:20 AM");
+    moved.replace(moved.find("\n4711,") + 1, 4, id);
+    dir.Write("later.csv", moved);
+    RunProgram(dir.Path(), {"import", "later.csv"});
+    EXPECT_EQ(testing::LogOnDisk(dir).RunCount(), runs) << id;
+  }
+}
+
 // The same file under another name is the same run; the run keeps the name it first came by.
 TEST(ImportDetails, TheSameFileAgainUnderAnotherNameIsADuplicateAndTheFirstSourceStays) {
   TempDir dir;
