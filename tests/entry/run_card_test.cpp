@@ -105,7 +105,8 @@ TEST(RunCardTest, ANameHoldsAHundredCharactersAndANoteAThousand) {
     std::string keys =
         "C" + std::string(1, key) + std::string(static_cast<std::size_t>(most) - 1, 'a') + "bcd{Enter}";
     s.Start(kLog, keys);
-    const RunDetails* d = DetailsOf(testing::LogOnDisk(*s.dir), 2);
+    const Log log = testing::LogOnDisk(*s.dir);
+    const RunDetails* d = DetailsOf(log, 2);
     ASSERT_NE(d, nullptr);
     const std::string& text = key == 'N' ? d->name : d->note;
     EXPECT_EQ(text.size(), static_cast<std::size_t>(most)) << key;
