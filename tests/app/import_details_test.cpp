@@ -59,7 +59,7 @@ const RunDetails& OnlyRun(const TempDir& dir, const std::string& what) {
   return details ? *details : none;
 }
 
-TEST(ImportDetails, AWatchFileAndItsStravaRowInTwoImportsEitherWayAreOneRunWithBothDetails) {
+TEST(ImportDetails, AWatchFileAndItsStravaRowInOneImportOrTwoEitherWayAreOneRunWithBothDetails) {
   for (const bool watch_first : {true, false}) {
     const std::string what = watch_first ? "watch first" : "Strava first";
     TempDir dir;
@@ -82,6 +82,17 @@ TEST(ImportDetails, AWatchFileAndItsStravaRowInTwoImportsEitherWayAreOneRunWithB
     // The first import's start stays: the watch's or Strava's clock.
     EXPECT_EQ(d.start->utc, watch_first ? kStart : kStart + 20) << what;
     EXPECT_EQ(d.source_file, watch_first ? "run.gpx" : "activities/4711.gpx") << what;
+
+    // Both in one import, in this order, into a log of their own: the same one run.
+    TempDir together;
+    together.Write("run.gpx", Gpx(kStart));
+    together.Write("activities.csv", kStrava);
+    ASSERT_EQ(RunProgram(together.Path(), {"import", first, second}).status, 0) << what;
+    const RunDetails& one = OnlyRun(together, what + ", one import");
+    EXPECT_EQ(one.strava_id, 4711u) << what;
+    EXPECT_EQ(one.name, "Morgenlauf am Fluss") << what;
+    EXPECT_EQ(one.source_digest.size(), kDigestBytes) << what;
+    EXPECT_EQ(one.average_heart_rate, 148) << what;
 
     // Both again, in one import: nothing new.
     const ProgramRun again = RunProgram(dir.Path(), {"import", "run.gpx", "activities.csv"});
