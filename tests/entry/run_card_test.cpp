@@ -81,6 +81,31 @@ TEST(RunCardTest, ShowsTheRunWholeForTheRunTheListIsOnAndTheRunChosenInE) {
   EXPECT_NE(Row(s, 3).find("2024"), std::string::npos) << Row(s, 3);
 }
 
+// A run file changed by a program without details: the card of the run that kept its values
+// shows its details still, the changed run's are on no card, and the start says so.
+TEST(RunCardTest, AfterAHandEditDetailsStayWithTheirRunsAndTheRestAreNamedAtTheStart) {
+  Session s;
+  GiveDetails(s, 1, Imported());
+  Log log = testing::LogOnDisk(*s.dir);
+  SetDetails(log, 2, Imported());
+  ASSERT_TRUE(CommitChange(log, s.disk, {}).Clean());
+  std::vector<TestRun> edited = kLog;
+  edited[2].seconds = 1501;                                           // run 2 changed
+  edited.insert(edited.begin(), TestRun{2024, 3, 1, 300, 1500, ""});  // a run ahead of them all
+  WriteLogFiles(*s.dir, edited);
+  s.Run("");
+  std::string box;
+  for (int row = 36; row <= 39; ++row) box += s.Text(row, 53, 26) + "|";
+  EXPECT_EQ(
+      box,
+      "DETAILS OF 1 RUN NOT IN   |THE LOG KEPT ASIDE IN     |DETAILS.RUN: MAR 10,      |2024 3.10 0:25:00 " +
+          std::string(8, ' ') + "|");
+  s.Run("E{Up}{Enter}V");  // the third of four runs, the one that was run 1
+  EXPECT_NE(Row(s, 10).find("watch/2024-03-09.fit"), std::string::npos) << Row(s, 10);
+  s.Run("C");  // the changed run
+  EXPECT_EQ(Row(s, 10).find("watch"), std::string::npos) << Row(s, 10);
+}
+
 TEST(RunCardTest, ANameAndNoteTypedRightAfterANewRunAreSavedAndTheRunFileIsAsWithoutThem) {
   Session plain;
   plain.Start(kLog, " MAR11{Enter}2024{Enter}5{Enter}4000{Enter}{Enter}");
