@@ -58,6 +58,10 @@ void HeadlessDevice::AddKeys(std::string_view script) {
   for (const Key key : KeyScript(script)) keys_.push_back(key);
 }
 
+void HeadlessDevice::AddTimedWaitKeys(std::string_view script) {
+  for (const Key key : KeyScript(script)) timed_wait_keys_.push_back(key);
+}
+
 void HeadlessDevice::Show(const Display& display) {
   ++waits_;
   cursor_ = display.ShownCursor();
@@ -66,13 +70,21 @@ void HeadlessDevice::Show(const Display& display) {
 
 Key HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadline) {
   Show(display);
-  if (keys_.empty()) {
-    if (deadline) {
-      if (*deadline > now_) now_ = *deadline;
-      return {};
-    }
-    throw KeyScriptEnded();
+  if (keys_.empty() && close_after_keys_) closed_ = true;
+  if (closed_) {
+    ++keys_since_closed_;
+    return keys::kEsc;
   }
+  if (deadline) {
+    if (!timed_wait_keys_.empty()) {
+      const Key key = timed_wait_keys_.front();
+      timed_wait_keys_.pop_front();
+      return key;
+    }
+    if (*deadline > now_) now_ = *deadline;
+    return {};
+  }
+  if (keys_.empty()) throw KeyScriptEnded();
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
@@ -90,7 +102,7 @@ void HeadlessDevice::Present(const Display& display) {
 
 void HeadlessDevice::WaitUntil(const Display& display, double until) {
   Show(display);
-  if (until > now_) now_ = until;
+  if (!closed_ && until > now_) now_ = until;
 }
 
 }  // namespace pacery

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "display/frame.h"
-#include "mainscreen/run_list.h"
 #include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
 #include "store/csv_details.h"
@@ -170,7 +169,10 @@ bool TypeText(Program& program, int row, int rows, std::string& text, int most, 
                       std::string(12, ' '));
   for (;;) {
     DrawText(console, row, rows, typed, true);
-    const char c = program.keyboard().ReadChar();
+    const Key key = program.keyboard().WaitKey();
+    // The arrows and function keys type nothing here.
+    if (key.IsExtended() || key.IsNone()) continue;
+    const char c = key.Character();
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter) {
       text = typed;
@@ -221,7 +223,7 @@ void RunCard(Program& program, int i) {
     if (kept && name) text = OneLineName(text);
     if (kept) SaveText(program, i, details);
   }
-  ReturnToMainScreen(program);
+  // The main screen is drawn again by the screen that opened the card.
 }
 
 }  // namespace pacery

@@ -26,7 +26,6 @@ constexpr std::array<std::string_view, 3> kKilometreStagePictures = {"###  ", "#
 constexpr int kLargestWholeBeforeLastKilometreDigit = 99;
 constexpr int kFiveKilometreTenths = 50;
 constexpr std::string_view kNoDistance = "NO DISTANCE";
-constexpr char kExtendedPrefix = 0;  // an extended key comes as this, then its scan code
 constexpr std::int64_t kMillimetresPerKilometreTenth = 100'000;
 constexpr std::int64_t kMillimetresPerKilometreHundredth = 10'000;
 constexpr std::int64_t kHalfMarathonMillimetres = 21'097'500;
@@ -37,11 +36,9 @@ constexpr std::int64_t kMarathonMillimetres = 42'195'000;
 DistanceTyping::DistanceTyping(const DistanceRules& rules)
     : rules_(rules), stage_(rules.starts_empty ? kNothingTyped : kWholeMiles) {}
 
-KeyResult DistanceTyping::Type(char c) {
-  const bool scan_code = after_extended_prefix_;
-  after_extended_prefix_ = c == kExtendedPrefix;
-  const KeyResult result = Act(c);
-  if (scan_code) refusal_.clear();
+KeyResult DistanceTyping::Type(Key key) {
+  const KeyResult result = Act(TypedCharacter(key));
+  if (key.IsExtended()) refusal_.clear();
   return result;
 }
 
@@ -92,6 +89,10 @@ KeyResult DistanceTyping::Act(char c) {
       distance_ = KilometresToHundredths(value_);
       millimetres_ = value_ * kMillimetresPerKilometreHundredth;
       return KeyResult::Accept;
+    // Where kilometres are counted a comma is the decimal point.
+    case ',':
+      if (!Kilometres()) return KeyResult::Stay;
+      [[fallthrough]];
     case '.':
       if (stage_ == kWholeMiles) stage_ = kPoint;
       return KeyResult::Stay;

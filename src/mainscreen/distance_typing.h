@@ -1,7 +1,7 @@
 // A distance typed one upper-cased key at a time, in hundredths of a mile: whole miles, the
 // point, tenths and hundredths behind a picture that grows with them, and H, M and K for a
 // half marathon, a marathon and the typed number taken as kilometres. In kilometres the
-// figures are whole kilometres, the point and tenths, and K, H and M give 5.0, 21.1 and
+// figures are whole kilometres, the point (or a comma) and tenths, and K, H and M give 5.0, 21.1 and
 // 42.2 km; what is taken is still hundredths of a mile, rounded half up. The entry field
 // and the pace chart type distances this way; their rules say where they part.
 #pragma once
@@ -33,7 +33,7 @@ class DistanceTyping {
   explicit DistanceTyping(const DistanceRules& rules);
 
   // Accept with the distance in Distance(), Leave on Esc, Stay for every other key.
-  KeyResult Type(char c);
+  KeyResult Type(Key key);
   int Distance() const { return distance_; }
   // The accepted distance exactly, in millimetres, when it was typed as kilometres or named
   // as a race (10.5 km is 10,500 m, H 21,097.5 m); none for miles typed.
@@ -62,7 +62,6 @@ class DistanceTyping {
   std::optional<std::int64_t> millimetres_;
   int stage_;
   std::string refusal_;
-  bool after_extended_prefix_ = false;  // the last character was the zero of an extended key
 };
 
 }  // namespace pacery

@@ -118,8 +118,10 @@ bool AskText(Program& program, std::string& utf8) {
     const std::string shown =
         codes.size() > static_cast<std::size_t>(width) ? codes.substr(codes.size() - width) : codes;
     console.WriteField(kTypedRow, kStatusTextColumn, kBrightColour, shown, width);
-    const char c =
-        program.keyboard().ReadCharAt(kTypedRow, kStatusTextColumn + static_cast<int>(shown.size()));
+    const Key key =
+        program.keyboard().WaitKeyAt(kTypedRow, kStatusTextColumn + static_cast<int>(shown.size()));
+    if (key.IsExtended() || key.IsNone()) continue;
+    const char c = key.Character();
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter) break;
     if (c == keys::kBackspace) {

@@ -138,8 +138,7 @@ int AskDistance(Program& program) {
     console.WriteAt(kPromptRow, kTypedColumn, kBrightColour, typed);
     // The cursor stands right behind the last figure shown.
     const int cursor_column = kTypedColumn + static_cast<int>(typed.find_last_not_of(' ') + 1);
-    const char c = UpperCase(program.keyboard().ReadCharAt(kPromptRow, cursor_column));
-    const KeyResult result = typing.Type(c);
+    const KeyResult result = typing.Type(UpperCase(program.keyboard().WaitKeyAt(kPromptRow, cursor_column)));
     if (result == KeyResult::Accept) return typing.Distance();
     if (result == KeyResult::Leave) return 0;
     if (!typing.Refusal().empty()) {
@@ -161,7 +160,7 @@ void DrawDistanceLine(Console& console, int d, Units units) {
   console.WriteAt(kPromptRow, 1, kBrightColour, std::string(25, ' '));
   if (units == Units::Kilometres) {
     console.WriteAt(kPromptRow, kPromptColumn, kBrightColour,
-                    DistanceText(d, units) + " KM (" + ShortDistanceText(d, Units::Miles) + " MILES)");
+                    DistanceText(d, units) + " KM (" + ShortDistanceText(d, Units::Miles) + " MI)");
   } else {
     DrawMilesLine(console, d);
   }
@@ -334,7 +333,6 @@ void PaceChart(Program& program) {
   DrawChartFrame(console);
   const int d = AskDistance(program);
   if (d > 0) RunChart(program, d);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery
