@@ -112,7 +112,7 @@ TEST(RunCardTest, ANameAndNoteTypedRightAfterANewRunAreSavedAndTheRunFileIsAsWit
   Session s;
   s.Start(kLog,
           " MAR11{Enter}2024{Enter}5{Enter}4000{Enter}{Enter}CNEvening, by the river{Enter}"
-          "OLine one\nline \"two\"{Bksp}\"{Enter}NX{Esc}{Esc}");
+          "OLine one{Tab}line \"two\"{Bksp}\"{Enter}NX{Esc}{Esc}");
   EXPECT_EQ(s.File("PACERY.RUN"), plain.File("PACERY.RUN"));
   EXPECT_EQ(s.File("RACES.RUN"), plain.File("RACES.RUN"));
   EXPECT_FALSE(plain.dir->Exists(kDetailsFile));
