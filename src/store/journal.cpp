@@ -1,6 +1,6 @@
-// Encoding, checking, reading and writing the journal. A journal is trusted only whole:
-// its magic, every write inside the records of its file, its count and its checksum; and
-// only as a change Pacery makes on the data files as they stand.
+// Encoding, checking, reading and writing the journal. A journal is trusted only whole, as
+// doc/file-formats.md numbers it: its bytes, and a change Pacery makes on the data files as
+// they stand.
 #include "store/journal.h"
 
 #include <zlib.h>
