@@ -229,6 +229,7 @@ TEST(PaceChartTest, PredictionComesFromTheLogAverages) {
     const char* keys;
     const char* first_pace;
     const char* row_90;
+    Units units = Units::Miles;
   } cases[] = {
       // 5 miles on average at 7:30: 10 miles is one doubling, 8:15 predicted.
       {{{1994, 3, 1, 500, 2400, ""}, {1994, 3, 2, 500, 2100, ""}}, "10{Enter}", " 5:14", " 8:14"},
@@ -240,9 +241,20 @@ TEST(PaceChartTest, PredictionComesFromTheLogAverages) {
       {{{1994, 3, 1, 300, 1445, ""}}, "3{Enter}", " 5:02", " 8:02"},
       // A predicted 6:59 or faster starts the chart at 4:00.
       {{{1994, 3, 1, 4000, 14400, ""}}, "79.99{Enter}", " 4:00", " 7:00"},
+      // At the average distance the prediction is the average pace: 7:00 starts the chart
+      // at 4:00 exactly, 7:02 at 4:02, and 6:59 would start it faster, so at 4:00 too.
+      {{{1994, 3, 1, 300, 1260, ""}}, "3{Enter}", " 4:00", " 7:00"},
+      {{{1994, 3, 1, 300, 1266, ""}}, "3{Enter}", " 4:02", " 7:02"},
+      {{{1994, 3, 1, 300, 1257, ""}}, "3{Enter}", " 4:00", " 7:00"},
+      // Per kilometre, 10.0 km (9.994 km run): 4:22 a km starts at 2:30 exactly, 4:24 at
+      // 2:32, and 4:20 at 2:30 too.
+      {{{1994, 3, 1, 621, 2618, ""}}, "10{Enter}", " 2:30", " 5:30", Units::Kilometres},
+      {{{1994, 3, 1, 621, 2638, ""}}, "10{Enter}", " 2:32", " 5:32", Units::Kilometres},
+      {{{1994, 3, 1, 621, 2598, ""}}, "10{Enter}", " 2:30", " 5:30", Units::Kilometres},
   };
   for (const Case& c : cases) {
     Session s;
+    s.program.units = c.units;
     WriteLogFiles(*s.dir, c.runs);
     s.Run(std::string("P") + c.keys);
     EXPECT_EQ(s.Text(8, 6, 5), c.first_pace) << c.keys;
