@@ -4,13 +4,20 @@
 #include <array>
 
 #include "app/startup.h"
+#include "display/screen_modes.h"
 #include "entry/entry.h"
 #include "extras/extras.h"
+#include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
 #include "mainscreen/status_box.h"
 #include "reports/reports.h"
 
 namespace pacery {
+
+// A hot key that cannot act now says why on the status box's last row.
+void SayRefusal(Program& program, std::string_view refusal) {
+  ShowRefusal(program, kStatusLastLine, refusal);
+}
 
 namespace {
 
@@ -60,11 +67,11 @@ KeyResult GoToDate(Program& p) {
 KeyResult Quit(Program&) { return KeyResult::Leave; }
 KeyResult NewRun(Program& p) { return RunEntry(p, Mode::NewRun, p.log.LastRun + 1); }
 
-// A screen of its own: it draws the main screen again itself when it is done.
+// A screen of its own: the main screen is drawn again once it is done.
 template <void (*screen)(Program&)>
 KeyResult Open(Program& p) {
   screen(p);
-  return KeyResult::Stay;
+  return KeyResult::Redraw;
 }
 
 constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
@@ -88,6 +95,14 @@ constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
 }};
 
+// The whole main screen, as after start-up and after any screen of its own.
+void DrawMainScreen(Program& program) {
+  EnterTextMode(program.io.display, kMaxScreenRows);
+  DrawMainFrame(program.console(), program.units);
+  DrawRunList(program);
+  if (!program.notice.empty()) ShowNotice(program.console(), program.notice);
+}
+
 }  // namespace
 
 KeyResult HandleMainKey(Program& program) {
@@ -97,11 +112,6 @@ KeyResult HandleMainKey(Program& program) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);
   }
-  // A hot key that cannot act now says why on the status box's last row.
-  if (const auto* hot = BindingOf(kHotKeys, key); hot != nullptr && !hot->allowed(program)) {
-    if (!hot->refusal.empty()) ShowRefusal(program, kStatusLastLine, hot->refusal);
-    return KeyResult::Stay;
-  }
   return ActOnKey(kHotKeys, program, key, KeyResult::Stay);
 }
 
@@ -109,12 +119,16 @@ void MainLoop(Program& program) {
   bool QuitFlag = false;
   bool RedrawFlag = false;
   for (;;) {
-    DrawRunList(program);
-    if (!program.notice.empty()) ShowNotice(program.console(), program.notice);
-    while (!RedrawFlag) {
-      const KeyResult result = HandleMainKey(program);
-      QuitFlag = result == KeyResult::Leave;
-      RedrawFlag = result != KeyResult::Stay;
+    DrawMainScreen(program);
+    try {
+      while (!RedrawFlag) {
+        const KeyResult result = HandleMainKey(program);
+        QuitFlag = result == KeyResult::Leave;
+        RedrawFlag = result != KeyResult::Stay;
+      }
+    } catch (const RunnerGone&) {
+      // A screen kept waiting after the way to the runner closed: nothing is left to show.
+      return;
     }
     RedrawFlag = false;
     if (QuitFlag) return;

@@ -2,7 +2,6 @@
 
 #include "app/command_line.h"
 #include "extras/extras.h"
-#include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
 #include "store/datafiles.h"
 
@@ -40,15 +39,11 @@ Units ChosenUnits(std::optional<Units> option, const char* setting) {
 
 int RunPacery(Program& program) {
   ShowLogo(program, LoadAtStart);
-  Console& console = program.console();
-  console.SetColour(kBrightColour);
-  console.SetTextMode(kMaxScreenRows);
-  console.ClearScreen();
-  DrawMainFrame(console, program.units);
   ShowNewest(program.ListWindow, program.log.LastRun);
 
   MainLoop(program);
 
+  Console& console = program.console();
   console.ClearScreen();
   console.SetTextMode(25);
   console.SetColour(kNormalColour);

@@ -46,6 +46,12 @@ class Device {
   // flushed to it), so that a wait timed from the clock read after it is the time the
   // runner sees that frame.
   virtual void Present(const Display& display) = 0;
+
+  // True once the way to the runner is closed: the window closed, Esc on the notice that the
+  // terminal is too small, the terminal gone. From then on every wait for a key gives Esc at
+  // once and no other wait waits, so each screen ends as Esc ends it, back to the main loop,
+  // which ends the program.
+  virtual bool Closed() const = 0;
 };
 
 }  // namespace pacery

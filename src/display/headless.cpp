@@ -66,6 +66,11 @@ void HeadlessDevice::Show(const Display& display) {
 
 Key HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadline) {
   Show(display);
+  if (keys_.empty() && close_after_keys_) closed_ = true;
+  if (closed_) {
+    ++keys_since_closed_;
+    return keys::kEsc;
+  }
   if (keys_.empty()) {
     if (deadline) {
       if (*deadline > now_) now_ = *deadline;
@@ -90,7 +95,7 @@ void HeadlessDevice::Present(const Display& display) {
 
 void HeadlessDevice::WaitUntil(const Display& display, double until) {
   Show(display);
-  if (until > now_) now_ = until;
+  if (!closed_ && until > now_) now_ = until;
 }
 
 }  // namespace pacery

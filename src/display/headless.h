@@ -33,6 +33,11 @@ class HeadlessDevice : public Device {
   void AddKeys(std::string_view script);
   void AddKey(Key key) { keys_.push_back(key); }
   std::size_t KeysLeft() const { return keys_.size(); }
+  // Once the script has run out the way to the runner closes, as a lost terminal or a closed
+  // window closes it, instead of the wait throwing KeyScriptEnded.
+  void CloseAfterKeys() { close_after_keys_ = true; }
+  // The keys given since the way closed: how many Esc it took the program to end.
+  int KeysSinceClosed() const { return keys_since_closed_; }
   // Called with the display each time the program shows it and waits.
   void Observe(std::function<void(const Display&)> observer) { observer_ = std::move(observer); }
   void SetToday(CalendarDate today) { today_ = today; }
@@ -50,6 +55,7 @@ class HeadlessDevice : public Device {
   CalendarDate SystemDate() override { return today_; }
   void WaitUntil(const Display& display, double until) override;
   void Present(const Display& display) override;
+  bool Closed() const override { return closed_; }
 
  private:
   void Show(const Display& display);
@@ -60,6 +66,9 @@ class HeadlessDevice : public Device {
   double seconds_per_read_ = 0.0;
   double seconds_per_present_ = 0.0;
   int waits_ = 0;
+  bool close_after_keys_ = false;
+  bool closed_ = false;
+  int keys_since_closed_ = 0;
   TypingCursor cursor_{};
 };
 

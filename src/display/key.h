@@ -38,6 +38,13 @@ class Key {
   unsigned char code_ = 0;
 };
 
+// The character that a field typed into judges the key by. An ordinary key is its character;
+// an extended key is the character whose code is its scan code, as the PC handed a field the
+// zero it leads with (which no field takes) and then that character (Left acts as K).
+constexpr char TypedCharacter(Key key) {
+  return key.IsExtended() ? static_cast<char>(key.ScanCode()) : key.Character();
+}
+
 // The key with the letters a..z made upper case; an extended key, and no key, stay as they are.
 constexpr Key UpperCase(Key key) {
   return key.IsExtended() || key.IsNone() ? key : Key(UpperCase(key.Character()));

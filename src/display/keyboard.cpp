@@ -28,8 +28,7 @@ class CursorWhileWaiting {
 }  // namespace
 
 Key Keyboard::WaitKey() {
-  // After the zero of an extended key, its scan code is the next key, as on the PC.
-  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+  if (device_.Closed() && ++keys_since_closed_ > kMostEscToEnd) throw RunnerGone();
   // A wait without a deadline ends with a key; no key (a frontend that was woken for
   // nothing) is waited past.
   Key key;
@@ -59,20 +58,6 @@ Key Keyboard::Arrived(Key key) {
   }
   covered_.clear();
   return key;
-}
-
-char Keyboard::ReadChar() {
-  // A scan code still due comes from WaitKey as a key of its own character.
-  const Key key = WaitKey();
-  if (key.IsExtended()) scan_code_due_ = static_cast<char>(key.ScanCode());
-  return key.Character();
-}
-
-char Keyboard::ReadCharAt(int row, int column) {
-  // The second half of an extended key is already here: no wait, no cursor.
-  if (scan_code_due_) return ReadChar();
-  const CursorWhileWaiting cursor(display_.console, row, column);
-  return ReadChar();
 }
 
 Key Keyboard::WaitKeyAt(int row, int column) {

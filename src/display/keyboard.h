@@ -1,10 +1,10 @@
-// The one shape of a screen's key table, and the two ways the screens read keys: a whole key
-// and one character at a time, where an extended key arrives as a zero and then its scan code.
+// The one shape of a screen's key table and the one routine that acts on it, and the keys as
+// the screens read them.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +22,29 @@ enum class KeyResult {
   Leave,   // the screen is done, nothing chosen
 };
 
+// A screen that says why a key may not act provides SayRefusal for its state, found beside
+// the state's type.
+template <typename State>
+concept SaysRefusals = requires(State& state, std::string_view refusal) {
+  SayRefusal(state, refusal);
+};
+
 // One row of a screen's key table: the key, when it may act, and what it does to the state
 // the screen keeps.
 template <typename State>
 struct KeyBinding {
+  // A refusal in a table whose screen cannot say it does not compile: no refusal goes unsaid.
+  constexpr KeyBinding(Key key_in, bool (*allowed_in)(const State&), KeyResult (*action_in)(State&),
+                       std::string_view refusal_in = {})
+      : key(key_in), allowed(allowed_in), action(action_in), refusal(refusal_in) {
+    if (!refusal.empty() && !SaysRefusals<State>) throw std::logic_error("this screen cannot say a refusal");
+  }
+
   Key key;
   bool (*allowed)(const State&);
   KeyResult (*action)(State&);
   // What the screen says when the key may not act now; empty for a key that stays silent.
-  std::string_view refusal = {};
+  std::string_view refusal;
 };
 
 template <typename State>
@@ -47,14 +61,25 @@ const KeyBinding<State>* BindingOf(const std::array<KeyBinding<State>, N>& table
   return nullptr;
 }
 
-// Acts on a key by the table: the row's action when it is allowed, Stay when it is not,
-// `unnamed` for a key the table has no row for.
+// Acts on a key by the table: the row's action when it is allowed, else its refusal said and
+// Stay; `unnamed` for a key the table has no row for.
 template <typename State, std::size_t N>
 KeyResult ActOnKey(const std::array<KeyBinding<State>, N>& table, State& state, Key key, KeyResult unnamed) {
   const KeyBinding<State>* binding = BindingOf(table, key);
   if (binding == nullptr) return unnamed;
-  return binding->allowed(state) ? binding->action(state) : KeyResult::Stay;
+  if (binding->allowed(state)) return binding->action(state);
+  if constexpr (SaysRefusals<State>) {
+    if (!binding->refusal.empty()) SayRefusal(state, binding->refusal);
+  }
+  return KeyResult::Stay;
 }
+
+// Thrown by a wait for a key when the way to the runner closed long ago and the screens still
+// wait: more Esc than any chain of screens takes to end have been given.
+struct RunnerGone : std::runtime_error {
+  RunnerGone() : std::runtime_error("the way to the runner is closed") {}
+};
+inline constexpr int kMostEscToEnd = 64;
 
 // The text with the letters a..z made upper case; nothing else changes.
 std::string UpperCase(std::string text);
@@ -65,11 +90,8 @@ class Keyboard {
 
   // Waits for a key and returns it.
   Key WaitKey();
-  // Waits for one character; an extended key gives a zero now and its scan code next time.
-  char ReadChar();
-  // The same two reads for a field or prompt: while they wait, the cursor shows at the
-  // row and column of the text screen where the runner's typing goes.
-  char ReadCharAt(int row, int column);
+  // The same for a field or prompt: while it waits, the cursor shows at the row and column
+  // of the text screen where the runner's typing goes.
   Key WaitKeyAt(int row, int column);
 
   // Text on the text screen until the next key: then the cells it covered are as they were
@@ -88,9 +110,8 @@ class Keyboard {
 
   Device& device_;
   Display& display_;
-  // The scan code of an extended key whose zero ReadChar has given already.
-  std::optional<char> scan_code_due_;
   std::vector<CoveredCells> covered_;
+  int keys_since_closed_ = 0;
 };
 
 }  // namespace pacery

@@ -188,7 +188,7 @@ bool DateField(Entry& entry) {
   DateTyping typing;
   for (;;) {
     ShowTyped(console, kDateRow, typing.text, kDateWidth);
-    const char c = ReadUpperChar(entry.program, kDateRow, BehindTyped(typing.text));
+    const char c = TypedCharacter(ReadUpperKey(entry.program, kDateRow, BehindTyped(typing.text)));
     MonthDay date;
     if (c == keys::kEsc) return Abandon(entry);
     if (c == keys::kEnter && AcceptedDate(typing, fallback, date)) {
@@ -219,7 +219,7 @@ bool YearField(Entry& entry) {
   YearTyping typing;
   for (;;) {
     ShowTyped(console, kYearRow, typing.text, kYearWidth);
-    const char c = ReadUpperChar(entry.program, kYearRow, BehindTyped(typing.text));
+    const char c = TypedCharacter(ReadUpperKey(entry.program, kYearRow, BehindTyped(typing.text)));
     if (c == keys::kEsc) return Abandon(entry);
     if (c == keys::kEnter && (typing.text.empty() || typing.text.size() == kYearWidth)) {
       const int year = typing.text.empty() ? default_year : typing.value;

@@ -116,9 +116,9 @@ bool DistanceField(Entry& entry) {
   for (;;) {
     const std::string typed = typing.Shown();
     ShowTyped(console, kDistanceRow, typed, kDistanceWidth);
-    const char c = ReadUpperChar(entry.program, kDistanceRow, DistanceCursorColumn(typed));
-    if (c == keys::kEsc) return Abandon(entry);
-    if (typing.Type(c) == KeyResult::Accept) {
+    const Key key = ReadUpperKey(entry.program, kDistanceRow, DistanceCursorColumn(typed));
+    if (key == keys::kEsc) return Abandon(entry);
+    if (typing.Type(key) == KeyResult::Accept) {
       const int accepted = typing.Distance();
       entry.log().runs.distance[entry.WorkingSlot()] = static_cast<std::int16_t>(accepted);
       // The blanks cover the prompt, whichever unit's name stood in it.
@@ -129,7 +129,7 @@ bool DistanceField(Entry& entry) {
     }
     // Enter on nothing typed is refused only for a default the log cannot take (from
     // another program's file); on kilometres typed, for more than the log takes.
-    if (c == keys::kEnter && typing.Distance() == 0) {
+    if (key == keys::kEnter && typing.Distance() == 0) {
       ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback, units));
     } else if (!typing.Refusal().empty()) {
       ShowRefusal(entry.program, kDistanceRow + 1, typing.Refusal());
@@ -145,7 +145,7 @@ bool TimeField(Entry& entry) {
   for (;;) {
     ShowTyped(console, kTimeRow, TypedTime(typed), kTimeWidth);
     // The digits come in from the right, so the cursor stands behind the field.
-    const char c = entry.program.keyboard().ReadCharAt(kTimeRow, kTypedColumn + kTimeWidth);
+    const char c = TypedCharacter(entry.program.keyboard().WaitKeyAt(kTimeRow, kTypedColumn + kTimeWidth));
     if (c == keys::kEsc) return Abandon(entry);
     if (c == keys::kEnter) {
       // A refused default leaves the field as it was, so the next digit starts afresh.

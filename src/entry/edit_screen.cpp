@@ -161,7 +161,7 @@ void ShowActionPrompt(Program& program, int cursor) {
 KeyResult ActOnRun(Program& program, int cursor) {
   ShowActionPrompt(program, cursor);
   for (;;) {
-    const char c = ReadUpperChar(program);
+    const char c = TypedCharacter(ReadUpperKey(program));
     const bool may_insert = !program.log.RunsFull();
     if (c == keys::kEsc) {
       EraseEditMarker(program, cursor);

@@ -64,10 +64,10 @@ void SaveRun(Entry& entry, const RaceAnswer& answer);
 // right behind it, and what was typed so far in bright white at column 70.
 void ShowPrompt(Console& console, int row, std::string_view label, std::string_view default_text);
 void ShowTyped(Console& console, int row, std::string_view typed, int width);
-// One character from the keyboard, with a..z made upper case; with a place, the cursor
-// shows there while the program waits (the place where the runner's typing goes).
-char ReadUpperChar(Program& program);
-char ReadUpperChar(Program& program, int row, int column);
+// One key from the keyboard, with a..z made upper case; with a place, the cursor shows
+// there while the program waits (the place where the runner's typing goes).
+Key ReadUpperKey(Program& program);
+Key ReadUpperKey(Program& program, int row, int column);
 // The cursor's place in a field whose typed text stands from column 70: right behind it.
 inline int BehindTyped(std::string_view typed) { return kTypedColumn + static_cast<int>(typed.size()); }
 // Esc in a field: the marker of a change or insertion goes, and the entry is abandoned.

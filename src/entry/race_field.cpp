@@ -59,8 +59,8 @@ bool EditDescription(Entry& entry, std::string& description) {
     std::string shown = description;
     shown.resize(kDescriptionLength, ' ');
     console.WriteAt(kRaceRow, kDescriptionColumn, kBrightColour, shown);
-    const char c =
-        ReadUpperChar(entry.program, kRaceRow, kDescriptionColumn + static_cast<int>(description.size()));
+    const char c = TypedCharacter(
+        ReadUpperKey(entry.program, kRaceRow, kDescriptionColumn + static_cast<int>(description.size())));
     const int code = static_cast<unsigned char>(c);
     if (c == keys::kEnter) return true;
     if (c == keys::kEsc) return Abandon(entry);

@@ -49,10 +49,10 @@ void ShowTyped(Console& console, int row, std::string_view typed, int width) {
   console.WriteAt(row, kTypedColumn, kBrightColour, text);
 }
 
-char ReadUpperChar(Program& program) { return UpperCase(program.keyboard().ReadChar()); }
+Key ReadUpperKey(Program& program) { return UpperCase(program.keyboard().WaitKey()); }
 
-char ReadUpperChar(Program& program, int row, int column) {
-  return UpperCase(program.keyboard().ReadCharAt(row, column));
+Key ReadUpperKey(Program& program, int row, int column) {
+  return UpperCase(program.keyboard().WaitKeyAt(row, column));
 }
 
 void EraseEditMarker(Program& program, int q) {

@@ -18,7 +18,6 @@ namespace pacery {
 namespace {
 
 constexpr int kHelpRows = 25;
-constexpr int kMainRows = 43;
 constexpr int kFirstPageRow = 3;
 constexpr int kPageRows = 21;
 constexpr int kPageSpan = kPageRows - 1;  // bottom - top of a full page
@@ -107,8 +106,6 @@ void HelpViewer(Program& program) {
     if (result == KeyResult::Leave) break;
     if (result == KeyResult::Redraw) DrawPage(console, lines, page);
   }
-  EnterTextMode(program.io.display, kMainRows);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

@@ -26,18 +26,15 @@ constexpr std::array<std::string_view, 3> kKilometreStagePictures = {"###  ", "#
 constexpr int kLargestWholeBeforeLastKilometreDigit = 99;
 constexpr int kFiveKilometreTenths = 50;
 constexpr std::string_view kNoDistance = "NO DISTANCE";
-constexpr char kExtendedPrefix = 0;  // an extended key comes as this, then its scan code
 
 }  // namespace
 
 DistanceTyping::DistanceTyping(const DistanceRules& rules)
     : rules_(rules), stage_(rules.starts_empty ? kNothingTyped : kWholeMiles) {}
 
-KeyResult DistanceTyping::Type(char c) {
-  const bool scan_code = after_extended_prefix_;
-  after_extended_prefix_ = c == kExtendedPrefix;
-  const KeyResult result = Act(c);
-  if (scan_code) refusal_.clear();
+KeyResult DistanceTyping::Type(Key key) {
+  const KeyResult result = Act(TypedCharacter(key));
+  if (key.IsExtended()) refusal_.clear();
   return result;
 }
 

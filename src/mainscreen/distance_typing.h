@@ -31,7 +31,7 @@ class DistanceTyping {
   explicit DistanceTyping(const DistanceRules& rules);
 
   // Accept with the distance in Distance(), Leave on Esc, Stay for every other key.
-  KeyResult Type(char c);
+  KeyResult Type(Key key);
   int Distance() const { return distance_; }
   // The figures so far through the picture of the stage, five characters; nothing before
   // the first digit.
@@ -56,7 +56,6 @@ class DistanceTyping {
   int distance_ = 0;  // hundredths of a mile, once accepted
   int stage_;
   std::string refusal_;
-  bool after_extended_prefix_ = false;  // the last character was the zero of an extended key
 };
 
 }  // namespace pacery

@@ -159,9 +159,4 @@ void DrawRunList(Program& program) {
   DrawBests(console, log, program.units);
 }
 
-void ReturnToMainScreen(Program& program) {
-  DrawMainFrame(program.console(), program.units);
-  DrawRunList(program);
-}
-
 }  // namespace pacery

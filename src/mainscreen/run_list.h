@@ -16,7 +16,5 @@ inline int ListRowOf(const Window& window, int i) { return i - window.top + kFir
 
 // Draws the values of the main screen from the tables over the frame, in place.
 void DrawRunList(Program& program);
-// Redraws the whole main screen, frame first, as every full-screen function does on leaving.
-void ReturnToMainScreen(Program& program);
 
 }  // namespace pacery

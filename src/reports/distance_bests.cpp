@@ -183,7 +183,6 @@ void DistanceBests(Program& program) {
   for (std::size_t r = 0; r < rows.size(); ++r)
     DrawBestRow(console, program.log, kFirstRow + static_cast<int>(r), rows[r], program.units);
   program.keyboard().WaitKey();
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

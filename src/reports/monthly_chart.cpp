@@ -320,8 +320,6 @@ void MonthlyChart(Program& program) {
   DrawMonthlyChart(program.log, program.io.files, display.graphics, program.units);
   // The whole key: the scan code of an arrow must not act as a hot key once the chart is gone.
   program.keyboard().WaitKey();
-  EnterTextMode(display, kTextRows);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

@@ -138,8 +138,7 @@ int AskDistance(Program& program) {
     console.WriteAt(kPromptRow, kTypedColumn, kBrightColour, typed);
     // The cursor stands right behind the last figure shown.
     const int cursor_column = kTypedColumn + static_cast<int>(typed.find_last_not_of(' ') + 1);
-    const char c = UpperCase(program.keyboard().ReadCharAt(kPromptRow, cursor_column));
-    const KeyResult result = typing.Type(c);
+    const KeyResult result = typing.Type(UpperCase(program.keyboard().WaitKeyAt(kPromptRow, cursor_column)));
     if (result == KeyResult::Accept) return typing.Distance();
     if (result == KeyResult::Leave) return 0;
     if (!typing.Refusal().empty()) {
@@ -334,7 +333,6 @@ void PaceChart(Program& program) {
   DrawChartFrame(console);
   const int d = AskDistance(program);
   if (d > 0) RunChart(program, d);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

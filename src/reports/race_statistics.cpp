@@ -154,7 +154,6 @@ void RaceStatistics(Program& program) {
     DrawPage(console, screen);
   } while (ActOnKey(Paging::kKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
            KeyResult::Redraw);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

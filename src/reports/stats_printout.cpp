@@ -160,8 +160,8 @@ bool AskYear(Program& program, int first_year, int last_year, int& year) {
     std::string shown = digits;
     shown.resize(kYearDigits, ' ');
     console.WriteAt(kPromptRow, kTypedYearColumn, kBrightColour, shown);
-    const char c =
-        program.keyboard().ReadCharAt(kPromptRow, kTypedYearColumn + static_cast<int>(digits.size()));
+    const char c = TypedCharacter(
+        program.keyboard().WaitKeyAt(kPromptRow, kTypedYearColumn + static_cast<int>(digits.size())));
     year = digits.empty() ? 0 : std::stoi(digits);
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter && digits.empty()) return true;
@@ -190,7 +190,7 @@ std::string_view AskDestination(Program& program) {
   console.WriteAt(kPromptRow, 72, kNormalColour, "(P)?");
   const int answer_column = console.CursorColumn();
   for (;;) {
-    const char c = UpperCase(program.keyboard().ReadCharAt(kPromptRow, answer_column));
+    const char c = TypedCharacter(UpperCase(program.keyboard().WaitKeyAt(kPromptRow, answer_column)));
     if (c == 'P' || c == keys::kEnter) return kPrinterDevice;
     if (c == 'F') return kReportFile;
     if (c == keys::kEsc) return {};

@@ -323,7 +323,6 @@ void TrainingStatistics(Program& program) {
     if (result == KeyResult::Leave) break;
     if (result == KeyResult::Redraw) DrawPage(console, screen);
   }
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

@@ -219,7 +219,6 @@ void Weeks(Program& program) {
     DrawPage(console, screen, program.units);
   } while (ActOnKey(Paging::kKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
            KeyResult::Redraw);
-  ReturnToMainScreen(program);
 }
 
 }  // namespace pacery

@@ -144,5 +144,77 @@ TEST(MainLoopTest, ARefusedHotKeySaysWhy) {
   EXPECT_EQ(quiet.Text(39, 52, 27), std::string(27, ' '));
 }
 
+// The way to the runner closing (a lost terminal, a closed window, Esc on the notice that the
+// terminal is too small) wherever the runner stands: the program ends as Esc from there ends
+// it, through every screen back to the main loop, within a few keys; an entry not yet
+// accepted is dropped and the files stay as they were.
+TEST(MainLoopTest, ClosingAnywhereEndsAsEscDoesAndChangesNoFile) {
+  std::vector<TestRun> runs = DailyRuns(40);
+  runs[10].race = "CITY 10K";
+  const char* scripts[] = {
+      "",  // on the title screen
+      "{Down}",
+      " ",
+      " NOV 3",
+      " {Enter}",
+      " {Enter}{Enter}5.5",
+      " {Enter}{Enter}{Enter}123",
+      " {Enter}{Enter}{Enter}{Enter}",
+      " {Enter}{Enter}{Enter}{Enter}Y",
+      " {Enter}{Enter}{Enter}{Enter}YFAST",
+      "E",
+      "E{Up}{Up}",
+      "E{Enter}",
+      "E{Enter}C",
+      "E{Enter}C{Enter}{Enter}7",
+      "E{Enter}D",
+      "E{Enter}I",
+      "M",
+      "R",
+      "T",
+      "T{PgDn}",
+      "P",
+      "P5",
+      "P5{Enter}",
+      "P5{Enter}{Up}",
+      "{F1}",
+      "{F1}{PgDn}",
+      "{F10}",
+      "{F10}2",
+      "{F10}{Enter}",
+      "G",
+      "GNOV",
+      "W",
+      "B",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    Session s;
+    WriteLogFiles(*s.dir, runs);
+    const std::string run_file = s.File("PACERY.RUN");
+    const std::string race_file = s.File("RACES.RUN");
+    s.device.CloseAfterKeys();
+    EXPECT_TRUE(s.Run(script)) << "the program ended";
+    EXPECT_GE(s.device.KeysSinceClosed(), 1);
+    EXPECT_LE(s.device.KeysSinceClosed(), 6);
+    EXPECT_EQ(s.Screen().Rows(), 25) << "left as Esc on the main screen leaves";
+    EXPECT_EQ(s.File("PACERY.RUN"), run_file);
+    EXPECT_EQ(s.File("RACES.RUN"), race_file);
+    EXPECT_TRUE(s.recorded.writes.empty());
+  }
+}
+
+// A screen that went on waiting after the way closed would spin for ever; past as many Esc
+// as any chain of screens takes, the wait gives up and the main loop ends the program.
+TEST(MainLoopTest, AWaitLongAfterClosingEndsTheProgram) {
+  HeadlessDevice device;
+  Display display;
+  Keyboard keyboard(device, display);
+  device.CloseAfterKeys();
+  EXPECT_EQ(keyboard.WaitKey(), keys::kEsc) << "the wait that finds the way closed";
+  for (int i = 0; i < kMostEscToEnd; ++i) EXPECT_EQ(keyboard.WaitKey(), keys::kEsc);
+  EXPECT_THROW(keyboard.WaitKey(), RunnerGone);
+}
+
 }  // namespace
 }  // namespace pacery

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "display/headless.h"
 #include "display/keyboard.h"
 
@@ -130,18 +135,18 @@ TEST_F(KeyboardTest, WaitKeyGivesAnExtendedKeyAsOneKey) {
   EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
 }
 
-TEST_F(KeyboardTest, ReadCharGivesZeroThenTheScanCode) {
-  device.AddKeys("{Up}7{Enter}");
-  EXPECT_EQ(keyboard.ReadChar(), 0);
-  EXPECT_EQ(keyboard.ReadChar(), 72);
-  EXPECT_EQ(keyboard.ReadChar(), '7');
-  EXPECT_EQ(keyboard.ReadChar(), 13);
-  EXPECT_THROW(keyboard.ReadChar(), KeyScriptEnded);
+// A field judges an extended key by the character of its scan code, in one key: Up is H.
+TEST_F(KeyboardTest, AFieldTakesAnExtendedKeyAsTheCharacterOfItsScanCode) {
+  device.AddKeys("{Up}7{Enter}{F1}");
+  EXPECT_EQ(TypedCharacter(keyboard.WaitKey()), 72);
+  EXPECT_EQ(TypedCharacter(keyboard.WaitKey()), '7');
+  EXPECT_EQ(TypedCharacter(keyboard.WaitKey()), 13);
+  EXPECT_EQ(TypedCharacter(keyboard.WaitKey()), 59);
+  EXPECT_THROW(keyboard.WaitKey(), KeyScriptEnded);
 }
 
 // Text until the next key: the key gives back the cells beneath as they were (texts laid
-// over one another too), the write position and colour are never moved, and the second half
-// of an extended key is no new key.
+// over one another too), and the write position and colour are never moved.
 TEST_F(KeyboardTest, TextUntilTheNextKeyGivesTheCellsBackWhenAKeyComes) {
   Console& console = display.console;
   console.WriteAt(5, 10, 12, "UNDERNEATH");
@@ -156,14 +161,13 @@ TEST_F(KeyboardTest, TextUntilTheNextKeyGivesTheCellsBackWhenAKeyComes) {
   EXPECT_EQ(console.CursorColumn(), 30);
   EXPECT_EQ(console.Colour(), 9);
   device.AddKeys("{Up}x");
-  EXPECT_EQ(keyboard.ReadChar(), 0);
+  EXPECT_EQ(keyboard.WaitKey(), keys::kUp);
   for (int column = 1; column <= kScreenColumns; ++column) {
     EXPECT_EQ(console.At(5, column), before.At(5, column)) << column;
   }
   keyboard.ShowUntilNextKey(6, 1, 15, "NEXT", 4);
-  EXPECT_EQ(keyboard.ReadChar(), 72);
   EXPECT_EQ(console.TextAt(6, 1, 4), "NEXT");
-  EXPECT_EQ(keyboard.ReadChar(), 'x');
+  EXPECT_EQ(keyboard.WaitKey(), Key('x'));
   EXPECT_EQ(console.TextAt(6, 1, 4), "    ");
 }
 
@@ -172,12 +176,11 @@ TEST_F(KeyboardTest, UpperCaseChangesOnlyTheLettersAToZ) {
   EXPECT_EQ(UpperCase("\xe9\x81\x9a"), "\xe9\x81\x9a");
 }
 
-// Once the zero of an extended key is read, the scan code left over is the next whole key,
-// an ordinary one: Up read by a field leaves H for the screen that reads next.
-TEST_F(KeyboardTest, TheScanCodeLeftByReadCharIsTheNextWholeKey) {
+// An extended key is one key wherever it is read: a field that took Up leaves no H behind
+// for the screen that reads next.
+TEST_F(KeyboardTest, AFieldLeavesNothingOfAnExtendedKeyBehind) {
   device.AddKeys("{Up}{F10}");
-  EXPECT_EQ(keyboard.ReadChar(), 0);
-  EXPECT_EQ(keyboard.WaitKey(), Key('H'));
+  EXPECT_EQ(TypedCharacter(keyboard.WaitKey()), 'H');
   EXPECT_EQ(keyboard.WaitKey(), keys::kF10);
 }
 
@@ -194,6 +197,43 @@ TEST(KeyTest, KeysAreToldApartAsTheScreensNeed) {
   EXPECT_EQ(UpperCase(Key('{')), Key('{'));
   EXPECT_EQ(UpperCase(keys::kUp), keys::kUp);
   EXPECT_EQ(UpperCase(Key()), Key());
+}
+
+// A screen's state that says its refusals, to watch the one routine that acts on keys.
+struct Counter {
+  int count = 0;
+  bool open = false;
+  std::vector<std::string> said;
+};
+void SayRefusal(Counter& counter, std::string_view refusal) { counter.said.emplace_back(refusal); }
+bool IsOpen(const Counter& counter) { return counter.open; }
+KeyResult Count(Counter& counter) {
+  ++counter.count;
+  return KeyResult::Redraw;
+}
+
+constexpr std::array<KeyBinding<Counter>, 3> kCounterKeys = {{
+    {'A', Always, Count},
+    {'B', IsOpen, Count, "SHUT"},
+    {keys::kF1, IsOpen, Count},
+}};
+
+// The row's action when it may act; else its refusal said, once, and Stay; a key may be
+// refused in silence; a key without a row gives what the screen asks for such keys.
+TEST(ActOnKeyTest, ActsOrSaysTheRowsRefusal) {
+  Counter counter;
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'A', KeyResult::Leave), KeyResult::Redraw);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'B', KeyResult::Leave), KeyResult::Stay);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, keys::kF1, KeyResult::Leave), KeyResult::Stay);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'C', KeyResult::Leave), KeyResult::Leave);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, Key::Extended('A'), KeyResult::Stay), KeyResult::Stay);
+  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(counter.said, std::vector<std::string>{"SHUT"});
+  counter.open = true;
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, 'B', KeyResult::Leave), KeyResult::Redraw);
+  EXPECT_EQ(ActOnKey(kCounterKeys, counter, keys::kF1, KeyResult::Leave), KeyResult::Redraw);
+  EXPECT_EQ(counter.count, 3);
+  EXPECT_EQ(counter.said.size(), 1u);
 }
 
 }  // namespace

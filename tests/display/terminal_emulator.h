@@ -40,6 +40,12 @@ class TerminalEmulator {
   std::u32string Row(int row) const { return Text(row, 0, columns_); }
   int Rows() const { return rows_; }
   bool InAlternateScreen() const { return alternate_; }
+  // The flags of kitty's keyboard protocol on top of the stack of the main or the alternate
+  // screen, each screen keeping its own stack as kitty does; 0 for an empty stack.
+  int KittyKeyFlags(bool alternate) const {
+    const std::vector<int>& stack = kitty_flags_[alternate ? 1 : 0];
+    return stack.empty() ? 0 : stack.back();
+  }
   bool CursorVisible() const { return cursor_visible_; }
   // Where the cursor stands, from 0.
   int CursorRow() const { return row_; }
@@ -192,6 +198,10 @@ class TerminalEmulator {
       if (final == 'h' || final == 'l') PrivateMode(p, final == 'h');
       return;
     }
+    if (final == 'u' && (sequence_.front() == '>' || sequence_.front() == '<')) {
+      KittyKeys(sequence_.front() == '>', Parameters(std::string_view(sequence_).substr(1)));
+      return;
+    }
     switch (final) {
       case 'H':
       case 'f':
@@ -247,6 +257,16 @@ class TerminalEmulator {
       default:
         unknown_.push_back("CSI " + sequence_);
     }
+  }
+
+  // CSI > flags u pushes, CSI < count u pops.
+  void KittyKeys(bool push, const std::vector<int>& p) {
+    std::vector<int>& stack = kitty_flags_[alternate_ ? 1 : 0];
+    if (push) {
+      stack.push_back(Or(p, 0, 0));
+      return;
+    }
+    for (int i = 0; i < Or(p, 0, 1) && !stack.empty(); ++i) stack.pop_back();
   }
 
   void PrivateMode(const std::vector<int>& p, bool set) {
@@ -374,6 +394,7 @@ class TerminalEmulator {
   int saved_column_ = 0;
   bool wrap_pending_ = false;
   bool alternate_ = false;
+  std::vector<int> kitty_flags_[2];
   bool cursor_visible_ = true;
   State state_ = State::kGround;
   std::string sequence_;

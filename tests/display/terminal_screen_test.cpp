@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "display/terminal/cp437_unicode.h"
 #include "display/terminal/curses_screen.h"
 #include "display/terminal/terminal_device.h"
+#include "platform/clock.h"
 #include "terminal_emulator.h"
 
 namespace pacery {
@@ -81,6 +83,11 @@ class ModelTerminal {
   }
   void Type(std::string_view bytes) {
     ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  // The end of input, as a terminal that is gone leaves it, without a signal.
+  void HangUp() {
+    ::close(keys_[1]);
+    keys_[1] = -1;
   }
   const TerminalEmulator& Shown() const { return emulator_; }
 
@@ -690,9 +697,18 @@ TEST(TerminalDeviceTest, TypingAheadKeepsFifteenKeysAsThePcDid) {
   EXPECT_EQ(kept, "ABCDEFGHIJKLMNO");
 }
 
-TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscQuitsCleanly) {
-  // chafa keeps threads, so the dying copy is started afresh rather than forked.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Once the way to the runner is closed, every wait for a key gives Esc at once and no other
+// wait waits, so each screen ends as Esc ends it, back to the main loop.
+void ExpectClosed(TerminalDevice& device, const Display& display) {
+  EXPECT_TRUE(device.Closed());
+  const double start = device.MonotonicSeconds();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kEsc);
+  device.WaitUntil(display, start + 5);
+  EXPECT_EQ(device.WaitKey(display, start + 5), keys::kEsc);
+  EXPECT_LT(device.MonotonicSeconds() - start, 0.5);
+}
+
+TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscCloses) {
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal(30, 70);
   CursesScreen& screen = terminal.Screen();
@@ -705,9 +721,99 @@ TEST(TerminalDeviceTest, AtTheSizeNoticeKeysWaitAndEscQuitsCleanly) {
   terminal.Type("y");
   EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 2), Key('y'));
   screen.Resize(30, 70);
+  EXPECT_FALSE(device.Closed());
   terminal.Type("\x1b");
-  EXPECT_EXIT(device.WaitKey(display, std::nullopt), ::testing::ExitedWithCode(0), "");
-  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kEsc);
+  ExpectClosed(device, display);
+}
+
+// The terminal device on a model terminal whose input can end, as a lost terminal's does.
+class LostInputTest : public ::testing::Test {
+ protected:
+  LostInputTest() { display.console.SetTextMode(kMaxScreenRows); }
+
+  LocaleScope locale{"C.UTF-8"};
+  ModelTerminal terminal;
+  TerminalDevice device{terminal.TakeScreen()};
+  Display display;
+};
+
+// A terminal whose input ends (hung up, gone with its server) closes the way to the runner
+// at the first read that fails, keys typed before it first; it never leaves a wait spinning.
+TEST_F(LostInputTest, TheEndOfInputClosesAfterTheKeysTypedBeforeIt) {
+  terminal.Type("ab");
+  terminal.HangUp();
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), Key('a'));
+  EXPECT_FALSE(device.Closed());
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), Key('b'));
+  EXPECT_EQ(device.WaitKey(display, std::nullopt), keys::kEsc);
+  ExpectClosed(device, display);
+}
+
+// The same during a timed wait: it ends at once, not at its deadline.
+TEST_F(LostInputTest, TheEndOfInputEndsATimedWaitAtOnce) {
+  EXPECT_EQ(device.WaitKey(display, device.MonotonicSeconds() + 0.1), Key());
+  EXPECT_FALSE(device.Closed());
+  terminal.HangUp();
+  const double start = device.MonotonicSeconds();
+  device.WaitUntil(display, start + 5);
+  EXPECT_LT(device.MonotonicSeconds() - start, 0.5);
+  ExpectClosed(device, display);
+}
+
+// Kitty's keyboard protocol is turned on for the screen Pacery draws on and off again before
+// the terminal goes back to its own screen, whose flags are never touched; a signal that
+// ends Pacery turns it off too.
+TEST(TerminalScreenTest, KittyKeysAreOnForTheProgramsScreenAlone) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  CursesScreen& screen = terminal.Screen();
+  Display display;
+  display.console.SetTextMode(kMaxScreenRows);
+  screen.Begin();
+  ASSERT_TRUE(screen.Show(display));
+  terminal.Update();
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(true), 0);
+  screen.TakeKittyKeys();
+  screen.TakeKittyKeys();  // once only
+  terminal.Update();
+  EXPECT_TRUE(terminal.Shown().InAlternateScreen());
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(true), 1);
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(false), 0);
+  EXPECT_TRUE(screen.ResetSequence().starts_with("\x1b[<u"));
+  screen.End();
+  terminal.Update();
+  EXPECT_FALSE(terminal.Shown().InAlternateScreen());
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(true), 0);
+  EXPECT_EQ(terminal.Shown().KittyKeyFlags(false), 0);
+  EXPECT_TRUE(terminal.Shown().Unknown().empty()) << terminal.Shown().Unknown().front();
+}
+
+// Seconds a read takes to give the key of these bytes, typed all at once.
+double SecondsToRead(ModelTerminal& terminal, std::string_view bytes, Key expected) {
+  terminal.Type(bytes);
+  const double start = SteadySeconds();
+  const CursesScreen::Event event = terminal.Screen().Read(1000);
+  const double seconds = SteadySeconds() - start;
+  EXPECT_EQ(event.kind, CursesScreen::Event::Kind::kKey);
+  EXPECT_EQ(event.key, expected);
+  return seconds;
+}
+
+// Esc as kitty's protocol sends it is read at once; a lone Esc byte still waits the pause
+// that tells it from the start of a sequence, and a sequence is still one key.
+TEST(TerminalScreenTest, KittysEscIsReadWithoutThePause) {
+  LocaleScope locale("C.UTF-8");
+  ModelTerminal terminal;
+  while (terminal.Screen().Read(0).kind != CursesScreen::Event::Kind::kNothing) {
+  }
+  constexpr double kEscPause = 0.05;
+  double quickest = 1;
+  for (int i = 0; i < 5; ++i) quickest = std::min(quickest, SecondsToRead(terminal, "\x1b[27u", keys::kEsc));
+  EXPECT_LT(quickest, kEscPause / 2);
+  EXPECT_GE(SecondsToRead(terminal, "\x1b", keys::kEsc), kEscPause * 0.9);
+  SecondsToRead(terminal, "\x1b[A", keys::kUp);
+  SecondsToRead(terminal, "\x1b[57399u", '0');
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iconv.h>
 
 #include <clocale>
+#include <csignal>
 #include <cwchar>
 #include <set>
 
@@ -268,6 +269,86 @@ TEST(KeyTableTest, EveryCommonFormOfTheExtendedKeys) {
   EXPECT_EQ(KeyOf({KEY_SELECT, true}), keys::kEnd);
 }
 
+// Kitty's keyboard protocol: Esc, the keys with Ctrl and the keypad come as ESC [ code ;
+// modifiers u. Each is the key it is without the protocol, one key, and what follows it stays
+// to be read; Alt, Super and a key let go make no key.
+TEST(KeyTableTest, KittyKeysAreTheKeysTheyAreWithoutTheProtocol) {
+  struct Case {
+    const char* after_esc;
+    Key key;
+  } cases[] = {
+      {"[27u", keys::kEsc},
+      {"[27;1u", keys::kEsc},
+      {"[27;2u", keys::kEsc},
+      {"[27;65u", keys::kEsc},
+      {"[27;129u", keys::kEsc},
+      {"[27;1:1u", keys::kEsc},
+      {"[13u", keys::kEnter},
+      {"[9u", keys::kTab},
+      {"[127u", keys::kBackspace},
+      {"[57399u", '0'},
+      {"[57408u", '9'},
+      {"[57409u", '.'},
+      {"[57414u", keys::kEnter},
+      {"[57417u", keys::kLeft},
+      {"[57420u", keys::kDown},
+      {"[57421u", keys::kPgUp},
+      {"[57426u", keys::kDelete},
+      {"[104;5u", keys::kBackspace},
+      {"[109;5u", keys::kEnter},
+      {"[91;5u", keys::kEsc},
+      {"[97u", 'a'},
+      {"[P", keys::kF1},
+      {"[Q", keys::kF2},
+      {"[S", keys::kF4},
+      // Past the keypad's digits, past ASCII, with Alt, Ctrl and Shift, Super, let go.
+      {"[57398u", Key()},
+      {"[57427u", Key()},
+      {"[200u", Key()},
+      {"[27;3u", Key()},
+      {"[97;3u", Key()},
+      {"[97;6u", Key()},
+      {"[27;9u", Key()},
+      {"[27;1:3u", Key()},
+      {"[97;5u", Key()},
+      // No code, a modifier of 0, a third field, a code past Unicode, a late answer.
+      {"[;5u", Key()},
+      {"[27;0u", Key()},
+      {"[27;1;97u", Key()},
+      {"[99999999999u", Key()},
+      {"[?1u", Key()},
+      {"[27:0u", keys::kEsc},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputCode> codes = Chars(std::string(c.after_esc) + "x");
+    EXPECT_EQ(DecodeKey({27, false}, Queue(codes)), c.key) << c.after_esc;
+    ASSERT_EQ(codes.size(), 1u) << c.after_esc;
+    EXPECT_EQ(codes[0].value, 'x') << c.after_esc;
+  }
+}
+
+// Ctrl-C, Ctrl-\ and Ctrl-Z, which the terminal no longer turns into signals once the
+// protocol is on, send them as it would have; no key comes of them.
+volatile std::sig_atomic_t signal_seen = 0;
+TEST(KeyTableTest, KittyCtrlCAndItsKinSendTheirSignals) {
+  struct Case {
+    const char* after_esc;
+    int signal_number;
+  } cases[] = {{"[99;5u", SIGINT}, {"[92;5u", SIGQUIT}, {"[122;5u", SIGTSTP}, {"[67;5u", SIGINT}};
+  for (const Case& c : cases) {
+    struct sigaction caught {};
+    caught.sa_handler = [](int number) { signal_seen = number; };
+    sigemptyset(&caught.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(c.signal_number, &caught, &before), 0);
+    signal_seen = 0;
+    std::vector<InputCode> codes = Chars(c.after_esc);
+    EXPECT_EQ(DecodeKey({27, false}, Queue(codes)), Key()) << c.after_esc;
+    sigaction(c.signal_number, &before, nullptr);
+    EXPECT_EQ(signal_seen, c.signal_number) << c.after_esc;
+  }
+}
+
 TEST(ColourMapTest, DosColoursTakeTheTerminalsNumbers) {
   // DOS: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 grey, 8..15 bright.
   // Terminal: 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white, 8..15 bright.
@@ -331,6 +412,7 @@ TEST(GraphicsQueryTest, AnswersTellWhichImagesTheTerminalShows) {
     bool complete;
     PixelProtocol protocol;
     std::string other;
+    bool kitty_keys = false;
   } cases[] = {
       {"", false, PixelProtocol::kNone, ""},
       {"\x1b[?62;4;6;22c", true, PixelProtocol::kSixel, ""},
@@ -342,14 +424,20 @@ TEST(GraphicsQueryTest, AnswersTellWhichImagesTheTerminalShows) {
       {"\x1b_Gi=31;OK\x1b\\", false, PixelProtocol::kKitty, ""},
       {"\x1b[?62;4", false, PixelProtocol::kNone, ""},
       {"ab\x1b[?62;4cq", true, PixelProtocol::kSixel, "abq"},
+      // A terminal with kitty's keyboard protocol says which of its flags are on.
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?0u\x1b[?62;22c", true, PixelProtocol::kKitty, "", true},
+      {"\x1b[?31u\x1b[?62;4c", true, PixelProtocol::kSixel, "", true},
+      {"\x1b[?1u", false, PixelProtocol::kNone, "", true},
+      {"x\x1b[?1ux\x1b[?1;2c", true, PixelProtocol::kNone, "xx", true},
   };
   for (const Case& c : cases) {
     const QueryReplies replies = ParseQueryReplies(c.bytes);
     EXPECT_EQ(replies.complete, c.complete) << c.bytes.substr(1);
     EXPECT_EQ(replies.protocol, c.protocol) << c.bytes.substr(1);
     EXPECT_EQ(replies.other, c.other) << c.bytes.substr(1);
+    EXPECT_EQ(replies.kitty_keys, c.kitty_keys) << c.bytes.substr(1);
   }
-  EXPECT_TRUE(GraphicsQuery().ends_with("\x1b[c"));
+  EXPECT_TRUE(TerminalQuery().ends_with("\x1b[c"));
 }
 
 }  // namespace

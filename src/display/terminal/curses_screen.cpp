@@ -2,11 +2,13 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -23,6 +25,10 @@ namespace {
 constexpr int kEscDelayMs = 50;
 constexpr int kNoticeColour = kBrightColour;
 constexpr std::string_view kCursorHome = "\x1b[H";
+// Kitty's keyboard protocol: its flag that sends Esc (and the keys with Ctrl) unambiguously,
+// pushed on the terminal's stack of flags for the screen Pacery draws on, and popped again.
+constexpr std::string_view kKittyKeysOn = "\x1b[>1u";
+constexpr std::string_view kKittyKeysOff = "\x1b[<u";
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -53,7 +59,8 @@ ScreenCell Visible(ScreenCell cell) {
 
 }  // namespace
 
-CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type) : out_(out) {
+CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type)
+    : out_(out), in_fd_(fileno(in)) {
   unicode_ = LocaleIsUtf8();
   if (const std::string refusal = TerminalRefusal(terminal_type, fileno(out)); !refusal.empty()) {
     throw std::runtime_error(refusal);
@@ -269,7 +276,8 @@ CursesScreen::Event CursesScreen::Read(int timeout_ms) {
   wtimeout(stdscr, timeout_ms < 0 ? -1 : timeout_ms);
   wint_t value = 0;
   const int status = wget_wch(stdscr, &value);
-  if (status == ERR) return {};
+  // The library answers a failed read as it answers a wait that timed out.
+  if (status == ERR) return InputLost() ? Event{Event::Kind::kLost, {}} : Event{};
   const InputCode first{static_cast<int>(value), status == KEY_CODE_YES};
   bool resized = first.function_key && first.value == KEY_RESIZE;
   Key key;
@@ -292,7 +300,22 @@ CursesScreen::Event CursesScreen::Read(int timeout_ms) {
   return {};
 }
 
+bool CursesScreen::InputLost() const {
+  pollfd input{in_fd_, POLLIN, 0};
+  while (::poll(&input, 1, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void CursesScreen::Repaint() { repaint_ = true; }
+
+void CursesScreen::TakeKittyKeys() {
+  if (ended_ || kitty_keys_) return;
+  WriteRaw(std::string(kKittyKeysOn));
+  kitty_keys_ = true;
+  reset_sequence_ = std::string(kKittyKeysOff) + reset_sequence_;
+}
 
 void CursesScreen::Resize(int rows, int columns) {
   if (ended_) return;
@@ -304,6 +327,8 @@ void CursesScreen::Resize(int rows, int columns) {
 void CursesScreen::End() {
   if (ended_) return;
   set_term(screen_);
+  // Before the library leaves the screen whose flags they are.
+  if (kitty_keys_) WriteRaw(std::string(kKittyKeysOff));
   endwin();
   ended_ = true;
 }

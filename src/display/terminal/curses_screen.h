@@ -42,12 +42,13 @@ class CursesScreen {
   void Flush();
 
   struct Event {
-    enum class Kind { kNothing, kKey, kResize };
+    enum class Kind { kNothing, kKey, kResize, kLost };
     Kind kind = Kind::kNothing;
     Key key;
   };
   // Waits up to `timeout_ms` (negative: for ever) for a key or a change of size. A code
-  // that makes no key Pacery knows gives nothing.
+  // that makes no key Pacery knows gives nothing; a terminal that is gone (hung up, its
+  // input at an end or failing) gives kLost at once, every time.
   Event Read(int timeout_ms);
 
   // Sends every cell afresh at the next Show, as after a resize.
@@ -55,6 +56,10 @@ class CursesScreen {
   // Takes the terminal to be this size, as the library does itself when the real one changes.
   void Resize(int rows, int columns);
   void SetPixelProtocol(PixelProtocol protocol) { protocol_ = protocol; }
+  // Turns on kitty's keyboard protocol, for a terminal that has it, until End: Esc then comes
+  // as a sequence of its own and is read at once, without the pause that tells a lone Esc
+  // from the start of a key's sequence.
+  void TakeKittyKeys();
   // Gives the terminal back as it was; nothing more is drawn afterwards.
   void End();
   // Bytes that put the terminal's display back without the library: plain attributes,
@@ -92,8 +97,12 @@ class CursesScreen {
   void TakeImageOff();
   void WriteRaw(const std::string& bytes);
 
+  // Whether the terminal's input has hung up or fails, so that reading it can never give a key.
+  bool InputLost() const;
+
   ::screen* screen_ = nullptr;
   std::FILE* out_;
+  int in_fd_;
   bool unicode_ = false;
   bool ended_ = false;
   ColourScheme scheme_ = ColourScheme::kNone;
@@ -106,6 +115,7 @@ class CursesScreen {
   Placement placement_{};
   bool notice_up_ = false;
   bool cursor_visible_ = false;
+  bool kitty_keys_ = false;
   Source last_{};
   std::vector<SymbolCell> symbols_;
   std::uint64_t symbols_version_ = 0;

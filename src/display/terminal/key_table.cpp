@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -66,18 +67,82 @@ struct SequenceRow {
   Key key;
 };
 
-constexpr std::array<SequenceRow, 39> kSequenceRows = {{
-    {"[A", keys::kUp},      {"OA", keys::kUp},      {"[B", keys::kDown},  {"OB", keys::kDown},
-    {"[C", keys::kRight},   {"OC", keys::kRight},   {"[D", keys::kLeft},  {"OD", keys::kLeft},
-    {"[H", keys::kHome},    {"OH", keys::kHome},    {"[1~", keys::kHome}, {"[7~", keys::kHome},
-    {"[F", keys::kEnd},     {"OF", keys::kEnd},     {"[4~", keys::kEnd},  {"[8~", keys::kEnd},
-    {"[2~", keys::kInsert}, {"[3~", keys::kDelete}, {"[5~", keys::kPgUp}, {"[6~", keys::kPgDn},
-    {"OP", keys::kF1},      {"[11~", keys::kF1},    {"[[A", keys::kF1},   {"OQ", keys::kF2},
-    {"[12~", keys::kF2},    {"[[B", keys::kF2},     {"OR", keys::kF3},    {"[13~", keys::kF3},
-    {"[[C", keys::kF3},     {"OS", keys::kF4},      {"[14~", keys::kF4},  {"[[D", keys::kF4},
-    {"[15~", keys::kF5},    {"[[E", keys::kF5},     {"[17~", keys::kF6},  {"[18~", keys::kF7},
-    {"[19~", keys::kF8},    {"[20~", keys::kF9},    {"[21~", keys::kF10},
+constexpr std::array<SequenceRow, 42> kSequenceRows = {{
+    {"[A", keys::kUp},
+    {"OA", keys::kUp},
+    {"[B", keys::kDown},
+    {"OB", keys::kDown},
+    {"[C", keys::kRight},
+    {"OC", keys::kRight},
+    {"[D", keys::kLeft},
+    {"OD", keys::kLeft},
+    {"[H", keys::kHome},
+    {"OH", keys::kHome},
+    {"[1~", keys::kHome},
+    {"[7~", keys::kHome},
+    {"[F", keys::kEnd},
+    {"OF", keys::kEnd},
+    {"[4~", keys::kEnd},
+    {"[8~", keys::kEnd},
+    {"[2~", keys::kInsert},
+    {"[3~", keys::kDelete},
+    {"[5~", keys::kPgUp},
+    {"[6~", keys::kPgDn},
+    {"OP", keys::kF1},
+    {"[11~", keys::kF1},
+    {"[[A", keys::kF1},
+    {"OQ", keys::kF2},
+    {"[12~", keys::kF2},
+    {"[[B", keys::kF2},
+    {"OR", keys::kF3},
+    {"[13~", keys::kF3},
+    {"[[C", keys::kF3},
+    {"OS", keys::kF4},
+    {"[14~", keys::kF4},
+    {"[[D", keys::kF4},
+    {"[15~", keys::kF5},
+    {"[[E", keys::kF5},
+    {"[17~", keys::kF6},
+    {"[18~", keys::kF7},
+    {"[19~", keys::kF8},
+    {"[20~", keys::kF9},
+    {"[21~", keys::kF10},
+    // F1, F2 and F4 as kitty sends them once its keyboard protocol is on.
+    {"[P", keys::kF1},
+    {"[Q", keys::kF2},
+    {"[S", keys::kF4},
 }};
+
+// The keys of kitty's keyboard protocol (ESC [ code ; modifiers u) that Pacery takes. With
+// it on, the terminal sends Esc, the keys with Ctrl and every keypad key in this form; the
+// keypad's keys are what they type or the extended key on them.
+struct KittyRow {
+  int code;
+  Key key;
+};
+
+constexpr int kKittyKeypadFirst = 57399;  // 0; then 1 to 9
+constexpr std::array<KittyRow, 22> kKittyRows = {{
+    {27, keys::kEsc},       {13, keys::kEnter},     {9, keys::kTab},      {127, keys::kBackspace},
+    {57409, '.'},           {57410, '/'},           {57411, '*'},         {57412, '-'},
+    {57413, '+'},           {57414, keys::kEnter},  {57415, '='},         {57416, ','},
+    {57417, keys::kLeft},   {57418, keys::kRight},  {57419, keys::kUp},   {57420, keys::kDown},
+    {57421, keys::kPgUp},   {57422, keys::kPgDn},   {57423, keys::kHome}, {57424, keys::kEnd},
+    {57425, keys::kInsert}, {57426, keys::kDelete},
+}};
+
+// The modifiers are sent as one more than their bits; Caps Lock and Num Lock change no key.
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 4;
+constexpr int kLockBits = 64 | 128;
+constexpr int kReleased = 3;  // the event type of a key let go
+// The control characters that the terminal itself turns into signals, as Ctrl-C, Ctrl-\ and
+// Ctrl-Z are without the protocol.
+struct SignalRow {
+  int control;
+  int signal_number;
+};
+constexpr std::array<SignalRow, 3> kSignalRows = {{{3, SIGINT}, {28, SIGQUIT}, {26, SIGTSTP}}};
 
 constexpr int kEsc = 27;
 constexpr int kBell = 7;
@@ -112,6 +177,65 @@ void SkipControlString(const PendingCodes& pending) {
 
 bool IsFinal(int value) { return value >= 64 && value <= 126; }
 
+// The first number of a field of a kitty key (its sub-fields, after a colon, go unread);
+// none for a field that does not start with a digit or is past any code.
+std::optional<int> FieldNumber(std::string_view field) {
+  constexpr int kLargestCode = 0x10FFFF;
+  int value = 0;
+  std::size_t digits = 0;
+  for (; digits < field.size() && field[digits] >= '0' && field[digits] <= '9'; ++digits) {
+    value = value * 10 + (field[digits] - '0');
+    if (value > kLargestCode) return std::nullopt;
+  }
+  if (digits == 0 || (digits < field.size() && field[digits] != ':')) return std::nullopt;
+  return value;
+}
+
+// The key of a kitty key without modifiers, or none.
+Key KittyCode(int code) {
+  if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + 10) {
+    return static_cast<char>('0' + code - kKittyKeypadFirst);
+  }
+  const auto row =
+      std::find_if(kKittyRows.begin(), kKittyRows.end(), [&](const KittyRow& r) { return r.code == code; });
+  if (row != kKittyRows.end()) return row->key;
+  return code >= kFirstPrintable && code <= kLastPrintable ? Key(static_cast<char>(code)) : Key();
+}
+
+// Ctrl with a key of kitty's protocol: the control character the key gives without it, and
+// for Ctrl-C, Ctrl-\ and Ctrl-Z the signal the terminal would then send.
+Key KittyControl(int code) {
+  if (code < '@' || code > kLastPrintable) return {};
+  const int control = code & 0x1f;
+  const auto row = std::find_if(kSignalRows.begin(), kSignalRows.end(),
+                                [&](const SignalRow& r) { return r.control == control; });
+  if (row != kSignalRows.end()) {
+    ::raise(row->signal_number);
+    return {};
+  }
+  return KeyOf({control, false});
+}
+
+// ESC [ code ; modifiers : event u, read as far as the final u. Shift alone changes no key
+// Pacery takes; Alt, Super and the rest make other keys, as Alt does without the protocol.
+Key KittyKey(std::string_view parameters) {
+  const std::size_t semicolon = parameters.find(';');
+  const std::optional<int> code = FieldNumber(parameters.substr(0, semicolon));
+  if (!code) return {};
+  int modifiers = 0;
+  if (semicolon != std::string_view::npos) {
+    const std::string_view field = parameters.substr(semicolon + 1);
+    const std::optional<int> sent = FieldNumber(field);
+    if (!sent || *sent < 1 || field.find(';') != std::string_view::npos) return {};
+    const std::size_t colon = field.find(':');
+    if (colon != std::string_view::npos && FieldNumber(field.substr(colon + 1)) == kReleased) return {};
+    modifiers = (*sent - 1) & ~kLockBits;
+  }
+  if ((modifiers & ~kShiftBit) == 0) return KittyCode(*code);
+  if (modifiers == kCtrlBit) return KittyControl(*code);
+  return {};
+}
+
 // A control sequence (ESC [) or a single shift (ESC O) read to its end and looked up among
 // the forms of the extended keys; anything else it may be is dropped whole.
 Key SequenceKey(InputCode introducer, const PendingCodes& pending) {
@@ -130,7 +254,11 @@ Key SequenceKey(InputCode introducer, const PendingCodes& pending) {
   }
   const auto row = std::find_if(kSequenceRows.begin(), kSequenceRows.end(),
                                 [&](const SequenceRow& r) { return r.sequence == text; });
-  return row != kSequenceRows.end() ? row->key : Key();
+  if (row != kSequenceRows.end()) return row->key;
+  if (text.size() > 2 && text.front() == '[' && text.back() == 'u') {
+    return KittyKey(std::string_view(text).substr(1, text.size() - 2));
+  }
+  return {};
 }
 
 void SkipEscapeTail(InputCode introducer, const PendingCodes& pending) {

@@ -104,6 +104,16 @@ bool ReadAttributes(std::string_view bytes, std::size_t& position, bool& sixel) 
   return true;
 }
 
+// Past the answer about kitty's keyboard flags (ESC [ ? flags u) at `position`; 0 when none
+// stands there whole.
+std::size_t KeyboardFlagsEnd(std::string_view bytes, std::size_t position) {
+  if (!bytes.substr(position).starts_with(kAttributesStart)) return 0;
+  std::size_t end = position + kAttributesStart.size();
+  while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+  const bool whole = end > position + kAttributesStart.size() && end < bytes.size() && bytes[end] == 'u';
+  return whole ? end + 1 : 0;
+}
+
 }  // namespace
 
 PixelArea SixelArea(int cell_width, int cell_height, int row, int column, int rows, int columns) {
@@ -163,7 +173,7 @@ std::string KittyImage(const Graphics& graphics, int columns, int rows) {
 
 std::string KittyDeleteImages() { return "\x1b_Ga=d,d=A,q=2\x1b\\"; }
 
-std::string_view GraphicsQuery() { return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"; }
+std::string_view TerminalQuery() { return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[c"; }
 
 QueryReplies ParseQueryReplies(std::string_view bytes) {
   QueryReplies replies;
@@ -178,6 +188,9 @@ QueryReplies ParseQueryReplies(std::string_view bytes) {
           bytes.substr(position + kKittyReplyStart.size(), end - position - kKittyReplyStart.size());
       if (message == "OK") kitty = true;
       position = end + kStringEnd.size();
+    } else if (const std::size_t flags_end = KeyboardFlagsEnd(bytes, position); flags_end != 0) {
+      replies.kitty_keys = true;
+      position = flags_end;
     } else if (bytes.substr(position).starts_with(kAttributesStart)) {
       if (!ReadAttributes(bytes, position, sixel)) break;
       replies.complete = true;

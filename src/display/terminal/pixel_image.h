@@ -46,14 +46,16 @@ std::string KittyImage(const Graphics& graphics, int columns, int rows);
 // Takes every kitty image off the screen.
 std::string KittyDeleteImages();
 
-// Asks whether kitty images are understood, then for the device attributes; every terminal
-// answers the second, so its answer ends the wait.
-std::string_view GraphicsQuery();
+// Asks whether kitty images are understood, which flags of kitty's keyboard protocol are on
+// (a terminal that has the protocol answers), then for the device attributes; every terminal
+// answers the last, so its answer ends the wait.
+std::string_view TerminalQuery();
 
 struct QueryReplies {
   bool complete = false;  // the device attributes have come
   PixelProtocol protocol = PixelProtocol::kNone;
-  std::string other;  // bytes that were no answer (keys typed meanwhile)
+  bool kitty_keys = false;  // the terminal has kitty's keyboard protocol
+  std::string other;        // bytes that were no answer (keys typed meanwhile)
 };
 
 // Reads what has come back so far.

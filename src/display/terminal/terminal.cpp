@@ -25,12 +25,12 @@ namespace {
 constexpr int kQueryTimeoutMs = 300;
 constexpr std::size_t kReadChunk = 256;
 
-// Asks the terminal which pixel images it shows. The Linux console prints what it does not
-// understand, so it is not asked.
-PixelProtocol QueryPixelProtocol(CursesScreen& screen) {
+// Asks the terminal which pixel images it shows and whether it has kitty's keyboard
+// protocol. The Linux console prints what it does not understand, so it is not asked.
+QueryReplies QueryTerminal(CursesScreen& screen) {
   const char* type = std::getenv("TERM");
-  if (type == nullptr || std::strncmp(type, "linux", 5) == 0) return PixelProtocol::kNone;
-  WriteEveryByte(STDOUT_FILENO, GraphicsQuery());
+  if (type == nullptr || std::strncmp(type, "linux", 5) == 0) return {};
+  WriteEveryByte(STDOUT_FILENO, TerminalQuery());
   std::string replies;
   QueryReplies parsed;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
@@ -47,7 +47,7 @@ PixelProtocol QueryPixelProtocol(CursesScreen& screen) {
   }
   // Keys typed while the answers came go back to the library; a late answer is dropped there.
   screen.GiveBack(parsed.complete ? parsed.other : replies);
-  return parsed.protocol;
+  return parsed;
 }
 
 }  // namespace
@@ -79,7 +79,12 @@ std::unique_ptr<Device> OpenTerminal(std::string& error) {
   }
   ArmTerminalRestorer(screen->ResetSequence());
   screen->Begin();
-  screen->SetPixelProtocol(QueryPixelProtocol(*screen));
+  const QueryReplies replies = QueryTerminal(*screen);
+  screen->SetPixelProtocol(replies.protocol);
+  if (replies.kitty_keys) {
+    screen->TakeKittyKeys();
+    ArmTerminalRestorer(screen->ResetSequence());
+  }
   return std::make_unique<TerminalDevice>(std::move(screen));
 }
 

@@ -1,7 +1,5 @@
 #include "display/terminal/terminal_device.h"
 
-#include <cstdlib>
-
 #include "display/terminal/restorer.h"
 #include "platform/clock.h"
 
@@ -34,6 +32,7 @@ Key TerminalDevice::WaitKey(const Display& display, std::optional<double> deadli
 
 Key TerminalDevice::NextKey(const Display& display, std::optional<double> deadline) {
   for (;;) {
+    if (closed_) return keys::kEsc;
     const bool fits = screen_->Show(display);
     if (fits && !typed_ahead_.empty()) {
       const Key key = typed_ahead_.front();
@@ -45,39 +44,36 @@ Key TerminalDevice::NextKey(const Display& display, std::optional<double> deadli
       timeout_ms = MillisecondsUntil(*deadline);
       if (timeout_ms <= 0) return {};
     }
-    CursesScreen::Event event = screen_->Read(timeout_ms);
-    if (event.kind != CursesScreen::Event::Kind::kKey) continue;
+    const CursesScreen::Event event = screen_->Read(timeout_ms);
+    if (Closes(event, fits) || event.kind != CursesScreen::Event::Kind::kKey) continue;
     if (fits) return event.key;
-    if (event.key == keys::kEsc) QuitFromNotice();
   }
+}
+
+bool TerminalDevice::Closes(const CursesScreen::Event& event, bool fits) {
+  using Kind = CursesScreen::Event::Kind;
+  if (event.kind == Kind::kLost || (!fits && event.kind == Kind::kKey && event.key == keys::kEsc))
+    closed_ = true;
+  return closed_;
 }
 
 void TerminalDevice::WaitUntil(const Display& display, double until) {
   const WaitingScope waiting;
-  for (;;) {
+  while (!closed_) {
     const bool fits = screen_->Show(display);
     const int timeout_ms = MillisecondsUntil(until);
     if (timeout_ms <= 0) return;
-    CursesScreen::Event event = screen_->Read(timeout_ms);
-    if (event.kind != CursesScreen::Event::Kind::kKey) continue;
-    if (!fits) {
-      if (event.key == keys::kEsc) QuitFromNotice();
-      continue;
-    }
+    const CursesScreen::Event event = screen_->Read(timeout_ms);
+    if (Closes(event, fits) || !fits || event.kind != CursesScreen::Event::Kind::kKey) continue;
     if (typed_ahead_.size() < kTypeAheadKeys) typed_ahead_.push_back(event.key);
   }
 }
 
 void TerminalDevice::Present(const Display& display) {
+  if (closed_) return;
   const WaitingScope waiting;
   screen_->Show(display);
   screen_->Flush();
-}
-
-void TerminalDevice::QuitFromNotice() {
-  screen_->End();
-  RemoveTerminalRestorer();
-  std::exit(0);
 }
 
 double TerminalDevice::MonotonicSeconds() { return SteadySeconds(); }

@@ -23,19 +23,22 @@ class TerminalDevice : public Device {
   CalendarDate SystemDate() override;
   void WaitUntil(const Display& display, double until) override;
   void Present(const Display& display) override;
+  bool Closed() const override { return closed_; }
 
   CursesScreen& Screen() { return *screen_; }
 
  private:
   // Waits for one key until the deadline (none: for ever), keeping the display shown. While
-  // the terminal is too small only Esc counts, and it ends the program.
+  // the terminal is too small only Esc counts, and it closes the way to the runner.
   Key NextKey(const Display& display, std::optional<double> deadline);
-  // Esc at the size notice: the terminal is given back and the program ends with status 0.
-  [[noreturn]] void QuitFromNotice();
+  // Whether what was read closes the way to the runner: the terminal gone, or Esc while the
+  // size notice stands in place of the program.
+  bool Closes(const CursesScreen::Event& event, bool fits);
 
   std::unique_ptr<CursesScreen> screen_;
   // Keys typed during WaitUntil, oldest first, as many as the PC's type-ahead buffer held.
   std::deque<Key> typed_ahead_;
+  bool closed_ = false;
 };
 
 }  // namespace pacery

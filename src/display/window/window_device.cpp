@@ -40,6 +40,7 @@ class WindowDevice : public Device {
 
   Key WaitKey(const Display& display, std::optional<double> deadline) override {
     for (;;) {
+      if (closed_) return keys::kEsc;
       Show(display);
       if (!typed_.empty()) return TakeKey();
       if (deadline && MonotonicSeconds() >= *deadline) return {};
@@ -50,6 +51,7 @@ class WindowDevice : public Device {
   void WaitUntil(const Display& display, double until) override {
     // Keys typed meanwhile stay queued, as many as the PC's type-ahead buffer held.
     for (;;) {
+      if (closed_) return;
       Show(display);
       if (MonotonicSeconds() >= until) return;
       WaitForEvent(display, until);
@@ -63,6 +65,10 @@ class WindowDevice : public Device {
   double MonotonicSeconds() override { return SteadySeconds(); }
 
   CalendarDate SystemDate() override { return LocalToday(); }
+
+  // Closing the window ends Pacery as Esc on the main screen does: every change is on disk
+  // already, and an entry under way is abandoned.
+  bool Closed() const override { return closed_; }
 
  private:
   Key TakeKey() {
@@ -116,7 +122,8 @@ class WindowDevice : public Device {
   void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        CloseAndEnd();
+        closed_ = true;
+        return;
       case SDL_KEYDOWN: {
         const Key key = KeyOfKeycode(event.key.keysym.sym);
         if (!key.IsNone()) typed_.push_back(key);
@@ -137,15 +144,12 @@ class WindowDevice : public Device {
     }
   }
 
-  // Closing the window ends Pacery as Esc on the main screen does: every change is on disk
-  // already, and an entry under way is abandoned.
-  [[noreturn]] void CloseAndEnd() { std::exit(0); }
-
   SDL_Window* window_ = nullptr;
   bool aspect_ = false;
   ShownState shown_;
   std::vector<std::uint32_t> frame_;
   std::deque<Key> typed_;
+  bool closed_ = false;
 };
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
