@@ -16,7 +16,7 @@ packages=(
   libexpat1-dev expat
   libzip-dev libgeographiclib-dev
   libsdl2-dev libx11-dev
-  dpkg-dev man-db groff-base
+  dpkg-dev man-db groff-base lintian
   xvfb xdotool
 )
 

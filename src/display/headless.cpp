@@ -58,6 +58,10 @@ void HeadlessDevice::AddKeys(std::string_view script) {
   for (const Key key : KeyScript(script)) keys_.push_back(key);
 }
 
+void HeadlessDevice::AddTimedWaitKeys(std::string_view script) {
+  for (const Key key : KeyScript(script)) timed_wait_keys_.push_back(key);
+}
+
 void HeadlessDevice::Show(const Display& display) {
   ++waits_;
   cursor_ = display.ShownCursor();
@@ -71,13 +75,16 @@ Key HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadli
     ++keys_since_closed_;
     return keys::kEsc;
   }
-  if (keys_.empty()) {
-    if (deadline) {
-      if (*deadline > now_) now_ = *deadline;
-      return {};
+  if (deadline) {
+    if (!timed_wait_keys_.empty()) {
+      const Key key = timed_wait_keys_.front();
+      timed_wait_keys_.pop_front();
+      return key;
     }
-    throw KeyScriptEnded();
+    if (*deadline > now_) now_ = *deadline;
+    return {};
   }
+  if (keys_.empty()) throw KeyScriptEnded();
   const Key key = keys_.front();
   keys_.pop_front();
   return key;

@@ -38,6 +38,10 @@ class HeadlessDevice : public Device {
   void CloseAfterKeys() { close_after_keys_ = true; }
   // The keys given since the way closed: how many Esc it took the program to end.
   int KeysSinceClosed() const { return keys_since_closed_; }
+  // Keys pressed while the program waits with a deadline (the title screen), one for each
+  // such wait as it comes; the keys of AddKeys come only to the waits without one, and a
+  // wait with a deadline and none of these keys left lasts until its deadline.
+  void AddTimedWaitKeys(std::string_view script);
   // Called with the display each time the program shows it and waits.
   void Observe(std::function<void(const Display&)> observer) { observer_ = std::move(observer); }
   void SetToday(CalendarDate today) { today_ = today; }
@@ -60,6 +64,7 @@ class HeadlessDevice : public Device {
  private:
   void Show(const Display& display);
   std::deque<Key> keys_;
+  std::deque<Key> timed_wait_keys_;
   std::function<void(const Display&)> observer_;
   CalendarDate today_;
   double now_ = 1000.0;

@@ -29,11 +29,17 @@ class CursorWhileWaiting {
 
 Key Keyboard::WaitKey() {
   if (device_.Closed() && ++keys_since_closed_ > kMostEscToEnd) throw RunnerGone();
+  if (given_back_) return Arrived(*std::exchange(given_back_, std::nullopt));
   // A wait without a deadline ends with a key; no key (a frontend that was woken for
   // nothing) is waited past.
   Key key;
   while (key.IsNone()) key = device_.WaitKey(display_, std::nullopt);
   return Arrived(key);
+}
+
+Key Keyboard::WaitKeyBefore(double deadline) {
+  if (given_back_) return Arrived(*std::exchange(given_back_, std::nullopt));
+  return Arrived(device_.WaitKey(display_, deadline));
 }
 
 void Keyboard::ShowUntilNextKey(int row, int column, int colour, std::string_view text, int width) {

@@ -93,6 +93,10 @@ class Keyboard {
   // The same for a field or prompt: while it waits, the cursor shows at the row and column
   // of the text screen where the runner's typing goes.
   Key WaitKeyAt(int row, int column);
+  // Waits for a key until `deadline` on the monotonic clock: the key, or no key once the
+  // deadline has passed. A key given back comes first, from any of the reads.
+  Key WaitKeyBefore(double deadline);
+  void GiveBack(Key key) { given_back_ = key; }
 
   // Text on the text screen until the next key: then the cells it covered are as they were
   // before. `width` cells are covered, the text cut or filled with blanks to it.
@@ -110,6 +114,7 @@ class Keyboard {
 
   Device& device_;
   Display& display_;
+  std::optional<Key> given_back_;
   std::vector<CoveredCells> covered_;
   int keys_since_closed_ = 0;
 };

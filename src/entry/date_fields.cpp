@@ -211,10 +211,19 @@ bool DateField(Entry& entry) {
   }
 }
 
+// The year Enter takes: the default date's, but for a new run a day after today's month
+// and day is last year's (DEC 26 typed on 4 January is the December just past).
+int DefaultYear(Entry& entry, std::int32_t partial) {
+  const int year = YearOf(DefaultCode(entry));
+  if (entry.ChangesOldRun()) return year;
+  const CalendarDate today = entry.program.io.SystemDate();
+  return partial > today.month * 100 + today.day ? year - 1 : year;
+}
+
 bool YearField(Entry& entry) {
   Console& console = entry.console();
-  const int default_year = YearOf(DefaultCode(entry));
   const std::int32_t partial = entry.log().runs.date[entry.WorkingSlot()];
+  const int default_year = DefaultYear(entry, partial);
   ShowPrompt(console, kYearRow, "YEAR", FormatMask(" (####)?", default_year));
   YearTyping typing;
   for (;;) {

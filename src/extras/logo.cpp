@@ -81,9 +81,23 @@ double Presented(Platform& io) {
 }
 
 // Waits until `seconds` have passed since `since` on the monotonic clock; the time spent
-// since then counts towards it.
+// since then counts towards it. Keys that come meanwhile stay queued.
 void WaitSince(Platform& io, double since, double seconds) {
   if (io.SecondsClock() - since < seconds) io.device.WaitUntil(io.display, since + seconds);
+}
+
+// Waits until `seconds` have passed since `since` on the monotonic clock (the time spent
+// since then counts towards it), or until the runner presses Enter or Space to go on at
+// once: then true. Any other key, Esc among them, is kept for the main screen.
+bool WaitOrGoOn(Program& program, double since, double seconds) {
+  if (program.io.SecondsClock() - since >= seconds) return false;
+  // A wait with a deadline gives no key only once the deadline has passed.
+  const Key key = program.keyboard().WaitKeyBefore(since + seconds);
+  if (key.IsNone()) return false;
+  if (key == Key(keys::kEnter) || key == Key(keys::kSpace)) return true;
+  program.keyboard().GiveBack(key);
+  WaitSince(program.io, since, seconds);
+  return false;
 }
 
 }  // namespace
@@ -95,7 +109,7 @@ void ShowLogo(Program& program, const std::function<void(Program&)>& load_log) {
   EnterGraphicsMode(io.display, kTitleRows);
   graphics.DrawImage(kLogoX, kLogoY, picture);
   graphics.WriteText(kPresentsRow, kPresentsColumn, kWhite, kPresents);
-  WaitSince(io, Presented(io), kPictureSeconds);
+  bool going_on = WaitOrGoOn(program, Presented(io), kPictureSeconds);
 
   graphics.SetPaletteEntry(kHiddenColour, kBlack);
   graphics.WriteText(1, 1, kHiddenColour, kName);
@@ -108,7 +122,7 @@ void ShowLogo(Program& program, const std::function<void(Program&)>& load_log) {
   load_log(program);
 
   graphics.WriteText(1, 1, kBlack, kName);
-  WaitSince(io, shown, kLeastSeconds);
+  if (!going_on) going_on = WaitOrGoOn(program, shown, kLeastSeconds);
   graphics.RestoreDefaultPalette();
   EnterTextMode(io.display, kTitleRows);
 }

@@ -79,6 +79,10 @@ KeyResult DistanceTyping::Act(char c) {
       }
       distance_ = KilometresToHundredths(value_);
       return KeyResult::Accept;
+    // Where kilometres are counted a comma is the decimal point.
+    case ',':
+      if (!Kilometres()) return KeyResult::Stay;
+      [[fallthrough]];
     case '.':
       if (stage_ == kWholeMiles) stage_ = kPoint;
       return KeyResult::Stay;

@@ -1,7 +1,7 @@
 // A distance typed one upper-cased key at a time, in hundredths of a mile: whole miles, the
 // point, tenths and hundredths behind a picture that grows with them, and H, M and K for a
 // half marathon, a marathon and the typed number taken as kilometres. In kilometres the
-// figures are whole kilometres, the point and tenths, and K, H and M give 5.0, 21.1 and
+// figures are whole kilometres, the point (or a comma) and tenths, and K, H and M give 5.0, 21.1 and
 // 42.2 km; what is taken is still hundredths of a mile, rounded half up. The entry field
 // and the pace chart type distances this way; their rules say where they part.
 #pragma once

@@ -95,6 +95,24 @@ void DrawHotKeyBox(Console& console) {
   }
 }
 
+// The hot-key box is full: the keys it has no room for stand below the status box, in the
+// form of the paging keys.
+constexpr int kMoreKeysRow = 41;
+constexpr std::array<HotKeyEntry, 3> kMoreKeys = {{
+    {"W", "THE WEEKS"},
+    {"B", "BESTS BY DISTANCE"},
+    {"G", "GO TO A DATE"},
+}};
+
+void DrawMoreKeys(Console& console) {
+  int row = kMoreKeysRow;
+  for (const HotKeyEntry& entry : kMoreKeys) {
+    console.WriteAt(row, 52, kNormalColour, entry.key);
+    console.WriteAt(row, 58, kNormalColour, entry.text);
+    ++row;
+  }
+}
+
 void DrawStatusBoxFrame(Console& console) {
   console.SetColour(kNormalColour);
   DrawRule(console, 33, 51, kDoubleTopRule, {kStatusWidth});
@@ -128,6 +146,7 @@ void DrawMainFrame(Console& console, Units units) {
   DrawPagingLegend(console, 15, 52, "RUNS", "RUN");
   DrawHotKeyBox(console);
   DrawStatusBoxFrame(console);
+  DrawMoreKeys(console);
 }
 
 }  // namespace pacery

@@ -29,12 +29,11 @@ constexpr int kTotalsRow = 41;
 constexpr int kTotalsLabelRow = 42;
 constexpr int kBestColumn = 67;
 constexpr int kBestWidth = 12;
-// The lifetime total has a digit more than the year's, one column further left: up to
-// 99,999 miles without the overflow sign, and room for the widest a full log reaches
-// ("%999,800") before the frame of the bests box; a wider one (only a foreign file's runs
-// add up to it) moves left to end there. The year's total ends at column 40 and grows to
-// the left, always a blank or more short of the lifetime total, into the empty stretch
-// right of the race count.
+// The lifetime total has a digit more than the year's, from column 43, and grows to the
+// right up to column 50 before the frame of the bests box, then to the left: 999,800 and
+// 1,609,022 (9,999 runs of 99.99 miles, in km) are shown in full. The year's total ends at
+// column 40 and grows to the left, always a blank or more short of the lifetime total,
+// into the empty stretch right of the race count. Neither shows the overflow sign.
 constexpr int kTotalColumn = 43;
 constexpr int kTotalLastColumn = 50;
 constexpr int kYearLastColumn = 40;
@@ -50,11 +49,22 @@ Window PageOf(const Window& window, int last_run) {
   return page;
 }
 
+int Width(const std::string& text) { return static_cast<int>(text.size()); }
+
 void BlankValueRow(Console& console, int row) {
   for (const Field& field : kValueFields) {
     console.WriteAt(row, field.column, kNormalColour,
                     std::string(static_cast<std::size_t>(field.width), ' '));
   }
+}
+
+// A span total to the tenth while it fits `width`, else in whole miles or km: from 1,000 on
+// (runs of a day add up, 30 days of long runs reach 2,999.7) it is shown without the tenth.
+std::string SpanText(long long hundredths, Units units, int width) {
+  const std::string tenths = WithoutOverflowSign(SpanTotalText(hundredths, units));
+  if (Width(tenths) <= width) return tenths;
+  return WithoutOverflowSign(
+      FormatDistance(std::string(static_cast<std::size_t>(width), '#'), hundredths, units));
 }
 
 int SpanColour(std::int32_t total, std::int32_t best) {
@@ -85,9 +95,12 @@ void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race, 
   console.WriteField(row, 20, band_colour, RunListTime(runs.time[i]), 7);
   console.WriteField(row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i], units), 5);
   const SpanTotal span = SpanTotals(log, i);
-  console.WriteField(row, 36, SpanColour(span.seven, log.bests.Best7), SpanTotalText(span.seven, units), 5);
-  console.WriteField(row, 44, SpanColour(span.thirty, log.bests.Best30), SpanTotalText(span.thirty, units),
-                     5);
+  // A span of six places (runs of one day add up) takes the blank after its field.
+  constexpr int kSpanWidth = 5;
+  console.WriteField(row, 36, SpanColour(span.seven, log.bests.Best7),
+                     SpanText(span.seven, units, kSpanWidth), kSpanWidth + 1);
+  console.WriteField(row, 44, SpanColour(span.thirty, log.bests.Best30),
+                     SpanText(span.thirty, units, kSpanWidth), kSpanWidth + 1);
 }
 
 void DrawRows(Console& console, const Log& log, const Window& window, Units units) {
@@ -100,11 +113,9 @@ void DrawRows(Console& console, const Log& log, const Window& window, Units unit
   }
 }
 
-int Width(const std::string& text) { return static_cast<int>(text.size()); }
-
 void DrawMileageTotals(Console& console, const Log& log, int colour, Units units) {
-  const std::string year = MileageText(log.YearMiles, units);
-  const std::string total = FormatDistance("##,###", log.TotalMiles, units);
+  const std::string year = WithoutOverflowSign(MileageText(log.YearMiles, units));
+  const std::string total = WithoutOverflowSign(FormatDistance("##,###", log.TotalMiles, units));
   const int total_column = std::min(kTotalColumn, kTotalLastColumn + 1 - Width(total));
   const int year_column = std::min(kYearLastColumn, total_column - 2) + 1 - Width(year);
   console.WriteField(kTotalsRow, kMileageFirstColumn, colour, "", kTotalLastColumn + 1 - kMileageFirstColumn);
@@ -131,12 +142,25 @@ void DrawBests(Console& console, const Log& log, Units units) {
   };
   write(kBestRows[0], LongDate(log.runs.date[bests.Best7End]));
   const std::string unit_name = " " + std::string(UnitsName(units));
-  write(kBestRows[1], SpanTotalText(bests.Best7, units) + unit_name);
+  const int figure_width = kBestWidth - Width(unit_name);
+  write(kBestRows[1], SpanText(bests.Best7, units, figure_width) + unit_name);
   write(kBestRows[2], LongDate(log.runs.date[bests.Best30End]));
-  write(kBestRows[3], SpanTotalText(bests.Best30, units) + unit_name);
+  write(kBestRows[3], SpanText(bests.Best30, units, figure_width) + unit_name);
 }
 
 }  // namespace
+
+std::string WithoutOverflowSign(std::string masked) {
+  constexpr char kOverflowSign = '%';
+  if (const std::size_t at = masked.find(kOverflowSign); at != std::string::npos) masked.erase(at, 1);
+  return masked;
+}
+
+void WriteGrownLeft(Console& console, int row, int column, int width, int colour, const std::string& masked,
+                    const std::string& after) {
+  const std::string figure = WithoutOverflowSign(masked);
+  console.WriteAt(row, column + width - Width(figure), colour, figure + after);
+}
 
 void DrawRunList(Program& program) {
   Console& console = program.console();

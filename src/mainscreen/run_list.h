@@ -2,6 +2,8 @@
 // row 3, the totals on rows 41 and 42, and the values of the personal-best box.
 #pragma once
 
+#include <string>
+
 #include "mainscreen/program.h"
 
 namespace pacery {
@@ -13,6 +15,15 @@ inline constexpr int kEditMarkerColumn = 9;
 
 // The screen row of run i in the current window.
 inline int ListRowOf(const Window& window, int i) { return i - window.top + kFirstListRow; }
+
+// A figure of a mask as wide as it needs: a total too wide for its mask's field loses the
+// overflow sign in front of it and takes the room it needs, so that totals of every size a
+// log can reach are shown in full.
+std::string WithoutOverflowSign(std::string masked);
+// Writes a figure of a mask whose field is `width` columns from `column`, then `after`: a
+// figure too wide for the field grows to the left, so that it ends where the field does.
+void WriteGrownLeft(Console& console, int row, int column, int width, int colour, const std::string& masked,
+                    const std::string& after);
 
 // Draws the values of the main screen from the tables over the frame, in place.
 void DrawRunList(Program& program);

@@ -126,8 +126,15 @@ void DrawYearBest(Console& console, const Log& log, int row, int column, const B
   console.WriteField(row, column + kYearDateOffset, YearColour(YearOf(date)), YearDate(date), kYearDateWidth);
 }
 
+// In kilometres the distances in miles are named short, as the pace chart's splits are.
+std::string ShownName(std::string_view name, Units units) {
+  if (units == Units::Miles || !(name.ends_with("MILE") || name.ends_with("MILES"))) return std::string(name);
+  const std::size_t blank = name.find(' ');
+  return (blank == std::string_view::npos ? "1" : std::string(name.substr(0, blank))) + " MI";
+}
+
 void DrawBestRow(Console& console, const Log& log, int row, const BestRow& best, Units units) {
-  console.WriteAt(row, kNameColumn, kNormalColour, best.name);
+  console.WriteAt(row, kNameColumn, kNormalColour, ShownName(best.name, units));
   console.WriteField(row, kRunsColumn, kNormalColour, FormatMask("####", best.counted), kRunsWidth);
   DrawYearBest(console, log, row, kThisYearColumn, best, best.this_year, units);
   DrawYearBest(console, log, row, kLastYearColumn, best, best.last_year, units);

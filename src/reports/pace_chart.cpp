@@ -160,7 +160,7 @@ void DrawDistanceLine(Console& console, int d, Units units) {
   console.WriteAt(kPromptRow, 1, kBrightColour, std::string(25, ' '));
   if (units == Units::Kilometres) {
     console.WriteAt(kPromptRow, kPromptColumn, kBrightColour,
-                    DistanceText(d, units) + " KM (" + ShortDistanceText(d, Units::Miles) + " MILES)");
+                    DistanceText(d, units) + " KM (" + ShortDistanceText(d, Units::Miles) + " MI)");
   } else {
     DrawMilesLine(console, d);
   }

@@ -134,11 +134,11 @@ void DrawPage(Console& console, const RaceScreen& screen) {
   const int colour = screen.bottom == screen.LastIndex() ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("###", count) + " RACES");
   const std::string unit_name(UnitsName(screen.units));
-  console.WriteAt(kTotalsRow, 21, colour,
-                  FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
-  console.WriteAt(
-      kTotalsRow, 43, colour,
-      FormatDistancePer("##.#", screen.total_miles, count, screen.units) + " " + unit_name + "/RACE");
+  WriteGrownLeft(console, kTotalsRow, 21, 6, colour,
+                 FormatDistance("##,###", screen.total_miles, screen.units), " " + unit_name);
+  console.WriteAt(kTotalsRow, 43, colour,
+                  WithoutOverflowSign(FormatDistancePer("##.#", screen.total_miles, count, screen.units)) +
+                      " " + unit_name + "/RACE");
 }
 
 using Paging = ListPaging<RaceScreen, kPageRaces>;

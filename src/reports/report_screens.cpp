@@ -27,7 +27,8 @@ void DrawBandLegend(Console& console, int column, Units units) {
   for (int band = 0; band < kTopBand; ++band) {
     const int upper = width * band + width;
     const float top_place = static_cast<float>(upper * places - 1) / static_cast<float>(places);
-    const std::string_view mask = miles ? (upper < 10 ? "#.##" : "##.##") : (upper < 10 ? "#.#" : "##.#");
+    const bool one_digit = top_place < 10.0f;
+    const std::string_view mask = miles ? (one_digit ? "#.##" : "##.##") : (one_digit ? "#.#" : "##.#");
     const std::string text = PlainNumber(width * band) + "TO " + FormatMask(mask, top_place) + name;
     console.WriteAt(kFirstBandRow + band, column, ColourCycle[static_cast<std::size_t>(band)], text);
   }

@@ -2,9 +2,11 @@
 // month, year and in all, to the printer or "PACERY.OUT". A page ends with a form feed line
 // once it holds 55 lines; the next page's heading comes with the next run of the log. No
 // other control code is ever written.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "mainscreen/run_list.h"
 #include "mainscreen/status_box.h"
 #include "platform/records.h"
 #include "reports/report_screens.h"
@@ -81,6 +83,14 @@ std::string PrintableDescription(std::string_view race) {
   return description;
 }
 
+// A span total to the tenth, right-aligned in `width` places; from 1,000 on (runs of a day
+// add up) it takes the blanks before it.
+std::string SpanColumn(long long hundredths, Units units, std::size_t width) {
+  std::string figure = WithoutOverflowSign(FormatDistance("###.#", hundredths, units));
+  if (figure.size() < width) figure.insert(0, width - figure.size(), ' ');
+  return figure;
+}
+
 std::string RunLine(const Log& log, int i, std::string_view race, Units units) {
   const int distance = log.runs.distance[i];
   const int time = log.runs.time[i];
@@ -88,8 +98,8 @@ std::string RunLine(const Log& log, int i, std::string_view race, Units units) {
   const SpanTotal span = SpanTotals(log, i);
   const std::string_view distance_mask = units == Units::Miles ? "  ###.##" : "   ###.#";
   return ReportDate(log.runs.date[i]) + description + FormatDistance(distance_mask, distance, units) + "   " +
-         ElapsedTime(time) + "  " + PaceForm(time, distance, units) +
-         FormatDistance("      ###.#", span.seven, units) + FormatDistance("    ###.#", span.thirty, units);
+         ElapsedTime(time) + "  " + PaceForm(time, distance, units) + SpanColumn(span.seven, units, 11) +
+         SpanColumn(span.thirty, units, 9);
 }
 
 struct Totals {  // hundredths of a mile
@@ -97,6 +107,35 @@ struct Totals {  // hundredths of a mile
   std::int64_t year = 0;
   std::int64_t grand = 0;
 };
+
+// The words of a total line, "** TOTAL MILEAGE" or in kilometres "** TOTAL KM", with what it
+// totals ("FOR JAN 1995 "), then dashes to column 32.
+std::string TotalHead(std::string_view what, Units units) {
+  constexpr std::size_t kHeadWidth = 32;
+  std::string head =
+      std::string(units == Units::Miles ? "** TOTAL MILEAGE " : "** TOTAL KM ") + std::string(what);
+  head.resize(std::max(kHeadWidth, head.size() + 1), '-');
+  return head;
+}
+
+// A total line: its figure ends in column 41, under the 7-day miles of the runs, whatever its
+// size; one too wide for the blanks before it takes the place of dashes, one blank and a
+// dash always left.
+std::string TotalLine(std::string_view what, long long hundredths, Units units) {
+  constexpr std::size_t kFigureEnd = 41;
+  std::string figure = FormatDistance("###,###,###.#", hundredths, units);
+  figure.erase(0, figure.find_first_not_of(' '));
+  std::string head = TotalHead(what, units);
+  const std::size_t last_word_end = head.find_last_not_of('-') + 1;
+  // The columns before the figure; none left makes the line longer.
+  const std::size_t before = figure.size() < kFigureEnd ? kFigureEnd - figure.size() : 0;
+  if (head.size() >= before) {
+    head.resize(std::max(last_word_end + 1, before > 0 ? before - 1 : 0));
+    head += ' ';
+  }
+  head.resize(std::max(head.size(), before), ' ');
+  return head + figure + " " + std::string(UnitsName(units));
+}
 
 // After a printed run that ends its month (or the log): the month's total and, when the
 // year ends too, the year's.
@@ -108,14 +147,11 @@ void MonthBlock(Report& report, const Log& log, int i, Totals& totals, Units uni
   const bool month_ends = year_ends || MonthOf(next) != MonthOf(code);
   if (!month_ends || !(totals.month > 0)) return;
   const std::string year = PlainNumber(YearOf(code));
-  const std::string unit_name = " " + std::string(UnitsName(units));
   report.Line("");
-  report.Line("** TOTAL MILEAGE FOR " + std::string(MonthName(MonthOf(code))) + year + "--    " +
-              FormatDistance("###.#", totals.month, units) + unit_name);
+  report.Line(TotalLine("FOR " + std::string(MonthName(MonthOf(code))) + year, totals.month, units));
   totals.month = 0;
   if (year_ends) {
-    report.Line("** TOTAL MILEAGE FOR" + year + "------  " + FormatDistance("#,###.#", totals.year, units) +
-                unit_name);
+    report.Line(TotalLine("FOR" + year, totals.year, units));
     totals.year = 0;
   }
   report.Line("");
@@ -143,8 +179,7 @@ Report BuildReport(const Log& log, int year, Units units) {
     MonthBlock(report, log, i, totals, units);
     if (report.Lines() >= kPageLines) report.EndPage();
   }
-  report.Line("** TOTAL MILEAGE ---------------" + FormatDistance("###,###.#", totals.grand, units) + " " +
-              std::string(UnitsName(units)) + std::string(1, kFormFeed));
+  report.Line(TotalLine("", totals.grand, units) + std::string(1, kFormFeed));
   return report;
 }
 

@@ -29,6 +29,9 @@ constexpr int kPageEntries = 35;
 constexpr int kFirstListRow = 5;
 constexpr int kLastListRow = 39;
 constexpr int kTotalsRow = 41;
+constexpr int kTotalsSumColumn = 22;
+constexpr int kTotalsSumWidth = 6;
+constexpr int kTotalsPerRunColumn = 42;
 constexpr int kLegendColumn = 57;
 constexpr int kDateWidth = 12;
 constexpr int kGroupingKeyRow = 26;
@@ -59,10 +62,13 @@ struct DistanceSummary {
 };
 
 // The distance a run is listed under: its own, or its nearest tenth, halves up (4.95 to 5.04
-// are 5.0); in kilometres the tenth it shows as, or the nearest whole kilometre.
+// are 5.0); in kilometres the tenth it shows as, or the nearest whole kilometre of its exact
+// distance, rounded once (10.46 km, shown as 10.5, is in 10 km).
 int GroupOf(int hundredths, Grouping grouping, Units units) {
-  const int shown = units == Units::Miles ? hundredths : static_cast<int>(KilometreTenthsOf(hundredths));
-  return grouping == Grouping::Exact ? shown : (shown + 5) / 10 * 10;
+  constexpr int kTenthsPerKilometre = 10;
+  if (units == Units::Miles) return grouping == Grouping::Exact ? hundredths : (hundredths + 5) / 10 * 10;
+  if (grouping == Grouping::Exact) return static_cast<int>(KilometreTenthsOf(hundredths));
+  return static_cast<int>(KilometresOf(hundredths, 0)) * kTenthsPerKilometre;
 }
 
 struct CountClassKey {
@@ -218,11 +224,14 @@ void DrawPage(Console& console, const TrainingScreen& screen) {
   const int colour = reaches_end ? kBrightColour : kNormalColour;
   console.WriteAt(kTotalsRow, 1, colour, FormatMask("#,###", screen.runs) + " RUNS");
   const std::string unit_name(UnitsName(screen.units));
-  console.WriteAt(kTotalsRow, 22, colour,
-                  FormatDistance("##,###", screen.total_miles, screen.units) + " " + unit_name);
+  // The sum grows to the left into the blanks after the runs; the distance a run grows
+  // to the right.
+  WriteGrownLeft(console, kTotalsRow, kTotalsSumColumn, kTotalsSumWidth, colour,
+                 FormatDistance("##,###", screen.total_miles, screen.units), " " + unit_name);
   console.WriteAt(
-      kTotalsRow, 42, colour,
-      FormatDistancePer("##.#", screen.total_miles, screen.runs, screen.units) + " " + unit_name + "/RUN");
+      kTotalsRow, kTotalsPerRunColumn, colour,
+      WithoutOverflowSign(FormatDistancePer("##.#", screen.total_miles, screen.runs, screen.units)) + " " +
+          unit_name + "/RUN  ");
   DrawLegendLine(console, *screen.count_class, true);
 }
 

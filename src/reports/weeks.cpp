@@ -1,6 +1,7 @@
 // The weeks: one line per calendar week from the week of the first run to the week of the
 // last, weeks without runs included, 35 at a time on rows 5 to 39, with a bar of each week's
-// miles; below the frame the averages of this year and of the last four weeks and the best
+// miles against the best week of the whole log, so a bar keeps its length from page to page;
+// below the frame the averages of this year and of the last four weeks and the best
 // week. Miles are added in whole hundredths and rounded only where an average is shown.
 #include <algorithm>
 #include <array>
@@ -23,6 +24,7 @@ namespace {
 using namespace cp437;
 
 constexpr int kDaysPerWeek = 7;
+constexpr int kTitleCentre = 40;
 constexpr int kPageWeeks = 35;
 constexpr int kFirstListRow = 5;
 constexpr int kRecentWeeks = 4;
@@ -62,6 +64,7 @@ struct WeekLine {
 
 struct WeeksScreen : Window {
   std::vector<WeekLine> weeks;
+  long long most = 0;  // hundredths of the best week, the length of a full bar
 
   int LastIndex() const { return static_cast<int>(weeks.size()) - 1; }
 };
@@ -93,6 +96,7 @@ WeeksScreen ListWeeks(const Log& log, WeekStart start) {
     if (run >= 0)
       screen.weeks[static_cast<std::size_t>(WeekIndex(first_week, log.runs.day[run], start))].raced = true;
   }
+  for (const WeekLine& week : screen.weeks) screen.most = std::max(screen.most, week.hundredths);
   ShowNewest(screen, screen.LastIndex(), kPageWeeks);
   return screen;
 }
@@ -106,14 +110,14 @@ std::string RightAligned(const std::string& text, int width) {
   return size >= width ? text : std::string(static_cast<std::size_t>(width - size), ' ') + text;
 }
 
-std::string Bar(long long hundredths, long long page_most) {
-  const long long halves = RoundedQuotient(hundredths * kBarHalves, page_most);
+std::string Bar(long long hundredths, long long most) {
+  const long long halves = RoundedQuotient(hundredths * kBarHalves, most);
   std::string bar(static_cast<std::size_t>(halves / 2), kFullBlock);
   if (halves % 2 != 0) bar += kLeftHalfBlock;
   return bar;
 }
 
-void DrawWeek(Console& console, int row, const WeekLine& week, long long page_most, Units units) {
+void DrawWeek(Console& console, int row, const WeekLine& week, long long most, Units units) {
   console.WriteAt(row, kMarkColumn, kBrightColour, week.raced ? "*" : " ");
   const int month = MonthOf(WeekDateCode(week.first_day));
   console.WriteField(row, kDateColumn, MonthColour(month), LongDate(WeekDateCode(week.first_day)),
@@ -130,17 +134,13 @@ void DrawWeek(Console& console, int row, const WeekLine& week, long long page_mo
   console.WriteField(row, kPaceColumn, colour, pace, kPaceWidth);
   console.WriteField(row, kLongestColumn, colour, ran ? DistanceText(week.longest, units) : "",
                      kLongestWidth);
-  const std::string bar = page_most > 0 ? Bar(week.hundredths, page_most) : "";
+  const std::string bar = most > 0 && week.hundredths > 0 ? Bar(week.hundredths, most) : "";
   console.WriteField(row, kBarColumn, colour, bar, kBarWidth);
 }
 
 void DrawPage(Console& console, const WeeksScreen& screen, Units units) {
-  long long page_most = 0;
   for (int w = screen.top; w <= screen.bottom; ++w) {
-    page_most = std::max(page_most, screen.weeks[static_cast<std::size_t>(w)].hundredths);
-  }
-  for (int w = screen.top; w <= screen.bottom; ++w) {
-    DrawWeek(console, kFirstListRow + w - screen.top, screen.weeks[static_cast<std::size_t>(w)], page_most,
+    DrawWeek(console, kFirstListRow + w - screen.top, screen.weeks[static_cast<std::size_t>(w)], screen.most,
              units);
   }
 }
@@ -186,7 +186,8 @@ void DrawBestWeek(Console& console, const WeeksScreen& screen, Units units) {
 }
 
 void DrawFixedParts(Console& console, WeekStart start, Units units) {
-  console.WriteAt(1, 33, kBrightColour, "WEEKLY MILEAGE");
+  const std::string title = units == Units::Miles ? "WEEKLY MILEAGE" : "WEEKLY KM";
+  console.WriteAt(1, kTitleCentre - static_cast<int>(title.size()) / 2, kBrightColour, title);
   console.SetColour(kNormalColour);
   DrawTableFrame(console, 1, 2, 40, {4},
                  {13, kRunsWidth, kMilesWidth, kTimeWidth, kPaceWidth, kLongestWidth, kBarWidth});
@@ -197,13 +198,31 @@ void DrawFixedParts(Console& console, WeekStart start, Units units) {
   console.WriteAt(3, kPaceColumn, kNormalColour, "PACE");
   console.WriteAt(3, kLongestColumn, kNormalColour, "LONG");
   console.WriteAt(3, kBarColumn + 1, kNormalColour, std::string(UnitsName(units)) + " OF THE WEEK");
-  console.WriteAt(kYearAverageRow, kKeyLegendColumn, kNormalColour, "PgUp  LAST 30 WEEKS");
-  console.WriteAt(kRecentAverageRow, kKeyLegendColumn, kNormalColour, "PgDn  NEXT 30 WEEKS");
-  console.WriteAt(kBestWeekRow, kKeyLegendColumn, kNormalColour,
-                  std::string(1, kArrowUp) + " " + std::string(1, kArrowDown) + "   ONE WEEK");
+  console.WriteAt(kYearAverageRow, kKeyLegendColumn, kNormalColour, "PgUp PgDn  30 WEEKS");
+  console.WriteAt(kRecentAverageRow, kKeyLegendColumn, kNormalColour,
+                  std::string(1, kArrowUp) + " " + std::string(1, kArrowDown) + "        ONE WEEK");
+  console.WriteAt(kBestWeekRow, kKeyLegendColumn, kNormalColour, "Home End   FIRST/LAST");
 }
 
 using Paging = ListPaging<WeeksScreen, kPageWeeks>;
+
+KeyResult FirstWeeks(WeeksScreen& screen) {
+  ShowFrom(screen, screen.LastIndex(), 0, kPageWeeks);
+  return KeyResult::Redraw;
+}
+KeyResult LastWeeks(WeeksScreen& screen) {
+  ShowNewest(screen, screen.LastIndex(), kPageWeeks);
+  return KeyResult::Redraw;
+}
+
+constexpr std::array<KeyBinding<WeeksScreen>, 6> kWeekKeys = {{
+    Paging::kKeys[0],
+    Paging::kKeys[1],
+    Paging::kKeys[2],
+    Paging::kKeys[3],
+    {keys::kHome, Always, FirstWeeks},
+    {keys::kEnd, Always, LastWeeks},
+}};
 
 }  // namespace
 
@@ -217,8 +236,7 @@ void Weeks(Program& program) {
   DrawBestWeek(console, screen, program.units);
   do {
     DrawPage(console, screen, program.units);
-  } while (ActOnKey(Paging::kKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) ==
-           KeyResult::Redraw);
+  } while (ActOnKey(kWeekKeys, screen, program.keyboard().WaitKey(), KeyResult::Leave) == KeyResult::Redraw);
 }
 
 }  // namespace pacery

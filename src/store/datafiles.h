@@ -123,6 +123,11 @@ struct LoadResult {
 };
 LoadResult LoadLog(Log& log, FileSystem& files);
 
+// The same for a Pacery that only reads, which writes, makes and removes nothing: a whole
+// journal is read over the files and left for the next change to settle, a broken one is
+// passed over, and a missing data file reads as one holding nothing.
+LoadResult ReadLogAsItStands(Log& log, FileSystem& files);
+
 // Whether record k (from 1) of the race file on disk holds a race; a blank description, a
 // record cut short, one past the end and a missing file hold none.
 bool RaceFileHoldsRaceAt(FileSystem& files, int k);

@@ -153,6 +153,7 @@ TEST(KilometresTest, RaceStatisticsInKilometres) {
   EXPECT_EQ(s->Text(42, 21, 9), "    52 KM");
   EXPECT_EQ(s->Text(42, 43, 12), "26.1 KM/RACE");
   ExpectCells(s->Screen(), 3, 58, " 0 TO 4.9 KM", "E");
+  ExpectCells(s->Screen(), 4, 58, " 5 TO 9.9 KM ", "B");
   ExpectCells(s->Screen(), 5, 58, " 10 TO 14.9 KM", "A");
   ExpectCells(s->Screen(), 8, 59, "25 KM OR HIGHER", "C");
 }
@@ -189,6 +190,32 @@ TEST(KilometresTest, TrainingStatisticsGroupByTheKilometresShown) {
   EXPECT_EQ(grouped->Text(7, 3, 5), " 42.0");
 }
 
+// Whole kilometres are rounded once from the exact distance: 6.50 miles (10.461 km, shown as
+// 10.5) and 6.52 (10.493) are in 10 km, 6.53 (10.509) in 11; 5.90 (9.495) in 9, 5.91
+// (9.511) in 10.
+TEST(KilometresTest, WholeKilometresRoundOnceFromTheExactDistance) {
+  const std::vector<TestRun> runs = {
+      {1994, 3, 1, 590, 3000, ""}, {1994, 3, 2, 591, 3000, ""}, {1994, 3, 3, 650, 3000, ""},
+      {1994, 3, 4, 652, 3000, ""}, {1994, 3, 5, 653, 3000, ""},
+  };
+  // Exact, by the tenth shown: 9.5 twice, 10.5 three times.
+  const auto exact = InKilometres(runs, "T");
+  EXPECT_EQ(exact->Text(5, 3, 11), testing::Cp437("  9.5 │   2"));
+  EXPECT_EQ(exact->Text(6, 3, 11), testing::Cp437(" 10.5 │   3"));
+  const auto whole = InKilometres(runs, "TG");
+  EXPECT_EQ(whole->Text(5, 3, 11), testing::Cp437("  9.0 │   1"));
+  EXPECT_EQ(whole->Text(6, 3, 11), testing::Cp437(" 10.0 │   3"));
+  EXPECT_EQ(whole->Text(7, 3, 11), testing::Cp437(" 11.0 │   1"));
+}
+
+// A comma types the decimal point in km, in the entry and on the pace chart's prompt.
+TEST(KilometresTest, ACommaIsTheDecimalPoint) {
+  const auto typed = InKilometres(kLog, " MAR7{Enter}1994{Enter}10,5{Enter}");
+  EXPECT_EQ(typed->Text(37, 53, 7), "10.5 KM");
+  const auto chart = InKilometres(kLog, "P10,5{Enter}");
+  EXPECT_EQ(chart->Text(3, 5, 8), " 10.5 KM");
+}
+
 TEST(KilometresTest, ThePrintOutInKilometres) {
   const auto s = InKilometres(kLog, "{F10}F");
   const std::string report = s->File("PACERY.OUT");
@@ -199,10 +226,11 @@ TEST(KilometresTest, ThePrintOutInKilometres) {
   const std::string run = "MAR 3, 1994   " + std::string("TOWN 10K") + std::string(11, ' ') + "    10.0" +
                           "   " + "  48:00" + "  " + " 4:48" + "      170.9" + "    170.9\r\n";
   EXPECT_NE(report.find(run), std::string::npos) << report;
-  EXPECT_NE(report.find("** TOTAL MILEAGE FOR MAR 1994 --    223.0 KM\r\n"), std::string::npos);
-  EXPECT_NE(report.find("** TOTAL MILEAGE FOR 1994 ------    223.0 KM\r\n"), std::string::npos);
-  EXPECT_NE(report.find("** TOTAL MILEAGE ---------------    223.0 KM\f\r\n"), std::string::npos);
-  EXPECT_EQ(report.find("MILES"), std::string::npos);
+  // The totals say KM, their figures where the miles' stand.
+  EXPECT_NE(report.find("** TOTAL KM FOR MAR 1994 -------    223.0 KM\r\n"), std::string::npos);
+  EXPECT_NE(report.find("** TOTAL KM FOR 1994 -----------    223.0 KM\r\n"), std::string::npos);
+  EXPECT_NE(report.find("** TOTAL KM --------------------    223.0 KM\f\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("MILE"), std::string::npos);
 }
 
 TEST(KilometresTest, TheWeeksAndTheBestsByDistanceInKilometres) {
@@ -228,13 +256,42 @@ TEST(KilometresTest, TheWeeksAndTheBestsByDistanceInKilometres) {
   EXPECT_EQ(bests->ColourAt(15, 20), 12);
 }
 
+// No word on a km screen says MILES or MILEAGE: the main screen, the entry's prompts, the
+// edit screen, the go-to prompt, each statistics screen in both groupings, the weeks, the
+// bests (the distances in miles named short: 1 MI, 5 MI, 10 MI), the pace chart and the
+// print-out's prompt. The same screens in miles do say MILE, so the check can fail.
+TEST(KilometresTest, NoKilometreScreenSaysMiles) {
+  const char* const screens[] = {
+      "",   " ",    " MAR7{Enter}1994{Enter}", "E", "G", "W", "W{Home}", "B", "T", "TG", "R", "P10{Enter}",
+      "PH", "{F10}"};
+  auto says_mile = [](const Session& s) {
+    for (int row = 1; row <= s.Screen().Rows(); ++row) {
+      if (s.Text(row, 1, 80).find("MILE") != std::string::npos) return true;
+    }
+    return false;
+  };
+  for (const char* keys : screens) {
+    EXPECT_FALSE(says_mile(*InKilometres(kLog, keys))) << keys;
+  }
+  for (const char* keys : {"", "W", "B", "T", "P10{Enter}"}) {
+    Session miles;
+    miles.Start(kLog, keys);
+    EXPECT_TRUE(says_mile(miles)) << keys;
+  }
+  const auto bests = InKilometres(kLog, "B");
+  EXPECT_EQ(bests->Text(6, 3, 4), "1 MI");
+  EXPECT_EQ(bests->Text(8, 3, 4), "5 MI");
+  EXPECT_EQ(bests->Text(11, 3, 5), "10 MI");
+  EXPECT_EQ(InKilometres(kLog, "W")->Text(1, 36, 9), "WEEKLY KM");
+}
+
 // One run of 10.0 km in 50:00: the log's average pace is 300.2 s a km, so the prediction
 // for 10.0 km is 300 s and the first row 112 s faster, 3:08; the mark on row 52 is 4:52.
 TEST(KilometresTest, ThePaceChartIsPerKilometre) {
   const std::vector<TestRun> runs = {{1994, 3, 1, 621, 3000, ""}};
   EXPECT_EQ(InKilometres(runs, "P")->Text(3, 5, 12), "HOW MANY KM?");
   const auto s = InKilometres(runs, "P10{Enter}");
-  EXPECT_EQ(s->Text(3, 5, 21), " 10.0 KM (6.21 MILES)");
+  EXPECT_EQ(s->Text(3, 5, 21), " 10.0 KM (6.21 MI)   ");
   EXPECT_EQ(s->Text(8, 6, 5), " 3:08");
   EXPECT_EQ(s->Text(8, 14, 7), "  31:20");
   // Row 35 of the second column: 3:08 + 2 x 35 s = 4:18 a km, 43:00 for 10 km.

@@ -369,13 +369,14 @@ TEST(TerminalScreenTest, TheSizeNoticeFitsAnySize) {
     }
   }
 
-  // Centred on the terminal, every line whole (the 25-row screen needs 80 x 25).
+  // Centred on the terminal, every line whole; the 25-row screen names the 80 x 43 every
+  // screen needs.
   LocaleScope locale("C.UTF-8");
   ModelTerminal terminal(5, 10);
   Display display;
   EXPECT_FALSE(terminal.Screen().Show(display));
   terminal.Update();
-  EXPECT_EQ(terminal.Shown().Text(1, 0, 10), Wide("Need 80x25"));
+  EXPECT_EQ(terminal.Shown().Text(1, 0, 10), Wide("Need 80x43"));
   EXPECT_EQ(terminal.Shown().Text(2, 1, 8), Wide("Now 10x5"));
   EXPECT_EQ(terminal.Shown().Text(3, 0, 9), Wide("Esc quits"));
 }

@@ -288,7 +288,7 @@ TEST(CapacityTest, TheLifetimeTotalShowsFiveDigitsAtColumn43) {
       {3, 500, "    15  "},
       {1235, 1000, "12,350  "},
       {kMaxRuns, 1000, "99,990  "},
-      {kMaxRuns, 9900, "%989,901"},
+      {kMaxRuns, 9900, "989,901 "},  // shown in full, without the overflow sign
   };
   for (const Case& c : cases) {
     const auto s = After(Runs(c.runs, 0, c.hundredths), "");

@@ -139,6 +139,38 @@ TEST(YearFieldTest, ShowsTheDefaultYear) {
   EXPECT_EQ(s.ColourAt(37, 57), 7);
 }
 
+// A new run's date after today's month and day is last year's by default; today and the
+// days before it are this year's. The edit screen's change keeps the run's own year.
+TEST(YearFieldTest, ADateAfterTodayDefaultsToLastYear) {
+  struct Case {
+    CalendarDate today;
+    const char* date;
+    const char* prompt;
+  } cases[] = {
+      {{2027, 1, 4}, "DEC26", "YEAR (2026)?"},   {{2027, 1, 4}, "JAN5", "YEAR (2026)?"},
+      {{2027, 1, 4}, "JAN4", "YEAR (2027)?"},    {{2027, 1, 4}, "JAN3", "YEAR (2027)?"},
+      {{2027, 1, 4}, "", "YEAR (2027)?"},        {{2026, 12, 31}, "DEC31", "YEAR (2026)?"},
+      {{2026, 12, 30}, "DEC31", "YEAR (2025)?"}, {{2026, 3, 1}, "FEB28", "YEAR (2026)?"},
+      {{2026, 3, 1}, "MAR2", "YEAR (2025)?"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.device.SetToday(c.today);
+    s.Start(kOneRun, std::string(" ") + c.date + "{Enter}");
+    EXPECT_EQ(s.Text(37, 53, 12), c.prompt) << c.date << " on " << c.today.month << "/" << c.today.day;
+  }
+  // Taken with Enter: the December just past.
+  Session taken;
+  taken.device.SetToday({2027, 1, 4});
+  taken.Start(kOneRun, " DEC26{Enter}{Enter}");
+  EXPECT_EQ(taken.program.log.runs.date[1], (2026 - 1992) * 2000 + 1226);
+  // A change of the last run (MAR 1, 1994) to a day after today's keeps 1994.
+  Session changed;
+  changed.device.SetToday({2027, 1, 4});
+  changed.Start(kOneRun, "E{Enter}CDEC26{Enter}");
+  EXPECT_EQ(changed.Text(37, 53, 12), "YEAR (1994)?");
+}
+
 TEST(YearFieldTest, KeyTable) {
   const TypedCase cases[] = {
       {"1", "1   "},

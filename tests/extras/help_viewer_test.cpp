@@ -223,8 +223,16 @@ TEST(HelpViewerTest, TheBuiltInHelpTellsEverySectionInTurn) {
   for (const char* told :
        {"up to 9,999 runs and 999 races", "pacery import ~/watch/2026", "pacery export runs.csv",
         "--moving-time", "pacery --window --scale 3", "lp, or lpr", "~/.local/share/pacery", "PACERY_DIR",
-        "pacery --km", "PACERY_UNITS=km", "LONGER THAN 99.99 MILES", "Home, End", "Good running!"}) {
+        "pacery --km", "PACERY_UNITS=km", "LONGER THAN 99.99 MILES", "Home, End", "Good running!",
+        "Space goes on to the main screen at once", "10.5 or 10,5", "light cyan     5 to 10 km",
+        "Home and End go to the first", "the hot-key box has no room for: W the weeks"}) {
     EXPECT_NE(text.find(told), std::string::npos) << told;
+  }
+  // The first section tells where the log lives, as section 15 does.
+  const std::string first = text.substr(text.find("1  STARTING PACERY"), text.find(" 2  THE MAIN SCREEN"));
+  for (const char* told :
+       {"~/.local/share/pacery", "$XDG_DATA_HOME/pacery", "--dir DIR", "PACERY_DIR", "section 15"}) {
+    EXPECT_NE(first.find(told), std::string::npos) << told;
   }
 }
 

@@ -203,6 +203,38 @@ TEST(LogoTest, EachWaitStartsOnceItsFrameHasReachedTheScreen) {
   }
 }
 
+// Enter or Space while the title stands goes on to the main screen at once, at the picture
+// or at the version lines, and the key is used up; any other key (Esc, W) waits out the title
+// and is then the main screen's first key.
+TEST(LogoTest, EnterOrSpaceGoesStraightToTheMainScreen) {
+  struct Case {
+    const char* title_keys;
+    double standing;  // from the picture on the screen to the text screen
+  } cases[] = {
+      {"", 4.0}, {"{Enter}", 0.0}, {"{Space}", 0.0}, {"X", 4.0}, {"X{Enter}", 4.0},
+  };
+  for (const Case& c : cases) {
+    WatchedStart w;
+    w.s.device.AddTimedWaitKeys(c.title_keys);
+    w.Start();
+    EXPECT_DOUBLE_EQ(w.FirstText().now - w.shown.at(0).now, c.standing) << c.title_keys;
+    EXPECT_EQ(w.s.Text(20, 59, 8), "HOT KEYS") << c.title_keys;
+  }
+  // A key kept from the title is the main screen's: Esc quits, W opens the weeks.
+  Session quits;
+  quits.device.AddTimedWaitKeys("{Esc}");
+  EXPECT_TRUE(quits.Start({{2026, 12, 1, 500, 2400, ""}}, ""));
+  Session weeks;
+  weeks.device.AddTimedWaitKeys("W");
+  EXPECT_FALSE(weeks.Start({{2026, 12, 1, 500, 2400, ""}}, ""));
+  EXPECT_EQ(weeks.Text(1, 33, 14), "WEEKLY MILEAGE");
+  // Space at the title opens no entry: the main screen waits with an empty status box.
+  Session skipped;
+  skipped.device.AddTimedWaitKeys("{Space}");
+  EXPECT_FALSE(skipped.Start({{2026, 12, 1, 500, 2400, ""}}, ""));
+  EXPECT_EQ(skipped.Text(36, 53, 4), "    ");
+}
+
 TEST(LogoTest, ANewLogIsStartedAndTheLogLoadedWhileTheScreenStands) {
   struct Case {
     const char* tail;

@@ -73,5 +73,22 @@ TEST(DistanceTyping, NoFallbackEnterWaitsForADistance) {
   EXPECT_EQ(Outcome({.starts_empty = true, .fallback = 0}, "3\r"), "=300");
 }
 
+// In kilometres a comma is the decimal point as the point is, once and only after whole
+// kilometres; in miles it is no key at all (the table above).
+TEST(DistanceTyping, AKilometreCommaIsTheDecimalPoint) {
+  constexpr DistanceRules kKilometres = {.starts_empty = true, .fallback = 300, .units = Units::Kilometres};
+  struct Case {
+    const char* keys;
+    const char* outcome;
+  } cases[] = {
+      {"10,5", "[ 10.5]"},   {"10,5\r", "=652"},   {"10.5\r", "=652"},   {"10,", "[ 10. ]"},
+      {",5", "[  5  ]"},     {"10,,5", "[ 10.5]"}, {"10,.5", "[ 10.5]"}, {"10,5,", "[ 10.5]"},
+      {"10,\b5", "[105  ]"}, {"160,9\r", "=9998"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Outcome(kKilometres, c.keys), c.outcome) << ::testing::PrintToString(c.keys);
+  }
+}
+
 }  // namespace
 }  // namespace pacery

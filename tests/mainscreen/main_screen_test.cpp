@@ -85,6 +85,10 @@ std::vector<ScreenRow> EmptyMainScreen() {
   right(35, "╟───────────────────────────╢ ");
   for (int row = 36; row <= 39; ++row) right(row, "║                           ║ ");
   right(40, "╚═══════════════════════════╝ ");
+  // The keys the hot-key box has no room for.
+  right(41, " W     THE WEEKS              ");
+  right(42, " B     BESTS BY DISTANCE      ");
+  right(43, " G     GO TO A DATE           ");
   return rows;
 }
 
@@ -263,16 +267,40 @@ TEST(RunListTest, ZeroBestsColourTheTotalsGrey) {
 
 TEST(RunListTest, FieldsTooWideForTheirColumnAreCutThere) {
   // 32000 seconds over 0.01 mile is a pace of 53333 minutes; 31 runs of 327.67 miles in one
-  // week make a span total of 10157.77 miles.
+  // week make a span total of 10157.77 miles, a total shown in full: in whole miles where the
+  // tenth has no room.
   std::vector<TestRun> runs(31, TestRun{1994, 6, 1, 32767, 32000, ""});
   runs.push_back({1994, 6, 2, 1, 32000, ""});
   const auto s = Started(runs);
   ExpectCells(s->Screen(), 5, 1, "║ JUN 1  │ %327. │ 8:53:20 │ 1:38 │327.7 │ 327.7 ║", ".");
-  ExpectCells(s->Screen(), 36, 1, "║ JUN 2  │  0.01 │ 8:53:20 │%5333 │%1015 │ %1015 ║", ".");
+  ExpectCells(s->Screen(), 36, 1, "║ JUN 2  │  0.01 │ 8:53:20 │%5333 │10158 │ 10158 ║", ".");
   ExpectCells(s->Screen(), 40, 1, "╚════════╧═══════╧═════════╧══════╧══════╧═══════╝", ".");
-  ExpectCells(s->Screen(), 5, 67, "%10157.8 MIL", ".");
+  ExpectCells(s->Screen(), 5, 67, " 10158 MILES", ".");
   ExpectCells(s->Screen(), 5, 79, "║", ".");
   ExpectCells(s->Screen(), 41, 43, "10,158  ", ".");
+}
+
+// A span total keeps its tenth up to 999.9 and is shown in whole miles from 1,000 on, where
+// the tenth has no room: ten runs of 99.99 on one day and one more of 0.04, 0.05 or 0.10.
+TEST(RunListTest, ASpanOfAThousandMilesLosesItsTenth) {
+  struct Case {
+    int last;
+    const char* span;
+    const char* best;
+  } cases[] = {
+      {4, "999.9", "999.9 MILES "},
+      {5, " 1000", "1000.0 MILES"},
+      {10, " 1000", "1000.0 MILES"},
+      {60, " 1001", "1000.5 MILES"},
+  };
+  for (const Case& c : cases) {
+    std::vector<TestRun> runs(10, TestRun{1994, 6, 1, 9999, 32000, ""});
+    runs.push_back({1994, 6, 1, c.last, 600, ""});
+    const auto s = Started(runs);
+    EXPECT_EQ(s->Text(15, 36, 6), std::string(c.span) + " ") << c.last;
+    EXPECT_EQ(s->Text(15, 43, 7), std::string(" ") + c.span + " ") << c.last;
+    EXPECT_EQ(s->Text(5, 67, 12), c.best) << c.last;
+  }
 }
 
 TEST(RunListTest, EmptiedLogBlanksTheListTheBestsAndTheYear) {

@@ -16,6 +16,7 @@ namespace pacery {
 namespace {
 
 using namespace std::chrono;
+using testing::After;
 using testing::ExpectCells;
 using testing::Session;
 using testing::ShowsMainScreen;
@@ -233,6 +234,172 @@ TEST(WeeksTest, PagingKeysAndLeaving) {
     s.Start(runs, "WQ");
     EXPECT_TRUE(ShowsMainScreen(s));
   }
+}
+
+// The two averages at each end of what they take in, for a Monday start on Wednesday 4 March
+// 2020: this year so far is 1 January (a Wednesday, in the week from 30 December) to today,
+// over 10 weeks; the last four weeks are Monday 10 February to today. Each case is one run
+// of 1.00 mile on either side of an edge; a run after today (a log may hold one) is in
+// neither. Halves of a hundredth round up.
+TEST(WeeksTest, TheAveragesTakeInTheirFirstAndLastDaysAndNothingBeyond) {
+  struct Case {
+    TestRun run;
+    const char* year;
+    const char* recent;
+  } cases[] = {
+      {{2019, 12, 31, 100, 600, ""}, "0.00", "0.00"},  // the week of 1 January, but last year
+      {{2020, 1, 1, 100, 600, ""}, "0.10", "0.00"},
+      {{2020, 2, 9, 100, 600, ""}, "0.10", "0.00"},  // the Sunday before the four weeks
+      {{2020, 2, 10, 100, 600, ""}, "0.10", "0.25"},
+      {{2020, 3, 4, 100, 600, ""}, "0.10", "0.25"},  // today
+      {{2020, 3, 5, 100, 600, ""}, "0.00", "0.00"},  // tomorrow
+      {{2020, 3, 2, 6, 600, ""}, "0.01", "0.02"},    // 0.006 and 0.015 a week
+      {{2020, 3, 2, 5, 600, ""}, "0.01", "0.01"},    // 0.005 and 0.0125
+      {{2020, 3, 2, 4, 600, ""}, "0.00", "0.01"},    // 0.004 and 0.01
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LongDay(DayOf(c.run)) + " " + std::to_string(c.run.hundredths));
+    Session s;
+    s.device.SetToday({2020, 3, 4});
+    s.Start({c.run}, "W");
+    const std::string year = "2020 SO FAR  " + std::string(c.year) + " MILES A WEEK (10 WEEKS)";
+    EXPECT_EQ(s.Text(41, 2, static_cast<int>(year.size()) + 1), year + " ");
+    const std::string recent = "LAST 4 WEEKS  " + std::string(c.recent) + " MILES A WEEK";
+    EXPECT_EQ(s.Text(42, 2, static_cast<int>(recent.size()) + 1), recent + " ");
+  }
+}
+
+// The weeks this year counts: the week of 1 January and the current one, on each side of the
+// first day of the second week, for either start.
+TEST(WeeksTest, TheYearsWeeksCountTheWeekOfNewYearAndTheCurrentOne) {
+  struct Case {
+    WeekStart start;
+    CalendarDate today;
+    const char* weeks;
+  } cases[] = {
+      {WeekStart::Monday, {2020, 1, 1}, "(1 WEEKS)"},    {WeekStart::Monday, {2020, 1, 5}, "(1 WEEKS)"},
+      {WeekStart::Monday, {2020, 1, 6}, "(2 WEEKS)"},    {WeekStart::Sunday, {2020, 1, 4}, "(1 WEEKS)"},
+      {WeekStart::Sunday, {2020, 1, 5}, "(2 WEEKS)"},    {WeekStart::Monday, {2020, 12, 31}, "(53 WEEKS)"},
+      {WeekStart::Sunday, {2020, 12, 31}, "(53 WEEKS)"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.device.SetToday(c.today);
+    s.program.week_start = c.start;
+    s.Start({{2019, 6, 1, 100, 600, ""}}, "W");
+    const std::string line = s.Text(41, 2, 60);
+    EXPECT_NE(line.find(std::string("MILES A WEEK ") + c.weeks), std::string::npos)
+        << line << " " << c.today.month << "/" << c.today.day;
+  }
+}
+
+// The best week is the earliest of the weeks with the most miles; a hundredth more makes a
+// later week the best.
+TEST(WeeksTest, TheBestWeekIsTheEarliestOfATie) {
+  struct Case {
+    int later;  // hundredths of the week of 13 January
+    const char* best;
+  } cases[] = {
+      {500, "BEST WEEK  5.00 MILES, WEEK OF JAN 6, 2020 "},
+      {501, "BEST WEEK  5.01 MILES, WEEK OF JAN 13, 2020"},
+      {499, "BEST WEEK  5.00 MILES, WEEK OF JAN 6, 2020 "},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.device.SetToday({2020, 3, 4});
+    s.Start({{2020, 1, 6, 500, 2400, ""}, {2020, 1, 14, c.later, 2400, ""}}, "W");
+    EXPECT_EQ(s.Text(43, 2, 43), c.best) << c.later;
+  }
+}
+
+// A run on the first day of a week is in that week, one on the day before in the week
+// before, for either start: Monday 6 January and Sunday 5 January 2020.
+TEST(WeeksTest, ARunOnTheFirstDayOfAWeekOpensIt) {
+  struct Case {
+    WeekStart start;
+    TestRun run;
+    const char* week;
+  } cases[] = {
+      {WeekStart::Monday, {2020, 1, 6, 100, 600, ""}, "JAN 6, 2020 "},
+      {WeekStart::Monday, {2020, 1, 5, 100, 600, ""}, "DEC 30, 2019"},
+      {WeekStart::Sunday, {2020, 1, 5, 100, 600, ""}, "JAN 5, 2020 "},
+      {WeekStart::Sunday, {2020, 1, 4, 100, 600, ""}, "DEC 29, 2019"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.program.week_start = c.start;
+    s.Start({c.run}, "W");
+    EXPECT_EQ(s.Text(5, 3, 12), c.week) << c.run.day;
+    EXPECT_EQ(s.Text(6, 3, 12), std::string(12, ' ')) << c.run.day;
+  }
+}
+
+// The bars are scaled to the best week of the whole log: 40 weeks, the first (not on the
+// opening page) of 20.00 miles and the rest of 10.00, 8.00 and 0.01. A 10-mile week is half
+// a bar on every page, Home shows the first weeks and End the last again.
+TEST(WeeksTest, ABarKeepsItsLengthOnEveryPage) {
+  std::vector<TestRun> runs;
+  for (sys_days d = year{2020} / January / 1; runs.size() < 40; d += days{7}) {
+    const year_month_day ymd{d};
+    const int i = static_cast<int>(runs.size());
+    runs.push_back({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                    static_cast<int>(static_cast<unsigned>(ymd.day())),
+                    i == 0       ? 2000
+                    : i == 39    ? 1
+                    : i % 2 == 0 ? 1000
+                                 : 800,
+                    6000, ""});
+  }
+  const std::string full(30, kFullBlock);
+  const std::string half = std::string(15, kFullBlock) + std::string(15, ' ');
+  // 8.00 of 20.00 miles is 24 halves; 0.01 mile rounds to no half at all.
+  const std::string eight = std::string(12, kFullBlock) + std::string(18, ' ');
+  const auto opening = After(runs, "W");
+  EXPECT_EQ(opening->Text(5, 3, 12), "FEB 3, 2020 ");  // week 5 of 0..39
+  EXPECT_EQ(opening->Text(5, 50, 30), eight);
+  EXPECT_EQ(opening->Text(6, 50, 30), half);
+  EXPECT_EQ(opening->Text(39, 50, 30), std::string(30, ' '));
+  for (const char* keys : {"W{Home}", "W{PgUp}"}) {
+    const auto first = After(runs, keys);
+    EXPECT_EQ(first->Text(5, 3, 12), "DEC 30, 2019") << keys;
+    EXPECT_EQ(first->Text(5, 50, 30), full) << keys;
+    EXPECT_EQ(first->Text(7, 50, 30), half) << keys;
+  }
+  const auto back = After(runs, "W{Home}{End}");
+  EXPECT_EQ(back->Text(5, 3, 12), "FEB 3, 2020 ");
+  EXPECT_EQ(back->Text(39, 3, 12), "SEP 28, 2020");
+  EXPECT_EQ(After(runs, "W{Home}{Home}{Up}")->Text(5, 3, 12), "DEC 30, 2019");
+  EXPECT_EQ(After(runs, "W{End}{Down}")->Text(5, 3, 12), "FEB 3, 2020 ");
+}
+
+// A bar is drawn in half cells of the best week's 60, rounded to the nearest, halves up:
+// against a best week of 120.00 miles, 1.00 mile (half a half) shows one half cell and 0.99
+// none; 119.00 (59.5 halves) is a whole bar and 118.99 one half short of it.
+TEST(WeeksTest, ABarRoundsToTheNearestHalfCell) {
+  struct Case {
+    int hundredths;
+    std::string bar;
+  } cases[] = {
+      {100, std::string(1, kHalfBlock)},
+      {99, ""},
+      {11900, std::string(30, kFullBlock)},
+      {11899, std::string(29, kFullBlock) + kHalfBlock},
+  };
+  for (const Case& c : cases) {
+    std::string bar = c.bar;
+    bar.resize(30, ' ');
+    const auto s = After({{2020, 1, 6, 12000, 60000, ""}, {2020, 1, 13, c.hundredths, 6000, ""}}, "W");
+    EXPECT_EQ(s->Text(5, 50, 30), std::string(30, kFullBlock));
+    EXPECT_EQ(s->Text(6, 50, 30), bar) << c.hundredths;
+  }
+}
+
+// The first week the log knows begins on 1 January 1992, a Wednesday: a week that would begin
+// before it is shown by that day; from the first Monday on, by its own.
+TEST(WeeksTest, AWeekBeforeTheFirstDayIsShownByThatDay) {
+  EXPECT_EQ(After({{1992, 1, 5, 100, 600, ""}}, "W")->Text(5, 3, 12), "JAN 1, 1992 ");
+  EXPECT_EQ(After({{1992, 1, 1, 100, 600, ""}}, "W")->Text(5, 3, 12), "JAN 1, 1992 ");
+  EXPECT_EQ(After({{1992, 1, 6, 100, 600, ""}}, "W")->Text(5, 3, 12), "JAN 6, 1992 ");
 }
 
 }  // namespace

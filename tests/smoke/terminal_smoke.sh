@@ -139,8 +139,8 @@ for case in "M x the_chart" "R Escape the_race_statistics" "T x the_training_sta
   "F10 Escape the_print-out"; do
   set -- $case
   what=$(echo "$3" | tr _ ' ')
+  # Every screen's notice names the 80 x 43 the screens need, the 25-row help's too.
   rows=43
-  [ "$1" = F1 ] && rows=25
   tm send-keys -t "$target" "$1"
   [ "$1" != P ] || tm send-keys -t "$target" 5 Enter
   sleep 1.5

@@ -124,7 +124,7 @@ bool CursesScreen::Show(const Display& display) {
   const int rows = getmaxy(stdscr);
   const int columns = getmaxx(stdscr);
   if (columns < kScreenColumns || rows < rows_needed) {
-    ShowNotice(rows_needed, rows, columns);
+    ShowNotice(rows, columns);
     return false;
   }
   if (notice_up_) {
@@ -212,10 +212,12 @@ void CursesScreen::PutCell(int index, const ScreenCell& cell) {
              &character);
 }
 
-void CursesScreen::ShowNotice(int rows_needed, int rows, int columns) {
+void CursesScreen::ShowNotice(int rows, int columns) {
   if (image_up_) TakeImageOff();
   SetCursorVisible(false);
-  const std::vector<std::string> lines = SizeNotice(kScreenColumns, rows_needed, columns, rows);
+  // The notice names the size every screen fits, the first time too: a terminal that holds
+  // the 25-row title is still too small for the rest.
+  const std::vector<std::string> lines = SizeNotice(kScreenColumns, kMaxScreenRows, columns, rows);
   werase(stdscr);
   if (!notice_up_) clearok(curscr, TRUE);
   const CellLook look = LookOf(kNoticeColour, 0, false, scheme_);

@@ -92,7 +92,7 @@ class CursesScreen {
   void SendCells(bool cursor_home, TypingCursor cursor);
   void SetCursorVisible(bool visible);
   void PutCell(int index, const ScreenCell& cell);
-  void ShowNotice(int rows_needed, int rows, int columns);
+  void ShowNotice(int rows, int columns);
   void SendImage(const Graphics& graphics);
   void TakeImageOff();
   void WriteRaw(const std::string& bytes);
