@@ -49,8 +49,11 @@ struct FoundFile {
 
 // One file's activities, under the name the runner is shown.
 struct ReadFile {
+  ReadFile(std::string name_in = {}, FileResult result_in = {}, std::string digest_in = {})
+      : name(std::move(name_in)), result(std::move(result_in)), digest(std::move(digest_in)) {}
   std::string name;
   FileResult result;
+  std::string digest;  // SHA-256 of its bytes as stored (digest.h); empty when it could not be read
 };
 
 // Told after each file read, with how many there are in all.

@@ -14,10 +14,12 @@ namespace pacery {
 
 namespace {
 
-void PutRun(Log& log, int i, const Run& run) {
+// A run put into a slot brings its own details (none, unless given).
+void PutRun(Log& log, int i, const Run& run, DetailsRef details = nullptr) {
   log.runs.date[i] = run.date;
   log.runs.distance[i] = run.distance;
   log.runs.time[i] = run.time;
+  log.runs.details[i] = std::move(details);
 }
 
 // Puts the race of run `run` into slot s; the races from s on move up one slot, their run
@@ -39,7 +41,7 @@ void InsertRace(Log& log, int s, int run, std::string_view description, int run_
 // step (a run moved across a year end, or the last run's own year changed, still leaves the
 // total of the last run's year), the bests, and the run records from q on.
 LogEdit FinishSave(Log& log, LogChange& change, Mode mode, int q) {
-  log.YearHundredths = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   UpdateBests(log, mode, q);
   change.AddRuns(log, q, log.LastRun);
   return {std::move(log), std::move(change)};
@@ -60,7 +62,8 @@ LogEdit AddRun(Log log, const Run& run, std::string_view race) {
 LogEdit ChangeRun(Log log, int q, const Run& run, std::string_view race) {
   LogChange change;
   log.TotalHundredths = log.TotalHundredths - log.runs.distance[q] + run.distance;
-  PutRun(log, q, run);
+  // A changed run is still the same run: its details stay with it.
+  PutRun(log, q, run, log.runs.details[q]);
   const int slot = RaceOfRun(log, q);
   if (slot >= 0 && !race.empty()) {
     // An unchanged description leaves its record alone: only changed records are written.
@@ -100,7 +103,7 @@ LogEdit DeleteRun(Log log, int q) {
   ShiftRunsDown(log, q);
   --log.LastRun;
   UpdateBests(log, Mode::Deletion, q);
-  log.YearHundredths = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   LogChange change;
   change.AddRuns(log, q, old_last_run);
   // The races after the deleted run keep their runs under indices one lower.
@@ -149,9 +152,10 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
       log.runs.time[k] = log.runs.time[i];
       log.runs.date[k] = log.runs.date[i];
       log.runs.day[k] = log.runs.day[i];
+      log.runs.details[k] = log.runs.details[i];
       new_index[static_cast<std::size_t>(i--)] = k;
     } else {
-      PutRun(log, k, run);
+      PutRun(log, k, run, sorted[static_cast<std::size_t>(j)].details);
       log.runs.day[k] = DayNumber(run.date);
       placed[static_cast<std::size_t>(j--)] = k;
     }
@@ -178,7 +182,7 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
     log.races.description[s] = sorted[j].race;
   }
 
-  log.YearHundredths = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   UpdateBests(log, Mode::Insertion, first_new);
   LogChange change;
   change.AddRuns(log, first_new, log.LastRun);
@@ -209,7 +213,8 @@ LogChange KeepingHiddenRacesBehind(const Log& log, FileSystem& files, const LogC
 }  // namespace
 
 CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) {
-  const ChangeResult result = ApplyChange(files, KeepingHiddenRacesBehind(log, files, change));
+  const ChangeResult result =
+      ApplyChange(files, WithDetails(log, files, KeepingHiddenRacesBehind(log, files, change)));
   if (result.Clean()) return {Landing::DataFiles, ""};
   // The log is what the next start will read: the files, with a change that stays in the
   // journal read over them.

@@ -1,6 +1,6 @@
-// Encoding, checking, reading and writing the journal. A journal is trusted only whole:
-// its magic, every write inside the records of its file, its count and its checksum; and
-// only as a change Pacery makes on the data files as they stand.
+// Encoding, checking, reading and writing the journal. A journal is trusted only whole, as
+// doc/file-formats.md numbers it: its bytes, and a change Pacery makes on the data files as
+// they stand.
 #include "store/journal.h"
 
 #include <zlib.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "store/details_file.h"
 #include "store/little_endian.h"
 
 namespace pacery {
@@ -19,11 +20,15 @@ constexpr std::size_t kHeadBytes = kMagic.size() + 1;  // the magic and the flag
 constexpr std::size_t kTailBytes = 8;                  // the number of writes and the checksum
 constexpr std::size_t kWriteHeadBytes = 3;             // the file and the record number
 constexpr unsigned kRenewFlag = 1;
-// The largest change writes every record of both files of a full log once (about 112 KB);
-// a larger file is no journal of ours, and is never read further than this.
-constexpr std::size_t kMaxJournalBytes =
+constexpr unsigned kDetailsFlag = 2;
+constexpr int kDetailsLengthBytes = 4;
+// The largest change writes every record of both files of a full log once (about 112 KB),
+// and the details file whole besides; a larger file is no journal of ours, and is never read.
+constexpr std::size_t kMaxRecordsJournalBytes =
     kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
     static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
+constexpr std::size_t kMaxJournalBytes =
+    kMaxRecordsJournalBytes + std::size_t{kDetailsLengthBytes} + kMostDetailsBytes;
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
@@ -90,9 +95,26 @@ std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string&
 
 }  // namespace
 
+bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  bytes.clear();
+  std::string piece;
+  while (bytes.size() < most) {
+    if (!file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min(kPiece, most - bytes.size()), piece))
+      return false;
+    if (piece.empty()) break;
+    bytes += piece;
+  }
+  return true;
+}
+
 std::string EncodeJournal(const LogChange& change) {
   std::string bytes(kMagic);
-  PutLittle(bytes, change.renew ? kRenewFlag : 0, 1);
+  PutLittle(bytes, (change.renew ? kRenewFlag : 0) | (change.details ? kDetailsFlag : 0), 1);
+  if (change.details) {
+    PutLittle(bytes, static_cast<std::uint32_t>(change.details->size()), kDetailsLengthBytes);
+    bytes += *change.details;
+  }
   for (const RecordWrite& write : change.writes) {
     PutLittle(bytes, write.file == DataFile::Runs ? kRunFileTag : kRaceFileTag, 1);
     PutLittle(bytes, static_cast<std::uint32_t>(write.record), 2);
@@ -111,11 +133,19 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   const std::size_t body_end = bytes.size() - kTailBytes;
   if (GetLittle(bytes, body_end + 4, 4) != Crc32(bytes.substr(0, body_end + 4))) return std::nullopt;
   const std::uint32_t flags = GetLittle(bytes, kMagic.size(), 1);
-  if ((flags & ~kRenewFlag) != 0) return std::nullopt;
+  if ((flags & ~(kRenewFlag | kDetailsFlag)) != 0) return std::nullopt;
 
   LogChange change;
   change.renew = (flags & kRenewFlag) != 0;
   std::size_t at = kHeadBytes;
+  if ((flags & kDetailsFlag) != 0) {
+    if (body_end - at < std::size_t{kDetailsLengthBytes}) return std::nullopt;
+    const std::size_t size = GetLittle(bytes, at, kDetailsLengthBytes);
+    at += std::size_t{kDetailsLengthBytes};
+    if (body_end - at < size) return std::nullopt;
+    change.details = std::string(bytes.substr(at, size));
+    at += size;
+  }
   while (at < body_end) {
     if (body_end - at < kWriteHeadBytes) return std::nullopt;
     const std::optional<DataFile> which = FileOfTag(static_cast<std::uint8_t>(GetLittle(bytes, at, 1)));
@@ -128,6 +158,9 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     at += size;
   }
   if (GetLittle(bytes, body_end, 4) != change.writes.size()) return std::nullopt;
+  // Apart from the details file, no larger than the largest change of the records.
+  const std::size_t details_bytes = change.details ? kDetailsLengthBytes + change.details->size() : 0;
+  if (bytes.size() - details_bytes > kMaxRecordsJournalBytes) return std::nullopt;
   return change;
 }
 
@@ -136,7 +169,8 @@ Journal ReadJournal(FileSystem& files) {
   if (!files.Exists(kJournalFile)) return journal;
   auto file = files.Open(kJournalFile, OpenMode::ReadOnly, journal.error);
   std::string bytes;
-  if (!file || !file->ReadAt(0, kMaxJournalBytes + 1, bytes)) {
+  // A file too large to be a journal is read no further than a journal reaches.
+  if (!file || !ReadUpTo(*file, kMaxJournalBytes + 1, bytes)) {
     if (file) journal.error = file->Error();
     journal.state = JournalState::Unreadable;
     return journal;

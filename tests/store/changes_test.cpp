@@ -38,7 +38,7 @@ Log LogOf(const std::vector<TestRun>& runs) {
     log.races.run[r] = static_cast<std::int16_t>(i);
     log.races.description[r] = run.race;
   }
-  log.YearHundredths = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   return log;
 }
 
