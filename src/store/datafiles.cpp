@@ -82,22 +82,22 @@ bool Touches(const LogChange& change, DataFile which) {
 
 // Unless the change renews the files, a missing one is a failure: writing into a fresh empty
 // file would leave zero records ahead of the written ones, and loading would stop there.
-std::string CheckPresent(FileSystem& files, const LogChange& change, DataFile which) {
+Status CheckPresent(FileSystem& files, const LogChange& change, DataFile which) {
   if (change.renew || files.Exists(FileName(which))) return {};
-  return std::string(FileName(which)) + " is missing";
+  return Status::Failure(std::string(FileName(which)) + " is missing");
 }
 
 // Before the journal is written, both files must be there as files, and those the change
 // writes must take writes (not write-protected, not on a read-only disk): otherwise the
 // change is refused while nothing is written, and the log read again shows what is left.
-std::string CheckUsable(FileSystem& files, const LogChange& change) {
+Status CheckUsable(FileSystem& files, const LogChange& change) {
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    std::string error = CheckPresent(files, change, which);
-    if (!error.empty()) return error;
+    if (Status present = CheckPresent(files, change, which); !present.ok()) return present;
     if (!files.Exists(FileName(which))) continue;  // a renewed file is made afresh
     const OpenMode mode = Touches(change, which) ? OpenMode::ReadWrite : OpenMode::ReadOnly;
+    std::string error;
     auto file = files.Open(FileName(which), mode, error);
-    if (!file) return error;
+    if (!file) return Status::Failure(error);
     file->Close();
   }
   return {};
@@ -123,12 +123,12 @@ std::vector<Piece> Pieces(const LogChange& change, DataFile which) {
 }
 
 // One file's share of a change: opened once, written in order, synced and closed.
-std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
+Status WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
   if (!Touches(change, which)) return {};
-  std::string error = CheckPresent(files, change, which);
-  if (!error.empty()) return error;
+  if (Status present = CheckPresent(files, change, which); !present.ok()) return present;
+  std::string error;
   auto file = files.Open(FileName(which), change.renew ? OpenMode::Replace : OpenMode::ReadWrite, error);
-  if (!file) return error;
+  if (!file) return Status::Failure(error);
   for (const Piece& piece : Pieces(change, which)) {
     if (!file->WriteAt(static_cast<std::int64_t>(piece.first_record - 1) * RecordSize(which), piece.bytes)) {
       error = file->Error();
@@ -137,34 +137,33 @@ std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile whic
   }
   if (error.empty() && !file->Sync()) error = file->Error();
   if (!file->Close() && error.empty()) error = file->Error();
-  return error;
+  return Failed(error);
 }
 
 // The details file is replaced whole (never half written), or removed when the change
 // leaves no details; applied again from the journal it comes out the same.
-std::string WriteDetailsFile(FileSystem& files, const LogChange& change) {
+Status WriteDetailsFile(FileSystem& files, const LogChange& change) {
   if (!change.details) return {};
   std::string error;
   if (change.details->empty()) {
-    if (files.Exists(kDetailsFile) && !files.Remove(kDetailsFile, error)) return error;
+    if (files.Exists(kDetailsFile) && !files.Remove(kDetailsFile, error)) return Status::Failure(error);
     files.SyncDirectory(error);
-    return error;
+    return Failed(error);
   }
   auto file = files.OpenReplacement(kDetailsFile, error);
-  if (!file) return error;
+  if (!file) return Status::Failure(error);
   if (!file->WriteAt(0, *change.details)) error = file->Error();
   // A replacement that fails anywhere leaves the older file as it was.
   if (!file->Close() && error.empty()) error = file->Error();
-  return error;
+  return Failed(error);
 }
 
 // The run file first, the race file and then the details file each only when the one
 // before took its share.
-std::string WriteDataFiles(FileSystem& files, const LogChange& change) {
-  std::string error = WriteGroup(files, change, DataFile::Runs);
-  if (error.empty()) error = WriteGroup(files, change, DataFile::Races);
-  if (error.empty()) error = WriteDetailsFile(files, change);
-  return error;
+Status WriteDataFiles(FileSystem& files, const LogChange& change) {
+  if (Status runs = WriteGroup(files, change, DataFile::Runs); !runs.ok()) return runs;
+  if (Status races = WriteGroup(files, change, DataFile::Races); !races.ok()) return races;
+  return WriteDetailsFile(files, change);
 }
 
 // Removes a journal that the data files already hold, or a broken one. One that cannot be
@@ -343,7 +342,7 @@ Recovery RecoverJournal(FileSystem& files) {
       DropJournal(files);
       break;
     case JournalState::Whole:
-      recovery.error = WriteDataFiles(files, journal.change);
+      recovery.error = WriteDataFiles(files, journal.change).Reason();
       if (!recovery.error.empty()) {
         recovery.pending = std::move(journal.change);
         recovery.settled = false;
@@ -362,17 +361,17 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (!hold.ok()) return {Landing::Nowhere, hold.Reason()};
   const Recovery recovery = RecoverJournal(files);
   if (!recovery.settled) return {Landing::Nowhere, recovery.error};
-  std::string error = CheckUsable(files, change);
-  if (!error.empty()) return {Landing::Nowhere, error};
-  error = WriteJournal(files, change);
-  if (!error.empty())
-    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, error};
-  error = WriteDataFiles(files, change);
-  if (error.empty()) {
+  if (const Status usable = CheckUsable(files, change); !usable.ok())
+    return {Landing::Nowhere, usable.Reason()};
+  if (const Status journal = WriteJournal(files, change); !journal.ok()) {
+    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, journal.Reason()};
+  }
+  const Status written = WriteDataFiles(files, change);
+  if (written.ok()) {
     DropJournal(files);
     return {Landing::DataFiles, {}};
   }
-  return {Landing::JournalOnly, error};
+  return {Landing::JournalOnly, written.Reason()};
 }
 
 std::string LoadResult::NoticeText() const {
