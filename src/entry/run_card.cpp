@@ -15,6 +15,7 @@
 #include "store/csv_export.h"
 #include "store/format.h"
 #include "store/run_text.h"
+#include "store/shoes.h"
 
 namespace pacery {
 
@@ -28,6 +29,7 @@ constexpr int kNameRow = 16;
 constexpr int kNameRows = 2;
 constexpr int kNoteRow = 20;
 constexpr int kNoteRows = 18;
+constexpr int kShoeRow = 12;
 constexpr int kKeysRow = 41;
 constexpr int kLastRow = 42;
 constexpr int kDigestShown = 16;    // hexadecimal digits of the digest shown
@@ -93,6 +95,12 @@ void Line(Console& console, int row, std::string_view label, std::string_view va
   console.WriteField(row, kValueColumn, kBrightColour, value, kTextWidth + kTextColumn - kValueColumn);
 }
 
+// A pair as the card names it.
+std::string ShoeText(const Log& log, const ShoePair* pair) {
+  if (!pair) return log.shoes.pairs.empty() ? "" : "NONE";
+  return Cp437Of(pair->name) + (pair->retired ? "   (RETIRED)" : "");
+}
+
 void DrawFigures(Console& console, const Program& program, int i) {
   const Log& log = program.log;
   const RunDetails none;
@@ -126,6 +134,7 @@ void DrawFigures(Console& console, const Program& program, int i) {
   if (d.strava_id) ids += "STRAVA ACTIVITY " + std::to_string(*d.strava_id) + "   ";
   if (!d.source_digest.empty()) ids += "SHA-256 " + HexOf(d.source_digest).substr(0, kDigestShown) + "...";
   Line(console, 11, "", ids);
+  Line(console, kShoeRow, "SHOES", ShoeText(log, ShoeOfRun(log, i)));
 }
 
 void DrawCard(Program& program, int i) {
@@ -142,7 +151,7 @@ void DrawCard(Program& program, int i) {
   console.WriteAt(kNoteRow - 1, kLabelColumn, kNormalColour, "NOTE");
   DrawText(console, kNoteRow, kNoteRows, d ? d->note : "", false);
   console.WriteAt(kKeysRow, kLabelColumn, kNormalColour,
-                  "N  TYPE THE NAME     O  TYPE THE NOTE     ESC  BACK TO THE MAIN SCREEN");
+                  "N  TYPE THE NAME   O  TYPE THE NOTE   S  CHOOSE THE SHOES   ESC  MAIN SCREEN");
 }
 
 // The text without its last character.
@@ -191,7 +200,48 @@ bool TypeText(Program& program, int row, int rows, std::string& text, int most, 
   }
 }
 
-// The run takes the name or note typed, as one change of the log.
+// The pairs the card offers for run i: none, each pair in use, and the run's own pair even
+// when it is retired.
+std::vector<std::optional<std::uint32_t>> OfferedPairs(const Log& log, int i) {
+  std::vector<std::optional<std::uint32_t>> offered{std::nullopt};
+  const ShoePair* own = ShoeOfRun(log, i);
+  for (const ShoePair& pair : log.shoes.pairs) {
+    if (!pair.retired || &pair == own) offered.emplace_back(pair.id);
+  }
+  return offered;
+}
+
+// Left and Right (or Space) go through the pairs offered; Enter keeps the one shown, Esc the
+// one before. True when the run is to have another pair.
+bool ChoosePair(Program& program, int i, std::optional<std::uint32_t>& chosen) {
+  Console& console = program.console();
+  const std::vector<std::optional<std::uint32_t>> offered = OfferedPairs(program.log, i);
+  const ShoePair* own = ShoeOfRun(program.log, i);
+  const auto now = std::find(offered.begin(), offered.end(), own ? std::optional(own->id) : std::nullopt);
+  auto k = static_cast<std::size_t>(now - offered.begin());
+  console.WriteField(kKeysRow, kLabelColumn, kBrightColour,
+                     std::string(1, cp437::kArrowLeft) + " " + std::string(1, cp437::kArrowRight) +
+                         "  ANOTHER PAIR   ENTER  KEEP IT   ESC  LEAVE IT AS IT WAS",
+                     kTextWidth);
+  for (;;) {
+    const ShoePair* shown = offered[k] ? FindShoe(program.log.shoes, *offered[k]) : nullptr;
+    console.WriteField(kShoeRow, kValueColumn, kBrightColour,
+                       std::string(1, cp437::kArrowLeft) + " " +
+                           (shown ? ShoeText(program.log, shown) : "NONE") + " " +
+                           std::string(1, cp437::kArrowRight),
+                       kTextWidth + kTextColumn - kValueColumn);
+    const Key key = program.keyboard().WaitKey();
+    if (key == keys::kEsc) return false;
+    if (key == keys::kEnter) {
+      chosen = offered[k];
+      return offered[k] != (own ? std::optional(own->id) : std::nullopt);
+    }
+    if (key == keys::kRight || key == keys::kSpace) k = (k + 1) % offered.size();
+    if (key == keys::kLeft) k = (k + offered.size() - 1) % offered.size();
+  }
+}
+
+// The run takes the name, note or pair chosen, as one change of the log.
 void SaveText(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
@@ -207,7 +257,7 @@ void RunCard(Program& program, int i) {
     program.console().HideTypingCursor();
     const Key key = UpperCase(program.keyboard().WaitKey());
     const bool name = key == 'N';
-    if (!name && key != 'O') {
+    if (!name && key != 'O' && key != 'S') {
       if (key == keys::kEsc) break;
       continue;
     }
@@ -217,6 +267,15 @@ void RunCard(Program& program, int i) {
       continue;
     }
     RunDetails details = DetailsOf(program.log, i) ? *DetailsOf(program.log, i) : RunDetails{};
+    if (key == 'S') {
+      if (program.log.shoes.pairs.empty()) {
+        ShowRefusal(program, kKeysRow - 1, "NO SHOES YET");
+        program.keyboard().WaitKey();
+      } else if (ChoosePair(program, i, details.shoe)) {
+        SaveText(program, i, details);
+      }
+      continue;
+    }
     std::string& text = name ? details.name : details.note;
     const bool kept = name ? TypeText(program, kNameRow, kNameRows, text, kMaxNameCharacters, false)
                            : TypeText(program, kNoteRow, kNoteRows, text, kMaxNoteCharacters, true);
