@@ -31,11 +31,11 @@ std::optional<int> HeartRate(std::string_view text) {
 // The headings of each list, in the order of the columns below.
 struct Headings {
   std::string_view start, moving, average_heart, max_heart, name, note, private_note, sport, source, digest,
-      strava_id, metres, source_race;
+      strava_id, metres, source_race, gear;
 };
-constexpr Headings kPacery = {"start",      "moving_time", "avg_hr", "max_hr",        "name",      "note",
-                              "",           "sport",       "source", "source_digest", "strava_id", "metres",
-                              "source_race"};
+constexpr Headings kPacery = {
+    "start", "moving_time", "avg_hr",        "max_hr",    "name",   "note",        "",
+    "sport", "source",      "source_digest", "strava_id", "metres", "source_race", "shoe"};
 constexpr Headings kStrava = {"",
                               "",
                               "Average Heart Rate",
@@ -48,9 +48,11 @@ constexpr Headings kStrava = {"",
                               "",
                               "Activity ID",
                               "",
-                              ""};
+                              "",
+                              "Activity Gear"};
 // The list of before mid-2019 names them in lower case with underscores.
-constexpr Headings kOldStrava = {"", "", "", "", "name", "description", "", "", "filename", "", "id", "", ""};
+constexpr Headings kOldStrava = {"", "",   "", "", "name", "description", "", "", "filename",
+                                 "", "id", "", "", ""};
 
 std::optional<std::size_t> Find(const std::vector<std::string>& header, std::string_view heading) {
   return heading.empty() ? std::nullopt : Column(header, heading);
@@ -100,6 +102,7 @@ CsvDetailColumns CsvDetailColumns::OfPacery(const std::vector<std::string>& head
   c.strava_id = Find(header, h.strava_id);
   c.metres = Find(header, h.metres);
   c.source_race = Find(header, h.source_race);
+  c.gear = Find(header, h.gear);
   return c;
 }
 
@@ -113,6 +116,7 @@ CsvDetailColumns CsvDetailColumns::OfStrava(const std::vector<std::string>& head
   c.private_note = Find(header, h.private_note);
   c.source = Find(header, h.source);
   c.strava_id = Find(header, h.strava_id);
+  c.gear = Find(header, h.gear);
   return c;
 }
 
@@ -141,6 +145,7 @@ void CsvDetailColumns::Read(const std::vector<std::string>& fields, FoundActivit
     d.millimetres = RoundHalfUp(*value * 1000);
   }
   d.source_race = Trimmed(FieldAt(fields, source_race)) == "yes";
+  activity.gear = std::string(Trimmed(FieldAt(fields, gear)));
 }
 
 }  // namespace pacery

@@ -22,7 +22,7 @@ class CsvDetailColumns {
  private:
   using Col = std::optional<std::size_t>;
   Col start, moving, average_heart, max_heart, name, note, private_note, sport, source, digest, strava_id,
-      metres, source_race;
+      metres, source_race, gear;
 };
 
 // 2026-12-19T07:15:02+01:00 (or Z): the instant and the offset it was written with.

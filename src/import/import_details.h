@@ -30,6 +30,10 @@ RunDetails DetailsOfActivity(const ReadFile& file, const FoundActivity& found,
 // with the details of both. The fields `into` has stay as they are.
 void MergeDetails(RunDetails& into, const RunDetails& from);
 
+// The run's details name the pair of shoes the activity names: the list's pair of that
+// name, or a new pair put in the list. Nothing for an activity that names none.
+void NameShoe(RunDetails& details, const FoundActivity& found, ShoeList& shoes);
+
 // Whether two starts are one activity's: within kSameStartSeconds, with distances within
 // kSameStartDistancePercent of the found one's.
 bool SameStartRun(std::int64_t found_start, std::int64_t found_hundredths, std::int64_t start,
