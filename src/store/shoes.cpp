@@ -53,16 +53,20 @@ const ShoePair* ShoeOfRun(const Log& log, int i) {
 
 ShoeFigures FiguresOf(const Log& log, std::uint32_t id) {
   ShoeFigures figures;
+  std::int64_t run_millimetres = 0;
   for (int i = 0; i <= log.LastRun; ++i) {
     const RunDetails* details = DetailsOf(log, i);
     if (!details || details->shoe != id) continue;
     ++figures.runs;
     figures.hundredths += log.runs.distance[static_cast<std::size_t>(i)];
+    // A run typed in kilometres counts as typed, so a limit in km is met where it is.
+    run_millimetres += ExactMillimetres(log, i).value_or(
+        MillimetresOfHundredths(log.runs.distance[static_cast<std::size_t>(i)]));
     if (figures.first_date == 0) figures.first_date = log.runs.date[static_cast<std::size_t>(i)];
     figures.last_date = log.runs.date[static_cast<std::size_t>(i)];
   }
   const ShoePair* pair = FindShoe(log.shoes, id);
-  figures.millimetres = (pair ? pair->before_millimetres : 0) + MillimetresOfHundredths(figures.hundredths);
+  figures.millimetres = (pair ? pair->before_millimetres : 0) + run_millimetres;
   return figures;
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "reliability.h"
+#include "store/changes.h"
+#include "store/datafiles.h"
+#include "store/shoes.h"
 
 namespace pacery {
 namespace {
@@ -18,11 +21,27 @@ using testing::StartAgain;
 using testing::StartState;
 using testing::TwoRaceLog;
 
+// The log's folder with a list of shoes: a pair the runs are run in and one retired, the
+// first chosen for new runs.
+void WithShoes(testing::TempDir& dir) {
+  DiskFileSystem disk(dir.Path());
+  Log log;
+  LoadLog(log, disk);
+  const std::uint32_t pair = AddShoe(log.shoes, "Pegasus 40 blue", Units::Miles);
+  ToggleRetired(log.shoes, AddShoe(log.shoes, "Old trail", Units::Miles));
+  log.shoes.default_pair = pair;
+  RunDetails details;
+  details.shoe = pair;
+  SetDetails(log, log.LastRun, details);
+  CommitChange(log, disk, {});
+}
+
 struct ChangeKind {
   const char* name;
   const char* command_tail;
   const char* keys;
   std::vector<testing::TestRun> (*log)() = TwoRaceLog;
+  void (*setup)(testing::TempDir&) = nullptr;  // what the folder holds besides the runs
 };
 
 const ChangeKind kKinds[] = {
@@ -39,7 +58,18 @@ const ChangeKind kKinds[] = {
      "E{PgUp}{PgUp}{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YEARLY{Enter}", GrownLog},
     {"deletion of a race run in a grown log", "", "E{Up}{Up}{Up}{Up}{Enter}DY", GrownLog},
     {"NEW on a grown log", "NEW", "", GrownLog},
+    {"first pair of shoes", "", "SAPegasus 40 blue{Enter}{Esc}"},
+    {"new run in the chosen pair", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}", TwoRaceLog,
+     WithShoes},
+    {"pair retired", "", "SR{Esc}", TwoRaceLog, WithShoes},
+    {"pair of a run changed on its card", "", "CS{Right}{Enter}{Esc}", TwoRaceLog, WithShoes},
+    {"NEW over a log with shoes", "NEW", "", TwoRaceLog, WithShoes},
 };
+
+void WriteFolder(testing::TempDir& dir, const ChangeKind& kind) {
+  WriteLogFiles(dir, kind.log());
+  if (kind.setup) kind.setup(dir);
+}
 
 struct Reference {
   StartState before;
@@ -50,7 +80,7 @@ struct Reference {
 Reference RunUnharmed(const ChangeKind& kind) {
   Reference reference;
   auto dir = ScratchDirectory();
-  WriteLogFiles(*dir, kind.log());
+  WriteFolder(*dir, kind);
   reference.before = StartAgain(dir);
   Session s(dir, kind.command_tail);
   s.Run(kind.keys);
@@ -66,7 +96,7 @@ TEST(CrashTest, AChangeStoppedAnywhereIsFoundWholeOrNotAtAll) {
     bool reached_after = false;
     for (int k = 0; k <= reference.operations; ++k) {
       auto dir = ScratchDirectory();
-      WriteLogFiles(*dir, kind.log());
+      WriteFolder(*dir, kind);
       std::string shown;
       {
         Session stopped(dir, kind.command_tail);
