@@ -21,6 +21,8 @@
 #include "import/formats.h"
 #include "mainscreen/program.h"
 #include "platform/files.h"
+#include "store/dates.h"
+#include "store/details_file.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ constexpr std::array<std::string_view, 6> kFiles = {"PACERY.RUN",   "RACES.RUN",
 constexpr std::uint16_t kAbsent = 0xFFFF;
 constexpr std::size_t kMostExtraKeys = 64;
 constexpr std::string_view kImportMagic = "IMPORT";
+// Bytes as a details file beside a small log: they attach or go aside, and what is written
+// of them reads back the same.
+constexpr std::string_view kDetailsMagic = "DETAILS";
 constexpr std::array<std::string_view, 8> kImportNames = {"a.csv",    "a.fit",    "a.tcx",    "a.gpx",
                                                           "a.csv.gz", "a.fit.gz", "a.tcx.gz", "a.gpx.gz"};
 
@@ -188,12 +193,32 @@ void ReadActivityInput(std::string_view input) {
   if (!SameActivities(whole, in_pieces)) ::abort();
 }
 
+void ReadDetailsInput(std::string_view bytes) {
+  pacery::Log log;
+  for (int i = 0; i < 3; ++i) {
+    log.runs.date[static_cast<std::size_t>(i)] = pacery::MakeDateCode(1994, 3, 1 + i / 2);
+    log.runs.distance[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(300 + i / 2);
+    log.runs.time[static_cast<std::size_t>(i)] = 1500;
+  }
+  log.LastRun = 2;
+  pacery::ReadDetails(log, bytes);
+  if (log.details_file.Damaged()) return;
+  const std::string written = pacery::EncodeDetails(log);
+  pacery::Log again = log;
+  pacery::ReadDetails(again, written);
+  if (again.details_file.Damaged() || pacery::EncodeDetails(again) != written) abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view all(reinterpret_cast<const char*>(data), size);
   if (all.substr(0, kImportMagic.size()) == kImportMagic) {
     ReadActivityInput(all.substr(kImportMagic.size()));
+    return 0;
+  }
+  if (all.substr(0, kDetailsMagic.size()) == kDetailsMagic) {
+    ReadDetailsInput(all.substr(kDetailsMagic.size()));
     return 0;
   }
   const std::string& directory = ScratchDirectory();

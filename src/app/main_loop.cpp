@@ -69,6 +69,7 @@ KeyResult GoToDate(Program& p) {
 // Leaving the main screen ends the program.
 KeyResult Quit(Program&) { return KeyResult::Leave; }
 KeyResult NewRun(Program& p) { return RunEntry(p, Mode::NewRun, p.log.LastRun + 1); }
+// Drawn again after the card, so that a name or note that could not be saved says so.
 KeyResult Card(Program& p) {
   RunCard(p, CardRun(p));
   return KeyResult::Redraw;

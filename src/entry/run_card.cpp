@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "display/frame.h"
-#include "mainscreen/run_list.h"
 #include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
 #include "store/csv_details.h"
@@ -32,8 +31,8 @@ constexpr int kNoteRows = 18;
 constexpr int kShoeRow = 12;
 constexpr int kKeysRow = 41;
 constexpr int kLastRow = 42;
-constexpr int kDigestShown = 16;    // hexadecimal digits of the digest shown
-constexpr char kLineBreakKey = 10;  // Ctrl+J: a line end in the note
+constexpr int kDigestShown = 16;            // hexadecimal digits of the digest shown
+constexpr char kLineBreakKey = keys::kTab;  // a line end in the note (Enter keeps it)
 
 std::string StartText(const StartTime& start) {
   // The ISO form's time and offset: "07:15:02+01:00" reads as "07:15:02  UTC+01:00".
@@ -169,19 +168,19 @@ int CharacterCount(std::string_view utf8) {
 }
 
 // Typing into the name or the note: characters go on at the end, Backspace takes the last
-// one, Ctrl+J starts a new line of a note, Enter keeps the text and Esc the one before.
+// one, Tab starts a new line of a note, Enter keeps the text and Esc the one before.
 bool TypeText(Program& program, int row, int rows, std::string& text, int most, bool lines) {
   Console& console = program.console();
   std::string typed = text;
   console.WriteAt(kKeysRow, kLabelColumn, kBrightColour,
-                  std::string(lines ? "ENTER  KEEP THE NOTE   CTRL+J  NEW LINE   ESC  LEAVE IT AS IT WAS"
+                  std::string(lines ? "ENTER  KEEP THE NOTE   TAB  NEW LINE   ESC  LEAVE IT AS IT WAS"
                                     : "ENTER  KEEP THE NAME   ESC  LEAVE IT AS IT WAS") +
                       std::string(12, ' '));
   for (;;) {
     DrawText(console, row, rows, typed, true);
     const Key key = program.keyboard().WaitKey();
-    // The arrows and the other keys without a character type nothing.
-    if (key.IsExtended()) continue;
+    // The arrows and function keys type nothing here.
+    if (key.IsExtended() || key.IsNone()) continue;
     const char c = key.Character();
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter) {
@@ -283,6 +282,7 @@ void RunCard(Program& program, int i) {
     if (kept && name) text = OneLineName(text);
     if (kept) SaveText(program, i, details);
   }
+  // The main screen is drawn again by the screen that opened the card.
 }
 
 }  // namespace pacery

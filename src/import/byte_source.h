@@ -36,7 +36,9 @@ class FileSource : public ByteSource {
   bool Next(std::string_view& piece, std::string& error) override;
 
  private:
+  static constexpr std::int64_t kUnknownSize = -2;
   File& file_;
+  std::int64_t size_ = kUnknownSize;  // as the file gave it at the first piece; -1 when it could not
   std::int64_t offset_ = 0;
   std::string buffer_;
 };

@@ -25,6 +25,8 @@ bool ContainsNoCase(std::string_view text, std::string_view part);
 // A decimal number, as XML and CSV write one: an optional sign, digits with an optional
 // fraction and exponent, blanks around it allowed. Nothing for anything else (nan, inf too).
 std::optional<long double> ParseNumber(std::string_view text);
+// The same in a double, as a position needs no more.
+std::optional<double> ParseDouble(std::string_view text);
 
 // A day of the proleptic Gregorian calendar (29 February only in its leap years).
 bool IsCalendarDay(int year, int month, int day);

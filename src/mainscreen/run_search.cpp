@@ -120,8 +120,7 @@ bool AskText(Program& program, std::string& utf8) {
     console.WriteField(kTypedRow, kStatusTextColumn, kBrightColour, shown, width);
     const Key key =
         program.keyboard().WaitKeyAt(kTypedRow, kStatusTextColumn + static_cast<int>(shown.size()));
-    // The arrows and the other keys without a character type nothing.
-    if (key.IsExtended()) continue;
+    if (key.IsExtended() || key.IsNone()) continue;
     const char c = key.Character();
     if (c == keys::kEsc) return false;
     if (c == keys::kEnter) break;

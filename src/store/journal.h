@@ -18,6 +18,10 @@ namespace pacery {
 
 inline constexpr std::string_view kJournalFile = "PACERY.JNL";
 
+// The bytes of a file from its start to its end, or to `most` bytes, read a piece at a time
+// so that nothing larger than the file is ever held; false when a read fails.
+bool ReadUpTo(File& file, std::size_t most, std::string& bytes);
+
 // The bytes of the journal of a change.
 std::string EncodeJournal(const LogChange& change);
 // The change whole journal bytes hold; nothing for bytes cut short, damaged or not ours,

@@ -81,13 +81,38 @@ TEST(RunCardTest, ShowsTheRunWholeForTheRunTheListIsOnAndTheRunChosenInE) {
   EXPECT_NE(Row(s, 3).find("2024"), std::string::npos) << Row(s, 3);
 }
 
+// A run file changed by a program without details: the card of the run that kept its values
+// shows its details still, the changed run's are on no card, and the start says so.
+TEST(RunCardTest, AfterAHandEditDetailsStayWithTheirRunsAndTheRestAreNamedAtTheStart) {
+  Session s;
+  GiveDetails(s, 1, Imported());
+  Log log = testing::LogOnDisk(*s.dir);
+  SetDetails(log, 2, Imported());
+  ASSERT_TRUE(CommitChange(log, s.disk, {}).Clean());
+  std::vector<TestRun> edited = kLog;
+  edited[2].seconds = 1501;                                           // run 2 changed
+  edited.insert(edited.begin(), TestRun{2024, 3, 1, 300, 1500, ""});  // a run ahead of them all
+  WriteLogFiles(*s.dir, edited);
+  s.Run("");
+  std::string box;
+  for (int row = 36; row <= 39; ++row) box += s.Text(row, 53, 26) + "|";
+  EXPECT_EQ(
+      box,
+      "DETAILS OF 1 RUN NOT IN   |THE LOG KEPT ASIDE IN     |DETAILS.RUN: MAR 10,      |2024 3.10 0:25:00 " +
+          std::string(8, ' ') + "|");
+  s.Run("E{Up}{Enter}V");  // the third of four runs, the one that was run 1
+  EXPECT_NE(Row(s, 10).find("watch/2024-03-09.fit"), std::string::npos) << Row(s, 10);
+  s.Run("C");  // the changed run
+  EXPECT_EQ(Row(s, 10).find("watch"), std::string::npos) << Row(s, 10);
+}
+
 TEST(RunCardTest, ANameAndNoteTypedRightAfterANewRunAreSavedAndTheRunFileIsAsWithoutThem) {
   Session plain;
   plain.Start(kLog, " MAR11{Enter}2024{Enter}5{Enter}4000{Enter}{Enter}");
   Session s;
   s.Start(kLog,
           " MAR11{Enter}2024{Enter}5{Enter}4000{Enter}{Enter}CNEvening, by the river{Enter}"
-          "OLine one\nline \"two\"{Bksp}\"{Enter}NX{Esc}{Esc}");
+          "OLine one{Tab}line \"two\"{Bksp}\"{Enter}NX{Esc}{Esc}");
   EXPECT_EQ(s.File("PACERY.RUN"), plain.File("PACERY.RUN"));
   EXPECT_EQ(s.File("RACES.RUN"), plain.File("RACES.RUN"));
   EXPECT_FALSE(plain.dir->Exists(kDetailsFile));
@@ -105,7 +130,8 @@ TEST(RunCardTest, ANameHoldsAHundredCharactersAndANoteAThousand) {
     std::string keys =
         "C" + std::string(1, key) + std::string(static_cast<std::size_t>(most) - 1, 'a') + "bcd{Enter}";
     s.Start(kLog, keys);
-    const RunDetails* d = DetailsOf(testing::LogOnDisk(*s.dir), 2);
+    const Log log = testing::LogOnDisk(*s.dir);
+    const RunDetails* d = DetailsOf(log, 2);
     ASSERT_NE(d, nullptr);
     const std::string& text = key == 'N' ? d->name : d->note;
     EXPECT_EQ(text.size(), static_cast<std::size_t>(most)) << key;
@@ -125,6 +151,12 @@ TEST(RunCardTest, KilometresTypedAreKeptExactlyUntilTheDistanceIsTypedAgainInMil
     const Log log = testing::LogOnDisk(*s.dir);
     EXPECT_NE(LogAsCsv(log).find(",10.50,0:50:00,"), std::string::npos) << km << LogAsCsv(log);
   }
+  // 1.73K in miles goes in as 1.08 miles, a hundredth past the 1.07 that 1.73 km is: the
+  // kilometres typed stay the run's all the same.
+  Session near;
+  near.Start(kLog, " MAR11{Enter}2024{Enter}1.73K900{Enter}{Enter}C");
+  EXPECT_NE(Row(near, 4).find("1.08 MILES   1.73 KM   EXACTLY 1730 M"), std::string::npos) << Row(near, 4);
+
   Session plain;
   plain.Start(kLog, "");
   EXPECT_NE(LogAsCsv(plain.program.log).find("2024-03-10,3.10,4.99,"), std::string::npos);

@@ -41,8 +41,17 @@ struct ChangeKind {
   const char* command_tail;
   const char* keys;
   std::vector<testing::TestRun> (*log)() = TwoRaceLog;
+  bool details = false;                        // every run has details, in a details file beside the log
   void (*setup)(testing::TempDir&) = nullptr;  // what the folder holds besides the runs
 };
+
+void WriteKindsLog(const ChangeKind& kind, const testing::TempDir& dir) {
+  if (kind.details) {
+    testing::WriteDetailedLog(dir, kind.log());
+  } else {
+    WriteLogFiles(dir, kind.log());
+  }
+}
 
 const ChangeKind kKinds[] = {
     {"new run", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}"},
@@ -58,16 +67,25 @@ const ChangeKind kKinds[] = {
      "E{PgUp}{PgUp}{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YEARLY{Enter}", GrownLog},
     {"deletion of a race run in a grown log", "", "E{Up}{Up}{Up}{Up}{Enter}DY", GrownLog},
     {"NEW on a grown log", "NEW", "", GrownLog},
+    // A log with details: their file is written whole in the same change.
+    {"a name typed on the card", "", "CNEvening run{Enter}{Esc}", TwoRaceLog, true},
+    {"new run beside details", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}", TwoRaceLog, true},
+    {"insertion ahead of runs with details", "",
+     "E{Up}{Up}{Up}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YFIRST{Enter}", TwoRaceLog, true},
+    {"deletion of a run with details", "", "E{Up}{Up}{Up}{Enter}DY", TwoRaceLog, true},
+    {"insertion far back in a grown log with details", "",
+     "E{PgUp}{PgUp}{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YEARLY{Enter}", GrownLog, true},
+    {"NEW on a log with details", "NEW", "", TwoRaceLog, true},
     {"first pair of shoes", "", "SAPegasus 40 blue{Enter}{Esc}"},
-    {"new run in the chosen pair", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}", TwoRaceLog,
+    {"new run in the chosen pair", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}", TwoRaceLog, false,
      WithShoes},
-    {"pair retired", "", "SR{Esc}", TwoRaceLog, WithShoes},
-    {"pair of a run changed on its card", "", "CS{Right}{Enter}{Esc}", TwoRaceLog, WithShoes},
-    {"NEW over a log with shoes", "NEW", "", TwoRaceLog, WithShoes},
+    {"pair retired", "", "SR{Esc}", TwoRaceLog, false, WithShoes},
+    {"pair of a run changed on its card", "", "CS{Right}{Enter}{Esc}", TwoRaceLog, false, WithShoes},
+    {"NEW over a log with shoes", "NEW", "", TwoRaceLog, false, WithShoes},
 };
 
 void WriteFolder(testing::TempDir& dir, const ChangeKind& kind) {
-  WriteLogFiles(dir, kind.log());
+  WriteKindsLog(kind, dir);
   if (kind.setup) kind.setup(dir);
 }
 
