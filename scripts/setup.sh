@@ -17,6 +17,7 @@ packages=(
   libzip-dev libgeographiclib-dev
   libsdl2-dev libx11-dev
   dpkg-dev man-db groff-base lintian
+  gnumeric
   xvfb xdotool
 )
 

@@ -105,29 +105,30 @@ class Progress {
   bool terminal_;
 };
 
-std::string RunLine(const JudgedActivity& judged) {
+std::string RunLine(const JudgedActivity& judged, Units units) {
   const FoundActivity& found = *judged.activity;
   const std::string date = found.date == CalendarDate{}
                                ? "----------"
                                : IsoDate(found.date.year, found.date.month, found.date.day);
-  std::string miles = TwoDecimals(found.hundredths);
+  std::string distance = HundredthsText(found.hundredths, units);
   std::string time = HoursMinutesSeconds(judged.seconds);
-  miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');
+  distance.insert(0, distance.size() < 6 ? 6 - distance.size() : 0, ' ');
+  distance += units == Units::Kilometres ? " km" : " mi";
   time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
   std::string verdict = judged.verdict == Verdict::Added       ? "added"
                         : judged.verdict != Verdict::Duplicate ? "skipped: " + judged.Reason()
                         : judged.duplicate_of == nullptr       ? "duplicate"
                                                                : "duplicate of " + judged.duplicate_of->name;
-  return date + " " + miles + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
+  return date + " " + distance + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
 }
 
 // Every file in the order read: its runs, or why it could not be read; then the counts.
-std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan) {
+std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan, Units units) {
   std::string out;
   auto judged = plan.activities.begin();
   for (const ReadFile& file : files) {
     if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
-    for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged);
+    for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged, units);
   }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
@@ -136,7 +137,7 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
 }  // namespace
 
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
-                         TimeChoice time, FileSystem* sources) {
+                         TimeChoice time, FileSystem* sources, Units units) {
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
@@ -144,7 +145,7 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
   const std::vector<ReadFile> read =
       ReadImportFiles(sources != nullptr ? *sources : files, paths,
                       [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
-  ImportPlan plan = PlanImport(log, read, time);
+  ImportPlan plan = PlanImport(log, read, time, units);
   CommandReport report;
   if (plan.edit && !dry_run) {
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
@@ -160,7 +161,7 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
     report.err += "pacery: nothing was imported: " + plan.refusal + "\n";
     report.status = kExitFailure;
   }
-  report.out = ImportLines(read, plan);
+  report.out = ImportLines(read, plan, units);
   if (plan.unreadable > 0) report.status = kExitFailure;
   return report;
 }
@@ -221,7 +222,7 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
   return Finish(ExportLog(files, path, target));
 }
 
-int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder) {
+int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder, Units units) {
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
   std::string error;
@@ -233,7 +234,7 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
   DiskFileSystem files{folder.path};
   // The paths are the runner's, from the current folder, as every program takes them.
   DiskFileSystem sources{".", DiskFileSystem::Links::Followed};
-  return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &sources));
+  return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &sources, units));
 }
 
 }  // namespace pacery

@@ -15,6 +15,7 @@
 #include "platform/log_lock.h"
 #include "store/datafiles.h"
 #include "store/journal.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -42,11 +43,12 @@ CommandReport ExportLog(FileSystem& files, const std::string& target, const std:
 
 // Adds the runs found under `paths` to the log in `files` as one change, or with `dry_run`
 // only says what it would do; `report.out` holds a line per run and file and the counts.
-// Each run goes in with the time `time` chooses.
+// Each run goes in with the time `time` chooses; the lines give distances in `units`.
 // The paths are read through `sources` when it is given (the runner's files, from the
 // current folder), else through `files`.
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
-                         TimeChoice time = TimeChoice::Elapsed, FileSystem* sources = nullptr);
+                         TimeChoice time = TimeChoice::Elapsed, FileSystem* sources = nullptr,
+                         Units units = Units::Miles);
 
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
@@ -63,7 +65,8 @@ std::optional<std::string> WritesOverTheLog(const std::string& path, const std::
 // Run `pacery export ...` and `pacery import ...` from the words after the command on the
 // log in `folder`: an import that changes the log holds the log lock and makes the folder,
 // the rest only read; paths are taken from the current folder; each returns the exit status.
+// The import's lines give distances in `units`.
 int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder);
-int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder);
+int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder, Units units);
 
 }  // namespace pacery

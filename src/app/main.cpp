@@ -41,8 +41,8 @@ constexpr std::string_view kDescription =
     "folder, and nothing is written over a file of the log. The word NEW backs the log up to\n"
     "PACERY.BAK and RACES.BAK and starts an empty one.\n"
     "\n"
-    "export writes the whole log as CSV (date, miles, km, time, pace, race), oldest run\n"
-    "first, to FILE, or to standard output when FILE is -:\n"
+    "export writes the whole log as CSV (date, miles, km, time, pace, pace_km, race), oldest\n"
+    "run first, to FILE, or to standard output when FILE is -:\n"
     "    pacery export runs.csv\n"
     "import adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
     "gzipped), a Strava bulk export folder or zip and Pacery's own CSV; a folder is read with\n"
@@ -64,9 +64,10 @@ constexpr std::string_view kExportHelp =
     "usage: pacery [--dir DIR] export FILE\n"
     "\n"
     "Writes the whole log as CSV, one line a run, oldest first: date, miles, km, time, pace\n"
-    "per mile and the race's description. FILE is replaced only once it is whole; - writes\n"
-    "to standard output. It may run beside the screens, an import or another export: it\n"
-    "reads the log as it stands between two changes, never half of one.\n"
+    "per mile and per km (0:08:03, as a spreadsheet reads minutes and seconds) and the race's\n"
+    "description. FILE is replaced only once it is whole; - writes to standard output. It\n"
+    "may run beside the screens, an import or another export: it reads the log as it stands\n"
+    "between two changes, never half of one.\n"
     "    pacery export runs.csv\n"
     "    pacery export - | head -3\n"
     "\n";
@@ -135,7 +136,10 @@ int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
 int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const bool is_export = line.command == pacery::Command::Export;
   if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
-  return is_export ? pacery::ExportCommand(line.words, folder) : pacery::ImportCommand(line.words, folder);
+  return is_export
+             ? pacery::ExportCommand(line.words, folder)
+             : pacery::ImportCommand(line.words, folder,
+                                     pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
 }
 
 // The year a chart of a long log is to begin with: four digits, a year the log can hold.

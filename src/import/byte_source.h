@@ -47,7 +47,7 @@ class FileSource : public ByteSource {
 // refused: no activity file comes near it, and a small file must not unpack without end.
 class GzipSource : public ByteSource {
  public:
-  static constexpr std::uint64_t kMostUnpackedBytes = 512ull << 20;
+  static constexpr std::uint64_t kMostUnpackedBytes = 64ull << 20;
   explicit GzipSource(ByteSource& packed, std::uint64_t most_unpacked = kMostUnpackedBytes);
   ~GzipSource() override;
   GzipSource(const GzipSource&) = delete;

@@ -4,7 +4,8 @@
 // definition (the layout of a local message type: global number, byte order, fields) or data
 // in a layout defined before it; a compressed-timestamp header is data of local types 0 to 3.
 // Every session whose sport is running is one run; a file without sessions gives its run from
-// its laps, or else from its records. Anything that does not add up (a base type the format
+// its laps, or else from its records, whose times may never go back nor their distances fall.
+// Anything that does not add up (a base type the format
 // does not define among them) makes the whole file unreadable, so a damaged file gives no
 // runs rather than wrong ones.
 #include <algorithm>
@@ -56,6 +57,7 @@ constexpr std::uint8_t kRunningSport = 1;
 constexpr std::uint32_t kNoUint32 = 0xFFFFFFFF;
 constexpr std::uint8_t kNoEnum = 0xFF;
 constexpr std::uint32_t kCompressedTimeMask = 0x1F;
+constexpr std::int64_t kNoTime = -1;
 
 constexpr std::array<std::string_view, 18> kSportNames = {"generic",
                                                           "running",
@@ -474,6 +476,7 @@ class FitReader {
     layouts_ = {};
     while (bytes_.Taken() < records_end) {
       ReadDataInPiece(records_end);
+      if (!too_many_.empty()) return too_many_;
       if (bytes_.Taken() == records_end) break;
       if (const auto error = ReadRecord(records_end)) return error;
     }
@@ -498,6 +501,7 @@ class FitReader {
     }
     if (const auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
     ReadData(record_header, layout);
+    if (!too_many_.empty()) return too_many_;
     return std::nullopt;
   }
 
@@ -553,10 +557,10 @@ class FitReader {
   }
 
   // A compressed header's time: the last full timestamp with its low bits replaced, rolled on
-  // when the offset is below them.
-  std::uint32_t CompressedTime(std::uint32_t offset) const {
-    if (timestamp_ == kNoUint32) return kNoUint32;
-    std::uint32_t time = (timestamp_ & ~kCompressedTimeMask) | offset;
+  // when the offset is below them (past the 32-bit counter's end too, never round to its start).
+  std::int64_t CompressedTime(std::uint32_t offset) const {
+    if (timestamp_ == kNoTime) return kNoTime;
+    std::int64_t time = (timestamp_ & ~std::int64_t{kCompressedTimeMask}) | offset;
     if (offset < (timestamp_ & kCompressedTimeMask)) time += kCompressedTimeMask + 1;
     return time;
   }
@@ -639,14 +643,14 @@ class FitReader {
           summary.average_heart = static_cast<std::uint8_t>(value);
         if (size == 1 && number == kMaxHeartField) summary.max_heart = static_cast<std::uint8_t>(value);
         if (size != 4) return;
-        if (number == kTimestampField) timestamp_ = value;
+        if (number == kTimestampField) timestamp_ = TimeOf(value);
         if (number == kStartTimeField) summary.start = value;
         if (number == kElapsedTimeField) summary.elapsed = value;
         if (number == kTimerTimeField) summary.timer = value;
         if (number == kDistanceField) summary.distance = value;
       });
       if (layout.global == kSessionMessage)
-        result_.activities.push_back(ActivityOf(summary));
+        AddActivity(ActivityOf(summary));
       else
         AddLap(summary);
       return;
@@ -664,11 +668,16 @@ class FitReader {
     const auto value_at = [&](int at) {
       return at < 0 ? kNoUint32 : Word32(message_ + at, layout.big_endian);
     };
-    if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = value_at(layout.timestamp_at);
+    if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = TimeOf(value_at(layout.timestamp_at));
     AddRecord(value_at(layout.distance_at));
   }
 
+  void AddActivity(FoundActivity activity) {
+    if (const auto passed = limit_.Add(result_.activities, std::move(activity))) too_many_ = *passed;
+  }
+
   void AddLap(const Summary& lap) {
+    CheckOrder(lap.start, last_lap_start_, "lap start times go back", laps_fault_);
     ++laps_count_;
     if (laps_.start == kNoUint32) laps_.start = lap.start;
     if (laps_.sport == kNoEnum) laps_.sport = lap.sport;
@@ -678,10 +687,21 @@ class FitReader {
   }
 
   void AddRecord(std::uint32_t distance) {
-    if (timestamp_ == kNoUint32) return;
-    if (first_record_time_ == kNoUint32) first_record_time_ = timestamp_;
-    last_record_time_ = timestamp_;
-    if (distance != kNoUint32) last_record_distance_ = distance;
+    if (timestamp_ == kNoTime) return;
+    if (first_record_time_ == kNoTime) first_record_time_ = timestamp_;
+    CheckOrder(timestamp_, last_record_time_, "record times go back", records_fault_);
+    CheckOrder(distance, last_record_distance_, "record distances fall", records_fault_);
+  }
+
+  static std::int64_t TimeOf(std::uint32_t value) { return value == kNoUint32 ? kNoTime : value; }
+
+  // A run put together from laps or records is only as true as their order: `value` may not
+  // be below the `last` one given; the first fault found is kept.
+  static void CheckOrder(std::int64_t value, std::int64_t& last, std::string_view fault,
+                         std::string& first_fault) {
+    if (value == kNoUint32 || value == kNoTime) return;
+    if (last != kNoTime && value < last && first_fault.empty()) first_fault = fault;
+    last = value;
   }
 
   // Without a session the laps tell the run, else the records; a file that is no activity
@@ -689,15 +709,21 @@ class FitReader {
   void AddRunWithoutSession() {
     const bool activity_file = file_type_ == kNoEnum || file_type_ == kActivityFileType;
     if (!result_.activities.empty()) return;
-    if (activity_file && laps_count_ > 0) {
+    const std::string& fault = laps_count_ > 0 ? laps_fault_ : records_fault_;
+    if (activity_file && !fault.empty() && (laps_count_ > 0 || first_record_time_ != kNoTime)) {
+      result_ = Unreadable(fault);
+    } else if (activity_file && laps_count_ > 0) {
       Summary laps = laps_;
       if (laps.sport == kNoEnum) laps.sport = sport_;
       result_.activities.push_back(ActivityOf(laps));
-    } else if (activity_file && first_record_time_ != kNoUint32) {
+    } else if (activity_file && first_record_time_ != kNoTime) {
       Summary records;
-      records.start = first_record_time_;
-      records.elapsed = (last_record_time_ - first_record_time_) * 1000;
-      records.distance = last_record_distance_;
+      records.start = static_cast<std::uint32_t>(first_record_time_);
+      // Past what the field holds (49 days) is more than any run; kept that long, not wrapped.
+      records.elapsed = static_cast<std::uint32_t>(
+          std::min<std::int64_t>((last_record_time_ - first_record_time_) * 1000, kNoUint32 - 1));
+      records.distance =
+          last_record_distance_ == kNoTime ? kNoUint32 : static_cast<std::uint32_t>(last_record_distance_);
       records.sport = sport_;
       result_.activities.push_back(ActivityOf(records));
     } else {
@@ -751,14 +777,19 @@ class FitReader {
   const LocalDateOf& local_date_;
   std::array<MessageLayout, kLocalTypes> layouts_;
   const std::uint8_t* message_ = nullptr;  // the data message in hand, where FitBytes holds it
-  std::uint32_t timestamp_ = kNoUint32;    // the last full timestamp, for compressed headers
+  std::int64_t timestamp_ = kNoTime;       // the last timestamp, for compressed headers
   std::uint8_t file_type_ = kNoEnum;
   std::uint8_t sport_ = kNoEnum;
   Summary laps_;
   int laps_count_ = 0;
-  std::uint32_t first_record_time_ = kNoUint32;
-  std::uint32_t last_record_time_ = kNoUint32;
-  std::uint32_t last_record_distance_ = kNoUint32;
+  std::int64_t last_lap_start_ = kNoTime;
+  std::string laps_fault_;
+  std::int64_t first_record_time_ = kNoTime;
+  std::int64_t last_record_time_ = kNoTime;
+  std::int64_t last_record_distance_ = kNoTime;
+  std::string records_fault_;
+  ActivityLimit limit_;
+  std::string too_many_;  // the limit the file passed, which ends its reading
   FileResult result_;
 };
 

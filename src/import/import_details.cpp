@@ -57,9 +57,9 @@ void MergeDetails(RunDetails& into, const RunDetails& from) {
   into.source_race = into.source_race || from.source_race;
 }
 
-void NameShoe(RunDetails& details, const FoundActivity& found, ShoeList& shoes) {
+void NameShoe(RunDetails& details, const FoundActivity& found, ShoeList& shoes, Units units) {
   if (found.gear.empty()) return;
-  if (const auto pair = PairNamed(shoes, found.gear, Units::Miles)) details.shoe = pair;
+  if (const auto pair = PairNamed(shoes, found.gear, units)) details.shoe = pair;
 }
 
 bool SameStartRun(std::int64_t found_start, std::int64_t found_hundredths, std::int64_t start,
@@ -97,7 +97,7 @@ RunDetails Merged(const DetailsRef& into, const RunDetails& from) {
 
 }  // namespace
 
-bool MergeDuplicateDetails(ImportPlan& plan, Log& log) {
+bool MergeDuplicateDetails(ImportPlan& plan, Log& log, Units units) {
   std::vector<int> run_of(plan.activities.size(), -1);
   int next_run = 0;
   for (std::size_t k = 0; k < plan.activities.size(); ++k) {
@@ -107,7 +107,7 @@ bool MergeDuplicateDetails(ImportPlan& plan, Log& log) {
   for (const JudgedActivity& judged : plan.activities) {
     if (judged.verdict != Verdict::Duplicate) continue;
     RunDetails details = DetailsOfActivity(*judged.file, *judged.activity);
-    NameShoe(details, *judged.activity, log.shoes);
+    NameShoe(details, *judged.activity, log.shoes, units);
     if (judged.log_run >= 0) {
       DetailsRef& slot = log.runs.details[static_cast<std::size_t>(judged.log_run)];
       RunDetails merged = Merged(slot, details);

@@ -107,6 +107,11 @@ class XmlReader {
     result_.activities.push_back(std::move(none));
   }
 
+  // One more activity of the file, which ends its reading once past the file's limits.
+  void AddActivity(FoundActivity activity) {
+    if (const auto passed = limit_.Add(result_.activities, std::move(activity))) Refuse(*passed);
+  }
+
   // The name of the element `up` levels above the current one (0: itself), or "".
   std::string_view Open(std::size_t up) const {
     return up < path_.size() ? std::string_view(path_[path_.size() - 1 - up]) : std::string_view();
@@ -119,6 +124,7 @@ class XmlReader {
   FileResult result_;
 
  private:
+  ActivityLimit limit_;
   static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     auto& reader = *static_cast<XmlReader*>(self);
     reader.Mark();
@@ -233,7 +239,7 @@ class TcxReader : public XmlReader {
         activity.skipped = sport_.empty() ? "no sport given" : sport_;
       else if (!start)
         activity.skipped = "no start time in its Id";
-      result_.activities.push_back(std::move(activity));
+      AddActivity(std::move(activity));
     }
   }
 
@@ -335,7 +341,7 @@ class GpxReader : public XmlReader {
       activity.skipped = "no time on first point";
     else if (!last_time_)
       activity.skipped = "no time on last point";
-    result_.activities.push_back(std::move(activity));
+    AddActivity(std::move(activity));
   }
 
   const LocalDateOf& local_date_;

@@ -1,6 +1,6 @@
-// Encoding, checking, reading and writing the journal. A journal is trusted only whole:
-// its magic, every write inside the records of its file, its count and its checksum; and
-// only as a change Pacery makes on the data files as they stand.
+// Encoding, checking, reading and writing the journal. A journal is trusted only whole, as
+// doc/file-formats.md numbers it: its bytes, and a change Pacery makes on the data files as
+// they stand.
 #include "store/journal.h"
 
 #include <zlib.h>
@@ -22,12 +22,13 @@ constexpr std::size_t kWriteHeadBytes = 3;             // the file and the recor
 constexpr unsigned kRenewFlag = 1;
 constexpr unsigned kDetailsFlag = 2;
 constexpr int kDetailsLengthBytes = 4;
-// The largest change writes every record of both files of a full log once (about 112 KB)
-// and the details file whole; a larger file is no journal of ours, and is never read.
-constexpr std::size_t kMaxJournalBytes =
+// The largest change writes every record of both files of a full log once (about 112 KB),
+// and the details file whole besides; a larger file is no journal of ours, and is never read.
+constexpr std::size_t kMaxRecordsJournalBytes =
     kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
-    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize) +
-    std::size_t{kDetailsLengthBytes} + kMostDetailsBytes;
+    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
+constexpr std::size_t kMaxJournalBytes =
+    kMaxRecordsJournalBytes + std::size_t{kDetailsLengthBytes} + kMostDetailsBytes;
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
@@ -157,6 +158,9 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     at += size;
   }
   if (GetLittle(bytes, body_end, 4) != change.writes.size()) return std::nullopt;
+  // Apart from the details file, no larger than the largest change of the records.
+  const std::size_t details_bytes = change.details ? kDetailsLengthBytes + change.details->size() : 0;
+  if (bytes.size() - details_bytes > kMaxRecordsJournalBytes) return std::nullopt;
   return change;
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "import/activity.h"
+#include "import/digest.h"
 #include "import/fit_builder.h"
+#include "store/csv_details.h"
 
 namespace pacery {
 namespace {
@@ -103,6 +105,32 @@ TEST(DetailsReaders, StravasListGivesItsIdNameNotesHeartRatesAndFile) {
   const RunDetails& bare = result.activities[1].details;
   EXPECT_EQ(bare.strava_id, 4712u);
   EXPECT_TRUE(bare.name.empty() && bare.note.empty() && !bare.max_heart_rate && bare.source_file.empty());
+}
+
+// The digest that tells a file again is SHA-256, as its published examples give it: the message
+// of one block, of two (the padding spills over at 56 bytes) and of none, fed in any pieces.
+TEST(DetailsReaders, TheDigestOfAFileIsItsSha256) {
+  const struct {
+    std::string message;
+    const char* digest;
+  } cases[] = {
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{4096}}) {
+      MemorySource bytes(c.message, piece);
+      DigestSource digest(bytes);
+      std::string_view got;
+      std::string error;
+      while (digest.Next(got, error) && !got.empty()) {
+      }
+      EXPECT_EQ(HexOf(digest.Digest()), c.digest) << c.message.size() << " in pieces of " << piece;
+    }
+  }
 }
 
 }  // namespace
