@@ -209,6 +209,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
     }
     duplicates.FileDone();
   }
+  plan.new_pairs = static_cast<int>(with_details.shoes.pairs.size() - log.shoes.pairs.size());
   const bool new_shoes = with_details.shoes != log.shoes;
   if (!MergeDuplicateDetails(plan, with_details, units) && plan.runs.empty() && !new_shoes) return plan;
   plan.edit = InsertRuns(with_details, plan.runs);

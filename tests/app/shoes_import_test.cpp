@@ -75,14 +75,27 @@ TEST(ShoesImport, StravaGearNamesEachRunsPairAndShoesCsvAddsThePairs) {
   }
 }
 
-// The list alone adds its pairs; imported again it adds nothing.
+// The list alone adds its pairs, with the limit of the runner's unit, and says so; imported
+// again it adds nothing.
 TEST(ShoesImport, ShoesCsvAloneAddsItsPairsOnce) {
-  TempDir dir;
-  dir.Write("shoes.csv", kShoes);
-  ASSERT_EQ(RunProgram(dir.Path(), {"import", "shoes.csv"}).status, 0);
-  ASSERT_EQ(RunProgram(dir.Path(), {"import", "shoes.csv"}).status, 0);
-  EXPECT_EQ(PairNames(LogOnDisk(dir)),
-            (std::vector<std::string>{"Pegasus 40 blue", "Hoka Speedgoat 5", "Brooks Ghost 15"}));
+  for (const bool km : {false, true}) {
+    TempDir dir;
+    dir.Write("shoes.csv", kShoes);
+    std::vector<std::string> args = {"import", "shoes.csv"};
+    if (km) args.insert(args.begin(), "--km");
+    const ProgramRun first = RunProgram(dir.Path(), args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("pairs of shoes added 3\nadded 0, skipped 0"), std::string::npos) << first.out;
+    const ProgramRun again = RunProgram(dir.Path(), args);
+    EXPECT_EQ(again.out.find("pairs of shoes"), std::string::npos) << again.out;
+    const Log log = LogOnDisk(dir);
+    EXPECT_EQ(PairNames(log),
+              (std::vector<std::string>{"Pegasus 40 blue", "Hoka Speedgoat 5", "Brooks Ghost 15"}));
+    for (const ShoePair& pair : log.shoes.pairs) {
+      EXPECT_EQ(pair.limit_millimetres, km ? 800 * kMillimetresPerKilometre : 500 * kMillimetresPerMile)
+          << km;
+    }
+  }
 }
 
 // A watch's run already in the log takes the pair of its Strava row, a duplicate of it.
