@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "display/cp437.h"
+#include "entry_logs.h"
 #include "mainscreen/colours.h"
 #include "store/changes.h"
 #include "store/datafiles.h"
+#include "support/screen_check.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -18,11 +22,7 @@ using testing::LogOnDisk;
 using testing::Session;
 using testing::TestRun;
 
-const std::vector<TestRun> kLog = {
-    {2024, 3, 7, 500, 2400, ""},
-    {2024, 3, 9, 650, 3185, "CITY 10K"},
-    {2024, 3, 10, 310, 1500, ""},
-};
+const std::vector<TestRun> kLog = testing::MarchLog();
 
 // A new run typed on the main screen: MAR 11, 2024, the distance as typed, 40 minutes.
 std::string NewRun(std::string_view distance) {
@@ -49,14 +49,10 @@ ShoePair Pair(std::uint32_t id, std::string name, std::int64_t before, std::int6
   return {id, std::move(name), MillimetresOf(before, units), MillimetresOf(limit, units), retired, {}};
 }
 
-// The lines of the status box, each without its blanks at the end, one blank between them.
+// The notice of the status box, its lines joined again by the blanks they were broken at.
 std::string StatusBox(const Session& s) {
-  std::string text;
-  for (int row = 36; row <= 39; ++row) {
-    std::string line = s.Text(row, 53, 26);
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (!line.empty()) text += (text.empty() ? "" : " ") + line;
-  }
+  std::string text = testing::NoticeLines(s.Screen());
+  std::replace(text.begin(), text.end(), '|', ' ');
   return text;
 }
 
