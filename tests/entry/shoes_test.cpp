@@ -198,6 +198,31 @@ TEST(ShoesTest, APairNamedByARunIsNotDeletedButRetired) {
   EXPECT_EQ(log.shoes.pairs[0].name, "Pegasus");
 }
 
+// A full disk as a pair is added or retired: the screen says why, and the list in the tables
+// is the one on the disk, as it was.
+TEST(ShoesTest, AChangeOfShoesOnAFullDiskSaysWhyAndKeepsTheListAsItWas) {
+  for (const std::string_view keys : {"SAPegasus{Enter}", "SR"}) {
+    Session s;
+    WritePairs(s, {Pair(1, "Old", 0, 500, Units::Miles)});
+    const std::string before = testing::Describe(LogOnDisk(*s.dir));
+    bool armed = false;
+    s.device.Observe([&](const Display& display) {
+      if (!armed && display.console.TextAt(1, 37, 5) == "SHOES") {
+        s.files.FailAfter(0, "No space left on device");
+        armed = true;
+      }
+    });
+    s.Run(std::string(keys));
+    ASSERT_TRUE(armed) << keys;
+    EXPECT_NE(s.Text(40, 2, 78).find("NOT SAVED: "), std::string::npos) << keys << s.Text(40, 2, 78);
+    EXPECT_NE(s.Text(40, 2, 78).find("No space left on device"), std::string::npos)
+        << keys << s.Text(40, 2, 78);
+    s.files.Heal();
+    EXPECT_EQ(testing::Describe(s.program.log), before) << keys;
+    EXPECT_EQ(testing::Describe(LogOnDisk(*s.dir)), before) << keys;
+  }
+}
+
 // 99 pairs, the retired ones after those in use, a screenful at a time; the 100th is refused.
 TEST(ShoesTest, TheScreenHoldsNinetyNinePairsInUseFirstAndRefusesOneMore) {
   std::vector<ShoePair> pairs;
