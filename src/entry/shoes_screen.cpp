@@ -98,13 +98,16 @@ void DrawFixedParts(Console& console, Units units) {
                       " PGUP PGDN HOME END: A PAIR   *: NEW RUNS TAKE IT   ESC: MAIN SCREEN");
 }
 
+// The screen's state: the pairs as listed, the one at the cursor and the first one shown.
 struct ShoesView {
+  Program& program;
   std::vector<std::uint32_t> listed;
   int cursor = 0;
   int top = 0;
 };
 
-void DrawList(Program& program, ShoesView& view) {
+void DrawList(ShoesView& view) {
+  Program& program = view.program;
   Console& console = program.console();
   const Log& log = program.log;
   view.listed = ListedPairs(log.shoes);
@@ -169,17 +172,27 @@ void SaveShoes(Program& program, Change change) {
   if (!SaveEdit(program, std::move(edit))) Refuse(program, program.notice);
 }
 
-void AddPair(Program& program, ShoesView& view) {
+// The cursor on pair `id` wherever the list now shows it; where it was when the list has
+// it no more.
+void Follow(ShoesView& view, std::uint32_t id) {
+  view.listed = ListedPairs(view.program.log.shoes);
+  const auto at = std::find(view.listed.begin(), view.listed.end(), id);
+  if (at != view.listed.end()) view.cursor = static_cast<int>(at - view.listed.begin());
+}
+
+KeyResult AddPair(ShoesView& view) {
+  Program& program = view.program;
   std::string name;
-  if (!TypeLine(program, "NAME OF THE NEW PAIR: ", name, kMaxShoeNameCharacters, false)) return;
+  if (!TypeLine(program, "NAME OF THE NEW PAIR: ", name, kMaxShoeNameCharacters, false))
+    return KeyResult::Stay;
   if (const std::string refusal = ShoeNameRefusal(program.log.shoes, name); !refusal.empty()) {
     Refuse(program, refusal);
-    return;
+    return KeyResult::Stay;
   }
   std::uint32_t id = 0;
   SaveShoes(program, [&](ShoeList& shoes) { id = AddShoe(shoes, name, program.units); });
-  const std::vector<std::uint32_t> listed = ListedPairs(program.log.shoes);
-  view.cursor = static_cast<int>(std::find(listed.begin(), listed.end(), id) - listed.begin());
+  Follow(view, id);
+  return KeyResult::Stay;
 }
 
 void Rename(Program& program, const ShoePair& pair) {
@@ -233,55 +246,53 @@ void Delete(Program& program, const ShoePair& pair) {
   SaveShoes(program, [&](ShoeList& shoes) { DeleteShoe(shoes, id); });
 }
 
-// Moves the cursor; false for a key that is no move.
-bool Move(ShoesView& view, Key key) {
-  const int last = static_cast<int>(view.listed.size()) - 1;
-  if (key == keys::kUp)
-    view.cursor = std::max(0, view.cursor - 1);
-  else if (key == keys::kDown)
-    view.cursor = std::min(last, view.cursor + 1);
-  else if (key == keys::kPgUp)
-    view.cursor = std::max(0, view.cursor - kRows);
-  else if (key == keys::kPgDn)
-    view.cursor = std::min(last, view.cursor + kRows);
-  else if (key == keys::kHome)
-    view.cursor = 0;
-  else if (key == keys::kEnd)
-    view.cursor = last;
-  else
-    return false;
-  return true;
+void SetBefore(Program& program, const ShoePair& pair) { SetDistance(program, pair, false); }
+void SetLimit(Program& program, const ShoePair& pair) { SetDistance(program, pair, true); }
+void Retire(Program& program, const ShoePair& pair) {
+  SaveShoes(program, [&](ShoeList& shoes) { ToggleRetired(shoes, pair.id); });
 }
 
-// What a key does to the pair at the cursor, or to the list; false for Esc.
-bool Act(Program& program, ShoesView& view, Key key) {
-  if (key == keys::kEsc) return false;
-  if (Move(view, key)) return true;
-  const bool changes = key == 'A' || key == 'N' || key == 'B' || key == 'L' || key == 'R' || key == 'D' ||
-                       key == keys::kDelete;
-  if (!changes) return true;
-  if (program.log.details_file.Damaged()) {
-    Refuse(program, kDamaged);
-    return true;
-  }
-  if (key == 'A') {
-    AddPair(program, view);
-    return true;
-  }
-  if (view.listed.empty()) return true;
-  const ShoePair pair = *FindShoe(program.log.shoes, view.listed[static_cast<std::size_t>(view.cursor)]);
-  if (key == 'N') Rename(program, pair);
-  if (key == 'B' || key == 'L') SetDistance(program, pair, key == 'L');
-  if (key == 'D') ChooseDefault(program, pair);
-  if (key == keys::kDelete) Delete(program, pair);
-  if (key == 'R') {
-    SaveShoes(program, [&](ShoeList& shoes) { ToggleRetired(shoes, pair.id); });
-    // The cursor stays on the pair wherever the list now shows it.
-    const std::vector<std::uint32_t> listed = ListedPairs(program.log.shoes);
-    view.cursor = static_cast<int>(std::find(listed.begin(), listed.end(), pair.id) - listed.begin());
-  }
-  return true;
+// What a key does to the pair at the cursor, which it follows; nothing without a pair.
+template <void (*act)(Program&, const ShoePair&)>
+KeyResult OnPair(ShoesView& view) {
+  if (view.listed.empty()) return KeyResult::Stay;
+  // A copy: the change puts a new list in the log.
+  const ShoePair pair = *FindShoe(view.program.log.shoes, view.listed[static_cast<std::size_t>(view.cursor)]);
+  act(view.program, pair);
+  Follow(view, pair.id);
+  return KeyResult::Stay;
 }
+
+// The cursor `step` pairs on (back when negative), as far as the list goes.
+template <int step>
+KeyResult MoveBy(ShoesView& view) {
+  view.cursor = std::clamp(view.cursor + step, 0, std::max(0, static_cast<int>(view.listed.size()) - 1));
+  return KeyResult::Stay;
+}
+
+KeyResult Leave(ShoesView&) { return KeyResult::Leave; }
+
+bool Writable(const ShoesView& view) { return !view.program.log.details_file.Damaged(); }
+
+// What the key table refuses is said as every refusal of this screen.
+void SayRefusal(ShoesView& view, std::string_view refusal) { Refuse(view.program, refusal); }
+
+constexpr std::array<KeyBinding<ShoesView>, 14> kShoeKeys = {{
+    {keys::kUp, Always, MoveBy<-1>},
+    {keys::kDown, Always, MoveBy<1>},
+    {keys::kPgUp, Always, MoveBy<-kRows>},
+    {keys::kPgDn, Always, MoveBy<kRows>},
+    {keys::kHome, Always, MoveBy<-kMaxShoes>},
+    {keys::kEnd, Always, MoveBy<kMaxShoes>},
+    {'A', Writable, AddPair, kDamaged},
+    {'N', Writable, OnPair<Rename>, kDamaged},
+    {'B', Writable, OnPair<SetBefore>, kDamaged},
+    {'L', Writable, OnPair<SetLimit>, kDamaged},
+    {'R', Writable, OnPair<Retire>, kDamaged},
+    {'D', Writable, OnPair<ChooseDefault>, kDamaged},
+    {keys::kDelete, Writable, OnPair<Delete>, kDamaged},
+    {keys::kEsc, Always, Leave},
+}};
 
 }  // namespace
 
@@ -296,12 +307,13 @@ std::vector<std::uint32_t> ListedPairs(const ShoeList& shoes) {
 }
 
 void ShoesScreen(Program& program) {
-  ShoesView view;
+  ShoesView view{program, {}, 0, 0};
   DrawFixedParts(program.console(), program.units);
   for (;;) {
-    DrawList(program, view);
+    DrawList(view);
     program.console().HideTypingCursor();
-    if (!Act(program, view, UpperCase(program.keyboard().WaitKey()))) return;
+    const Key key = UpperCase(program.keyboard().WaitKey());
+    if (ActOnKey(kShoeKeys, view, key, KeyResult::Stay) == KeyResult::Leave) return;
   }
 }
 

@@ -223,6 +223,19 @@ TEST(ShoesTest, AChangeOfShoesOnAFullDiskSaysWhyAndKeepsTheListAsItWas) {
   }
 }
 
+// A details file that cannot be read is never written over: no key of the screen changes it.
+TEST(ShoesTest, ADamagedDetailsFileRefusesEveryChangeOfShoes) {
+  for (const std::string_view key : {"A", "N", "B", "L", "R", "D", "{Del}"}) {
+    Session s;
+    WriteLogFiles(*s.dir, kLog);
+    s.dir->Write("DETAILS.RUN", "PACERYD1 and no more");
+    s.Run("S" + std::string(key));
+    EXPECT_EQ(s.Text(40, 2, 35), "DETAILS.RUN IS DAMAGED: NOT CHANGED") << key;
+    s.Run("S" + std::string(key) + "x{Enter}{Esc}");
+    EXPECT_EQ(s.File("DETAILS.RUN"), "PACERYD1 and no more") << key;
+  }
+}
+
 // 99 pairs, the retired ones after those in use, a screenful at a time; the 100th is refused.
 TEST(ShoesTest, TheScreenHoldsNinetyNinePairsInUseFirstAndRefusesOneMore) {
   std::vector<ShoePair> pairs;
