@@ -1,6 +1,6 @@
 // The run card: one run whole on a screen of its own, its figures at the top and its name
-// and note below, where the runner types them. A name or a note changed is saved at once,
-// as a change of the log like any other.
+// and note below, where the runner types them, and the pair of shoes it was run in. A name,
+// a note or a pair changed is saved at once, as a change of the log like any other.
 #include "entry/run_card.h"
 
 #include <algorithm>
@@ -216,8 +216,10 @@ bool ChoosePair(Program& program, int i, std::optional<std::uint32_t>& chosen) {
   Console& console = program.console();
   const std::vector<std::optional<std::uint32_t>> offered = OfferedPairs(program.log, i);
   const ShoePair* own = ShoeOfRun(program.log, i);
-  const auto now = std::find(offered.begin(), offered.end(), own ? std::optional(own->id) : std::nullopt);
-  auto k = static_cast<std::size_t>(now - offered.begin());
+  const auto is_own = [own](const std::optional<std::uint32_t>& pair) {
+    return own ? pair == own->id : !pair;
+  };
+  auto k = static_cast<std::size_t>(std::find_if(offered.begin(), offered.end(), is_own) - offered.begin());
   console.WriteField(kKeysRow, kLabelColumn, kBrightColour,
                      std::string(1, cp437::kArrowLeft) + " " + std::string(1, cp437::kArrowRight) +
                          "  ANOTHER PAIR   ENTER  KEEP IT   ESC  LEAVE IT AS IT WAS",
@@ -233,7 +235,7 @@ bool ChoosePair(Program& program, int i, std::optional<std::uint32_t>& chosen) {
     if (key == keys::kEsc) return false;
     if (key == keys::kEnter) {
       chosen = offered[k];
-      return offered[k] != (own ? std::optional(own->id) : std::nullopt);
+      return !is_own(offered[k]);
     }
     if (key == keys::kRight || key == keys::kSpace) k = (k + 1) % offered.size();
     if (key == keys::kLeft) k = (k + offered.size() - 1) % offered.size();
@@ -241,7 +243,7 @@ bool ChoosePair(Program& program, int i, std::optional<std::uint32_t>& chosen) {
 }
 
 // The run takes the name, note or pair chosen, as one change of the log.
-void SaveText(Program& program, int i, const RunDetails& details) {
+void SaveDetails(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
   SaveEdit(program, std::move(edit));
@@ -271,7 +273,7 @@ void RunCard(Program& program, int i) {
         ShowRefusal(program, kKeysRow - 1, "NO SHOES YET");
         program.keyboard().WaitKey();
       } else if (ChoosePair(program, i, details.shoe)) {
-        SaveText(program, i, details);
+        SaveDetails(program, i, details);
       }
       continue;
     }
@@ -280,7 +282,7 @@ void RunCard(Program& program, int i) {
                            : TypeText(program, kNoteRow, kNoteRows, text, kMaxNoteCharacters, true);
     program.console().HideTypingCursor();
     if (kept && name) text = OneLineName(text);
-    if (kept) SaveText(program, i, details);
+    if (kept) SaveDetails(program, i, details);
   }
   // The main screen is drawn again by the screen that opened the card.
 }
