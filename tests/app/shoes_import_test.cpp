@@ -33,6 +33,15 @@ constexpr std::string_view kShoes =
     ",Hoka,Speedgoat 5,\n"
     ",Brooks,Ghost 15,Run\n";
 
+// The log of the folder with `change` made, saved as a change of the log.
+template <typename Change>
+void ChangeLog(const TempDir& dir, Change change) {
+  DiskFileSystem disk(dir.Path());
+  Log log = LogOnDisk(dir);
+  change(log);
+  ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
+}
+
 std::string NameOfRunPair(const Log& log, int i) {
   const ShoePair* pair = ShoeOfRun(log, i);
   return pair ? pair->name : "-";
@@ -50,13 +59,7 @@ TEST(ShoesImport, StravaGearNamesEachRunsPairAndShoesCsvAddsThePairs) {
     dir.Write("activities.csv", kActivities);
     dir.Write("shoes.csv", kShoes);
     // A pair the log has already, in another case: the runs take it, no second one comes.
-    {
-      DiskFileSystem disk(dir.Path());
-      Log log;
-      LoadLog(log, disk);
-      AddShoe(log.shoes, "PEGASUS 40 BLUE", Units::Miles);
-      ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
-    }
+    ChangeLog(dir, [](Log& log) { AddShoe(log.shoes, "PEGASUS 40 BLUE", Units::Miles); });
     std::vector<std::string> args = {"import", "activities.csv"};
     if (with_list) args.push_back("shoes.csv");
     const ProgramRun run = RunProgram(dir.Path(), args);
@@ -116,10 +119,7 @@ TEST(ShoesImport, TheShoeColumnOfTheExportComesBackThroughTheImport) {
   TempDir dir;
   testing::WriteLogFiles(
       dir, {{2024, 3, 7, 500, 2400, ""}, {2024, 3, 9, 650, 3185, "CITY 10K"}, {2024, 3, 10, 310, 1500, ""}});
-  {
-    DiskFileSystem disk(dir.Path());
-    Log log;
-    LoadLog(log, disk);
+  ChangeLog(dir, [](Log& log) {
     const std::uint32_t first = AddShoe(log.shoes, "Brücke, \"fast\"", Units::Miles);
     const std::uint32_t second = AddShoe(log.shoes, "Trail", Units::Miles);
     for (const auto& [i, pair] : {std::pair{0, first}, std::pair{2, second}}) {
@@ -127,8 +127,7 @@ TEST(ShoesImport, TheShoeColumnOfTheExportComesBackThroughTheImport) {
       details.shoe = pair;
       SetDetails(log, i, details);
     }
-    ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
-  }
+  });
   const ProgramRun exported = RunProgram(dir.Path(), {"export", "-"});
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_NE(exported.out.find(",shoe\n"), std::string::npos) << exported.out;
