@@ -53,11 +53,10 @@ std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
 
 // What the command says, and its status: a failure when standard output cannot take it.
 int Finish(const CommandReport& report) {
-  std::string error;
-  const bool printed = report.out.empty() || WriteStandardOutput(report.out, error);
+  const Status printed = report.out.empty() ? Status() : WriteStandardOutput(report.out);
   if (!report.err.empty()) WriteStandardError(report.err);
-  if (printed) return report.status;
-  WriteStandardError("pacery: " + error + "\n");
+  if (printed.ok()) return report.status;
+  WriteStandardError("pacery: " + printed.Reason() + "\n");
   return kExitFailure;
 }
 

@@ -168,20 +168,26 @@ int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder
 int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(line.words);
   if (!frontend.error.empty()) return RefuseWords(frontend.error);
-  std::string error;
   // A window that cannot open, like a terminal that cannot show Pacery, is refused before any
   // file is touched; the terminal itself is taken over only once the log is Pacery's.
-  std::unique_ptr<pacery::Device> device =
-      frontend.window ? pacery::OpenWindow(frontend.options, error) : nullptr;
-  if (frontend.window && !device) return Fail(error);
-  if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
+  std::unique_ptr<pacery::Device> device;
+  if (frontend.window) {
+    pacery::Result<std::unique_ptr<pacery::Device>> window = pacery::OpenWindow(frontend.options);
+    if (!window.ok()) return Fail(window.Reason());
+    device = std::move(*window);
+  } else if (const pacery::Status shown = pacery::TerminalTypeCanShowPacery(); !shown.ok()) {
+    return Fail(shown.Reason());
+  }
   if (const pacery::Status prepared = pacery::PrepareLogFolder(folder, true); !prepared.ok())
     return Fail(prepared.Reason());
   // From loading to quitting no other Pacery may change the log; a second one stops here.
   pacery::LogLock lock;
   if (const pacery::Status locked = lock.Acquire(folder.path); !locked.ok()) return Fail(locked.Reason());
-  if (!device) device = pacery::OpenTerminal(error);
-  if (!device) return Fail(error);
+  if (!device) {
+    pacery::Result<std::unique_ptr<pacery::Device>> terminal = pacery::OpenTerminal();
+    if (!terminal.ok()) return Fail(terminal.Reason());
+    device = std::move(*terminal);
+  }
   pacery::DiskFileSystem files(folder.path);
   pacery::Surroundings surroundings(*device, files,
                                     line.new_log ? std::string(pacery::kNewWord) : std::string());
