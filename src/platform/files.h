@@ -76,7 +76,7 @@ class FileSystem {
 
 // Copies `from` over `to`, replacing any older copy only once the new one is whole on the
 // disk; a missing source is not an error.
-bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error);
+Status CopyFile(FileSystem& files, std::string_view from, std::string_view to);
 
 // The reason alone in a message of the file layer, for a caller that names the file itself:
 // "Permission denied" from "cannot open a.fit: Permission denied".

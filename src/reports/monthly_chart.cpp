@@ -343,9 +343,7 @@ std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, U
   EnterGraphicsMode(display, kTextRows);
   DrawMonthlyChart(log, files, display.graphics, units,
                    from_year ? MonthsFromYear(log, *from_year) : LatestMonths(log));
-  std::string error;
-  WritePngFile(display.graphics, png_path, error);
-  return error;
+  return WritePngFile(display.graphics, png_path).Reason();
 }
 
 namespace {

@@ -447,9 +447,18 @@ bool HoldsNothing(FileSystem& files) {
 
 // The details file's backup goes with the other two: without a details file, an older backup
 // of one is removed, so that the three backups are always of one log.
-bool BackUpDetails(FileSystem& files, std::string& error) {
-  if (files.Exists(kDetailsFile)) return CopyFile(files, kDetailsFile, kDetailsBackup, error);
-  return !files.Exists(kDetailsBackup) || files.Remove(kDetailsBackup, error);
+Status BackUpDetails(FileSystem& files) {
+  if (files.Exists(kDetailsFile)) return CopyFile(files, kDetailsFile, kDetailsBackup);
+  std::string error;
+  if (files.Exists(kDetailsBackup) && !files.Remove(kDetailsBackup, error)) return Status::Failure(error);
+  return {};
+}
+
+// The three backups of the log as it stands, each only when the one before was made.
+Status BackUp(FileSystem& files) {
+  if (Status runs = CopyFile(files, kRunFile, kRunBackup); !runs.ok()) return runs;
+  if (Status races = CopyFile(files, kRaceFile, kRaceBackup); !races.ok()) return races;
+  return BackUpDetails(files);
 }
 
 }  // namespace
@@ -459,10 +468,11 @@ NewLogResult StartNewLog(FileSystem& files) {
   if (!recovery.settled) return {recovery.error, false};
   NewLogResult result;
   result.backed_up = !HoldsNothing(files);
-  if (result.backed_up &&
-      (!CopyFile(files, kRunFile, kRunBackup, result.error) ||
-       !CopyFile(files, kRaceFile, kRaceBackup, result.error) || !BackUpDetails(files, result.error))) {
-    return result;
+  if (result.backed_up) {
+    if (const Status backed_up = BackUp(files); !backed_up.ok()) {
+      result.error = backed_up.Reason();
+      return result;
+    }
   }
   result.error = ApplyChange(files, WithDetails(Log{}, files, NewLog().change)).error;
   return result;
