@@ -88,14 +88,15 @@ class Walk {
     std::string error;
     const std::unique_ptr<File> file = files_.Open(path, OpenMode::ReadOnly, error);
     if (!file) return Unreadable(path, ReasonOf(error));
-    const std::unique_ptr<ZipArchive> zip = ZipArchive::Open(*file, error);
-    if (!zip) return Unreadable(path, error);
+    const Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*file);
+    if (!opened.ok()) return Unreadable(path, opened.Reason());
+    const std::unique_ptr<ZipArchive>& zip = *opened;
     std::vector<std::string> members = zip->Names();
     std::sort(members.begin(), members.end());
     if (IsStravaZip(members)) {
       const std::string list(kStravaActivityList);
-      const std::unique_ptr<ByteSource> source = zip->Member(list, error);
-      if (!source || IsKnownStravaList(*source)) return found_.push_back({path, {}, list});
+      const Result<std::unique_ptr<ByteSource>> source = zip->Member(list);
+      if (!source.ok() || IsKnownStravaList(**source)) return found_.push_back({path, {}, list});
       for (const std::string& member : members) {
         if (InActivityFolder(member)) AddMember(path, member);
       }
@@ -145,9 +146,9 @@ class Reader {
       return Digested(found.Shown(), found, source);
     }
     if (!OpenZip(found.path, error)) return {found.Shown(), FileResult::Failure(error)};
-    const std::unique_ptr<ByteSource> member = zip_->Member(found.member, error);
-    if (!member) return {found.Shown(), FileResult::Failure(error)};
-    return Digested(found.Shown(), found, *member);
+    const Result<std::unique_ptr<ByteSource>> member = zip_->Member(found.member);
+    if (!member.ok()) return {found.Shown(), FileResult::Failure(member.Reason())};
+    return Digested(found.Shown(), found, **member);
   }
 
  private:
@@ -155,7 +156,11 @@ class Reader {
     if (zip_ && zip_path_ == path) return true;
     zip_.reset();
     zip_file_ = files_.Open(path, OpenMode::ReadOnly, error);
-    if (zip_file_) zip_ = ZipArchive::Open(*zip_file_, error);
+    if (zip_file_) {
+      Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*zip_file_);
+      if (opened.ok()) zip_ = std::move(*opened);
+      error = opened.Reason();
+    }
     zip_path_ = path;
     return zip_ != nullptr;
   }

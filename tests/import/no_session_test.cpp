@@ -213,8 +213,9 @@ TEST(ZipArchive, AMemberThatUnpacksTooFarIsRefused) {
   ASSERT_NE(zip, nullptr) << opened.error;
   std::string error;
   EXPECT_EQ(zip->Names(), std::vector<std::string>{"zeros.gpx"});
-  const auto member = zip->Member("zeros.gpx", error, 512 << 10);
-  ASSERT_NE(member, nullptr) << error;
+  const auto opened_member = zip->Member("zeros.gpx", 512 << 10);
+  ASSERT_TRUE(opened_member.ok()) << opened_member.Reason();
+  const auto& member = *opened_member;
   std::string_view piece;
   bool read = true;
   std::size_t total = 0;
@@ -222,7 +223,7 @@ TEST(ZipArchive, AMemberThatUnpacksTooFarIsRefused) {
   EXPECT_FALSE(read);
   EXPECT_EQ(error, "zip: unpacks to more than 0 MB");
   EXPECT_LE(total, std::size_t{512 << 10});
-  EXPECT_EQ(zip->Member("missing.gpx", error), nullptr);
+  EXPECT_FALSE(zip->Member("missing.gpx").ok());
 }
 
 }  // namespace

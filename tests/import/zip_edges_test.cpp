@@ -37,9 +37,9 @@ TEST(ZipEdges, AMemberUnpacksToItsLimitExactlyAndNotAByteMore) {
   std::string error;
   for (const auto& [name, whole] : {std::pair{"under.gpx", true}, {"at.gpx", true}, {"past.gpx", false}}) {
     error.clear();
-    const auto member = zip->Member(name, error, kLimit);
-    ASSERT_NE(member, nullptr) << name << error;
-    const std::string bytes = Drain(*member, error);
+    const auto member = zip->Member(name, kLimit);
+    ASSERT_TRUE(member.ok()) << name << member.Reason();
+    const std::string bytes = Drain(**member, error);
     if (whole) {
       EXPECT_EQ(error, "") << name;
       EXPECT_EQ(bytes.size(), std::string_view(name) == "at.gpx" ? kLimit : kLimit - 1) << name;
