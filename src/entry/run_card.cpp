@@ -190,11 +190,25 @@ bool TypeText(Program& program, int row, int rows, std::string& text, int most, 
   }
 }
 
+// A card has no status box: the question takes the rows of the keys, and the card is drawn
+// again whatever the answer.
+bool AskOnCard(Program& program, std::string_view held_by) {
+  Console& console = program.console();
+  const auto line = [](std::string text) {
+    text.resize(kTextWidth, ' ');
+    return text;
+  };
+  console.WriteAt(kKeysRow - 1, kLabelColumn, kBrightColour, line(std::string(held_by) + ": NOT SAVED"));
+  console.WriteAt(kKeysRow, kLabelColumn, kBrightColour,
+                  line(std::string(kSaveAgainKey) + "   " + std::string(kDropChangeKey)));
+  return EnterOrEsc(program);
+}
+
 // The run takes the name or note typed, as one change of the log.
 void SaveText(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
-  SaveEdit(program, std::move(edit));
+  SaveEdit(program, std::move(edit), AskOnCard);
 }
 
 }  // namespace
