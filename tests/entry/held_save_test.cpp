@@ -1,5 +1,5 @@
 // A save from the screens while another program holds the log past the wait: the change is
-// kept, the status box (or the card's rows of keys) says who holds the log and offers to
+// kept, the status box (or the rows of keys of a screen without one) says who holds the log and offers to
 // save again. Enter saves what was typed, byte for byte as an unhindered save writes it, as
 // often as the log stays held; Esc drops the change and leaves files and tables as they were.
 #include <gtest/gtest.h>
@@ -15,10 +15,21 @@ using testing::RaceLog;
 using testing::Session;
 
 // Every change a screen saves, with the keys that make it and then wait for the save's answer.
+// Where the question is asked: the status box, or, on a screen that has none, two rows of it.
+struct Rows {
+  int message = 0;  // 0: the status box
+  int keys = 0;
+  int column = 0;
+  int width = 0;
+};
+constexpr Rows kStatusBox{};
+constexpr Rows kCardRows{40, 41, 3, 76};
+constexpr Rows kShoesRows{40, 41, 2, 78};
+
 struct HeldCase {
   const char* what;
   std::string keys;
-  bool card = false;  // the run card asks on its own rows, for want of a status box
+  Rows rows = kStatusBox;
 };
 
 const std::vector<HeldCase>& Cases() {
@@ -27,7 +38,8 @@ const std::vector<HeldCase>& Cases() {
       {"change", "E{Up}{Up}{Up}{Enter}C{Enter}{Enter}7{Enter}{Enter}{Enter}{Enter}"},
       {"insertion", "E{Up}{Up}{Enter}IFEB20{Enter}1994{Enter}{Enter}2000{Enter}YTEMPO{Enter}"},
       {"deletion", "E{Up}{Up}{Up}{Enter}DY"},
-      {"name on the card", "CNEVENING RUN{Enter}", true},
+      {"name on the card", "CNEVENING RUN{Enter}", kCardRows},
+      {"pair added on the shoes screen", "SAPEGASUS{Enter}", kShoesRows},
   };
   return cases;
 }
@@ -37,21 +49,24 @@ std::string Files(const Session& s) {
   return s.File("PACERY.RUN") + "|" + s.File("RACES.RUN") + "|" + s.File(kDetailsFile);
 }
 
-// The message lines of the status box, or the card's two rows above its frame.
-std::string Question(const Session& s, bool card) {
-  std::string text;
-  const int first = card ? 40 : 36;
-  const int last = card ? 41 : 39;
-  for (int row = first; row <= last; ++row) {
-    std::string line = card ? s.Text(row, 3, 76) : s.Text(row, 53, 25);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += (row == first ? "" : "|") + line;
+std::string Trimmed(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+// The message lines of the status box, or the two rows a screen without one asks on.
+std::string Question(const Session& s, const Rows& rows) {
+  if (rows.message) {
+    return Trimmed(s.Text(rows.message, rows.column, rows.width)) + "|" +
+           Trimmed(s.Text(rows.keys, rows.column, rows.width));
   }
+  std::string text;
+  for (int row = 36; row <= 39; ++row) text += (row == 36 ? "" : "|") + Trimmed(s.Text(row, 53, 25));
   return text;
 }
 
-std::string Expected(bool card, const std::string& holder) {
-  if (card) return holder + ": NOT SAVED|ENTER  SAVE AGAIN   ESC  DROP THE CHANGE";
+std::string Expected(const Rows& rows, const std::string& holder) {
+  if (rows.message) return holder + ": NOT SAVED|ENTER  SAVE AGAIN   ESC  DROP THE CHANGE";
   return "LOG HELD BY ANOTHER|PROGRAM" + holder.substr(27) + "|ENTER  SAVE AGAIN|ESC  DROP THE CHANGE";
 }
 
@@ -72,7 +87,7 @@ TEST(HeldSaveTest, TheChangeWaitsWithTheHolderNamedAndNothingWritten) {
       s->Run(c.keys);
       const std::string holder =
           "LOG HELD BY ANOTHER PROGRAM" + (pid ? " (PROCESS " + std::to_string(pid) + ")" : std::string());
-      EXPECT_EQ(Question(*s, c.card), Expected(c.card, holder)) << pid;
+      EXPECT_EQ(Question(*s, c.rows), Expected(c.rows, holder)) << pid;
       EXPECT_TRUE(Files(*s) == before);
     }
   }
@@ -91,7 +106,7 @@ TEST(HeldSaveTest, EnterSavesWhatWasTypedOnceTheLogIsFreeHoweverOftenItWasHeld) 
       if (held == 2) {
         s->Run(c.keys + "{Enter}");
         EXPECT_TRUE(Files(*s) == before);
-        EXPECT_NE(Question(*s, c.card).find("ENTER  SAVE AGAIN"), std::string::npos);
+        EXPECT_NE(Question(*s, c.rows).find("ENTER  SAVE AGAIN"), std::string::npos);
         s = HeldSession(held);
       }
       // Keys the question passes over before the Enter that saves.
@@ -100,8 +115,8 @@ TEST(HeldSaveTest, EnterSavesWhatWasTypedOnceTheLogIsFreeHoweverOftenItWasHeld) 
       EXPECT_TRUE(Files(*s) != before);
       EXPECT_EQ(testing::Describe(s->program.log), testing::Describe(plain.program.log)) << held;
       EXPECT_EQ(s->program.notice, "");
-      if (!c.card) {
-        EXPECT_EQ(Question(*s, false), "|||");
+      if (!c.rows.message) {
+        EXPECT_EQ(Question(*s, kStatusBox), "|||");
       }
     }
   }
@@ -119,8 +134,9 @@ TEST(HeldSaveTest, EscDropsTheChangeAndLeavesFilesAndTablesAsTheyWere) {
       EXPECT_EQ(testing::Describe(s->program.log), log_before) << held;
       EXPECT_EQ(s->program.notice, "");
       // Back where the save was asked for, with nothing waiting in the status box.
-      if (!c.card) {
-        EXPECT_EQ(Question(*s, false), "|||");
+      EXPECT_EQ(Question(*s, c.rows).find("SAVE AGAIN"), std::string::npos) << Question(*s, c.rows);
+      if (!c.rows.message) {
+        EXPECT_EQ(Question(*s, kStatusBox), "|||");
       }
       // The log free again, the next save goes through.
       s->Run(c.keys);
