@@ -145,6 +145,20 @@ TEST(HeldSaveTest, EscDropsTheChangeAndLeavesFilesAndTablesAsTheyWere) {
   }
 }
 
+// A terminal lost while the question waits answers it as Esc does: the program ends, and
+// the change was never written.
+TEST(HeldSaveTest, ALostTerminalDropsTheChangeAndEndsTheProgram) {
+  for (const HeldCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    auto s = HeldSession(1);
+    const std::string before = Files(*s);
+    s->device.CloseAfterKeys();
+    EXPECT_TRUE(s->Run(c.keys)) << "the program ended";
+    EXPECT_TRUE(Files(*s) == before);
+    EXPECT_TRUE(s->recorded.writes.empty());
+  }
+}
+
 // Only a log held past the wait keeps the change: a full disk still drops it with its notice.
 TEST(HeldSaveTest, AnotherFailureKeepsItsNotice) {
   auto s = HeldSession(0);
