@@ -114,7 +114,7 @@ void DeleteChosenRun(Program& program, int q) {
     --window.bottom;
     window.top = std::max(window.bottom - (kListRows - 1), 0);
   }
-  SaveEdit(program, std::move(edit));
+  SaveEdit(program, edit);
 }
 
 // Redraw when the run was deleted.

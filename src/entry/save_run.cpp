@@ -62,7 +62,7 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
   }
   KeepExactDistance(entry, edit.log);
   RestoreStatusBox(entry.console());
-  SaveEdit(program, std::move(edit));
+  SaveEdit(program, edit);
 }
 
 }  // namespace pacery

@@ -358,7 +358,8 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (change.Empty()) return {Landing::DataFiles, {}};
   // A Pacery reading the log beside this one waits until the change is whole.
   const Result<std::unique_ptr<LogHold>> hold = files.HoldLog(LockKind::Exclusive);
-  if (!hold.ok()) return {Landing::Nowhere, hold.Reason()};
+  if (!hold.ok())
+    return {Landing::Nowhere, hold.Reason(), std::string_view(hold.Reason()).starts_with(kHeldNotice)};
   const Recovery recovery = RecoverJournal(files);
   if (!recovery.settled) return {Landing::Nowhere, recovery.error};
   if (const Status usable = CheckUsable(files, change); !usable.ok())

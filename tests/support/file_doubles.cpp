@@ -183,6 +183,19 @@ std::unique_ptr<File> FaultyFileSystem::OpenReplacement(std::string_view name, s
   return std::make_unique<FaultyFile>(std::move(file), *this, true);
 }
 
+void FaultyFileSystem::HoldElsewhere(int times, long pid) {
+  held_times_ = times;
+  holder_ = pid;
+}
+
+Result<std::unique_ptr<LogHold>> FaultyFileSystem::HoldLog(LockKind) {
+  if (held_times_ == 0) return std::unique_ptr<LogHold>();
+  --held_times_;
+  std::string held(kHeldNotice);
+  if (holder_ > 0) held += " (PROCESS " + std::to_string(holder_) + ")";
+  return Status::Failure(held);
+}
+
 bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {
   if (stopped_ && budget_ == 0) {
     error = "cannot remove " + std::string(name) + ": " + message_;
