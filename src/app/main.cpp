@@ -164,6 +164,12 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   if (!device) return Fail(error);
   pacery::DiskFileSystem files(folder.path);
   pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());
+  // Runs that come in by themselves are looked for in the runner's own files.
+  pacery::DiskFileSystem outside(".", pacery::DiskFileSystem::Links::Followed);
+  const std::unique_ptr<pacery::FolderWatch> watch = pacery::OpenFolderWatch();
+  platform.outside = &outside;
+  platform.folder_watch = watch.get();
+  platform.mount_places = pacery::MountPlaces();
   pacery::Program program(platform);
   program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
   program.units = pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable));

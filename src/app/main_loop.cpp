@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/arriving_runs.h"
 #include "app/startup.h"
 #include "display/screen_modes.h"
 #include "entry/entry.h"
@@ -74,7 +75,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Redraw;
 }
 
-constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 19> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -93,6 +94,7 @@ constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
     {'G', HasRuns, GoToDate, kNoRunsYet},
     {'W', HasRuns, Open<Weeks>, kNoRunsYet},
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
+    {kImportKey, HasNewRuns, ImportScreen, kNoNewRuns},
 }};
 
 // The whole main screen, as after start-up and after any screen of its own.
@@ -101,16 +103,18 @@ void DrawMainScreen(Program& program) {
   DrawMainFrame(program.console(), program.units);
   DrawRunList(program);
   if (!program.notice.empty()) ShowNotice(program.console(), program.notice);
+  ShowArrivingRuns(program);
 }
 
 }  // namespace
 
 KeyResult HandleMainKey(Program& program) {
-  const Key key = UpperCase(program.keyboard().WaitKey());
+  const Key key = UpperCase(WaitMainKey(program));
   if (key.IsNone()) return KeyResult::Stay;
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);
+    ShowArrivingRuns(program);
   }
   return ActOnKey(kHotKeys, program, key, KeyResult::Stay);
 }

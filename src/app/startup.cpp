@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/arriving_runs.h"
 #include "app/command_line.h"
 #include "extras/extras.h"
 #include "mainscreen/run_list.h"
@@ -41,7 +42,11 @@ int RunPacery(Program& program) {
   ShowLogo(program, LoadAtStart);
   ShowNewest(program.ListWindow, program.log.LastRun);
 
+  ArrivingRuns arriving;
+  if (program.io.folder_watch != nullptr && program.io.outside != nullptr)
+    StartWatchingSources(program, arriving);
   MainLoop(program);
+  program.arriving = nullptr;
 
   Console& console = program.console();
   console.ClearScreen();

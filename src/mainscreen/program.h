@@ -22,6 +22,8 @@ struct Window {
   int bottom = -1;
 };
 
+struct ArrivingRuns;
+
 struct Program {
   explicit Program(Platform& platform) : io(platform) {}
 
@@ -34,6 +36,8 @@ struct Program {
   WeekStart week_start = WeekStart::Monday;
   // The unit every screen, the chart and the print-out show and take distances in.
   Units units = Units::Miles;
+  // The runs new in the import sources, while the main loop watches them; none when it does not.
+  ArrivingRuns* arriving = nullptr;
 
   Console& console() { return io.console(); }
   Keyboard& keyboard() { return io.keyboard; }
