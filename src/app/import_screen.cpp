@@ -19,20 +19,30 @@ constexpr int kKeysRow = 42;
 constexpr std::string_view kTitle = "RUNS NEW IN THE IMPORT SOURCES";
 constexpr std::string_view kKeys = "ENTER IMPORTS THE NEW RUNS     ESC LEAVES THEM FOR LATER";
 
+// Each source that has something to say: its name, then its files' lines by their names in
+// it; a source gone is its one line.
 std::vector<std::string> ListLines(const ArrivingRuns& arriving) {
   std::vector<std::string> lines;
   const SourceLook& look = arriving.look;
-  for (std::size_t s = 0; s < look.sources.size(); ++s) {
-    if (!look.gone[s].empty()) lines.push_back("gone: " + look.sources[s].path + ": " + look.gone[s]);
-  }
   auto judged = arriving.plan.activities.begin();
-  for (const ReadFile& file : look.read) {
-    if (!file.result.readable) lines.push_back("unreadable: " + file.name + ": " + file.result.unreadable);
+  std::size_t shown_source = look.sources.size();
+  for (std::size_t i = 0; i < look.read.size(); ++i) {
+    const ReadFile& file = look.read[i];
+    const ImportSource& source = look.sources[look.source_of[i]];
+    if (look.source_of[i] != shown_source) {
+      shown_source = look.source_of[i];
+      lines.push_back((source.watch ? "ON THE WATCH " : "IN ") + source.path);
+    }
+    const std::string name(NameInSource(file.name, source.path));
+    if (!file.result.readable) lines.push_back("unreadable: " + name + ": " + file.result.unreadable);
     for (; judged != arriving.plan.activities.end() && judged->file == &file; ++judged) {
-      std::string line = ImportLine(*judged);
+      std::string line = ImportLine(*judged, name);
       line.pop_back();
       lines.push_back(std::move(line));
     }
+  }
+  for (std::size_t s = 0; s < look.sources.size(); ++s) {
+    if (!look.gone[s].empty()) lines.push_back("GONE " + look.sources[s].path + ": " + look.gone[s]);
   }
   return lines;
 }

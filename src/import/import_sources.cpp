@@ -262,7 +262,13 @@ void RecordJudged(JudgedFiles& judged, const SourceLook& look, const ImportPlan&
   }
 }
 
-std::string ImportLine(const JudgedActivity& judged) {
+std::string_view NameInSource(std::string_view file, std::string_view source) {
+  if (!file.starts_with(source) || file.size() <= source.size() + 1 || file[source.size()] != '/')
+    return file;
+  return file.substr(source.size() + 1);
+}
+
+std::string ImportLine(const JudgedActivity& judged, std::string_view name) {
   const FoundActivity& found = *judged.activity;
   const std::string date = found.date == CalendarDate{}
                                ? "----------"
@@ -275,7 +281,8 @@ std::string ImportLine(const JudgedActivity& judged) {
                         : judged.verdict != Verdict::Duplicate ? "skipped: " + judged.Reason()
                         : judged.duplicate_of == nullptr       ? "duplicate"
                                                                : "duplicate of " + judged.duplicate_of->name;
-  return date + " " + miles + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
+  return date + " " + miles + " " + time + "  " + verdict + "  " +
+         (name.empty() ? judged.file->name : std::string(name)) + "\n";
 }
 
 }  // namespace pacery

@@ -87,7 +87,10 @@ std::vector<int> NewRunsBySource(const SourceLook& look, const ImportPlan& plan)
 void RecordJudged(JudgedFiles& judged, const SourceLook& look, const ImportPlan& plan, bool imported);
 
 // One line of what became of an activity, as an import reports it: date, miles, time,
-// verdict and file.
-std::string ImportLine(const JudgedActivity& judged);
+// verdict and file (shown by its name, or by `name` when given).
+std::string ImportLine(const JudgedActivity& judged, std::string_view name = {});
+
+// A file's name from its source's folder: "2026/run.fit" of "/home/me/runs/2026/run.fit".
+std::string_view NameInSource(std::string_view file, std::string_view source);
 
 }  // namespace pacery
