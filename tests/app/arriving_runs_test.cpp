@@ -1,0 +1,167 @@
+// Runs that come in by themselves, through the headless frontend: the main screen looks at
+// the remembered folder and the watch at start and whenever the watch double says their
+// folders changed, says what is new in the status box, lists it on I and brings it in with
+// Enter as one change; Esc leaves it for later; a change the disk refuses loses nothing.
+#include "app/arriving_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "import/fit_builder.h"
+#include "mainscreen/status_box.h"
+#include "support/folder_watch_double.h"
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::ScriptedFolderWatch;
+using testing::Session;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kFitEpoch = 631065600;
+constexpr std::int64_t kMarch9 = 1709967600;  // 2024-03-09 07:00 UTC
+constexpr std::int64_t kDay = 86400;
+
+std::string Fit(std::int64_t start, std::uint64_t metres, std::uint64_t seconds) {
+  FitBuilder fit;
+  fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
+      .Data(0, {{static_cast<std::uint64_t>(start - kFitEpoch), 4},
+                {1, 1},
+                {seconds * 1000u, 4},
+                {seconds * 1000u, 4},
+                {metres * 100u, 4}});
+  return fit.File();
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A session whose import sources are a remembered folder and a watch under a mount place of
+// its own, watched by the double.
+struct Arrivals {
+  explicit Arrivals(ScriptedFolderWatch::Script script) : watch(std::move(script)) {
+    fs::create_directories(folder());
+    fs::create_directories(media());
+    s.dir->Write("SOURCES.RUN", folder() + "\n");
+    s.platform.outside = &outside;
+    s.platform.folder_watch = &watch;
+    s.platform.mount_places = {media()};
+  }
+  std::string folder() const { return places.Path() + "/sync"; }
+  std::string media() const { return places.Path() + "/media"; }
+  std::string activity() const { return media() + "/FR255/GARMIN/Activity"; }
+  std::string StatusLine(int offset) const {
+    return s.Text(kStatusFirstLine + offset, kStatusTextColumn, 25);
+  }
+
+  TempDir places;
+  Session s;
+  DiskFileSystem outside{"/", DiskFileSystem::Links::Followed};
+  ScriptedFolderWatch watch;
+};
+
+std::string Padded(std::string text, std::size_t width = 25) {
+  text.resize(width, ' ');
+  return text;
+}
+
+TEST(ArrivingRunsTest, NewFilesAreToldListedAndImportedWithEnter) {
+  std::vector<std::string> seen;
+  Arrivals* a = nullptr;
+  Arrivals arrivals([&](int ask) -> FolderChanges {
+    switch (ask) {
+      case 1:
+        seen.push_back(a->StatusLine(0));
+        Put(a->activity() + "/B.FIT", Fit(kMarch9 + kDay, 5000, 1500));
+        Put(a->activity() + "/A.FIT", Fit(kMarch9, 8000, 2400));
+        return {{a->activity()}, false};
+      case 2:
+        seen.push_back(a->StatusLine(0));
+        seen.push_back(a->StatusLine(1));
+        a->s.device.AddTimedWaitKeys("i");
+        a->s.device.AddKeys("{Enter}");
+        return {};
+      default:
+        seen.push_back(a->StatusLine(0));
+        seen.push_back(a->s.Text(5, 3, 6) + "|" + a->s.Text(6, 3, 6));
+        a->s.device.AddTimedWaitKeys("{Esc}");
+        return {};
+    }
+  });
+  a = &arrivals;
+  Put(arrivals.folder() + "/a.fit", Fit(kMarch9, 8000, 2400));
+  ASSERT_TRUE(arrivals.s.Run(""));
+  ASSERT_EQ(seen.size(), 5u);
+  // At start, the folder's run; then the watch's other run joins it, the same run once.
+  EXPECT_EQ(seen[0], Padded("1 NEW RUN TO IMPORT"));
+  EXPECT_EQ(seen[1], Padded("2 NEW RUNS ON THE WATCH"));
+  EXPECT_EQ(seen[2], Padded("PRESS I TO SEE THEM"));
+  // In, and on the list at once; the status box offers nothing more.
+  EXPECT_EQ(seen[3], Padded(""));
+  EXPECT_EQ(seen[4], "MAR 9 |MAR 10");
+  const Log& log = arrivals.s.program.log;
+  ASSERT_EQ(log.RunCount(), 2);
+  EXPECT_EQ(log.runs.distance[0], 497);
+  EXPECT_EQ(log.runs.distance[1], 311);
+  // On disk, and every file judged.
+  EXPECT_EQ(testing::LogOnDisk(*arrivals.s.dir).RunCount(), 2);
+  const std::string judged = arrivals.s.File("JUDGED.RUN");
+  for (const std::string name : {"/sync/a.fit", "/GARMIN/Activity/A.FIT", "/GARMIN/Activity/B.FIT"})
+    EXPECT_NE(judged.find(name + std::string("\n")), std::string::npos) << name;
+  // The watch watches the folder, the watch's activity folder and the mount place.
+  for (const std::string& folder : {arrivals.folder(), arrivals.activity(), arrivals.media()}) {
+    EXPECT_NE(std::find(arrivals.watch.watched.begin(), arrivals.watch.watched.end(), folder),
+              arrivals.watch.watched.end())
+        << folder;
+  }
+}
+
+TEST(ArrivingRunsTest, TheListSaysWhatTheImportWouldDoAndEscLeavesTheRuns) {
+  std::string list_title;
+  std::vector<std::string> lines;
+  std::string before;
+  std::string after;
+  Arrivals* a = nullptr;
+  Arrivals arrivals([&](int ask) -> FolderChanges {
+    if (ask == 1) {
+      before = a->StatusLine(0);
+      a->s.device.AddTimedWaitKeys("i");
+      a->s.device.Observe([&](const Display& display) {
+        if (!lines.empty() || display.console.TextAt(42, 13, 26) != "ENTER IMPORTS THE NEW RUNS") return;
+        list_title = display.console.TextAt(1, 26, 30);
+        for (int row = 3; row <= 7; ++row) lines.push_back(display.console.TextAt(row, 1, 80));
+      });
+      a->s.device.AddKeys("{Esc}");
+    } else {
+      after = a->StatusLine(0);
+      a->s.device.AddTimedWaitKeys("{Esc}");
+    }
+    return {};
+  });
+  a = &arrivals;
+  Put(arrivals.folder() + "/a.fit", Fit(kMarch9, 8000, 2400));
+  Put(arrivals.folder() + "/ride.fit", Fit(kMarch9 + kDay, 20000, 2400));
+  Put(arrivals.folder() + "/broken.fit", "not a FIT file");
+  Put(arrivals.activity() + "/A.FIT", Fit(kMarch9, 8000, 2400));
+  ASSERT_TRUE(arrivals.s.Run(""));
+  EXPECT_EQ(list_title, "RUNS NEW IN THE IMPORT SOURCES");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], Padded("IN " + arrivals.folder(), 80));
+  EXPECT_EQ(lines[1], Padded("2024-03-09   4.97  0:40:00  added  a.fit", 80));
+  EXPECT_EQ(lines[2].substr(0, 20), "unreadable: broken.f");
+  EXPECT_EQ(lines[3].substr(0, 37), "2024-03-10  12.43  0:40:00  skipped: ") << lines[3];
+  EXPECT_EQ(lines[4], Padded("ON THE WATCH " + arrivals.activity(), 80));
+  EXPECT_EQ(before, Padded("1 NEW RUN TO IMPORT"));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(arrivals.s.program.log.RunCount(), 0);
+  EXPECT_FALSE(arrivals.s.dir->Exists("PACERY.RUN") && testing::LogOnDisk(*arrivals.s.dir).RunCount() > 0);
+}
+
+}  // namespace
+}  // namespace pacery
