@@ -163,5 +163,45 @@ TEST(ArrivingRunsTest, TheListSaysWhatTheImportWouldDoAndEscLeavesTheRuns) {
   EXPECT_FALSE(arrivals.s.dir->Exists("PACERY.RUN") && testing::LogOnDisk(*arrivals.s.dir).RunCount() > 0);
 }
 
+// A change the disk refuses keeps the runs on offer, with why in the status box; with nothing
+// new, I says so.
+TEST(ArrivingRunsTest, ARefusedImportLosesNothingAndIWithNothingNewSaysSo) {
+  std::vector<std::string> seen;
+  std::string refusal;
+  Arrivals* a = nullptr;
+  Arrivals arrivals([&](int ask) -> FolderChanges {
+    seen.push_back(a->StatusLine(0));
+    if (ask == 1) {
+      a->s.files.FailAfter(0, "disk full");
+      a->s.device.AddTimedWaitKeys("i");
+      a->s.device.AddKeys("{Enter}");
+    } else if (ask == 2) {
+      // The notice goes with the next key, and the offer is back.
+      a->s.files.Heal();
+      a->s.device.AddTimedWaitKeys("{Down}");
+    } else if (ask == 3) {
+      std::remove((a->folder() + "/a.fit").c_str());
+      return {{a->folder()}, false};
+    } else if (ask == 4) {
+      a->s.device.AddTimedWaitKeys("i");
+    } else {
+      refusal = a->s.Text(kStatusLastLine, kStatusTextColumn, 11);
+      a->s.device.AddTimedWaitKeys("{Esc}");
+    }
+    return {};
+  });
+  a = &arrivals;
+  Put(arrivals.folder() + "/a.fit", Fit(kMarch9, 8000, 2400));
+  ASSERT_TRUE(arrivals.s.Run(""));
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], Padded("1 NEW RUN TO IMPORT"));
+  EXPECT_EQ(seen[1].substr(0, 10), "NOT SAVED:") << seen[1];
+  EXPECT_EQ(seen[2], Padded("1 NEW RUN TO IMPORT"));
+  // The file gone before it came in: nothing is offered, and I says so.
+  EXPECT_EQ(seen[3], Padded(""));
+  EXPECT_EQ(refusal, "NO NEW RUNS");
+  EXPECT_EQ(arrivals.s.program.log.RunCount(), 0);
+}
+
 }  // namespace
 }  // namespace pacery
