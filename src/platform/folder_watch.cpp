@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -143,7 +144,8 @@ class NotifiedFolderWatch : public FolderWatch {
     const auto watched = folders_.find(event.wd);
     if (watched == folders_.end()) return;
     const std::string folder = watched->second;
-    if (changes.folders.empty() || changes.folders.back() != folder) changes.folders.push_back(folder);
+    if (std::find(changes.folders.begin(), changes.folders.end(), folder) == changes.folders.end())
+      changes.folders.push_back(folder);
     // A folder gone (removed, unmounted) is watched again once it is back.
     if ((event.mask & IN_IGNORED) != 0) {
       folders_.erase(watched);
