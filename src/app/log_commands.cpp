@@ -237,7 +237,8 @@ CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
   CommandReport report;
   CommitPlan(log, files, plan, dry_run, report);
   std::string record_error;
-  if (!dry_run) {
+  // Nothing read, nothing judged: the record stands as it was.
+  if (!dry_run && !look.read.empty()) {
     RecordJudged(judged, look, plan, plan.refusal.empty());
     if (!WriteJudgedFiles(files, judged, record_error))
       report.err += "pacery: the record of the files seen is not saved: " + record_error + "\n";
