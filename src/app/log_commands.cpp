@@ -366,15 +366,22 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
   const bool changes = !request.dry_run && request.action != ImportAction::ListSources;
+  DiskFileSystem files{folder.path};
+  // The paths are the runner's, from the current folder, as every program takes them.
+  DiskFileSystem outside{".", DiskFileSystem::Links::Followed};
+  const std::vector<std::string> places = MountPlaces();
+  // With nothing to import from, nothing is touched, not even the log's folder.
+  const bool from_sources = request.action == ImportAction::Read && request.paths.empty();
+  if (from_sources) {
+    const SourcesAtHand at_hand = SourcesOf(files, outside, places);
+    if (at_hand.error.empty() && at_hand.sources.empty()) return Finish(Failure(std::string(kNoSources)));
+  }
   std::string error;
   if (!PrepareLogFolder(folder, changes, error)) return Finish(Failure(error));
   // A dry run only reads, beside the screens or another import; a real one is the one
   // Pacery changing the log from its reading to its change.
   LogLock lock;
   if (changes && !lock.Acquire(folder.path, error)) return Finish(Failure(error));
-  DiskFileSystem files{folder.path};
-  // The paths are the runner's, from the current folder, as every program takes them.
-  DiskFileSystem outside{".", DiskFileSystem::Links::Followed};
   switch (request.action) {
     case ImportAction::Remember:
     case ImportAction::Forget: {
@@ -383,12 +390,11 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
       return Finish(ChangeSources(files, outside, folders, request.action == ImportAction::Remember));
     }
     case ImportAction::ListSources:
-      return Finish(ListImportSources(files, outside, MountPlaces()));
+      return Finish(ListImportSources(files, outside, places));
     case ImportAction::Read:
       break;
   }
-  if (request.paths.empty())
-    return Finish(ImportFromSources(files, outside, MountPlaces(), request.dry_run, request.time));
+  if (from_sources) return Finish(ImportFromSources(files, outside, places, request.dry_run, request.time));
   return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &outside));
 }
 
