@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace pacery {
@@ -88,11 +89,24 @@ class NotifiedFolderWatch : public FolderWatch {
   NotifiedFolderWatch(const NotifiedFolderWatch&) = delete;
   NotifiedFolderWatch& operator=(const NotifiedFolderWatch&) = delete;
 
+  // The folders watched already keep their watch, so that no event of theirs is lost and
+  // none of a watch taken off is taken for theirs.
   void Watch(const std::vector<std::string>& folders) override {
-    for (const auto& [descriptor, folder] : folders_) ::inotify_rm_watch(inotify_, descriptor);
-    folders_.clear();
+    const std::set<std::string> wanted(folders.begin(), folders.end());
+    std::set<std::string> kept;
+    for (auto watched = folders_.begin(); watched != folders_.end();) {
+      if (wanted.count(watched->second) != 0) {
+        kept.insert(watched->second);
+        ++watched;
+        continue;
+      }
+      ::inotify_rm_watch(inotify_, watched->first);
+      watched = folders_.erase(watched);
+    }
     missing_.clear();
-    for (const std::string& folder : folders) Add(folder);
+    for (const std::string& folder : wanted) {
+      if (kept.count(folder) == 0) Add(folder);
+    }
   }
 
   FolderChanges Changed() override {
