@@ -15,7 +15,7 @@ namespace {
 constexpr int kTitleRow = 1;
 constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 40;
-constexpr int kKeysRow = 42;
+constexpr int kKeysRow = 43;
 constexpr std::string_view kTitle = "RUNS NEW IN THE IMPORT SOURCES";
 constexpr std::string_view kKeys = "ENTER IMPORTS THE NEW RUNS     ESC LEAVES THEM FOR LATER";
 
@@ -47,24 +47,46 @@ std::vector<std::string> ListLines(const ArrivingRuns& arriving) {
   return lines;
 }
 
-void DrawList(Program& program, const std::vector<std::string>& lines) {
+constexpr int kImportListRows = kLastListRow - kFirstListRow + 1;
+
+// The lines of the window, and where they stand among all of them when they are more.
+void DrawList(Program& program, const std::vector<std::string>& lines, const Window& window) {
   EnterTextMode(program.io.display, kMaxScreenRows);
   Console& console = program.console();
   console.ClearScreen();
   console.WriteAt(kTitleRow, (kScreenColumns - static_cast<int>(kTitle.size())) / 2 + 1, kBrightColour,
                   kTitle);
-  constexpr int kRows = kLastListRow - kFirstListRow + 1;
-  const int shown = static_cast<int>(lines.size()) <= kRows ? static_cast<int>(lines.size()) : kRows - 1;
-  for (int i = 0; i < shown; ++i) {
-    console.WriteField(kFirstListRow + i, 1, kNormalColour, lines[static_cast<std::size_t>(i)],
-                       kScreenColumns);
+  for (int line = window.top; line <= window.bottom; ++line) {
+    console.WriteField(kFirstListRow + line - window.top, 1, kNormalColour,
+                       lines[static_cast<std::size_t>(line)], kScreenColumns);
   }
-  if (shown < static_cast<int>(lines.size())) {
-    console.WriteAt(
-        kFirstListRow + shown, 1, kNormalColour,
-        "... and " + std::to_string(lines.size() - static_cast<std::size_t>(shown)) + " more lines");
+  if (static_cast<int>(lines.size()) > kImportListRows) {
+    const std::string where = "LINES " + std::to_string(window.top + 1) + "-" +
+                              std::to_string(window.bottom + 1) + " OF " + std::to_string(lines.size()) +
+                              "  PgUp PgDn";
+    console.WriteAt(kKeysRow - 1, kScreenColumns - static_cast<int>(where.size()) + 1, kNormalColour, where);
   }
   console.WriteAt(kKeysRow, (kScreenColumns - static_cast<int>(kKeys.size())) / 2 + 1, kBrightColour, kKeys);
+}
+
+// Moves the window for a scroll key; false for any other key.
+bool Scroll(Window& window, int last, Key key) {
+  if (key == keys::kUp) {
+    MoveBack(window, last, 1, kImportListRows);
+  } else if (key == keys::kDown) {
+    MoveForward(window, last, 1, kImportListRows);
+  } else if (key == keys::kPgUp) {
+    MoveBack(window, last, kImportListRows, kImportListRows);
+  } else if (key == keys::kPgDn) {
+    MoveForward(window, last, kImportListRows, kImportListRows);
+  } else if (key == keys::kHome) {
+    ShowFrom(window, last, 0, kImportListRows);
+  } else if (key == keys::kEnd) {
+    ShowNewest(window, last, kImportListRows);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // The plan's runs go into the log as one change; once saved, their files join the record
@@ -89,9 +111,14 @@ KeyResult ImportScreen(Program& program) {
   ArrivingRuns& arriving = *program.arriving;
   // Judged against the log as it stands, with the runs typed in since the look.
   arriving.plan = PlanImport(program.log, arriving.look.read);
-  DrawList(program, ListLines(arriving));
+  const std::vector<std::string> lines = ListLines(arriving);
+  const int last = static_cast<int>(lines.size()) - 1;
+  Window window;
+  ShowFrom(window, last, 0, kImportListRows);
+  DrawList(program, lines, window);
   for (;;) {
     const Key key = program.keyboard().WaitKey();
+    if (Scroll(window, last, key)) DrawList(program, lines, window);
     if (key == Key(keys::kEsc)) return KeyResult::Redraw;
     if (key == Key(keys::kEnter)) {
       ImportNewRuns(program, arriving);

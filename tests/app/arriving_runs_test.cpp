@@ -133,7 +133,7 @@ TEST(ArrivingRunsTest, TheListSaysWhatTheImportWouldDoAndEscLeavesTheRuns) {
       before = a->StatusLine(0);
       a->s.device.AddTimedWaitKeys("i");
       a->s.device.Observe([&](const Display& display) {
-        if (!lines.empty() || display.console.TextAt(42, 13, 26) != "ENTER IMPORTS THE NEW RUNS") return;
+        if (!lines.empty() || display.console.TextAt(43, 13, 26) != "ENTER IMPORTS THE NEW RUNS") return;
         list_title = display.console.TextAt(1, 26, 30);
         for (int row = 3; row <= 7; ++row) lines.push_back(display.console.TextAt(row, 1, 80));
       });
@@ -161,6 +161,69 @@ TEST(ArrivingRunsTest, TheListSaysWhatTheImportWouldDoAndEscLeavesTheRuns) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(arrivals.s.program.log.RunCount(), 0);
   EXPECT_FALSE(arrivals.s.dir->Exists("PACERY.RUN") && testing::LogOnDisk(*arrivals.s.dir).RunCount() > 0);
+}
+
+// A list longer than the screen shows where it stands and scrolls; the keys' line stays.
+TEST(ArrivingRunsTest, ALongListScrolls) {
+  std::vector<std::string> tops;
+  std::vector<std::string> places;
+  Arrivals* a = nullptr;
+  Arrivals arrivals([&](int ask) -> FolderChanges {
+    if (ask == 1) {
+      a->s.device.AddTimedWaitKeys("i");
+      a->s.device.Observe([&](const Display& display) {
+        if (display.console.TextAt(43, 13, 26) != "ENTER IMPORTS THE NEW RUNS") return;
+        tops.push_back(display.console.TextAt(3, 1, 10) + "|" + display.console.TextAt(40, 1, 10));
+        places.push_back(display.console.TextAt(42, 53, 28));
+      });
+      a->s.device.AddKeys("{PgDn}{Up}{Home}{End}{Esc}");
+    } else {
+      a->s.device.AddTimedWaitKeys("{Esc}");
+    }
+    return {};
+  });
+  a = &arrivals;
+  // A header and 40 runs: 41 lines, 38 at a time.
+  for (int day = 0; day < 40; ++day) {
+    Put(arrivals.folder() + "/" + std::to_string(100 + day) + ".fit", Fit(kMarch9 + day * kDay, 8000, 2400));
+  }
+  ASSERT_TRUE(arrivals.s.Run(""));
+  EXPECT_EQ(tops, (std::vector<std::string>{"IN " + arrivals.folder().substr(0, 7) + "|2024-04-14",
+                                            "2024-03-11|2024-04-17", "2024-03-10|2024-04-16",
+                                            "IN " + arrivals.folder().substr(0, 7) + "|2024-04-14",
+                                            "2024-03-11|2024-04-17"}));
+  EXPECT_EQ(places.front(), " LINES 1-38 OF 41  PgUp PgDn");
+  EXPECT_EQ(places.back(), " LINES 4-41 OF 41  PgUp PgDn");
+}
+
+// What the list's first screen says of where it stands, for a folder of `files` runs.
+std::string ListPlace(int files) {
+  std::string place = "no list";
+  Arrivals* a = nullptr;
+  Arrivals arrivals([&](int ask) -> FolderChanges {
+    if (ask == 1) {
+      a->s.device.AddTimedWaitKeys("i");
+      a->s.device.Observe([&](const Display& display) {
+        if (display.console.TextAt(43, 13, 26) == "ENTER IMPORTS THE NEW RUNS" && place == "no list")
+          place = display.console.TextAt(42, 53, 28);
+      });
+      a->s.device.AddKeys("{Esc}");
+    } else {
+      a->s.device.AddTimedWaitKeys("{Esc}");
+    }
+    return {};
+  });
+  a = &arrivals;
+  for (int day = 0; day < files; ++day) {
+    Put(arrivals.folder() + "/" + std::to_string(100 + day) + ".fit", Fit(kMarch9 + day * kDay, 8000, 2400));
+  }
+  arrivals.s.Run("");
+  return place;
+}
+
+TEST(ArrivingRunsTest, TheListSaysWhereItStandsOnlyWhenItIsLongerThanTheScreen) {
+  EXPECT_EQ(ListPlace(37), std::string(28, ' '));  // 38 lines: all of them at once
+  EXPECT_EQ(ListPlace(38), " LINES 1-38 OF 39  PgUp PgDn");
 }
 
 // A change the disk refuses keeps the runs on offer, with why in the status box; with nothing
