@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "import/fit_builder.h"
 #include "mainscreen/status_box.h"
@@ -17,35 +18,21 @@
 namespace pacery {
 namespace {
 
+using testing::PutFile;
 using testing::ScriptedFolderWatch;
 using testing::Session;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kFitEpoch = 631065600;
 constexpr std::int64_t kMarch9 = 1709967600;  // 2024-03-09 07:00 UTC
 constexpr std::int64_t kDay = 86400;
-
-std::string Fit(std::int64_t start, std::uint64_t metres, std::uint64_t seconds) {
-  FitBuilder fit;
-  fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
-      .Data(0, {{static_cast<std::uint64_t>(start - kFitEpoch), 4},
-                {1, 1},
-                {seconds * 1000u, 4},
-                {seconds * 1000u, 4},
-                {metres * 100u, 4}});
-  return fit.File();
-}
-
-void Put(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A session whose import sources are a remembered folder and a watch under a mount place of
 // its own, watched by the double.
 struct Arrivals {
-  explicit Arrivals(ScriptedFolderWatch::Script script) : watch(std::move(script)) {
+  // The script is told the session and which ask of the watch it is, from 1.
+  using Script = std::function<FolderChanges(Arrivals&, int)>;
+  explicit Arrivals(Script script) : watch([this, script](int ask) { return script(*this, ask); }) {
     fs::create_directories(folder());
     fs::create_directories(media());
     s.dir->Write("SOURCES.RUN", folder() + "\n");
@@ -56,6 +43,12 @@ struct Arrivals {
   std::string folder() const { return places.Path() + "/sync"; }
   std::string media() const { return places.Path() + "/media"; }
   std::string activity() const { return media() + "/FR255/GARMIN/Activity"; }
+  // A run of 8 km in 40 minutes, starting `days` after 9 March 2024.
+  void PutRun(const std::string& path, int days = 0) const {
+    PutFile(path, OneRunFit(kMarch9 + days * kDay, 8000, 2400));
+  }
+  // Esc at the main screen's next wait: the program ends.
+  void Quit() { s.device.AddTimedWaitKeys("{Esc}"); }
   std::string StatusLine(int offset) const {
     return s.Text(kStatusFirstLine + offset, kStatusTextColumn, 25);
   }
@@ -73,29 +66,27 @@ std::string Padded(std::string text, std::size_t width = 25) {
 
 TEST(ArrivingRunsTest, NewFilesAreToldListedAndImportedWithEnter) {
   std::vector<std::string> seen;
-  Arrivals* a = nullptr;
-  Arrivals arrivals([&](int ask) -> FolderChanges {
+  Arrivals arrivals([&](Arrivals& a, int ask) -> FolderChanges {
     switch (ask) {
       case 1:
-        seen.push_back(a->StatusLine(0));
-        Put(a->activity() + "/B.FIT", Fit(kMarch9 + kDay, 5000, 1500));
-        Put(a->activity() + "/A.FIT", Fit(kMarch9, 8000, 2400));
-        return {{a->activity()}, false};
+        seen.push_back(a.StatusLine(0));
+        PutFile(a.activity() + "/B.FIT", OneRunFit(kMarch9 + kDay, 5000, 1500));
+        a.PutRun(a.activity() + "/A.FIT");
+        return {{a.activity()}, false};
       case 2:
-        seen.push_back(a->StatusLine(0));
-        seen.push_back(a->StatusLine(1));
-        a->s.device.AddTimedWaitKeys("i");
-        a->s.device.AddKeys("{Enter}");
+        seen.push_back(a.StatusLine(0));
+        seen.push_back(a.StatusLine(1));
+        a.s.device.AddTimedWaitKeys("i");
+        a.s.device.AddKeys("{Enter}");
         return {};
       default:
-        seen.push_back(a->StatusLine(0));
-        seen.push_back(a->s.Text(5, 3, 6) + "|" + a->s.Text(6, 3, 6));
-        a->s.device.AddTimedWaitKeys("{Esc}");
+        seen.push_back(a.StatusLine(0));
+        seen.push_back(a.s.Text(5, 3, 6) + "|" + a.s.Text(6, 3, 6));
+        a.Quit();
         return {};
     }
   });
-  a = &arrivals;
-  Put(arrivals.folder() + "/a.fit", Fit(kMarch9, 8000, 2400));
+  arrivals.PutRun(arrivals.folder() + "/a.fit");
   ASSERT_TRUE(arrivals.s.Run(""));
   ASSERT_EQ(seen.size(), 5u);
   // At start, the folder's run; then the watch's other run joins it, the same run once.
@@ -127,28 +118,26 @@ TEST(ArrivingRunsTest, TheListSaysWhatTheImportWouldDoAndEscLeavesTheRuns) {
   std::vector<std::string> lines;
   std::string before;
   std::string after;
-  Arrivals* a = nullptr;
-  Arrivals arrivals([&](int ask) -> FolderChanges {
+  Arrivals arrivals([&](Arrivals& a, int ask) -> FolderChanges {
     if (ask == 1) {
-      before = a->StatusLine(0);
-      a->s.device.AddTimedWaitKeys("i");
-      a->s.device.Observe([&](const Display& display) {
+      before = a.StatusLine(0);
+      a.s.device.AddTimedWaitKeys("i");
+      a.s.device.Observe([&](const Display& display) {
         if (!lines.empty() || display.console.TextAt(43, 13, 26) != "ENTER IMPORTS THE NEW RUNS") return;
         list_title = display.console.TextAt(1, 26, 30);
         for (int row = 3; row <= 7; ++row) lines.push_back(display.console.TextAt(row, 1, 80));
       });
-      a->s.device.AddKeys("{Esc}");
+      a.s.device.AddKeys("{Esc}");
     } else {
-      after = a->StatusLine(0);
-      a->s.device.AddTimedWaitKeys("{Esc}");
+      after = a.StatusLine(0);
+      a.Quit();
     }
     return {};
   });
-  a = &arrivals;
-  Put(arrivals.folder() + "/a.fit", Fit(kMarch9, 8000, 2400));
-  Put(arrivals.folder() + "/ride.fit", Fit(kMarch9 + kDay, 20000, 2400));
-  Put(arrivals.folder() + "/broken.fit", "not a FIT file");
-  Put(arrivals.activity() + "/A.FIT", Fit(kMarch9, 8000, 2400));
+  arrivals.PutRun(arrivals.folder() + "/a.fit");
+  PutFile(arrivals.folder() + "/ride.fit", OneRunFit(kMarch9 + kDay, 20000, 2400));
+  PutFile(arrivals.folder() + "/broken.fit", "not a FIT file");
+  arrivals.PutRun(arrivals.activity() + "/A.FIT");
   ASSERT_TRUE(arrivals.s.Run(""));
   EXPECT_EQ(list_title, "RUNS NEW IN THE IMPORT SOURCES");
   ASSERT_EQ(lines.size(), 5u);
@@ -163,67 +152,53 @@ TEST(ArrivingRunsTest, TheListSaysWhatTheImportWouldDoAndEscLeavesTheRuns) {
   EXPECT_FALSE(arrivals.s.dir->Exists("PACERY.RUN") && testing::LogOnDisk(*arrivals.s.dir).RunCount() > 0);
 }
 
-// A list longer than the screen shows where it stands and scrolls; the keys' line stays.
-TEST(ArrivingRunsTest, ALongListScrolls) {
-  std::vector<std::string> tops;
-  std::vector<std::string> places;
-  Arrivals* a = nullptr;
-  Arrivals arrivals([&](int ask) -> FolderChanges {
+// Each screen of the list of a folder of `files` runs a day apart, as the keys move it: its
+// first and last rows' dates, and what it says of where it stands.
+struct ListScreen {
+  std::string rows;
+  std::string place;
+};
+std::vector<ListScreen> ListScreens(int files, std::string_view keys) {
+  std::vector<ListScreen> screens;
+  Arrivals arrivals([&](Arrivals& a, int ask) -> FolderChanges {
     if (ask == 1) {
-      a->s.device.AddTimedWaitKeys("i");
-      a->s.device.Observe([&](const Display& display) {
+      a.s.device.AddTimedWaitKeys("i");
+      a.s.device.Observe([&](const Display& display) {
         if (display.console.TextAt(43, 13, 26) != "ENTER IMPORTS THE NEW RUNS") return;
-        tops.push_back(display.console.TextAt(3, 1, 10) + "|" + display.console.TextAt(40, 1, 10));
-        places.push_back(display.console.TextAt(42, 53, 28));
+        screens.push_back({display.console.TextAt(3, 1, 10) + "|" + display.console.TextAt(40, 1, 10),
+                           display.console.TextAt(42, 53, 28)});
       });
-      a->s.device.AddKeys("{PgDn}{Up}{Home}{End}{Esc}");
+      a.s.device.AddKeys(keys);
     } else {
-      a->s.device.AddTimedWaitKeys("{Esc}");
+      a.Quit();
     }
     return {};
   });
-  a = &arrivals;
-  // A header and 40 runs: 41 lines, 38 at a time.
-  for (int day = 0; day < 40; ++day) {
-    Put(arrivals.folder() + "/" + std::to_string(100 + day) + ".fit", Fit(kMarch9 + day * kDay, 8000, 2400));
+  for (int day = 0; day < files; ++day) {
+    PutFile(arrivals.folder() + "/" + std::to_string(100 + day) + ".fit",
+            OneRunFit(kMarch9 + day * kDay, 8000, 2400));
   }
-  ASSERT_TRUE(arrivals.s.Run(""));
-  EXPECT_EQ(tops, (std::vector<std::string>{"IN " + arrivals.folder().substr(0, 7) + "|2024-04-14",
-                                            "2024-03-11|2024-04-17", "2024-03-10|2024-04-16",
-                                            "IN " + arrivals.folder().substr(0, 7) + "|2024-04-14",
-                                            "2024-03-11|2024-04-17"}));
-  EXPECT_EQ(places.front(), " LINES 1-38 OF 41  PgUp PgDn");
-  EXPECT_EQ(places.back(), " LINES 4-41 OF 41  PgUp PgDn");
+  EXPECT_TRUE(arrivals.s.Run(""));
+  return screens;
 }
 
-// What the list's first screen says of where it stands, for a folder of `files` runs.
-std::string ListPlace(int files) {
-  std::string place = "no list";
-  Arrivals* a = nullptr;
-  Arrivals arrivals([&](int ask) -> FolderChanges {
-    if (ask == 1) {
-      a->s.device.AddTimedWaitKeys("i");
-      a->s.device.Observe([&](const Display& display) {
-        if (display.console.TextAt(43, 13, 26) == "ENTER IMPORTS THE NEW RUNS" && place == "no list")
-          place = display.console.TextAt(42, 53, 28);
-      });
-      a->s.device.AddKeys("{Esc}");
-    } else {
-      a->s.device.AddTimedWaitKeys("{Esc}");
-    }
-    return {};
-  });
-  a = &arrivals;
-  for (int day = 0; day < files; ++day) {
-    Put(arrivals.folder() + "/" + std::to_string(100 + day) + ".fit", Fit(kMarch9 + day * kDay, 8000, 2400));
-  }
-  arrivals.s.Run("");
-  return place;
+// A list longer than the screen shows where it stands and scrolls; the keys' line stays.
+TEST(ArrivingRunsTest, ALongListScrolls) {
+  // A header and 40 runs: 41 lines, 38 at a time.
+  const std::vector<ListScreen> screens = ListScreens(40, "{PgDn}{Up}{Home}{End}{Esc}");
+  // The folder's header first, its path cut to the ten characters looked at.
+  std::vector<std::string> rows;
+  for (const ListScreen& screen : screens)
+    rows.push_back(screen.rows.starts_with("IN ") ? "IN|" + screen.rows.substr(11) : screen.rows);
+  EXPECT_EQ(rows, (std::vector<std::string>{"IN|2024-04-14", "2024-03-11|2024-04-17", "2024-03-10|2024-04-16",
+                                            "IN|2024-04-14", "2024-03-11|2024-04-17"}));
+  EXPECT_EQ(screens.front().place, " LINES 1-38 OF 41  PgUp PgDn");
+  EXPECT_EQ(screens.back().place, " LINES 4-41 OF 41  PgUp PgDn");
 }
 
 TEST(ArrivingRunsTest, TheListSaysWhereItStandsOnlyWhenItIsLongerThanTheScreen) {
-  EXPECT_EQ(ListPlace(37), std::string(28, ' '));  // 38 lines: all of them at once
-  EXPECT_EQ(ListPlace(38), " LINES 1-38 OF 39  PgUp PgDn");
+  EXPECT_EQ(ListScreens(37, "{Esc}").at(0).place, std::string(28, ' '));  // 38 lines: all at once
+  EXPECT_EQ(ListScreens(38, "{Esc}").at(0).place, " LINES 1-38 OF 39  PgUp PgDn");
 }
 
 // A change the disk refuses keeps the runs on offer, with why in the status box; with nothing
@@ -231,30 +206,28 @@ TEST(ArrivingRunsTest, TheListSaysWhereItStandsOnlyWhenItIsLongerThanTheScreen) 
 TEST(ArrivingRunsTest, ARefusedImportLosesNothingAndIWithNothingNewSaysSo) {
   std::vector<std::string> seen;
   std::string refusal;
-  Arrivals* a = nullptr;
-  Arrivals arrivals([&](int ask) -> FolderChanges {
-    seen.push_back(a->StatusLine(0));
+  Arrivals arrivals([&](Arrivals& a, int ask) -> FolderChanges {
+    seen.push_back(a.StatusLine(0));
     if (ask == 1) {
-      a->s.files.FailAfter(0, "disk full");
-      a->s.device.AddTimedWaitKeys("i");
-      a->s.device.AddKeys("{Enter}");
+      a.s.files.FailAfter(0, "disk full");
+      a.s.device.AddTimedWaitKeys("i");
+      a.s.device.AddKeys("{Enter}");
     } else if (ask == 2) {
       // The notice goes with the next key, and the offer is back.
-      a->s.files.Heal();
-      a->s.device.AddTimedWaitKeys("{Down}");
+      a.s.files.Heal();
+      a.s.device.AddTimedWaitKeys("{Down}");
     } else if (ask == 3) {
-      std::remove((a->folder() + "/a.fit").c_str());
-      return {{a->folder()}, false};
+      std::remove((a.folder() + "/a.fit").c_str());
+      return {{a.folder()}, false};
     } else if (ask == 4) {
-      a->s.device.AddTimedWaitKeys("i");
+      a.s.device.AddTimedWaitKeys("i");
     } else {
-      refusal = a->s.Text(kStatusLastLine, kStatusTextColumn, 11);
-      a->s.device.AddTimedWaitKeys("{Esc}");
+      refusal = a.s.Text(kStatusLastLine, kStatusTextColumn, 11);
+      a.Quit();
     }
     return {};
   });
-  a = &arrivals;
-  Put(arrivals.folder() + "/a.fit", Fit(kMarch9, 8000, 2400));
+  arrivals.PutRun(arrivals.folder() + "/a.fit");
   ASSERT_TRUE(arrivals.s.Run(""));
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0], Padded("1 NEW RUN TO IMPORT"));

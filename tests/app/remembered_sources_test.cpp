@@ -16,29 +16,13 @@ namespace pacery {
 namespace {
 
 using testing::ProgramRun;
+using testing::PutFile;
 using testing::RunProgram;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kFitEpoch = 631065600;
 constexpr std::int64_t kMarch9 = 1709967600;
 constexpr std::int64_t kDay = 86400;
-
-std::string Fit(std::int64_t start) {
-  FitBuilder fit;
-  fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
-      .Data(0, {{static_cast<std::uint64_t>(start - kFitEpoch), 4},
-                {1, 1},
-                {2400000, 4},
-                {2400000, 4},
-                {800000, 4}});
-  return fit.File();
-}
-
-void Put(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A log's folder with a mount place of its own, so that no test reaches the machine's drives.
 class SourcesTest : public ::testing::Test {
@@ -84,10 +68,10 @@ TEST_F(SourcesTest, RememberKeepsAbsoluteFoldersAndForgetTakesThemOff) {
 TEST_F(SourcesTest, NoPathImportsTheSourcesAndTheWatchesOnceAndASecondTimeNothing) {
   const std::string sync = dir.Path() + "/sync";
   const std::string watch = media() + "/FR255/GARMIN/Activity";
-  Put(sync + "/a.fit", Fit(kMarch9));
-  Put(sync + "/b.fit", Fit(kMarch9 + kDay));
-  Put(watch + "/A.FIT", Fit(kMarch9));
-  Put(watch + "/C.FIT", Fit(kMarch9 + 2 * kDay));
+  PutFile(sync + "/a.fit", OneRunFit(kMarch9, 8000, 2400));
+  PutFile(sync + "/b.fit", OneRunFit(kMarch9 + kDay, 8000, 2400));
+  PutFile(watch + "/A.FIT", OneRunFit(kMarch9, 8000, 2400));
+  PutFile(watch + "/C.FIT", OneRunFit(kMarch9 + 2 * kDay, 8000, 2400));
   ASSERT_EQ(Import({"--remember", "sync"}).status, 0);
 
   ProgramRun run = Import({"--sources"});
@@ -116,7 +100,7 @@ TEST_F(SourcesTest, NoPathImportsTheSourcesAndTheWatchesOnceAndASecondTimeNothin
                          " (watch): nothing new (2 files seen before)\n");
 
   // A copy under another name is read, found the same run, and judged.
-  Put(watch + "/B2.FIT", Fit(kMarch9 + kDay));
+  PutFile(watch + "/B2.FIT", OneRunFit(kMarch9 + kDay, 8000, 2400));
   run = Import({});
   EXPECT_EQ(run.out.substr(run.out.find("added 0")),
             "added 0, skipped 1, unreadable 0, 4 files seen before\n");

@@ -17,28 +17,12 @@ namespace pacery {
 namespace {
 
 using testing::PassingFileSystem;
+using testing::PutFile;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kFitEpoch = 631065600;
 constexpr std::int64_t kMarch9 = 1709967600;
 constexpr std::int64_t kDay = 86400;
-
-std::string Fit(std::int64_t start) {
-  FitBuilder fit;
-  fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
-      .Data(0, {{static_cast<std::uint64_t>(start - kFitEpoch), 4},
-                {1, 1},
-                {2400000, 4},
-                {2400000, 4},
-                {800000, 4}});
-  return fit.File();
-}
-
-void Put(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Counts the files opened, and may take the source away once `gone_after` have been.
 class WatchedFiles : public PassingFileSystem {
@@ -65,8 +49,8 @@ struct Folder {
 
 TEST(ImportSourcesTest, AFileJudgedBeforeIsPassedOverUnreadUntilItChanges) {
   Folder folder;
-  Put(folder.path() + "/a.fit", Fit(kMarch9));
-  Put(folder.path() + "/b.fit", Fit(kMarch9 + kDay));
+  PutFile(folder.path() + "/a.fit", OneRunFit(kMarch9, 8000, 2400));
+  PutFile(folder.path() + "/b.fit", OneRunFit(kMarch9 + kDay, 8000, 2400));
   const Log log;
   JudgedFiles judged;
   SourceLook first = folder.Look(judged);
@@ -102,10 +86,10 @@ TEST(ImportSourcesTest, AFileJudgedBeforeIsPassedOverUnreadUntilItChanges) {
 
 TEST(ImportSourcesTest, ALookFromTheScreensRecordsOnlyFilesWithNothingToAdd) {
   Folder folder;
-  Put(folder.path() + "/a.fit", Fit(kMarch9));
-  Put(folder.path() + "/copy.fit", Fit(kMarch9));
-  Put(folder.path() + "/broken.fit", "no FIT");
-  Put(folder.path() + "/odd\tname.fit", "no FIT either");
+  PutFile(folder.path() + "/a.fit", OneRunFit(kMarch9, 8000, 2400));
+  PutFile(folder.path() + "/copy.fit", OneRunFit(kMarch9, 8000, 2400));
+  PutFile(folder.path() + "/broken.fit", "no FIT");
+  PutFile(folder.path() + "/odd\tname.fit", "no FIT either");
   const Log log;
   JudgedFiles judged;
   const SourceLook look = folder.Look(judged);
@@ -137,9 +121,9 @@ TEST(ImportSourcesTest, ALookFromTheScreensRecordsOnlyFilesWithNothingToAdd) {
 
 TEST(ImportSourcesTest, ASourceGoneWhileReadKeepsWhatWasReadWhole) {
   Folder folder;
-  Put(folder.path() + "/a.fit", Fit(kMarch9));
-  Put(folder.path() + "/b.fit", Fit(kMarch9 + kDay));
-  Put(folder.path() + "/c.fit", Fit(kMarch9 + 2 * kDay));
+  PutFile(folder.path() + "/a.fit", OneRunFit(kMarch9, 8000, 2400));
+  PutFile(folder.path() + "/b.fit", OneRunFit(kMarch9 + kDay, 8000, 2400));
+  PutFile(folder.path() + "/c.fit", OneRunFit(kMarch9 + 2 * kDay, 8000, 2400));
   folder.files.gone_after = 1;
   folder.files.taken_away = folder.path();
   const SourceLook look = folder.Look({});
