@@ -18,6 +18,7 @@ packages=(
   dosfstools
   libsdl2-dev libx11-dev
   dpkg-dev man-db groff-base lintian
+  gnumeric
   xvfb xdotool
 )
 

@@ -24,7 +24,7 @@ std::vector<ImportSource> CurrentSources(Program& program, std::string& error) {
 // The plan of the runs looked at against the log as it stands now, since a run typed in
 // meanwhile changes what is new and where the others go.
 void Replan(Program& program, ArrivingRuns& arriving) {
-  arriving.plan = PlanImport(program.log, arriving.look.read);
+  arriving.plan = PlanImport(program.log, arriving.look.read, TimeChoice::Elapsed, program.units);
   const std::vector<int> runs = NewRunsBySource(arriving.look, arriving.plan);
   arriving.new_runs = 0;
   arriving.on_watch = false;

@@ -142,6 +142,13 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
         } else if (has_value) {
           line.chart_file = std::string(words[++i]);
         }
+      } else if (word == kChartFromOption) {
+        if (has_value && LooksLikeOption(words[i + 1])) {
+          line.error =
+              std::string(kChartFromOption) + " needs a year, not the option " + std::string(words[i + 1]);
+        } else {
+          line.chart_from = has_value ? std::string(words[++i]) : std::string();
+        }
       } else {
         // The screens' own options, read with the frontend.
         line.words.push_back(word);
@@ -163,7 +170,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
   }
   if (!line.error.empty()) return line;
   if (command_word) {
-    if (chart) line.error = DoNotGoTogether(kChartOption, *command_word);
+    if (chart || line.chart_from)
+      line.error = DoNotGoTogether(chart ? kChartOption : kChartFromOption, *command_word);
     line.command_help = line.command_help || help;
   } else if (help) {
     line.command = Command::Help;
@@ -173,6 +181,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
     line.command = Command::ChartPng;
     if (line.new_log) line.error = DoNotGoTogether(kChartOption, kNewWord);
     if (!line.words.empty()) line.error = DoNotGoTogether(kChartOption, line.words.front());
+  } else if (line.chart_from) {
+    line.error = std::string(kChartFromOption) + " goes with " + std::string(kChartOption);
   }
   return line;
 }

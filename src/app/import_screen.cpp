@@ -21,7 +21,7 @@ constexpr std::string_view kKeys = "ENTER IMPORTS THE NEW RUNS     ESC LEAVES TH
 
 // Each source that has something to say: its name, then its files' lines by their names in
 // it; a source gone is its one line.
-std::vector<std::string> ListLines(const ArrivingRuns& arriving) {
+std::vector<std::string> ListLines(const ArrivingRuns& arriving, Units units) {
   std::vector<std::string> lines;
   const SourceLook& look = arriving.look;
   auto judged = arriving.plan.activities.begin();
@@ -36,7 +36,7 @@ std::vector<std::string> ListLines(const ArrivingRuns& arriving) {
     const std::string name(NameInSource(file.name, source.path));
     if (!file.result.readable) lines.push_back("unreadable: " + name + ": " + file.result.unreadable);
     for (; judged != arriving.plan.activities.end() && judged->file == &file; ++judged) {
-      std::string line = ImportLine(*judged, name);
+      std::string line = ImportLine(*judged, units, name);
       line.pop_back();
       lines.push_back(std::move(line));
     }
@@ -110,8 +110,8 @@ void ImportNewRuns(Program& program, ArrivingRuns& arriving) {
 KeyResult ImportScreen(Program& program) {
   ArrivingRuns& arriving = *program.arriving;
   // Judged against the log as it stands, with the runs typed in since the look.
-  arriving.plan = PlanImport(program.log, arriving.look.read);
-  const std::vector<std::string> lines = ListLines(arriving);
+  arriving.plan = PlanImport(program.log, arriving.look.read, TimeChoice::Elapsed, program.units);
+  const std::vector<std::string> lines = ListLines(arriving, program.units);
   const int last = static_cast<int>(lines.size()) - 1;
   Window window;
   ShowFrom(window, last, 0, kImportListRows);

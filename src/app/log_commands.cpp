@@ -148,12 +148,13 @@ class Progress {
 };
 
 // Every file in the order read: its runs, or why it could not be read; then the counts.
-std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan) {
+std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan, Units units) {
   std::string out;
   auto judged = plan.activities.begin();
   for (const ReadFile& file : files) {
     if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
-    for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += ImportLine(*judged);
+    for (; judged != plan.activities.end() && judged->file == &file; ++judged)
+      out += ImportLine(*judged, units);
   }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
@@ -205,7 +206,7 @@ SourcesAtHand SourcesOf(FileSystem& files, FileSystem& outside, const std::vecto
 }  // namespace
 
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
-                         TimeChoice time, FileSystem* sources) {
+                         TimeChoice time, FileSystem* sources, Units units) {
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
@@ -213,15 +214,16 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
   const std::vector<ReadFile> read =
       ReadImportFiles(sources != nullptr ? *sources : files, paths,
                       [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
-  ImportPlan plan = PlanImport(log, read, time);
+  ImportPlan plan = PlanImport(log, read, time, units);
   CommandReport report;
   CommitPlan(log, files, plan, dry_run, report);
-  report.out = ImportLines(read, plan);
+  report.out = ImportLines(read, plan, units);
   return report;
 }
 
 CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
-                                const std::vector<std::string>& places, bool dry_run, TimeChoice time) {
+                                const std::vector<std::string>& places, bool dry_run, TimeChoice time,
+                                Units units) {
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
@@ -233,7 +235,7 @@ CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
   const SourceLook look =
       LookAtSources(outside, at_hand.sources, judged,
                     [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
-  ImportPlan plan = PlanImport(log, look.read, time);
+  ImportPlan plan = PlanImport(log, look.read, time, units);
   CommandReport report;
   CommitPlan(log, files, plan, dry_run, report);
   std::string record_error;
@@ -249,13 +251,13 @@ CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
       report.out += "gone: " + SourceName(look.sources[s]) + ": " + look.gone[s] + "\n";
     seen += look.passed_over[s];
   }
-  report.out += ImportLines(look.read, plan);
+  report.out += ImportLines(look.read, plan, units);
   report.out.insert(report.out.size() - 1, ", " + FilesSeen(seen));
   return report;
 }
 
 CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
-                                const std::vector<std::string>& places) {
+                                const std::vector<std::string>& places, Units units) {
   Log log;
   const std::string error = ReadLog(files, log, false);
   if (!error.empty()) return Failure("cannot read the log: " + error);
@@ -263,7 +265,7 @@ CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
   if (!at_hand.error.empty()) return Failure("cannot read the sources: " + at_hand.error);
   if (at_hand.sources.empty()) return {std::string(kNoSources) + "\n", {}, 0};
   const SourceLook look = LookAtSources(outside, at_hand.sources, ReadJudgedFiles(files));
-  const std::vector<int> runs = NewRunsBySource(look, PlanImport(log, look.read));
+  const std::vector<int> runs = NewRunsBySource(look, PlanImport(log, look.read, TimeChoice::Elapsed, units));
   CommandReport report;
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
     report.out += SourceName(look.sources[s]) + ": ";
@@ -362,7 +364,7 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
   return Finish(ExportLog(files, path, target));
 }
 
-int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder) {
+int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder, Units units) {
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
   const bool changes = !request.dry_run && request.action != ImportAction::ListSources;
@@ -390,12 +392,13 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
       return Finish(ChangeSources(files, outside, folders, request.action == ImportAction::Remember));
     }
     case ImportAction::ListSources:
-      return Finish(ListImportSources(files, outside, places));
+      return Finish(ListImportSources(files, outside, places, units));
     case ImportAction::Read:
       break;
   }
-  if (from_sources) return Finish(ImportFromSources(files, outside, places, request.dry_run, request.time));
-  return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &outside));
+  if (from_sources)
+    return Finish(ImportFromSources(files, outside, places, request.dry_run, request.time, units));
+  return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &outside, units));
 }
 
 }  // namespace pacery

@@ -16,6 +16,7 @@
 #include "platform/log_lock.h"
 #include "store/datafiles.h"
 #include "store/journal.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -43,21 +44,22 @@ CommandReport ExportLog(FileSystem& files, const std::string& target, const std:
 
 // Adds the runs found under `paths` to the log in `files` as one change, or with `dry_run`
 // only says what it would do; `report.out` holds a line per run and file and the counts.
-// Each run goes in with the time `time` chooses.
+// Each run goes in with the time `time` chooses; the lines give distances in `units`.
 // The paths are read through `sources` when it is given (the runner's files, from the
 // current folder), else through `files`.
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
-                         TimeChoice time = TimeChoice::Elapsed, FileSystem* sources = nullptr);
+                         TimeChoice time = TimeChoice::Elapsed, FileSystem* sources = nullptr,
+                         Units units = Units::Miles);
 
 // `pacery import` with no path: the runs new in the sources the log remembers and on the
 // watches mounted under `places`, read through `outside`; a file judged before and unchanged
 // since is passed over unread, and the files read join the record of those judged.
 CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
                                 const std::vector<std::string>& places, bool dry_run,
-                                TimeChoice time = TimeChoice::Elapsed);
+                                TimeChoice time = TimeChoice::Elapsed, Units units = Units::Miles);
 // `pacery import --sources`: each source and the runs new in it. Nothing is written.
 CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
-                                const std::vector<std::string>& places);
+                                const std::vector<std::string>& places, Units units = Units::Miles);
 // `--remember` (a folder joins the list; each must be one) and `--forget` of absolute folders.
 CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::vector<std::string>& folders,
                             bool remember);
@@ -80,7 +82,8 @@ std::optional<std::string> WritesOverTheLog(const std::string& path, const std::
 // Run `pacery export ...` and `pacery import ...` from the words after the command on the
 // log in `folder`: an import that changes the log holds the log lock and makes the folder,
 // the rest only read; paths are taken from the current folder; each returns the exit status.
+// The import's lines give distances in `units`.
 int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder);
-int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder);
+int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder, Units units);
 
 }  // namespace pacery

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "import/digest.h"
+#include "store/csv_details.h"
 #include "store/csv_export.h"
 #include "store/format.h"
 
@@ -45,10 +46,6 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
-
-// A name a line of the record can hold: a tab or a line break in it would be taken for the
-// record's own (such a file is read again at each look, which loses nothing).
-bool RecordableName(std::string_view name) { return name.find_first_of("\t\n\r") == std::string_view::npos; }
 
 std::optional<std::int64_t> Number(std::string_view text) {
   std::int64_t value = 0;
@@ -136,7 +133,8 @@ JudgedFiles ReadJudgedFiles(FileSystem& log_files) {
   const std::vector<std::string> lines = Lines(text);
   if (lines.empty() || lines.front() != kJudgedHeading) return judged;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    // size, time of writing, digest, name: tab-separated, the name last.
+    // size, time of writing, digest, name: tab-separated, the name last (as the runner is
+    // shown it, with control characters escaped, so that it holds no tab nor line break).
     std::string_view line = lines[i];
     std::array<std::string_view, 3> fields;
     bool whole = true;
@@ -150,7 +148,7 @@ JudgedFiles ReadJudgedFiles(FileSystem& log_files) {
     const auto size = Number(fields[0]);
     const auto modified = Number(fields[1]);
     if (!whole || !size || !modified || line.empty()) continue;
-    judged[std::string(line)] = {*size, *modified, DigestOfHex(fields[2])};
+    judged[std::string(line)] = {*size, *modified, BytesOfHex(fields[2])};
   }
   return judged;
 }
@@ -166,7 +164,7 @@ bool WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged, std::str
   for (const std::string& name : names) {
     const FileStamp& stamp = judged.at(name);
     text += std::to_string(stamp.size) + "\t" + std::to_string(stamp.modified_ns) + "\t" +
-            DigestHex(stamp.digest) + "\t" + name + "\n";
+            HexOf(stamp.digest) + "\t" + name + "\n";
   }
   return WriteWhole(log_files, kJudgedFile, text, error);
 }
@@ -257,7 +255,7 @@ void RecordJudged(JudgedFiles& judged, const SourceLook& look, const ImportPlan&
   for (std::size_t i = 0; i < look.read.size(); ++i) {
     const std::string& name = look.read[i].name;
     // A file without a stamp could not be looked at: it is looked at again next time.
-    if ((adds[i] && !imported) || !RecordableName(name) || look.stamps[i].modified_ns == 0) continue;
+    if ((adds[i] && !imported) || look.stamps[i].modified_ns == 0) continue;
     judged[name] = look.stamps[i];
   }
 }
@@ -268,20 +266,21 @@ std::string_view NameInSource(std::string_view file, std::string_view source) {
   return file.substr(source.size() + 1);
 }
 
-std::string ImportLine(const JudgedActivity& judged, std::string_view name) {
+std::string ImportLine(const JudgedActivity& judged, Units units, std::string_view name) {
   const FoundActivity& found = *judged.activity;
   const std::string date = found.date == CalendarDate{}
                                ? "----------"
                                : IsoDate(found.date.year, found.date.month, found.date.day);
-  std::string miles = TwoDecimals(found.hundredths);
+  std::string distance = HundredthsText(found.hundredths, units);
   std::string time = HoursMinutesSeconds(judged.seconds);
-  miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');
+  distance.insert(0, distance.size() < 6 ? 6 - distance.size() : 0, ' ');
+  distance += units == Units::Kilometres ? " km" : " mi";
   time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
   std::string verdict = judged.verdict == Verdict::Added       ? "added"
                         : judged.verdict != Verdict::Duplicate ? "skipped: " + judged.Reason()
                         : judged.duplicate_of == nullptr       ? "duplicate"
                                                                : "duplicate of " + judged.duplicate_of->name;
-  return date + " " + miles + " " + time + "  " + verdict + "  " +
+  return date + " " + distance + " " + time + "  " + verdict + "  " +
          (name.empty() ? judged.file->name : std::string(name)) + "\n";
 }
 

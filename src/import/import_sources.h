@@ -86,9 +86,9 @@ std::vector<int> NewRunsBySource(const SourceLook& look, const ImportPlan& plan)
 // run to add (so that a file judged a duplicate, skipped or unreadable is not read again).
 void RecordJudged(JudgedFiles& judged, const SourceLook& look, const ImportPlan& plan, bool imported);
 
-// One line of what became of an activity, as an import reports it: date, miles, time,
-// verdict and file (shown by its name, or by `name` when given).
-std::string ImportLine(const JudgedActivity& judged, std::string_view name = {});
+// One line of what became of an activity, as an import reports it: date, distance in
+// `units`, time, verdict and file (shown by its name, or by `name` when given).
+std::string ImportLine(const JudgedActivity& judged, Units units, std::string_view name = {});
 
 // A file's name from its source's folder: "2026/run.fit" of "/home/me/runs/2026/run.fit".
 std::string_view NameInSource(std::string_view file, std::string_view source);

@@ -7,13 +7,14 @@
 // measured along geodesics of the WGS84 ellipsoid, as a watch's own software measures it.
 #include <expat.h>
 
-#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "import/formats.h"
+#include "import/geodesic.h"
+#include "import/heart_rates.h"
 #include "import/values.h"
 
 namespace pacery {
@@ -106,6 +107,11 @@ class XmlReader {
     result_.activities.push_back(std::move(none));
   }
 
+  // One more activity of the file, which ends its reading once past the file's limits.
+  void AddActivity(FoundActivity activity) {
+    if (const auto passed = limit_.Add(result_.activities, std::move(activity))) Refuse(*passed);
+  }
+
   // The name of the element `up` levels above the current one (0: itself), or "".
   std::string_view Open(std::size_t up) const {
     return up < path_.size() ? std::string_view(path_[path_.size() - 1 - up]) : std::string_view();
@@ -118,6 +124,7 @@ class XmlReader {
   FileResult result_;
 
  private:
+  ActivityLimit limit_;
   static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     auto& reader = *static_cast<XmlReader*>(self);
     reader.Mark();
@@ -190,7 +197,8 @@ class TcxReader : public XmlReader {
       id_.reset();
       first_lap_start_.reset();
       last_point_time_.reset();
-      metres_ = seconds_ = 0;
+      metres_ = seconds_ = lap_seconds_ = 0;
+      hearts_ = {};
     }
     if (in_activity_ && name == "Lap" && Open(1) == "Activity" && !first_lap_start_) {
       if (const auto start = Attribute(attributes, "StartTime")) first_lap_start_ = ParseIsoInstant(*start);
@@ -205,7 +213,15 @@ class TcxReader : public XmlReader {
     }
     if (Open(1) == "Lap" && Open(2) == "Activity") {
       if (name == "DistanceMeters") metres_ += ParseNumber(text).value_or(0);
-      if (name == "TotalTimeSeconds") seconds_ += ParseNumber(text).value_or(0);
+      if (name == "TotalTimeSeconds") {
+        lap_seconds_ = ParseNumber(text).value_or(0);
+        seconds_ += lap_seconds_;
+      }
+    }
+    // Each lap's average heart rate over its time, and the highest of its maxima.
+    if (name == "Value" && Open(2) == "Lap") {
+      if (Open(1) == "AverageHeartRateBpm") hearts_.Add(ParseNumber(text), lap_seconds_);
+      if (Open(1) == "MaximumHeartRateBpm") hearts_.AddMax(ParseNumber(text));
     }
     if (name == "Activity" && Open(1) == "Activities") {
       in_activity_ = false;
@@ -216,11 +232,14 @@ class TcxReader : public XmlReader {
       activity.seconds =
           start && last_point_time_ ? RoundHalfUp(*last_point_time_ - *start) : *activity.moving_seconds;
       activity.is_run = sport_ == "Running";
+      hearts_.Into(activity.details);
+      activity.details.millimetres = MillimetresOf(metres_);
+      activity.details.sport = sport_;
       if (!activity.is_run)
         activity.skipped = sport_.empty() ? "no sport given" : sport_;
       else if (!start)
         activity.skipped = "no start time in its Id";
-      result_.activities.push_back(std::move(activity));
+      AddActivity(std::move(activity));
     }
   }
 
@@ -232,31 +251,19 @@ class TcxReader : public XmlReader {
   std::optional<long double> last_point_time_;
   long double metres_ = 0;
   long double seconds_ = 0;
+  long double lap_seconds_ = 0;
+  HeartRates hearts_;
 };
 
-struct Position {
-  long double latitude = 0;
-  long double longitude = 0;
-};
-
-// The distance-only inverse problem: the cheap form, as a track has many short steps.
-long double GeodesicMetres(const Position& a, const Position& b) {
-  double metres = 0;
-  GeographicLib::Geodesic::WGS84().Inverse(static_cast<double>(a.latitude), static_cast<double>(a.longitude),
-                                           static_cast<double>(b.latitude), static_cast<double>(b.longitude),
-                                           metres);
-  return metres;
-}
-
-std::optional<Position> PositionOf(const XML_Char** attributes) {
+std::optional<EarthPoint> PositionOf(const XML_Char** attributes) {
   const auto lat = Attribute(attributes, "lat");
   const auto lon = Attribute(attributes, "lon");
   if (!lat || !lon) return std::nullopt;
-  const auto latitude = ParseNumber(*lat);
-  const auto longitude = ParseNumber(*lon);
+  const auto latitude = ParseDouble(*lat);
+  const auto longitude = ParseDouble(*lon);
   if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
     return std::nullopt;
-  return Position{*latitude, *longitude};
+  return PointAt(*latitude, *longitude);
 }
 
 class GpxReader : public XmlReader {
@@ -273,6 +280,8 @@ class GpxReader : public XmlReader {
       first_time_.reset();
       last_time_.reset();
       moving_ = 0;
+      name_.clear();
+      hearts_ = {};
     }
     if (!in_track_) return;
     if (name == "trkseg" && Open(1) == "trk") {
@@ -283,7 +292,7 @@ class GpxReader : public XmlReader {
     if (name == "trkpt" && Open(1) == "trkseg") {
       point_time_.reset();
       const auto position = PositionOf(attributes);
-      if (position && previous_) metres_ += GeodesicMetres(*previous_, *position);
+      if (position && previous_) metres_ += StepMetres(*previous_, *position);
       // A point without a position breaks the line: the next one measures from nothing.
       previous_ = position;
     }
@@ -292,6 +301,9 @@ class GpxReader : public XmlReader {
     if (AtRoot()) return NoteWhenNoActivity();
     if (!in_track_) return;
     if (name == "type" && Open(1) == "trk") type_ = std::string(Trimmed(text));
+    if (name == "name" && Open(1) == "trk") name_ = OneLineName(text);
+    // Garmin's track point extension: the heart's beats a minute at the point.
+    if (name == "hr" && Open(1) == "TrackPointExtension") hearts_.Add(ParseNumber(text));
     if (name == "time" && Open(1) == "trkpt") point_time_ = ParseIsoInstant(text);
     if (name == "trkpt" && Open(1) == "trkseg") {
       if (points_++ == 0) first_time_ = point_time_;
@@ -318,6 +330,9 @@ class GpxReader : public XmlReader {
     }
     activity.is_run =
         !type_ || type_->empty() || ContainsNoCase(*type_, "run") || *type_ == kStravaRunTypeCode;
+    activity.details.name = name_;
+    activity.details.millimetres = MillimetresOf(metres_);
+    hearts_.Into(activity.details);
     if (!activity.is_run)
       activity.skipped = *type_;
     else if (points_ == 0)
@@ -326,7 +341,7 @@ class GpxReader : public XmlReader {
       activity.skipped = "no time on first point";
     else if (!last_time_)
       activity.skipped = "no time on last point";
-    result_.activities.push_back(std::move(activity));
+    AddActivity(std::move(activity));
   }
 
   const LocalDateOf& local_date_;
@@ -334,13 +349,15 @@ class GpxReader : public XmlReader {
   std::optional<std::string> type_;
   std::int64_t points_ = 0;
   long double metres_ = 0;
-  std::optional<Position> previous_;
+  std::optional<EarthPoint> previous_;
   std::optional<long double> point_time_;
   std::optional<long double> first_time_;
   std::optional<long double> last_time_;
   std::optional<long double> segment_first_;
   std::optional<long double> segment_last_;
   long double moving_ = 0;  // the segments' own spans, summed
+  std::string name_;
+  HeartRates hearts_;
 };
 
 }  // namespace

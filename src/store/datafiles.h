@@ -3,7 +3,8 @@
 // then the description filled with spaces to 19). Record k holds element k - 1. A new log
 // has 2000 and 200 records; a longer log grows its file one record at a time past them.
 // Every change of the log is a LogChange: the records it rewrites, made all or nothing
-// across both files through the journal (journal.h).
+// across both files through the journal (journal.h). The bytes of each file and the order of
+// a change's writes: doc/file-formats.md.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,6 @@
-// Encoding, checking, reading and writing the journal. A journal is trusted only whole:
-// its magic, every write inside the records of its file, its count and its checksum; and
-// only as a change Pacery makes on the data files as they stand.
+// Encoding, checking, reading and writing the journal. A journal is trusted only whole, as
+// doc/file-formats.md numbers it: its bytes, and a change Pacery makes on the data files as
+// they stand.
 #include "store/journal.h"
 
 #include <zlib.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "store/details_file.h"
 #include "store/little_endian.h"
 
 namespace pacery {
@@ -21,15 +22,13 @@ constexpr std::size_t kWriteHeadBytes = 3;             // the file and the recor
 constexpr unsigned kRenewFlag = 1;
 constexpr unsigned kDetailsFlag = 2;
 constexpr int kDetailsLengthBytes = 4;
-// The details file a journal may carry: far more than a full log's details with every name
-// and note at its longest.
-constexpr std::size_t kMaxDetailsBytes = std::size_t{256} << 20;
-// The largest change writes every record of both files of a full log once (about 112 KB)
-// and the details file whole; a larger file is no journal of ours, and is never read.
-constexpr std::size_t kMaxJournalBytes =
+// The largest change writes every record of both files of a full log once (about 112 KB),
+// and the details file whole besides; a larger file is no journal of ours, and is never read.
+constexpr std::size_t kMaxRecordsJournalBytes =
     kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
-    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize) +
-    std::size_t{kDetailsLengthBytes} + kMaxDetailsBytes;
+    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
+constexpr std::size_t kMaxJournalBytes =
+    kMaxRecordsJournalBytes + std::size_t{kDetailsLengthBytes} + kMostDetailsBytes;
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
@@ -96,6 +95,19 @@ std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string&
 
 }  // namespace
 
+bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  bytes.clear();
+  std::string piece;
+  while (bytes.size() < most) {
+    if (!file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min(kPiece, most - bytes.size()), piece))
+      return false;
+    if (piece.empty()) break;
+    bytes += piece;
+  }
+  return true;
+}
+
 std::string EncodeJournal(const LogChange& change) {
   std::string bytes(kMagic);
   PutLittle(bytes, (change.renew ? kRenewFlag : 0) | (change.details ? kDetailsFlag : 0), 1);
@@ -146,6 +158,9 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     at += size;
   }
   if (GetLittle(bytes, body_end, 4) != change.writes.size()) return std::nullopt;
+  // Apart from the details file, no larger than the largest change of the records.
+  const std::size_t details_bytes = change.details ? kDetailsLengthBytes + change.details->size() : 0;
+  if (bytes.size() - details_bytes > kMaxRecordsJournalBytes) return std::nullopt;
   return change;
 }
 
@@ -155,8 +170,7 @@ Journal ReadJournal(FileSystem& files) {
   auto file = files.Open(kJournalFile, OpenMode::ReadOnly, journal.error);
   std::string bytes;
   // A file too large to be a journal is read no further than a journal reaches.
-  const std::size_t size = file ? static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)) : 0;
-  if (!file || !file->ReadAt(0, std::min(size, kMaxJournalBytes + 1), bytes)) {
+  if (!file || !ReadUpTo(*file, kMaxJournalBytes + 1, bytes)) {
     if (file) journal.error = file->Error();
     journal.state = JournalState::Unreadable;
     return journal;

@@ -142,9 +142,9 @@ TEST(ArrivingRunsTest, TheListSaysWhatTheImportWouldDoAndEscLeavesTheRuns) {
   EXPECT_EQ(list_title, "RUNS NEW IN THE IMPORT SOURCES");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], Padded("IN " + arrivals.folder(), 80));
-  EXPECT_EQ(lines[1], Padded("2024-03-09   4.97  0:40:00  added  a.fit", 80));
+  EXPECT_EQ(lines[1], Padded("2024-03-09   4.97 mi  0:40:00  added  a.fit", 80));
   EXPECT_EQ(lines[2].substr(0, 20), "unreadable: broken.f");
-  EXPECT_EQ(lines[3].substr(0, 37), "2024-03-10  12.43  0:40:00  skipped: ") << lines[3];
+  EXPECT_EQ(lines[3].substr(0, 40), "2024-03-10  12.43 mi  0:40:00  skipped: ") << lines[3];
   EXPECT_EQ(lines[4], Padded("ON THE WATCH " + arrivals.activity(), 80));
   EXPECT_EQ(before, Padded("1 NEW RUN TO IMPORT"));
   EXPECT_EQ(after, before);

@@ -26,9 +26,9 @@ const std::vector<testing::TestRun> kRuns = {
     {2026, 12, 21, 1311, 5400, "HALF, \"HOT\""},
 };
 constexpr const char* kCsv =
-    "date,miles,km,time,pace,race\n"
-    "2026-12-20,6.20,9.98,0:52:23,8:27,\n"
-    "2026-12-21,13.11,21.10,1:30:00,6:52,\"HALF, \"\"HOT\"\"\"\n";
+    "date,miles,km,time,pace,pace_km,race\n"
+    "2026-12-20,6.20,9.98,0:52:23,0:08:27,0:05:15,\n"
+    "2026-12-21,13.11,21.10,1:30:00,0:06:52,0:04:16,\"HALF, \"\"HOT\"\"\"\n";
 
 // The names in a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -58,7 +58,7 @@ TEST(Export, AnEmptyDirectoryIsAnEmptyLogAndGainsNoDataFiles) {
   TempDir dir;
   const testing::ProgramRun run = RunProgram(dir.Path(), {"export", "-"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "date,miles,km,time,pace,race\n");
+  EXPECT_EQ(run.out, "date,miles,km,time,pace,pace_km,race\n");
   EXPECT_FALSE(dir.Exists("PACERY.RUN"));
   EXPECT_FALSE(dir.Exists("RACES.RUN"));
 }
@@ -82,7 +82,7 @@ TEST(ExportLog, WritesANewFileOrReplacesAnOldOneWhole) {
   DiskFileSystem files(log.Path());
   const std::string path = out.Path() + "/log.csv";
   ASSERT_EQ(ExportLog(files, path).err, "");
-  EXPECT_EQ(out.Read("log.csv"), "date,miles,km,time,pace,race\n");
+  EXPECT_EQ(out.Read("log.csv"), "date,miles,km,time,pace,pace_km,race\n");
   testing::WriteLogFiles(log, kRuns);
   ASSERT_EQ(ExportLog(files, path).err, "");
   EXPECT_EQ(out.Read("log.csv"), kCsv);

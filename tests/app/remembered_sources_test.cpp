@@ -86,10 +86,10 @@ TEST_F(SourcesTest, NoPathImportsTheSourcesAndTheWatchesOnceAndASecondTimeNothin
 
   run = Import({});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "2024-03-09   4.97  0:40:00  added  " + sync + "/a.fit\n" +
-                         "2024-03-10   4.97  0:40:00  added  " + sync + "/b.fit\n" +
-                         "2024-03-09   4.97  0:40:00  duplicate of " + sync + "/a.fit  " + watch +
-                         "/A.FIT\n" + "2024-03-11   4.97  0:40:00  added  " + watch + "/C.FIT\n" +
+  EXPECT_EQ(run.out, "2024-03-09   4.97 mi  0:40:00  added  " + sync + "/a.fit\n" +
+                         "2024-03-10   4.97 mi  0:40:00  added  " + sync + "/b.fit\n" +
+                         "2024-03-09   4.97 mi  0:40:00  duplicate of " + sync + "/a.fit  " + watch +
+                         "/A.FIT\n" + "2024-03-11   4.97 mi  0:40:00  added  " + watch + "/C.FIT\n" +
                          "added 3, skipped 1, unreadable 0, 0 files seen before\n");
 
   run = Import({});

@@ -96,12 +96,13 @@ TEST(ImportSourcesTest, ALookFromTheScreensRecordsOnlyFilesWithNothingToAdd) {
   const ImportPlan plan = PlanImport(log, look.read);
   EXPECT_EQ(NewRunsBySource(look, plan), std::vector<int>{1});
   RecordJudged(judged, look, plan, false);
-  // The run to add stays new; the duplicate and the unreadable file are judged; a name the
-  // record cannot hold is read again each time.
+  // The run to add stays new; the duplicate and the unreadable files are judged, a name
+  // with a control character in it as it is shown.
   EXPECT_EQ(judged.count(folder.path() + "/a.fit"), 0u);
   EXPECT_EQ(judged.count(folder.path() + "/copy.fit"), 1u);
   EXPECT_EQ(judged.count(folder.path() + "/broken.fit"), 1u);
-  EXPECT_EQ(judged.size(), 2u);
+  EXPECT_EQ(judged.count(folder.path() + "/odd\\tname.fit"), 1u);
+  EXPECT_EQ(judged.size(), 3u);
 
   // The record read back is the record written; a damaged line is passed over.
   TempDir log_dir;
@@ -110,7 +111,7 @@ TEST(ImportSourcesTest, ALookFromTheScreensRecordsOnlyFilesWithNothingToAdd) {
   ASSERT_TRUE(WriteJudgedFiles(log_files, judged, error)) << error;
   log_dir.Write("JUDGED.RUN", log_dir.Read("JUDGED.RUN") + "12\tnot a time\t\t/x.fit\n");
   const JudgedFiles read = ReadJudgedFiles(log_files);
-  ASSERT_EQ(read.size(), 2u);
+  ASSERT_EQ(read.size(), 3u);
   for (const auto& [name, stamp] : judged) {
     ASSERT_EQ(read.count(name), 1u) << name;
     EXPECT_EQ(read.at(name).size, stamp.size);

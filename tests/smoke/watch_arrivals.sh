@@ -71,9 +71,9 @@ wait_for_text "PRESS I TO SEE THEM" 1 || fail "the status box does not name the 
 tm send-keys -t "$target" i
 wait_for_text "ENTER IMPORTS THE NEW RUNS" 5 || fail "I did not open the list"
 wait_for_text "ON THE WATCH $activity" 1 || fail "the list does not name the watch"
-wait_for_text "2024-03-09   4.97  0:40:00  duplicate of $work/sync/a.fit" 1 || fail "the run in both places is not a duplicate"
-wait_for_text "2024-03-10   3.11  0:25:00  added  B.FIT" 1 || fail "the watch's new run is not listed"
-wait_for_text "2024-03-09   4.97  0:40:00  added  a.fit" 1 || fail "the folder's run is not listed"
+wait_for_text "2024-03-09   4.97 mi  0:40:00  duplicate of $work/sync/a.fit" 1 || fail "the run in both places is not a duplicate"
+wait_for_text "2024-03-10   3.11 mi  0:25:00  added  B.FIT" 1 || fail "the watch's new run is not listed"
+wait_for_text "2024-03-09   4.97 mi  0:40:00  added  a.fit" 1 || fail "the folder's run is not listed"
 tm send-keys -t "$target" Enter
 wait_for_text "MAR 10" 5 || fail "the list of runs does not show the runs imported"
 wait_for_no_text "PRESS I TO SEE THEM" 2 || fail "the status box still offers runs after they came in"
@@ -99,7 +99,7 @@ echo "idle CPU over 10 s: $((after - before)) ticks"
 cp "$work/runs/c.fit" "$activity/C.FIT"
 wait_for_text "1 NEW RUN ON THE WATCH" 5 || fail "the third run was not seen"
 tm send-keys -t "$target" i
-wait_for_text "2024-03-11   6.21  0:50:00  added  C.FIT" 5 || fail "the third run is not listed"
+wait_for_text "2024-03-11   6.21 mi  0:50:00  added  C.FIT" 5 || fail "the third run is not listed"
 if [ "$mounted" = yes ]; then
   umount "$drive" && mounted=no
 else
