@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "display/screen_modes.h"
-#include "mainscreen/run_list.h"
-#include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
 
 namespace pacery {
@@ -13,6 +10,8 @@ namespace pacery {
 namespace {
 
 constexpr std::string_view kPressToSee = "PRESS I TO SEE THEM";
+// What the folders of the import sources are watched for, beside any other purpose.
+const std::string kSourcesPurpose = "import sources";
 
 std::vector<ImportSource> CurrentSources(Program& program, std::string& error) {
   Platform& io = program.io;
@@ -40,16 +39,15 @@ void WatchTheFolders(Program& program, const SourceLook& look) {
   folders.insert(folders.end(), program.io.mount_places.begin(), program.io.mount_places.end());
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-  program.io.folder_watch->Watch(folders);
+  program.io.folder_watch->Watch(kSourcesPurpose, folders);
 }
 
 // The files the look judged with no run to add join the record, so that they are not read
-// at the next look.
+// at the next look. A list of sources that cannot be read leaves the watches to look at.
 void Look(Program& program, ArrivingRuns& arriving) {
   std::string error;
   const std::vector<ImportSource> sources = CurrentSources(program, error);
   arriving.look = LookAtSources(*program.io.outside, sources, arriving.judged);
-  arriving.looked = true;
   Replan(program, arriving);
   WatchTheFolders(program, arriving.look);
   if (arriving.look.read.empty()) return;

@@ -18,7 +18,6 @@ struct ArrivingRuns {
   SourceLook look;
   ImportPlan plan;  // of the look against the log as it stands
   JudgedFiles judged;
-  bool looked = false;
   int new_runs = 0;
   bool on_watch = false;  // some of them are on a watch
 };

@@ -48,7 +48,7 @@ class PollingFolderWatch : public FolderWatch {
  public:
   PollingFolderWatch() : mounts_(MountTableText()) {}
 
-  void Watch(const std::vector<std::string>& folders) override {
+  void WatchFolders(const std::vector<std::string>& folders) override {
     looks_.clear();
     for (const std::string& folder : folders) looks_[folder] = LookAt(folder);
   }
@@ -91,7 +91,7 @@ class NotifiedFolderWatch : public FolderWatch {
 
   // The folders watched already keep their watch, so that no event of theirs is lost and
   // none of a watch taken off is taken for theirs.
-  void Watch(const std::vector<std::string>& folders) override {
+  void WatchFolders(const std::vector<std::string>& folders) override {
     const std::set<std::string> wanted(folders.begin(), folders.end());
     std::set<std::string> kept;
     for (auto watched = folders_.begin(); watched != folders_.end();) {
@@ -186,6 +186,13 @@ std::string UserName() {
 }
 
 }  // namespace
+
+void FolderWatch::Watch(const std::string& purpose, const std::vector<std::string>& folders) {
+  purposes_[purpose] = folders;
+  std::set<std::string> all;
+  for (const auto& [name, watched] : purposes_) all.insert(watched.begin(), watched.end());
+  WatchFolders({all.begin(), all.end()});
+}
 
 std::unique_ptr<FolderWatch> OpenFolderWatch() {
   const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

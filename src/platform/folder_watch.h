@@ -5,6 +5,7 @@
 // to ask, between two waits for a key of at most LookSeconds().
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +18,27 @@ struct FolderChanges {
   bool Any() const { return mounts || !folders.empty(); }
 };
 
+// One watch serves every part of the program that waits on folders: each names its folders
+// under a purpose of its own, and the one that asks what changed tells each the folders of
+// its purpose.
 class FolderWatch {
  public:
   virtual ~FolderWatch() = default;
-  // From now on these folders are watched, in place of the earlier ones; a folder that does
-  // not exist is watched for its coming once it is named again.
-  virtual void Watch(const std::vector<std::string>& folders) = 0;
-  // What changed since the last call; nothing when nothing did.
+  // From now on these folders are watched for `purpose`, in place of those watched for it
+  // before; the folders of the other purposes stay watched. A folder that does not exist is
+  // watched for its coming.
+  void Watch(const std::string& purpose, const std::vector<std::string>& folders);
+  // What changed since the last call, for every purpose; nothing when nothing did.
   virtual FolderChanges Changed() = 0;
   // The longest wait between two calls for a change to be noticed in time.
   virtual double LookSeconds() const = 0;
+
+ protected:
+  // The folders of all the purposes, each once.
+  virtual void WatchFolders(const std::vector<std::string>& folders) = 0;
+
+ private:
+  std::map<std::string, std::vector<std::string>> purposes_;
 };
 
 // How often a change is looked for without the kernel's word; within 5 s of it, with the

@@ -36,7 +36,7 @@ TEST_P(FolderWatchTest, TellsTheFoldersThatChangedOnce) {
   fs::create_directories(a);
   fs::create_directories(b);
   const std::unique_ptr<FolderWatch> watch = GetParam()();
-  watch->Watch({a, b, later});
+  watch->Watch("runs", {a, b, later});
   EXPECT_TRUE(Folders(*watch).empty());
 
   std::filesystem::file_time_type before = fs::last_write_time(b);
@@ -56,10 +56,17 @@ TEST_P(FolderWatchTest, TellsTheFoldersThatChangedOnce) {
   EXPECT_EQ(Folders(*watch), std::vector<std::string>{a});
   EXPECT_TRUE(Folders(*watch).empty());
 
-  // Watching others forgets the earlier ones.
-  watch->Watch({later});
+  // Another purpose's folders join them; watching others for a purpose forgets its earlier
+  // ones, but not another's.
+  watch->Watch("conflicts", {b});
+  watch->Watch("runs", {later});
   Write(b + "/another.fit");
   fs::last_write_time(b, before + std::chrono::seconds(2));
+  EXPECT_EQ(Folders(*watch), std::vector<std::string>{b});
+  watch->Watch("conflicts", {});
+  Write(b + "/third.fit");
+  fs::last_write_time(b, before + std::chrono::seconds(3));
+  Write(a + "/fourth.fit");
   EXPECT_TRUE(Folders(*watch).empty());
 }
 

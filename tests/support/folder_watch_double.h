@@ -16,12 +16,14 @@ class ScriptedFolderWatch : public FolderWatch {
   using Script = std::function<FolderChanges(int ask)>;
   explicit ScriptedFolderWatch(Script script) : script_(std::move(script)) {}
 
-  void Watch(const std::vector<std::string>& folders) override { watched = folders; }
   FolderChanges Changed() override { return script_(++asks); }
   double LookSeconds() const override { return kNotifiedLookSeconds; }
 
   std::vector<std::string> watched;
   int asks = 0;
+
+ protected:
+  void WatchFolders(const std::vector<std::string>& folders) override { watched = folders; }
 
  private:
   Script script_;
