@@ -5,6 +5,7 @@
 #include "app/arriving_runs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,32 @@ TEST(ArrivingRunsTest, ALongListScrolls) {
 TEST(ArrivingRunsTest, TheListSaysWhereItStandsOnlyWhenItIsLongerThanTheScreen) {
   EXPECT_EQ(ListScreens(37, "{Esc}").at(0).place, std::string(28, ' '));  // 38 lines: all at once
   EXPECT_EQ(ListScreens(38, "{Esc}").at(0).place, " LINES 1-38 OF 39  PgUp PgDn");
+}
+
+// A new log starts with every file new again, and the sources remembered still.
+TEST(ArrivingRunsTest, ANewLogForgetsTheFilesJudgedAndKeepsTheSources) {
+  for (const std::string tail : {"", "NEW"}) {
+    int offer = -1;
+    Arrivals arrivals([&](Arrivals& a, int) -> FolderChanges {
+      offer = a.s.program.arriving->new_runs;
+      a.Quit();
+      return {};
+    });
+    arrivals.s.platform.command_tail = tail;
+    arrivals.PutRun(arrivals.folder() + "/a.fit");
+    const struct stat before = [&] {
+      struct stat st {};
+      ::stat((arrivals.folder() + "/a.fit").c_str(), &st);
+      return st;
+    }();
+    arrivals.s.dir->Write("JUDGED.RUN",
+                          "PACERY JUDGED FILES 1\n" + std::to_string(before.st_size) + "\t" +
+                              std::to_string(before.st_mtim.tv_sec * 1000000000LL + before.st_mtim.tv_nsec) +
+                              "\t\t" + arrivals.folder() + "/a.fit\n");
+    ASSERT_TRUE(arrivals.s.Run(""));
+    EXPECT_EQ(offer, tail.empty() ? 0 : 1) << tail;
+    EXPECT_EQ(arrivals.s.File("SOURCES.RUN"), arrivals.folder() + "\n") << tail;
+  }
 }
 
 // A change the disk refuses keeps the runs on offer, with why in the status box; with nothing
