@@ -48,6 +48,11 @@ struct Arrivals {
   void PutRun(const std::string& path, int days = 0) const {
     PutFile(path, OneRunFit(kMarch9 + days * kDay, 8000, 2400));
   }
+  // Starts the program with one run new in the remembered folder; true when it ended by itself.
+  bool StartWithARunInTheFolder() {
+    PutRun(folder() + "/a.fit");
+    return s.Run("");
+  }
   // Esc at the main screen's next wait: the program ends.
   void Quit() { s.device.AddTimedWaitKeys("{Esc}"); }
   std::string StatusLine(int offset) const {
@@ -87,8 +92,7 @@ TEST(ArrivingRunsTest, NewFilesAreToldListedAndImportedWithEnter) {
         return {};
     }
   });
-  arrivals.PutRun(arrivals.folder() + "/a.fit");
-  ASSERT_TRUE(arrivals.s.Run(""));
+  ASSERT_TRUE(arrivals.StartWithARunInTheFolder());
   ASSERT_EQ(seen.size(), 5u);
   // At start, the folder's run; then the watch's other run joins it, the same run once.
   EXPECT_EQ(seen[0], Padded("1 NEW RUN TO IMPORT"));
@@ -254,8 +258,7 @@ TEST(ArrivingRunsTest, ARefusedImportLosesNothingAndIWithNothingNewSaysSo) {
     }
     return {};
   });
-  arrivals.PutRun(arrivals.folder() + "/a.fit");
-  ASSERT_TRUE(arrivals.s.Run(""));
+  ASSERT_TRUE(arrivals.StartWithARunInTheFolder());
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0], Padded("1 NEW RUN TO IMPORT"));
   EXPECT_EQ(seen[1].substr(0, 10), "NOT SAVED:") << seen[1];
