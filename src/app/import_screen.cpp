@@ -89,11 +89,17 @@ bool Scroll(Window& window, int last, Key key) {
   return true;
 }
 
+// While another program holds the log, the question whether to save again stands below the
+// list, on the rows of where it stands and of its keys.
+bool AskBelowTheList(Program& program, std::string_view held_by) {
+  return AskOnRows(program, held_by, kKeysRow - 1, kKeysRow, 1, kScreenColumns);
+}
+
 // The plan's runs go into the log as one change; once saved, their files join the record
 // of those judged and the list shows the newest runs, which they may be among.
 void ImportNewRuns(Program& program, ArrivingRuns& arriving) {
   if (!arriving.plan.edit) return;
-  if (!SaveEdit(program, std::move(*arriving.plan.edit))) return;
+  if (!SaveEdit(program, std::move(*arriving.plan.edit), AskBelowTheList)) return;
   RecordJudged(arriving.judged, arriving.look, arriving.plan, true);
   std::string error;
   if (!WriteJudgedFiles(program.io.files, arriving.judged, error) && program.notice.empty()) {

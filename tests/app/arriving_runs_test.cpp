@@ -232,6 +232,37 @@ TEST(ArrivingRunsTest, ANewLogForgetsTheFilesJudgedAndKeepsTheSources) {
   }
 }
 
+// While another program holds the log, the import waits below the list with the holder
+// named; Enter saves the runs once it lets go, Esc drops the change and the runs stay offered.
+TEST(ArrivingRunsTest, AnImportWhileTheLogIsHeldWaitsBelowTheList) {
+  for (const std::string answer : {"{Enter}", "{Esc}"}) {
+    std::string question;
+    int offered_after = -1;
+    Arrivals arrivals([&](Arrivals& a, int ask) -> FolderChanges {
+      if (ask == 1) {
+        a.s.files.HoldElsewhere(1, 4321);
+        a.s.device.AddTimedWaitKeys("i");
+        a.s.device.AddKeys("{Enter}");
+        a.s.device.Observe([&](const Display& display) {
+          if (question.empty() && display.console.TextAt(43, 1, 17) == "ENTER  SAVE AGAIN")
+            question = display.console.TextAt(42, 1, 60);
+        });
+        a.s.device.AddKeys(answer);
+      } else {
+        offered_after = a.s.program.arriving->new_runs;
+        a.Quit();
+      }
+      return {};
+    });
+    ASSERT_TRUE(arrivals.StartWithARunInTheFolder());
+    EXPECT_EQ(question, Padded("LOG HELD BY ANOTHER PROGRAM (PROCESS 4321): NOT SAVED", 60)) << answer;
+    const bool saved = answer == "{Enter}";
+    EXPECT_EQ(arrivals.s.program.log.RunCount(), saved ? 1 : 0) << answer;
+    EXPECT_EQ(testing::LogOnDisk(*arrivals.s.dir).RunCount(), saved ? 1 : 0) << answer;
+    EXPECT_EQ(offered_after, saved ? 0 : 1) << answer;
+  }
+}
+
 // A change the disk refuses keeps the runs on offer, with why in the status box; with nothing
 // new, I says so.
 TEST(ArrivingRunsTest, ARefusedImportLosesNothingAndIWithNothingNewSaysSo) {
