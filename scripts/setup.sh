@@ -15,6 +15,7 @@ packages=(
   zlib1g-dev
   libexpat1-dev expat
   libzip-dev libgeographiclib-dev
+  dosfstools
   libsdl2-dev libx11-dev
   dpkg-dev man-db groff-base lintian
   gnumeric

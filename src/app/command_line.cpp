@@ -11,10 +11,11 @@ namespace pacery {
 
 std::string Usage() {
   const std::string with_dir = "pacery [--dir DIR] ";
-  const std::array<std::string, 5> forms = {
+  const std::array<std::string, 6> forms = {
       with_dir + "[--km | --miles] [--window [--scale N] [--aspect]] [NEW]",
       with_dir + std::string(kExportForm),
       with_dir + std::string(kImportForm),
+      with_dir + std::string(kImportSourcesForm),
       with_dir + "[--km | --miles] --chart-png FILE [--chart-from YEAR]",
       "pacery --help | --version | export --help | import --help",
   };

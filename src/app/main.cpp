@@ -78,13 +78,24 @@ constexpr std::string_view kImportHelp =
     "or the disk fail, none. One line a run and file says what became of it, and a last line\n"
     "counts them.\n"
     "\n"
+    "With no path, the runs come from the import sources: the folders the log remembers\n"
+    "and each watch mounted as a drive under /media/$USER, /run/media/$USER or /mnt (or\n"
+    "the folders PACERY_MOUNT_PLACES names, separated by ':') that holds GARMIN/Activity\n"
+    "or Garmin/Activities. A file judged before is passed over unread until it changes;\n"
+    "the last line counts the files seen before. The screens notice new files there and\n"
+    "offer them on the I key.\n"
+    "\n"
     "--dry-run      says what would happen and changes nothing; it may run beside the screens\n"
     "--moving-time  takes each run's moving time in place of its elapsed time\n"
+    "--remember     adds the folders to the sources, as absolute paths; nothing is imported\n"
+    "--forget       takes the folders off the sources\n"
+    "--sources      lists the sources and the runs new in each\n"
     "\n"
     "Exit status: 0 when every file could be read, 1 when one could not (the rest is still\n"
     "imported) or nothing could be added, 2 for a command line that makes no sense.\n"
     "    pacery import --dry-run ~/watch export_12345678.zip\n"
     "    pacery import --moving-time ~/watch/2026 runs.csv\n"
+    "    pacery import --remember ~/Sync/runs && pacery import\n"
     "\n";
 
 int Fail(const std::string& message) {
@@ -126,9 +137,12 @@ int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
 int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const bool is_export = line.command == pacery::Command::Export;
   if (line.command_help) {
-    const std::string usage =
-        "usage: pacery [--dir DIR] " + std::string(is_export ? pacery::kExportForm : pacery::kImportForm);
-    return PrintHelp(usage + "\n" + std::string(is_export ? kExportHelp : kImportHelp), folder);
+    const std::string with_dir = "pacery [--dir DIR] ";
+    const std::string usage = is_export
+                                  ? "usage: " + with_dir + std::string(pacery::kExportForm) + "\n"
+                                  : "usage: " + with_dir + std::string(pacery::kImportForm) + "\n       " +
+                                        with_dir + std::string(pacery::kImportSourcesForm) + "\n";
+    return PrintHelp(usage + std::string(is_export ? kExportHelp : kImportHelp), folder);
   }
   return is_export
              ? pacery::ExportCommand(line.words, folder)
@@ -191,6 +205,12 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   pacery::DiskFileSystem files(folder.path);
   pacery::Surroundings surroundings(*device, files,
                                     line.new_log ? std::string(pacery::kNewWord) : std::string());
+  // Runs that come in by themselves are looked for in the runner's own files.
+  pacery::DiskFileSystem outside(".", pacery::DiskFileSystem::Links::Followed);
+  const std::unique_ptr<pacery::FolderWatch> watch = pacery::OpenFolderWatch();
+  surroundings.outside = &outside;
+  surroundings.folder_watch = watch.get();
+  surroundings.mount_places = pacery::MountPlaces();
   pacery::Program program(surroundings);
   program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
   program.units = pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable));
