@@ -6,6 +6,11 @@ namespace {
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 }  // namespace
 
+const RunDetails* DetailsRef::get() const {
+  if (const DetailsSource* source = Source()) return &DecodedDetails(*source, at_, entry_);
+  return static_cast<const RunDetails*>(owner_.get());
+}
+
 std::string FirstCharacters(std::string_view text, int count) {
   int seen = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {

@@ -3,6 +3,7 @@
 // and race files keep none of it; the details file beside them does (details_file.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,9 +70,50 @@ struct RunDetails {
   bool operator==(const RunDetails&) const = default;
 };
 
-// Details are shared between copies of the log (every change works on a copy of the
-// tables) and never changed in place: a change puts a new one in the run's slot.
-using DetailsRef = std::shared_ptr<const RunDetails>;
+// A details file as it was read, whose run records are decoded only when first used: a full
+// log's details are many times the bytes of its runs, and most are never looked at.
+struct DetailsSource;
+
+// A run's details, shared between copies of the log (every change works on a copy of the
+// tables) and never changed in place: a change puts a new one in the run's slot. Either
+// details made in memory, or a record of the details file read, decoded on first use (a log
+// is used by one thread at a time).
+class DetailsRef {
+ public:
+  DetailsRef() = default;
+  DetailsRef(std::nullptr_t) {}  // NOLINT: none, as a null pointer
+  DetailsRef(std::shared_ptr<const RunDetails> details) : owner_(std::move(details)) {}  // NOLINT
+  // The run record of the entry `at` bytes into the source's file, its entry-th.
+  DetailsRef(std::shared_ptr<const DetailsSource> source, std::uint32_t at, std::uint32_t entry)
+      : owner_(std::move(source)), at_(at), entry_(entry) {}
+
+  const RunDetails* get() const;
+  const RunDetails& operator*() const { return *get(); }
+  const RunDetails* operator->() const { return get(); }
+  explicit operator bool() const { return owner_ != nullptr; }
+  // The same details: the same object, or the same record of the same file read.
+  bool operator==(const DetailsRef& other) const {
+    return owner_ == other.owner_ && at_ == other.at_ && entry_ == other.entry_;
+  }
+
+  // The file read whose record these are, and where the record's entry begins; null for
+  // details made in memory.
+  const DetailsSource* Source() const {
+    return entry_ == kMadeInMemory ? nullptr : static_cast<const DetailsSource*>(owner_.get());
+  }
+  std::uint32_t EntryAt() const { return at_; }
+  std::uint32_t Entry() const { return entry_; }
+
+ private:
+  static constexpr std::uint32_t kMadeInMemory = ~std::uint32_t{0};
+  std::shared_ptr<const void> owner_;  // the RunDetails, or the DetailsSource
+  std::uint32_t at_ = 0;
+  std::uint32_t entry_ = kMadeInMemory;
+};
+
+// The details of the entry-th run record of a file read, its entry at `at`; decoded the first
+// time and kept with the file's bytes.
+const RunDetails& DecodedDetails(const DetailsSource& source, std::uint32_t at, std::uint32_t entry);
 
 // A run as its record names it in the run file: date, distance and time as stored, and which
 // of the runs with those three values it is (0 for the first in log order).

@@ -88,7 +88,7 @@ TEST_F(DetailsTest, EveryFieldComesBackAsWrittenAndALogWithoutDetailsMakesNoFile
   SetDetails(log, 2, EveryField());
   ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
   ASSERT_TRUE(dir.Exists(kDetailsFile));
-  EXPECT_EQ(dir.Read(kDetailsFile).substr(0, 8), "PACERYD1");
+  EXPECT_EQ(dir.Read(kDetailsFile).substr(0, 8), "PACERYD2");
   const Log back = Reloaded();
   ASSERT_NE(DetailsOf(back, 2), nullptr);
   EXPECT_EQ(*DetailsOf(back, 2), EveryField());
