@@ -18,7 +18,7 @@
 namespace pacery {
 
 // The bytes of a details file read, and each run record's details once decoded.
-struct DetailsSource {
+struct DetailsSource : DetailsUses {
   std::string bytes;
   std::uint32_t records = 0;
   mutable std::vector<std::unique_ptr<const RunDetails>> decoded;  // by record, as used
@@ -212,26 +212,17 @@ bool ForEachField(std::string_view fields, Take take) {
   return true;
 }
 
-std::optional<RunDetails> DecodeFields(std::string_view fields) {
+// A run record's fields as details. A file whose checksum holds was written whole, so a field
+// whose value does not fit its tag, or one that runs past the record, comes of a writer other
+// than this Pacery: the first is kept as read among the fields not known, the second ends the
+// record.
+RunDetails DecodeFields(std::string_view fields) {
   RunDetails details;
-  const bool whole =
-      ForEachField(fields, [&](int tag, std::string_view value) { return TakeField(details, tag, value); });
-  if (!whole) return std::nullopt;
-  return details;
-}
-
-// What a run record's fields are, told without decoding them. Every field puts something into
-// the details, unless it is one of no value (a text left empty) where the race mark is none.
-enum class FieldsRead { Damaged, Empty, Full, Unsure };
-FieldsRead CheckFields(std::string_view fields) {
-  bool unsure = false;
-  const bool whole = ForEachField(fields, [&](int tag, std::string_view value) {
-    unsure = unsure || (value.empty() && tag != static_cast<int>(DetailsTag::SourceRace));
-    return ValueFits(tag, value.size());
+  ForEachField(fields, [&](int tag, std::string_view value) {
+    if (!TakeField(details, tag, value)) details.unknown.push_back({tag, std::string(value)});
+    return true;
   });
-  if (!whole) return FieldsRead::Damaged;
-  if (fields.empty()) return FieldsRead::Empty;
-  return unsure ? FieldsRead::Unsure : FieldsRead::Full;
+  return details;
 }
 
 // The six record bytes of run i as one number, as RecordKey reads them from a record.
@@ -290,12 +281,13 @@ class RunFinder {
 
  private:
   int FindInOrder(std::uint64_t key, int ordinal) {
-    std::uint64_t previous = next_ > 0 ? RunKey(log_, next_ - 1) : 0;
+    std::uint64_t previous = previous_;
     for (int i = next_; i <= log_.LastRun; ++i) {
       const std::uint64_t run = RunKey(log_, i);
       if (DateOfKey(run) < DateOfKey(previous)) return -1;
       if (run == key && OrdinalInDay(i, run, previous) == ordinal) {
         next_ = i + 1;
+        previous_ = run;
         return i;
       }
       previous = run;
@@ -314,6 +306,7 @@ class RunFinder {
 
   const Log& log_;
   int next_ = 0;
+  std::uint64_t previous_ = 0;  // the key of run next_ - 1
   std::optional<RunsByIdentity> sorted_;
 };
 
@@ -321,44 +314,39 @@ RunIdentity IdentityIn(std::string_view body) {
   return {std::string(body.substr(0, kRunRecordSize)), static_cast<int>(GetLittle(body, kRunRecordSize, 2))};
 }
 
-// What reading the run records found, until it is whole: the records attach to their runs
-// only once every entry of the file has been found sound.
+// The run records of a file being read, each attached to its run or set aside as it comes.
 class RecordsRead {
  public:
-  RecordsRead(Log& log, std::shared_ptr<const DetailsSource> source)
-      : log_(log), source_(std::move(source)), finder_(log) {}
+  RecordsRead(Log& log, const DetailsSource& source) : log_(log), source_(source), finder_(log) {}
 
-  // The run record of the entry at `at`; false when it does not read.
+  // The run record of the entry at `at`, by its run's identity alone: its fields are decoded
+  // when first used. False for a record too short to name its run.
   bool Take(std::size_t at) {
-    const std::string_view bytes = source_->bytes;
+    const std::string_view bytes = source_.bytes;
     const std::string_view body = bytes.substr(at + kEntryHeadBytes, GetLittle(bytes, at + 1, 4));
     if (body.size() < kIdentityBytes) return false;
-    const std::string_view fields = body.substr(kIdentityBytes);
-    const FieldsRead checked = CheckFields(fields);
-    if (checked == FieldsRead::Damaged) return false;
-    if (checked == FieldsRead::Empty) return true;
-    const std::uint32_t entry = records_++;
-    std::optional<RunDetails> unsure;
-    if (checked == FieldsRead::Unsure) {
-      unsure = DecodeFields(fields);
-      if (unsure->Empty()) return true;
-    }
-    const int i = finder_.Find(RecordKey(body.substr(0, kRunRecordSize)), static_cast<int>(GetLittle(body, kRunRecordSize, 2)));
+    // A record of no fields holds nothing: it is left out.
+    if (body.size() == kIdentityBytes) return true;
+    const int i = RunOf(body);
     if (i < 0) {
-      aside_.push_back({IdentityIn(body), unsure ? std::move(*unsure) : *DecodeFields(fields)});
-      return true;
+      aside_.push_back({IdentityIn(body), DecodeFields(body.substr(kIdentityBytes))});
+    } else {
+      log_.runs.details[static_cast<std::size_t>(i)] =
+          DetailsRef(source_, static_cast<std::uint32_t>(at), records_++);
     }
-    log_.runs.details[static_cast<std::size_t>(i)] =
-        unsure ? DetailsRef(std::make_shared<const RunDetails>(std::move(*unsure)))
-               : DetailsRef(source_, static_cast<std::uint32_t>(at), entry);
     return true;
   }
   std::uint32_t Records() const { return records_; }
   std::vector<AsideDetails> TakeAside() { return std::move(aside_); }
 
  private:
+  int RunOf(std::string_view body) {
+    return finder_.Find(RecordKey(body.substr(0, kRunRecordSize)),
+                        static_cast<int>(GetLittle(body, kRunRecordSize, 2)));
+  }
+
   Log& log_;
-  std::shared_ptr<const DetailsSource> source_;
+  const DetailsSource& source_;
   RunFinder finder_;
   std::uint32_t records_ = 0;
   std::vector<AsideDetails> aside_;
@@ -393,9 +381,11 @@ std::string EncodeDetails(const Log& log) {
   for (int i = 0; i <= log.LastRun; ++i) {
     const DetailsRef& details = log.runs.details[static_cast<std::size_t>(i)];
     const RunIdentity& run = identities[static_cast<std::size_t>(i)];
-    if (const DetailsSource* source = details.Source()) {
+    if (const DetailsUses* source = details.Source()) {
       // Details as read are written back as read, before the identity their run has now.
-      PutEntry(bytes, DetailsEntry::Run, IdentityBytes(run) + std::string(RecordFields(source->bytes, details.EntryAt())));
+      const std::string_view read = static_cast<const DetailsSource*>(source)->bytes;
+      PutEntry(bytes, DetailsEntry::Run,
+               IdentityBytes(run) + std::string(RecordFields(read, details.EntryAt())));
     } else if (details) {
       PutEntry(bytes, DetailsEntry::Run, RecordBody(run, *details));
     }
@@ -408,11 +398,13 @@ std::string EncodeDetails(const Log& log) {
   return bytes;
 }
 
-const RunDetails& DecodedDetails(const DetailsSource& source, std::uint32_t at, std::uint32_t entry) {
+void DiscardSource(const DetailsUses& source) { delete &static_cast<const DetailsSource&>(source); }
+
+const RunDetails& DecodedDetails(const DetailsUses& uses, std::uint32_t at, std::uint32_t entry) {
+  const auto& source = static_cast<const DetailsSource&>(uses);
   if (source.decoded.empty()) source.decoded.resize(source.records);
   std::unique_ptr<const RunDetails>& details = source.decoded[entry];
-  // The fields were found sound when the file was read.
-  if (!details) details = std::make_unique<const RunDetails>(*DecodeFields(RecordFields(source.bytes, at)));
+  if (!details) details = std::make_unique<const RunDetails>(DecodeFields(RecordFields(source.bytes, at)));
   return *details;
 }
 
@@ -431,27 +423,25 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
     log.details_file.damage = read.damage;
     return read;
   };
-  auto source = std::make_shared<DetailsSource>();
-  source->bytes = std::move(file);
-  const std::string_view bytes = source->bytes;
+  auto& source = *new DetailsSource;
+  source.bytes = std::move(file);
+  // Held while it is read; it stays as long as a run's details are its records.
+  const DetailsRef held(source, 0, 0);
+  const std::string_view bytes = source.bytes;
   if (bytes.size() < kMagic.size() + kChecksumBytes || bytes.substr(0, kMagic.size()) != kMagic) {
     return damaged("is not a details file of this Pacery");
   }
   const std::size_t end = bytes.size() - kChecksumBytes;
   if (GetLittle64(bytes, end) != Checksum(bytes.substr(0, end))) return damaged("is damaged");
 
-  // Checked whole before anything is attached, so that a damaged file attaches nothing.
+  // A damaged file attaches nothing: what it attached before the damage was met is undone.
+  RecordsRead records(log, source);
+  std::vector<std::string> kept;
   for (std::size_t at = kMagic.size(); at < end;) {
     if (end - at < kEntryHeadBytes) return damaged("is damaged");
     const std::size_t size = GetLittle(bytes, at + 1, 4);
     if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
-    at += kEntryHeadBytes + size;
-  }
-  RecordsRead records(log, source);
-  std::vector<std::string> kept;
-  for (std::size_t at = kMagic.size(); at < end;) {
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
-    const std::size_t size = GetLittle(bytes, at + 1, 4);
     if (kind != DetailsEntry::Run) {
       kept.emplace_back(bytes.substr(at, kEntryHeadBytes + size));
     } else if (!records.Take(at)) {
@@ -459,7 +449,7 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
     }
     at += kEntryHeadBytes + size;
   }
-  source->records = records.Records();
+  source.records = records.Records();
   log.details_file.aside = records.TakeAside();
   read.set_aside = static_cast<int>(log.details_file.aside.size());
   log.details_file.kept_entries = std::move(kept);

@@ -7,8 +7,8 @@ bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 
 }  // namespace
 
 const RunDetails* DetailsRef::get() const {
-  if (const DetailsSource* source = Source()) return &DecodedDetails(*source, at_, entry_);
-  return static_cast<const RunDetails*>(owner_.get());
+  if (source_) return &DecodedDetails(*source_, at_, entry_);
+  return made_.get();
 }
 
 std::string FirstCharacters(std::string_view text, int count) {
