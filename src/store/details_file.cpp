@@ -38,24 +38,36 @@ constexpr int kAsideNamed = 3;
 // megabytes, read whole at every start; XXH3 checks them many times faster than a CRC-32.
 std::uint64_t Checksum(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
+// The 16- and 32-bit integers at `at`, written out so that the compiler makes each one load:
+// reading a full log's details walks from entry to entry by their lengths.
+std::uint32_t Little16(std::string_view bytes, std::size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8;
+}
+std::uint32_t Little32(std::string_view bytes, std::size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+         std::uint32_t{b[3]} << 24;
+}
+
 void PutLittle64(std::string& bytes, std::uint64_t value) {
   PutLittle(bytes, static_cast<std::uint32_t>(value & 0xFFFFFFFFu), 4);
   PutLittle(bytes, static_cast<std::uint32_t>(value >> 32), 4);
 }
 
 std::uint64_t GetLittle64(std::string_view bytes, std::size_t at) {
-  return GetLittle(bytes, at, 4) | (std::uint64_t{GetLittle(bytes, at + 4, 4)} << 32);
+  return Little32(bytes, at) | (std::uint64_t{Little32(bytes, at + 4)} << 32);
 }
 
 // The fields of a run record (after its run's identity), in the entry that starts `at`.
 std::string_view RecordFields(std::string_view bytes, std::size_t at) {
-  const std::size_t size = GetLittle(bytes, at + 1, 4);
+  const std::size_t size = Little32(bytes, at + 1);
   return bytes.substr(at + kEntryHeadBytes + kIdentityBytes, size - kIdentityBytes);
 }
 
 // The six record bytes as one number, to count the runs that share them.
 std::uint64_t RecordKey(std::string_view record) {
-  return GetLittle(record, 0, 4) | (std::uint64_t{GetLittle(record, 4, 2)} << 32);
+  return Little32(record, 0) | (std::uint64_t{Little16(record, 4)} << 32);
 }
 
 void PutField(std::string& body, DetailsTag tag, std::string_view value) {
@@ -204,7 +216,7 @@ bool ForEachField(std::string_view fields, Take take) {
   for (std::size_t at = 0; at < fields.size();) {
     if (fields.size() - at < kFieldHeadBytes) return false;
     const int tag = static_cast<unsigned char>(fields[at]);
-    const std::size_t size = GetLittle(fields, at + 1, 2);
+    const std::size_t size = Little16(fields, at + 1);
     at += kFieldHeadBytes;
     if (fields.size() - at < size || !take(tag, fields.substr(at, size))) return false;
     at += size;
@@ -311,7 +323,7 @@ class RunFinder {
 };
 
 RunIdentity IdentityIn(std::string_view body) {
-  return {std::string(body.substr(0, kRunRecordSize)), static_cast<int>(GetLittle(body, kRunRecordSize, 2))};
+  return {std::string(body.substr(0, kRunRecordSize)), static_cast<int>(Little16(body, kRunRecordSize))};
 }
 
 // The run records of a file being read, each attached to its run or set aside as it comes.
@@ -323,7 +335,7 @@ class RecordsRead {
   // when first used. False for a record too short to name its run.
   bool Take(std::size_t at) {
     const std::string_view bytes = source_.bytes;
-    const std::string_view body = bytes.substr(at + kEntryHeadBytes, GetLittle(bytes, at + 1, 4));
+    const std::string_view body = bytes.substr(at + kEntryHeadBytes, Little32(bytes, at + 1));
     if (body.size() < kIdentityBytes) return false;
     // A record of no fields holds nothing: it is left out.
     if (body.size() == kIdentityBytes) return true;
@@ -342,7 +354,7 @@ class RecordsRead {
  private:
   int RunOf(std::string_view body) {
     return finder_.Find(RecordKey(body.substr(0, kRunRecordSize)),
-                        static_cast<int>(GetLittle(body, kRunRecordSize, 2)));
+                        static_cast<int>(Little16(body, kRunRecordSize)));
   }
 
   Log& log_;
@@ -439,7 +451,7 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
   std::vector<std::string> kept;
   for (std::size_t at = kMagic.size(); at < end;) {
     if (end - at < kEntryHeadBytes) return damaged("is damaged");
-    const std::size_t size = GetLittle(bytes, at + 1, 4);
+    const std::size_t size = Little32(bytes, at + 1);
     if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
     if (kind != DetailsEntry::Run) {
