@@ -1,5 +1,7 @@
 #include "store/details_file.h"
 
+// For the checksum's state on the stack.
+#define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
 #if defined(__x86_64__) || defined(__i386__)
 // The widest vector instructions the machine has, chosen when the program runs.
@@ -37,6 +39,32 @@ constexpr int kAsideNamed = 3;
 // The file's checksum: XXH3, 64 bits, of everything before it. A full log's details are some
 // megabytes, read whole at every start; XXH3 checks them many times faster than a CRC-32.
 std::uint64_t Checksum(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+// The same checksum of a file being read, taken in pieces just ahead of the walk over its
+// entries: each entry is then read while the checksum has its bytes in the processor's cache,
+// not after the rest of a file larger than that cache has pushed them out.
+class ChecksumAhead {
+ public:
+  explicit ChecksumAhead(std::string_view bytes) : bytes_(bytes) { XXH3_64bits_reset(&state_); }
+  // The bytes up to and with `at` have been taken.
+  void Through(std::size_t at) {
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    while (done_ <= at && done_ < bytes_.size()) {
+      const std::size_t piece = std::min(kPiece, bytes_.size() - done_);
+      XXH3_64bits_update(&state_, bytes_.data() + done_, piece);
+      done_ += piece;
+    }
+  }
+  std::uint64_t Whole() {
+    Through(bytes_.size());
+    return XXH3_64bits_digest(&state_);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t done_ = 0;
+  XXH3_state_t state_{};
+};
 
 // The 16- and 32-bit integers at `at`, written out so that the compiler makes each one load:
 // reading a full log's details walks from entry to entry by their lengths.
@@ -444,12 +472,13 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
     return damaged("is not a details file of this Pacery");
   }
   const std::size_t end = bytes.size() - kChecksumBytes;
-  if (GetLittle64(bytes, end) != Checksum(bytes.substr(0, end))) return damaged("is damaged");
+  ChecksumAhead checksum(bytes.substr(0, end));
 
   // A damaged file attaches nothing: what it attached before the damage was met is undone.
   RecordsRead records(log, source);
   std::vector<std::string> kept;
   for (std::size_t at = kMagic.size(); at < end;) {
+    checksum.Through(at + kEntryHeadBytes + kIdentityBytes);
     if (end - at < kEntryHeadBytes) return damaged("is damaged");
     const std::size_t size = Little32(bytes, at + 1);
     if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
@@ -461,6 +490,7 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
     }
     at += kEntryHeadBytes + size;
   }
+  if (GetLittle64(bytes, end) != checksum.Whole()) return damaged("is damaged");
   source.records = records.Records();
   log.details_file.aside = records.TakeAside();
   read.set_aside = static_cast<int>(log.details_file.aside.size());

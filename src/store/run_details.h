@@ -103,16 +103,20 @@ class DetailsRef {
         source_(std::exchange(other.source_, nullptr)),
         at_(other.at_),
         entry_(other.entry_) {}
-  DetailsRef& operator=(DetailsRef other) noexcept {
-    std::swap(made_, other.made_);
-    std::swap(source_, other.source_);
-    std::swap(at_, other.at_);
-    std::swap(entry_, other.entry_);
+  DetailsRef& operator=(DetailsRef&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    made_ = std::move(other.made_);
+    source_ = std::exchange(other.source_, nullptr);
+    at_ = other.at_;
+    entry_ = other.entry_;
     return *this;
   }
-  ~DetailsRef() {
-    if (source_ && --source_->count == 0) DiscardSource(*source_);
+  DetailsRef& operator=(const DetailsRef& other) {
+    if (this != &other) *this = DetailsRef(other);
+    return *this;
   }
+  ~DetailsRef() { Release(); }
 
   const RunDetails* get() const;
   const RunDetails& operator*() const { return *get(); }
@@ -130,6 +134,10 @@ class DetailsRef {
   std::uint32_t Entry() const { return entry_; }
 
  private:
+  void Release() {
+    if (source_ && --source_->count == 0) DiscardSource(*source_);
+  }
+
   std::shared_ptr<const RunDetails> made_;
   const DetailsUses* source_ = nullptr;
   std::uint32_t at_ = 0;
