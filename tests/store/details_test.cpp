@@ -289,6 +289,32 @@ RunDetails Unknown(int tag, std::string bytes) {
   return details;
 }
 
+// Runs alike (A) and another run (R) reordered by another program: each record goes to the run
+// of its ordinal among the runs alike, not to the first run alike after the record before it.
+TEST_F(DetailsTest, RunsAlikeReorderedKeepTheirOwnDetails) {
+  const TestRun r{1994, 4, 1, 500, 2000, ""};
+  const TestRun a{1994, 4, 2, 300, 1400, ""};
+  const TestRun a_first_day{1994, 4, 1, 300, 1400, ""};
+  struct Case {
+    std::vector<TestRun> runs;  // as this Pacery wrote them, the first two with details
+    std::vector<int> order;     // as the other program left them
+    std::string names;
+  };
+  for (const Case& c : std::vector<Case>{{{r, a_first_day, a_first_day}, {1, 0, 2}, "a|r|-|"},
+                                         {{r, a, a}, {1, 0, 2}, "a|r|-|"},
+                                         {{r, a, a}, {0, 1, 2}, "r|a|-|"}}) {
+    WriteLogFiles(dir, c.runs);
+    Log written = Reloaded();
+    SetDetails(written, 0, Named("r"));
+    SetDetails(written, 1, Named("a"));
+    ASSERT_TRUE(CommitChange(written, disk, {}).Clean());
+    std::vector<TestRun> reordered;
+    for (const int k : c.order) reordered.push_back(c.runs[static_cast<std::size_t>(k)]);
+    WriteLogFiles(dir, reordered);
+    EXPECT_EQ(Names(Reloaded()), c.names) << c.names;
+  }
+}
+
 // A record as read goes back into the file as read, under the identity its run has now; a
 // field whose value does not fit its tag is kept as read among the fields not known.
 TEST_F(DetailsTest, RecordsAsReadAreWrittenBackAsRead) {
