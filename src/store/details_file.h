@@ -9,7 +9,8 @@
 // ordinal among the runs with those same six bytes (0 for the first in log order), then
 // fields: a tag (1 byte), the length of the value (16-bit) and the value. Entries of other
 // kinds and fields of unknown tags are kept as read and written back unchanged, so a later
-// version can add both without this one losing them.
+// version can add both without this one losing them. Reading checks the file whole but finds
+// only each record's run: a run's fields are decoded when they are first used.
 #pragma once
 
 #include <cstdint>
