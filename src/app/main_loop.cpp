@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "app/arriving_runs.h"
 #include "app/startup.h"
 #include "display/screen_modes.h"
 #include "entry/entry.h"
 #include "entry/run_card.h"
+#include "entry/shoes_screen.h"
 #include "extras/extras.h"
 #include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
@@ -81,7 +83,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Redraw;
 }
 
-constexpr std::array<KeyBinding<Program>, 22> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 24> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -101,9 +103,11 @@ constexpr std::array<KeyBinding<Program>, 22> kHotKeys = {{
     {'W', HasRuns, Open<Weeks>, kNoRunsYet},
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
     {'Y', HasRuns, Open<YearChart>, kNoRunsYet},
+    {'S', Always, Open<ShoesScreen>},
     {'C', HasRuns, Card, kNoRunsYet},
     {'/', HasRuns, FindRun, kNoRunsYet},
     {'N', HasRuns, FindNextRun, kNoRunsYet},
+    {kImportKey, HasNewRuns, ImportScreen, kNoNewRuns},
 }};
 
 // The whole main screen, as after start-up and after any screen of its own.
@@ -112,16 +116,18 @@ void DrawMainScreen(Program& program) {
   DrawMainFrame(program.console(), program.units);
   DrawRunList(program);
   if (!program.notice.empty()) ShowNotice(program.console(), program.notice);
+  ShowArrivingRuns(program);
 }
 
 }  // namespace
 
 KeyResult HandleMainKey(Program& program) {
-  const Key key = UpperCase(program.keyboard().WaitKey());
+  const Key key = UpperCase(WaitMainKey(program));
   if (key.IsNone()) return KeyResult::Stay;
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);
+    ShowArrivingRuns(program);
   }
   return ActOnKey(kHotKeys, program, key, KeyResult::Stay);
 }

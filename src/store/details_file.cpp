@@ -98,7 +98,8 @@ std::uint64_t RecordKey(std::string_view record) {
   return Little32(record, 0) | (std::uint64_t{Little16(record, 4)} << 32);
 }
 
-void PutField(std::string& body, DetailsTag tag, std::string_view value) {
+template <typename Tag>
+void PutField(std::string& body, Tag tag, std::string_view value) {
   PutLittle(body, static_cast<std::uint8_t>(tag), 1);
   PutLittle(body, static_cast<std::uint32_t>(value.size()), 2);
   body += value;
@@ -117,6 +118,14 @@ std::string Little(std::uint64_t value, int width) {
 // A text field longer than a field can hold is cut (no text of a run comes near it).
 void PutText(std::string& body, DetailsTag tag, std::string_view text) {
   if (!text.empty()) PutField(body, tag, text.substr(0, 0xFFFF));
+}
+
+void PutUnknown(std::string& body, const std::vector<UnknownField>& unknown) {
+  for (const UnknownField& field : unknown) {
+    PutLittle(body, static_cast<std::uint8_t>(field.tag), 1);
+    PutLittle(body, static_cast<std::uint32_t>(field.bytes.size()), 2);
+    body += field.bytes;
+  }
 }
 
 std::string IdentityBytes(const RunIdentity& run) {
@@ -149,15 +158,23 @@ std::string RecordBody(const RunIdentity& run, const RunDetails& d) {
   if (d.strava_id) PutField(body, DetailsTag::StravaId, Little(*d.strava_id, 8));
   if (d.source_race) PutField(body, DetailsTag::SourceRace, "");
   PutText(body, DetailsTag::Sport, d.sport);
+  if (d.shoe) PutField(body, DetailsTag::Shoe, Little(*d.shoe, 4));
   if (d.changed_utc) {
     PutField(body, DetailsTag::Changed,
              Little(static_cast<std::uint64_t>(*d.changed_utc), 8) + d.changed_host);
   }
-  for (const UnknownField& field : d.unknown) {
-    PutLittle(body, static_cast<std::uint8_t>(field.tag), 1);
-    PutLittle(body, static_cast<std::uint32_t>(field.bytes.size()), 2);
-    body += field.bytes;
-  }
+  PutUnknown(body, d.unknown);
+  return body;
+}
+
+std::string ShoeBody(const ShoePair& pair, bool chosen) {
+  std::string body = Little(pair.id, 4);
+  PutField(body, ShoeTag::Name, pair.name.substr(0, 0xFFFF));
+  PutField(body, ShoeTag::Before, Little(static_cast<std::uint64_t>(pair.before_millimetres), 8));
+  PutField(body, ShoeTag::Limit, Little(static_cast<std::uint64_t>(pair.limit_millimetres), 8));
+  if (pair.retired) PutField(body, ShoeTag::Retired, "");
+  if (chosen) PutField(body, ShoeTag::Default, "");
+  PutUnknown(body, pair.unknown);
   return body;
 }
 
@@ -180,6 +197,8 @@ bool ValueFits(int tag, std::size_t size) {
       return size == 2;
     case DetailsTag::StravaId:
       return size == 8;
+    case DetailsTag::Shoe:
+      return size == 4;
     case DetailsTag::Changed:
       return size >= 8;
     default:
@@ -232,21 +251,24 @@ bool TakeField(RunDetails& d, int tag, std::string_view value) {
       d.changed_utc = static_cast<std::int64_t>(GetLittle64(value, 0));
       d.changed_host = value.substr(8);
       return true;
+    case DetailsTag::Shoe:
+      d.shoe = static_cast<std::uint32_t>(GetLittle(value, 0, 4));
+      return true;
   }
   d.unknown.push_back({tag, std::string(value)});
   return true;
 }
 
-// Calls take(tag, value) for each field of a record's fields; false when a field runs past
-// them or take refuses it.
+// Each field of a body from `at` on through `take`; false when one does not fit the body or
+// `take` refuses its value.
 template <typename Take>
-bool ForEachField(std::string_view fields, Take take) {
-  for (std::size_t at = 0; at < fields.size();) {
-    if (fields.size() - at < kFieldHeadBytes) return false;
-    const int tag = static_cast<unsigned char>(fields[at]);
-    const std::size_t size = Little16(fields, at + 1);
+bool TakeFields(std::string_view body, std::size_t at, Take take) {
+  while (at < body.size()) {
+    if (body.size() - at < kFieldHeadBytes) return false;
+    const int tag = static_cast<unsigned char>(body[at]);
+    const std::size_t size = Little16(body, at + 1);
     at += kFieldHeadBytes;
-    if (fields.size() - at < size || !take(tag, fields.substr(at, size))) return false;
+    if (body.size() - at < size || !take(tag, body.substr(at, size))) return false;
     at += size;
   }
   return true;
@@ -258,11 +280,51 @@ bool ForEachField(std::string_view fields, Take take) {
 // record.
 RunDetails DecodeFields(std::string_view fields) {
   RunDetails details;
-  ForEachField(fields, [&](int tag, std::string_view value) {
+  TakeFields(fields, 0, [&](int tag, std::string_view value) {
     if (!TakeField(details, tag, value)) details.unknown.push_back({tag, std::string(value)});
     return true;
   });
   return details;
+}
+
+constexpr std::size_t kShoeNumberBytes = 4;
+
+// One field of a pair; false for a known tag whose value has the wrong size.
+bool TakeShoeField(ShoePair& pair, bool& chosen, int tag, std::string_view value) {
+  switch (static_cast<ShoeTag>(tag)) {
+    case ShoeTag::Name:
+      pair.name = value;
+      return true;
+    case ShoeTag::Before:
+      if (value.size() != 8) return false;
+      pair.before_millimetres = static_cast<std::int64_t>(GetLittle64(value, 0));
+      return true;
+    case ShoeTag::Limit:
+      if (value.size() != 8) return false;
+      pair.limit_millimetres = static_cast<std::int64_t>(GetLittle64(value, 0));
+      return true;
+    case ShoeTag::Retired:
+      pair.retired = true;
+      return true;
+    case ShoeTag::Default:
+      chosen = true;
+      return true;
+  }
+  pair.unknown.push_back({tag, std::string(value)});
+  return true;
+}
+
+// A pair into the list; false when its entry is damaged.
+bool DecodeShoe(std::string_view body, ShoeList& shoes) {
+  if (body.size() < kShoeNumberBytes) return false;
+  ShoePair pair;
+  pair.id = static_cast<std::uint32_t>(GetLittle(body, 0, 4));
+  bool chosen = false;
+  const auto take = [&](int tag, std::string_view value) { return TakeShoeField(pair, chosen, tag, value); };
+  if (!TakeFields(body, kShoeNumberBytes, take)) return false;
+  if (chosen) shoes.default_pair = pair.id;
+  shoes.pairs.push_back(std::move(pair));
+  return true;
 }
 
 // The six record bytes of run i as one number, as RecordKey reads them from a record.
@@ -433,6 +495,9 @@ std::string EncodeDetails(const Log& log) {
   for (const AsideDetails& aside : log.details_file.aside) {
     PutEntry(bytes, DetailsEntry::Run, RecordBody(aside.run, aside.details));
   }
+  for (const ShoePair& pair : log.shoes.pairs) {
+    PutEntry(bytes, DetailsEntry::Shoe, ShoeBody(pair, log.shoes.default_pair == pair.id));
+  }
   for (const std::string& entry : log.details_file.kept_entries) bytes += entry;
   PutLittle64(bytes, Checksum(bytes));
   return bytes;
@@ -453,6 +518,7 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) { return ReadDetails(l
 DetailsRead ReadDetails(Log& log, std::string&& file) {
   DetailsRead read;
   log.details_file = {};
+  log.shoes = {};
   const auto no_details = [&] {
     for (int i = 0; i <= log.LastRun; ++i) log.runs.details[static_cast<std::size_t>(i)] = nullptr;
   };
@@ -477,13 +543,16 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
   // A damaged file attaches nothing: what it attached before the damage was met is undone.
   RecordsRead records(log, source);
   std::vector<std::string> kept;
+  ShoeList shoes;
   for (std::size_t at = kMagic.size(); at < end;) {
     checksum.Through(at + kEntryHeadBytes + kIdentityBytes);
     if (end - at < kEntryHeadBytes) return damaged("is damaged");
     const std::size_t size = Little32(bytes, at + 1);
     if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
-    if (kind != DetailsEntry::Run) {
+    if (kind == DetailsEntry::Shoe) {
+      if (!DecodeShoe(bytes.substr(at + kEntryHeadBytes, size), shoes)) return damaged("is damaged");
+    } else if (kind != DetailsEntry::Run) {
       kept.emplace_back(bytes.substr(at, kEntryHeadBytes + size));
     } else if (!records.Take(at)) {
       return damaged("is damaged");
@@ -495,6 +564,7 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
   log.details_file.aside = records.TakeAside();
   read.set_aside = static_cast<int>(log.details_file.aside.size());
   log.details_file.kept_entries = std::move(kept);
+  log.shoes = std::move(shoes);
   return read;
 }
 

@@ -9,8 +9,10 @@
 // ordinal among the runs with those same six bytes (0 for the first in log order), then
 // fields: a tag (1 byte), the length of the value (16-bit) and the value. Entries of other
 // kinds and fields of unknown tags are kept as read and written back unchanged, so a later
-// version can add both without this one losing them. Reading checks the file whole but finds
-// only each record's run: a run's fields are decoded when they are first used.
+// version can add both without this one losing them. Kind 3 holds one pair of shoes: its
+// 32-bit number, then fields as a run's are (ShoeTag), in the order of the shoe list.
+// Reading checks the file whole but finds only each run record's run: a run's fields are
+// decoded when they are first used.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +39,7 @@ enum class DetailsEntry : std::uint8_t {
   ImportSource = 4,
 };
 
-// The tags of a run's fields. Kept free: 14 for the shoe a run was run in.
+// The tags of a run's fields.
 enum class DetailsTag : std::uint8_t {
   Start = 1,          // 64-bit Unix seconds, then the 16-bit signed offset in minutes
   Millimetres = 2,    // 32-bit
@@ -52,6 +54,16 @@ enum class DetailsTag : std::uint8_t {
   SourceRace = 11,    // no value: the source marks the run a race
   Sport = 12,         // UTF-8
   Changed = 13,       // 64-bit Unix seconds, then the computer's name in UTF-8
+  Shoe = 14,          // 32-bit number of the pair in the shoe list
+};
+
+// The tags of a pair's fields.
+enum class ShoeTag : std::uint8_t {
+  Name = 1,     // UTF-8
+  Before = 2,   // 64-bit millimetres run before the pair came into the log
+  Limit = 3,    // 64-bit millimetres
+  Retired = 4,  // no value
+  Default = 5,  // no value: new typed runs take this pair
 };
 
 // The identity of run i, as its details record names it.
@@ -59,8 +71,8 @@ RunIdentity IdentityOf(const Log& log, int i);
 // The identities of every run, in one pass.
 std::vector<RunIdentity> Identities(const Log& log);
 
-// The details file of the log: every run's details, then those set aside, then the kept
-// entries.
+// The details file of the log: every run's details, then those set aside, then the shoes,
+// then the kept entries.
 std::string EncodeDetails(const Log& log);
 
 // What reading a details file into the log did.

@@ -59,6 +59,9 @@ class PassingFileSystem : public FileSystem {
   }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
   bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
+  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override {
+    return inner_.HoldLog(kind, error);
+  }
 
  protected:
   FileSystem& inner_;
@@ -120,6 +123,11 @@ class FaultyFileSystem : public PassingFileSystem {
   // write-protected file, while every other file goes on as before.
   void RefuseWrites(std::string name, std::string reason);
   void Heal() { budget_ = -1; }
+  // The next `times` changes find the log held by another program past the wait, the process
+  // `pid` (0: one the system does not name). Otherwise a change takes no hold, as no other
+  // process reaches a test's files.
+  void HoldElsewhere(int times, long pid = 0);
+  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override;
   int OperationsSoFar() const { return operations_; }
   // Called by the files: true when the next write or sync may go through.
   bool Allow(std::string& error);
@@ -141,6 +149,8 @@ class FaultyFileSystem : public PassingFileSystem {
   std::string message_;
   std::string refused_name_;
   std::string refused_reason_;
+  int held_times_ = 0;
+  long holder_ = 0;
 };
 
 // Folders, files and symbolic links in memory, named by absolute paths; a link's target is an
