@@ -99,7 +99,7 @@ Stopwatch StopwatchOf(int t) { return {t / 3600, (t % 3600) / 60, t % 60}; }
 std::string StopwatchFault(const Stopwatch& w, int d, Units units) {
   if (w.minutes >= 60) return "MINUTES MUST BE BELOW 60";
   if (w.seconds >= 60) return "SECONDS MUST BE BELOW 60";
-  return std::string(TimeFault(w.TotalSeconds(), d, units));
+  return CheckTime(w.TotalSeconds(), d, units).Reason();
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ bool DistanceField(Entry& entry) {
     // Enter on nothing typed is refused only for a default the log cannot take (from
     // another program's file); on kilometres typed, for more than the log takes.
     if (key == keys::kEnter && typing.Distance() == 0) {
-      ShowRefusal(entry.program, kDistanceRow + 1, DistanceFault(fallback, units));
+      ShowRefusal(entry.program, kDistanceRow + 1, CheckDistance(fallback, units).Reason());
     } else if (!typing.Refusal().empty()) {
       ShowRefusal(entry.program, kDistanceRow + 1, typing.Refusal());
     }

@@ -139,8 +139,8 @@ bool Usable(const FoundActivity& found, std::int64_t seconds, Units units, std::
   if (!found.skipped.empty()) return false;
   if (!found.is_run) reason = "not a run";
   if (reason.empty()) reason = DateFault(found.date);
-  if (reason.empty()) reason = DistanceFault(found.hundredths, units);
-  if (reason.empty()) reason = TimeFault(seconds, found.hundredths, units);
+  if (reason.empty()) reason = CheckDistance(found.hundredths, units).Reason();
+  if (reason.empty()) reason = CheckTime(seconds, found.hundredths, units).Reason();
   if (!reason.empty()) return false;
   date = MakeDateCode(found.date.year, found.date.month, found.date.day);
   return true;

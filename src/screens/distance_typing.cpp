@@ -62,7 +62,7 @@ KeyResult DistanceTyping::Act(char c) {
       if (distance_ <= 0) {
         refusal_ = kNoDistance;
       } else if (!DistanceFits(distance_)) {
-        refusal_ = UpperCase(std::string(DistanceFault(distance_, rules_.units)));
+        refusal_ = UpperCase(CheckDistance(distance_, rules_.units).Reason());
       } else {
         return KeyResult::Accept;
       }

@@ -11,21 +11,21 @@ std::string_view TooLongDistance(Units units) {
 }
 }  // namespace
 
-std::string_view DistanceFault(long long hundredths, Units units) {
-  if (hundredths < 1) return "no distance";
-  if (hundredths > kMaxDistance) return TooLongDistance(units);
+Status CheckDistance(long long hundredths, Units units) {
+  if (hundredths < 1) return Status::Failure("no distance");
+  if (hundredths > kMaxDistance) return Status::Failure(std::string(TooLongDistance(units)));
   return {};
 }
 
-std::string_view TimeFault(long long seconds, long long hundredths, Units units) {
-  if (seconds < 1) return "no time";
-  if (seconds > kMaxTime) return kTooLongFault;
-  if (hundredths < 1) return "no distance";
+Status CheckTime(long long seconds, long long hundredths, Units units) {
+  if (seconds < 1) return Status::Failure("no time");
+  if (seconds > kMaxTime) return Status::Failure(std::string(kTooLongFault));
+  if (hundredths < 1) return Status::Failure("no distance");
   // The pace in minutes as the time field reckons it: whole minutes, then the seconds.
   const long long whole_minutes = seconds / 60;
   const float minutes = static_cast<float>(whole_minutes) + static_cast<float>(seconds % 60) / 60.0f;
   const float pace = minutes / static_cast<float>(hundredths) * 100.0f;
-  if (!(pace > kFastestPace)) return TooFastFault(units);
+  if (!(pace > kFastestPace)) return Status::Failure(std::string(TooFastFault(units)));
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/format.h"
 #include "store/units.h"
 
@@ -17,15 +18,13 @@ inline constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and an
 // The time field's own words when a digit would make ten hours or more.
 inline constexpr std::string_view kTooLongFault = "longer than 8:59:59";
 
-// Why the log would not take the distance, or the time over the distance; empty when it would.
+// Whether the log would take the distance, or the time over the distance, and if not why.
 // The reasons are in the runner's unit: in kilometres "longer than 160.9 km" and "2:29 a km
 // or faster", the same limits reckoned per kilometre.
-std::string_view DistanceFault(long long hundredths, Units units = Units::Miles);
-std::string_view TimeFault(long long seconds, long long hundredths, Units units = Units::Miles);
+Status CheckDistance(long long hundredths, Units units = Units::Miles);
+Status CheckTime(long long seconds, long long hundredths, Units units = Units::Miles);
 
-inline bool DistanceFits(long long hundredths) { return DistanceFault(hundredths).empty(); }
-inline bool TimeFits(long long seconds, long long hundredths) {
-  return TimeFault(seconds, hundredths).empty();
-}
+inline bool DistanceFits(long long hundredths) { return CheckDistance(hundredths).ok(); }
+inline bool TimeFits(long long seconds, long long hundredths) { return CheckTime(seconds, hundredths).ok(); }
 
 }  // namespace pacery

@@ -31,8 +31,8 @@ TEST(RunChecks, EachEdgeOfDistanceAndTime) {
       {1LL << 40, 1LL << 40, "longer than 99.99 miles", "longer than 8:59:59"},
   };
   for (const RunCase& c : cases) {
-    EXPECT_EQ(DistanceFault(c.hundredths), c.distance_fault) << c.hundredths << " hundredths";
-    EXPECT_EQ(TimeFault(c.seconds, c.hundredths), c.time_fault)
+    EXPECT_EQ(CheckDistance(c.hundredths).Reason(), c.distance_fault) << c.hundredths << " hundredths";
+    EXPECT_EQ(CheckTime(c.seconds, c.hundredths).Reason(), c.time_fault)
         << c.hundredths << " hundredths in " << c.seconds << " s";
   }
 }
