@@ -34,8 +34,7 @@ struct SeenSource {
     for (int day = 0; day < kSeenFiles; ++day) {
       std::ofstream(folder() + "/" + std::to_string(100000 + day) + ".fit", std::ios::binary) << DayFit(day);
     }
-    std::string error;
-    WriteSources(files, {folder()}, error);
+    (void)WriteSources(files, {folder()});
     ImportFromSources(files, outside, {}, false);
   }
   std::string folder() const { return sources.Path() + "/watch"; }

@@ -13,11 +13,11 @@ constexpr std::string_view kPressToSee = "PRESS I TO SEE THEM";
 // What the folders of the import sources are watched for, beside any other purpose.
 const std::string kSourcesPurpose = "import sources";
 
-std::vector<ImportSource> CurrentSources(Program& program, std::string& error) {
+std::vector<ImportSource> CurrentSources(Program& program) {
   Surroundings& io = program.io;
-  std::vector<std::string> remembered;
-  if (!ReadSources(io.files, remembered, error)) return {};
-  return AllSources(remembered, FindWatches(*io.outside, io.mount_places));
+  const Result<std::vector<std::string>> remembered = ReadSources(io.files);
+  if (!remembered.ok()) return {};
+  return AllSources(*remembered, FindWatches(*io.outside, io.mount_places));
 }
 
 // The plan of the runs looked at against the log as it stands now, since a run typed in
@@ -45,14 +45,14 @@ void WatchTheFolders(Program& program, const SourceLook& look) {
 // The files the look judged with no run to add join the record, so that they are not read
 // at the next look. A list of sources that cannot be read leaves the watches to look at.
 void Look(Program& program, ArrivingRuns& arriving) {
-  std::string error;
-  const std::vector<ImportSource> sources = CurrentSources(program, error);
+  const std::vector<ImportSource> sources = CurrentSources(program);
   arriving.look = LookAtSources(*program.io.outside, sources, arriving.judged);
   Replan(program, arriving);
   WatchTheFolders(program, arriving.look);
   if (arriving.look.read.empty()) return;
   RecordJudged(arriving.judged, arriving.look, arriving.plan, false);
-  WriteJudgedFiles(program.io.files, arriving.judged, error);
+  // A record not saved only means these files are read again at the next look.
+  (void)WriteJudgedFiles(program.io.files, arriving.judged);
 }
 
 void ClearArrivalLines(Console& console) {

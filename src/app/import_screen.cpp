@@ -101,9 +101,9 @@ void ImportNewRuns(Program& program, ArrivingRuns& arriving) {
   if (!arriving.plan.edit) return;
   if (!SaveEdit(program, *arriving.plan.edit, AskBelowTheList)) return;
   RecordJudged(arriving.judged, arriving.look, arriving.plan, true);
-  std::string error;
-  if (!WriteJudgedFiles(program.io.files, arriving.judged, error) && program.notice.empty()) {
-    program.notice = error;
+  if (const Status saved = WriteJudgedFiles(program.io.files, arriving.judged);
+      !saved.ok() && program.notice.empty()) {
+    program.notice = saved.Reason();
   }
   arriving.look = {};
   arriving.plan = {};

@@ -191,17 +191,11 @@ std::string FilesSeen(int files) {
 }
 
 // What stands in the log's folder about the sources and the mount places.
-struct SourcesAtHand {
-  std::vector<ImportSource> sources;
-  std::string error;
-};
-
-SourcesAtHand SourcesOf(FileSystem& files, FileSystem& outside, const std::vector<std::string>& places) {
-  SourcesAtHand at_hand;
-  std::vector<std::string> remembered;
-  if (!ReadSources(files, remembered, at_hand.error)) return at_hand;
-  at_hand.sources = AllSources(remembered, FindWatches(outside, places));
-  return at_hand;
+Result<std::vector<ImportSource>> SourcesOf(FileSystem& files, FileSystem& outside,
+                                            const std::vector<std::string>& places) {
+  const Result<std::vector<std::string>> remembered = ReadSources(files);
+  if (!remembered.ok()) return remembered.status();
+  return AllSources(*remembered, FindWatches(outside, places));
 }
 
 }  // namespace
@@ -228,23 +222,22 @@ CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
-  const SourcesAtHand at_hand = SourcesOf(files, outside, places);
-  if (!at_hand.error.empty()) return Failure("cannot read the sources: " + at_hand.error);
-  if (at_hand.sources.empty()) return Failure(std::string(kNoSources));
+  const Result<std::vector<ImportSource>> at_hand = SourcesOf(files, outside, places);
+  if (!at_hand.ok()) return Failure("cannot read the sources: " + at_hand.Reason());
+  if (at_hand->empty()) return Failure(std::string(kNoSources));
   JudgedFiles judged = ReadJudgedFiles(files);
   const Progress progress;
   const SourceLook look =
-      LookAtSources(outside, at_hand.sources, judged,
+      LookAtSources(outside, *at_hand, judged,
                     [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
   ImportPlan plan = PlanImport(log, look.read, time, units);
   CommandReport report;
   CommitPlan(log, files, plan, dry_run, report);
-  std::string record_error;
   // Nothing read, nothing judged: the record stands as it was.
   if (!dry_run && !look.read.empty()) {
     RecordJudged(judged, look, plan, plan.refusal.empty());
-    if (!WriteJudgedFiles(files, judged, record_error))
-      report.err += "pacery: the record of the files seen is not saved: " + record_error + "\n";
+    if (const Status saved = WriteJudgedFiles(files, judged); !saved.ok())
+      report.err += "pacery: the record of the files seen is not saved: " + saved.Reason() + "\n";
   }
   int seen = 0;
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
@@ -262,10 +255,10 @@ CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
   Log log;
   const std::string error = ReadLog(files, log, false);
   if (!error.empty()) return Failure("cannot read the log: " + error);
-  const SourcesAtHand at_hand = SourcesOf(files, outside, places);
-  if (!at_hand.error.empty()) return Failure("cannot read the sources: " + at_hand.error);
-  if (at_hand.sources.empty()) return {std::string(kNoSources) + "\n", {}, 0};
-  const SourceLook look = LookAtSources(outside, at_hand.sources, ReadJudgedFiles(files));
+  const Result<std::vector<ImportSource>> at_hand = SourcesOf(files, outside, places);
+  if (!at_hand.ok()) return Failure("cannot read the sources: " + at_hand.Reason());
+  if (at_hand->empty()) return {std::string(kNoSources) + "\n", {}, 0};
+  const SourceLook look = LookAtSources(outside, *at_hand, ReadJudgedFiles(files));
   const std::vector<int> runs = NewRunsBySource(look, PlanImport(log, look.read, TimeChoice::Elapsed, units));
   CommandReport report;
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
@@ -284,9 +277,9 @@ CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
 
 CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::vector<std::string>& folders,
                             bool remember) {
-  std::vector<std::string> remembered;
-  std::string error;
-  if (!ReadSources(files, remembered, error)) return Failure("cannot read the sources: " + error);
+  Result<std::vector<std::string>> read = ReadSources(files);
+  if (!read.ok()) return Failure("cannot read the sources: " + read.Reason());
+  std::vector<std::string>& remembered = *read;
   CommandReport report;
   for (const std::string& folder : folders) {
     const auto known = std::find(remembered.begin(), remembered.end(), folder);
@@ -305,7 +298,8 @@ CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::v
       report.out += "forgotten: " + folder + "\n";
     }
   }
-  if (!WriteSources(files, remembered, error)) return Failure("cannot write the sources: " + error);
+  if (const Status written = WriteSources(files, remembered); !written.ok())
+    return Failure("cannot write the sources: " + written.Reason());
   return report;
 }
 
@@ -373,8 +367,8 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
   // With nothing to import from, nothing is touched, not even the log's folder.
   const bool from_sources = request.action == ImportAction::Read && request.paths.empty();
   if (from_sources) {
-    const SourcesAtHand at_hand = SourcesOf(files, outside, places);
-    if (at_hand.error.empty() && at_hand.sources.empty()) return Finish(Failure(std::string(kNoSources)));
+    const Result<std::vector<ImportSource>> at_hand = SourcesOf(files, outside, places);
+    if (at_hand.ok() && at_hand->empty()) return Finish(Failure(std::string(kNoSources)));
   }
   std::string error;
   if (const Status prepared = PrepareLogFolder(folder, changes); !prepared.ok())

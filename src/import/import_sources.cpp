@@ -109,20 +109,23 @@ bool Unchanged(const JudgedFiles& judged, const std::string& name, const FileSta
 
 }  // namespace
 
-bool ReadSources(FileSystem& log_files, std::vector<std::string>& folders, std::string& error) {
+Result<std::vector<std::string>> ReadSources(FileSystem& log_files) {
   std::string text;
-  if (!ReadWhole(log_files, kSourcesFile, text, error)) return false;
-  folders.clear();
+  std::string error;
+  if (!ReadWhole(log_files, kSourcesFile, text, error)) return Status::Failure(error);
+  std::vector<std::string> folders;
   for (std::string& line : Lines(text)) {
     if (!line.empty()) folders.push_back(std::move(line));
   }
-  return true;
+  return folders;
 }
 
-bool WriteSources(FileSystem& log_files, const std::vector<std::string>& folders, std::string& error) {
+Status WriteSources(FileSystem& log_files, const std::vector<std::string>& folders) {
   std::string text;
   for (const std::string& folder : folders) text += folder + "\n";
-  return WriteWhole(log_files, kSourcesFile, text, error);
+  std::string error;
+  if (!WriteWhole(log_files, kSourcesFile, text, error)) return Status::Failure(error);
+  return {};
 }
 
 JudgedFiles ReadJudgedFiles(FileSystem& log_files) {
@@ -153,7 +156,7 @@ JudgedFiles ReadJudgedFiles(FileSystem& log_files) {
   return judged;
 }
 
-bool WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged, std::string& error) {
+Status WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged) {
   // In order of name, so that the same record is the same bytes.
   const std::set<std::string> names = [&judged] {
     std::set<std::string> sorted;
@@ -166,7 +169,9 @@ bool WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged, std::str
     text += std::to_string(stamp.size) + "\t" + std::to_string(stamp.modified_ns) + "\t" +
             HexOf(stamp.digest) + "\t" + name + "\n";
   }
-  return WriteWhole(log_files, kJudgedFile, text, error);
+  std::string error;
+  if (!WriteWhole(log_files, kJudgedFile, text, error)) return Status::Failure(error);
+  return {};
 }
 
 std::vector<ImportSource> FindWatches(FileSystem& outside, const std::vector<std::string>& places) {

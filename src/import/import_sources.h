@@ -16,6 +16,7 @@
 #include "import/import_files.h"
 #include "import/import_runs.h"
 #include "platform/files.h"
+#include "platform/status.h"
 
 namespace pacery {
 
@@ -34,10 +35,10 @@ struct ImportSource {
   bool watch = false;  // found on a mounted drive, not remembered
 };
 
-// The remembered folders; none when the log has no list. False, with why, for a list that
-// cannot be read.
-bool ReadSources(FileSystem& log_files, std::vector<std::string>& folders, std::string& error);
-bool WriteSources(FileSystem& log_files, const std::vector<std::string>& folders, std::string& error);
+// The remembered folders; none when the log has no list. A failure, with why, for a list
+// that cannot be read.
+Result<std::vector<std::string>> ReadSources(FileSystem& log_files);
+Status WriteSources(FileSystem& log_files, const std::vector<std::string>& folders);
 
 // A file as it stood when it was judged.
 struct FileStamp {
@@ -51,7 +52,7 @@ using JudgedFiles = std::unordered_map<std::string, FileStamp>;
 // The record; an empty one when there is none or it cannot be read (every file is then
 // read again, which loses nothing).
 JudgedFiles ReadJudgedFiles(FileSystem& log_files);
-bool WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged, std::string& error);
+Status WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged);
 
 // The activity folders of the drives mounted under `places`, each drive once.
 std::vector<ImportSource> FindWatches(FileSystem& outside, const std::vector<std::string>& places);

@@ -107,8 +107,8 @@ TEST(ImportSourcesTest, ALookFromTheScreensRecordsOnlyFilesWithNothingToAdd) {
   // The record read back is the record written; a damaged line is passed over.
   TempDir log_dir;
   DiskFileSystem log_files(log_dir.Path());
-  std::string error;
-  ASSERT_TRUE(WriteJudgedFiles(log_files, judged, error)) << error;
+  const Status written = WriteJudgedFiles(log_files, judged);
+  ASSERT_TRUE(written.ok()) << written.Reason();
   log_dir.Write("JUDGED.RUN", log_dir.Read("JUDGED.RUN") + "12\tnot a time\t\t/x.fit\n");
   const JudgedFiles read = ReadJudgedFiles(log_files);
   ASSERT_EQ(read.size(), 3u);
