@@ -138,7 +138,7 @@ class Reader {
   Reader(FileSystem& files, const LocalDateOf& local_date) : files_(files), local_date_(local_date) {}
 
   ReadFile Read(const FoundFile& found) {
-    if (!found.unreadable.empty()) return {found.Shown(), FileResult::Failure(found.unreadable)};
+    if (!found.readable.ok()) return {found.Shown(), found.readable};
     if (found.passed_over) return {found.Shown(), PassedOver()};
     std::string error;
     if (found.member.empty()) {

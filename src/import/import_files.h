@@ -15,6 +15,7 @@
 
 #include "import/activity.h"
 #include "platform/files.h"
+#include "platform/status.h"
 
 namespace pacery {
 
@@ -30,13 +31,13 @@ struct FoundFile {
   FoundFile(std::string path_found, std::string why_unreadable = {}, std::string member_name = {},
             bool only_rows_without_files = false, bool not_an_activity = false)
       : path(std::move(path_found)),
-        unreadable(std::move(why_unreadable)),
+        readable(Failed(std::move(why_unreadable))),
         member(std::move(member_name)),
         rows_without_files(only_rows_without_files),
         passed_over(not_an_activity) {}
 
   std::string path;
-  std::string unreadable;           // empty for a file to read
+  Status readable;                  // a failure, with why, for a path that cannot be read
   std::string member;               // the file's name inside the zip at `path`; empty for a file of its own
   bool rows_without_files = false;  // a Strava list in another language: only its rows without a file
   bool passed_over = false;         // found in a folder or zip, named as no activity is: not read

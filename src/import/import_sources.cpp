@@ -219,8 +219,7 @@ SourceLook LookAtSources(FileSystem& outside, std::vector<ImportSource> sources,
     }
     for (FoundFile& found : FindImportFiles(outside, {path}, &look.folders)) {
       FileStamp stamp;
-      if (found.unreadable.empty() && StampOf(outside, found, stamp) &&
-          Unchanged(judged, found.Shown(), stamp)) {
+      if (found.readable.ok() && StampOf(outside, found, stamp) && Unchanged(judged, found.Shown(), stamp)) {
         ++look.passed_over[s];
         continue;
       }

@@ -28,6 +28,7 @@ class [[nodiscard]] Status {
     static const std::string kNone;
     return reason_ ? *reason_ : kNone;
   }
+  friend bool operator==(const Status&, const Status&) = default;
 
  private:
   std::optional<std::string> reason_;

@@ -23,7 +23,7 @@ std::vector<std::string> Listed(const std::vector<FoundFile>& found, const std::
   std::vector<std::string> listed;
   for (const FoundFile& f : found) {
     const std::string path = f.path.substr(root.size());
-    listed.push_back(f.unreadable.empty() ? "file " + path : "unreadable " + path + ": " + f.unreadable);
+    listed.push_back(f.readable.ok() ? "file " + path : "unreadable " + path + ": " + f.readable.Reason());
   }
   return listed;
 }
