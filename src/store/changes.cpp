@@ -221,12 +221,12 @@ CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) 
   const LoadResult reload = LoadLog(log, files);
   const bool saved = result.Saved();
   CommitResult commit{result.landing,
-                      std::string(saved ? kJournalOnlyNotice : kNotSavedNotice) + result.error,
-                      result.held ? result.error : std::string()};
+                      std::string(saved ? kJournalOnlyNotice : kNotSavedNotice) + result.status.Reason(),
+                      result.held ? result.status.Reason() : std::string()};
   // A saved change's reload only finds its own journal still waiting: nothing new to say.
   if (saved) return commit;
   // A fault that stopped the change before anything was written stops the reload again.
-  if (!reload.error.empty() && reload.error != result.error) {
+  if (!reload.error.empty() && reload.error != result.status.Reason()) {
     commit.notice += "; " + reload.Message();
   } else if (!reload.notices.empty()) {
     commit.notice += "; " + reload.NoticeText();

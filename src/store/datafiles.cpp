@@ -359,20 +359,19 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   // A Pacery reading the log beside this one waits until the change is whole.
   const Result<std::unique_ptr<LogHold>> hold = files.HoldLog(LockKind::Exclusive);
   if (!hold.ok())
-    return {Landing::Nowhere, hold.Reason(), std::string_view(hold.Reason()).starts_with(kHeldNotice)};
+    return {Landing::Nowhere, hold.status(), std::string_view(hold.Reason()).starts_with(kHeldNotice)};
   const Recovery recovery = RecoverJournal(files);
-  if (!recovery.settled) return {Landing::Nowhere, recovery.error};
-  if (const Status usable = CheckUsable(files, change); !usable.ok())
-    return {Landing::Nowhere, usable.Reason()};
-  if (const Status journal = WriteJournal(files, change); !journal.ok()) {
-    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, journal.Reason()};
+  if (!recovery.settled) return {Landing::Nowhere, Status::Failure(recovery.error)};
+  if (Status usable = CheckUsable(files, change); !usable.ok()) return {Landing::Nowhere, std::move(usable)};
+  if (Status journal = WriteJournal(files, change); !journal.ok()) {
+    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, std::move(journal)};
   }
-  const Status written = WriteDataFiles(files, change);
+  Status written = WriteDataFiles(files, change);
   if (written.ok()) {
     DropJournal(files);
     return {Landing::DataFiles, {}};
   }
-  return {Landing::JournalOnly, written.Reason()};
+  return {Landing::JournalOnly, std::move(written)};
 }
 
 std::string LoadResult::NoticeText() const {
@@ -475,7 +474,7 @@ NewLogResult StartNewLog(FileSystem& files) {
       return result;
     }
   }
-  result.error = ApplyChange(files, WithDetails(Log{}, files, NewLog().change)).error;
+  result.error = ApplyChange(files, WithDetails(Log{}, files, NewLog().change)).status.Reason();
   return result;
 }
 

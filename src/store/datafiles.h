@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/records.h"
+#include "platform/status.h"
 #include "store/tables.h"
 
 namespace pacery {
@@ -79,7 +80,7 @@ enum class Landing { DataFiles, JournalOnly, Nowhere };
 // went wrong.
 struct ChangeResult {
   Landing landing = Landing::Nowhere;
-  std::string error;
+  Status status;  // a failure unless the data files took the change whole
   // Another program held the log past the wait: nothing was written, and the same change may
   // be tried again once it lets go.
   bool held = false;

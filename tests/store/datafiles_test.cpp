@@ -451,7 +451,7 @@ TEST_F(DataFilesTest, AChangeTheDataFilesCannotTakeStaysInTheJournal) {
   files.FailAfter(3);  // the journal, its sync and the directory's
   const ChangeResult result = ApplyChange(files, change);
   EXPECT_TRUE(result.Saved());
-  EXPECT_EQ(result.error, "cannot open PACERY.RUN: disk full");
+  EXPECT_EQ(result.status.Reason(), "cannot open PACERY.RUN: disk full");
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   Log seen;
   EXPECT_EQ(LoadLog(seen, files).Message(), "SAVED TO PACERY.JNL ONLY: cannot open PACERY.RUN: disk full");
@@ -480,13 +480,13 @@ TEST_F(DataFilesTest, AMissingOrUnwritableDataFileIsNotWrittenAround) {
   change.AddRuns(log, 1, 1);
 
   ReadOnlyFileSystem read_only(disk);
-  EXPECT_EQ(ApplyChange(read_only, change).error, "cannot open PACERY.RUN: Permission denied");
+  EXPECT_EQ(ApplyChange(read_only, change).status.Reason(), "cannot open PACERY.RUN: Permission denied");
   Log readable;
   EXPECT_EQ(LoadLog(readable, read_only).Message(), "");  // a read-only log still loads in full
   EXPECT_EQ(readable.LastRun, 1);
 
   std::filesystem::remove(dir.Path() + "/PACERY.RUN");
-  EXPECT_EQ(ApplyChange(disk, change).error, "PACERY.RUN is missing");
+  EXPECT_EQ(ApplyChange(disk, change).status.Reason(), "PACERY.RUN is missing");
   EXPECT_FALSE(dir.Exists("PACERY.RUN"));
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));
 

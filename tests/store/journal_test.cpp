@@ -187,7 +187,7 @@ TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
   change.AddRuns(log, 0, 0);
   const ChangeResult result = ApplyChange(disk, change);
   EXPECT_FALSE(result.Saved());
-  EXPECT_EQ(result.error, "cannot open PACERY.JNL: Is a directory");
+  EXPECT_EQ(result.status.Reason(), "cannot open PACERY.JNL: Is a directory");
   EXPECT_NE(StartNewLog(disk).error, "");
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   EXPECT_FALSE(dir.Exists("PACERY.BAK"));
