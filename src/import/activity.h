@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/calendar_date.h"
+#include "store/run_details.h"
 
 namespace pacery {
 
@@ -26,6 +27,9 @@ struct FoundActivity {
   std::string race;                            // the race description; empty for a run that is no race
   bool is_run = true;                          // false for another sport (then `skipped` names it)
   std::string skipped;  // empty when usable; else why not ("cycling", "no time on first point")
+  // What else the file tells of it (a name, heart rates, the exact distance, a Strava
+  // activity ID, ...); the import adds the start and the file (import_details.h).
+  RunDetails details;
 };
 
 // The reason of the one line a file without an activity gives (a course, a workout, a GPX

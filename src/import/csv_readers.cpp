@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 
+#include "import/csv_details.h"
+#include "import/csv_fields.h"
 #include "import/csv_records.h"
 #include "import/formats.h"
 #include "import/values.h"
@@ -21,34 +23,11 @@ namespace {
 constexpr std::array<std::string_view, 3> kStravaRunTypes = {"Run", "Trail Run", "Virtual Run"};
 constexpr double kMetresPerKilometre = 1000.0;
 
-// The first column of that name (blanks around it and case do not count), or nothing.
-std::optional<std::size_t> Column(const std::vector<std::string>& header, std::string_view name) {
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    if (EqualsNoCase(Trimmed(header[i]), name)) return i;
-  }
-  return std::nullopt;
-}
-
-std::string_view FieldAt(const std::vector<std::string>& fields, std::optional<std::size_t> column) {
-  return column && *column < fields.size() ? std::string_view(fields[*column]) : std::string_view();
-}
-
 bool IsBlankRecord(const std::vector<std::string>& fields) {
   return fields.size() == 1 && Trimmed(fields[0]).empty();
 }
 
 std::string LinePrefix(const CsvRecords& records) { return "line " + std::to_string(records.Line()) + ": "; }
-
-// An unsigned whole number of at most `most_digits` digits taking all of `text`.
-std::optional<int> WholeNumber(std::string_view text, std::size_t most_digits) {
-  if (text.empty() || text.size() > most_digits) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 // 2026-12-20, any real calendar day.
 std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
@@ -59,28 +38,6 @@ std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
   const auto day = WholeNumber(text.substr(8, 2), 2);
   if (!year || !month || !day || !IsCalendarDay(*year, *month, *day)) return std::nullopt;
   return CalendarDate{*year, *month, *day};
-}
-
-// H:MM:SS, M:SS or plain seconds; the last part may carry a fraction.
-std::optional<std::int64_t> ParseClockTime(std::string_view text) {
-  text = Trimmed(text);
-  long double total = 0;
-  int parts = 0;
-  while (true) {
-    const std::size_t colon = text.find(':');
-    const std::string_view part = text.substr(0, colon);
-    if (++parts > 3) return std::nullopt;
-    if (colon == std::string_view::npos) {
-      const auto seconds = ParseNumber(part);
-      if (!seconds || *seconds < 0 || part.empty() || part.front() == '-') return std::nullopt;
-      if (parts > 1 && *seconds >= 60) return std::nullopt;
-      return RoundHalfUp(total * 60 + *seconds);
-    }
-    const auto whole = WholeNumber(part, 6);
-    if (!whole || (parts > 1 && *whole >= 60)) return std::nullopt;
-    total = total * 60 + *whole;
-    text.remove_prefix(colon + 1);
-  }
 }
 
 FoundActivity Unusable(std::string reason) {
@@ -95,6 +52,7 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
   const auto km_column = Column(header, "km");
   const auto time_column = Column(header, "time");
   const auto race_column = Column(header, "race");
+  const CsvDetailColumns details = CsvDetailColumns::OfPacery(header);
   std::vector<std::string> fields;
   while (records.Next(fields)) {
     if (IsBlankRecord(fields)) continue;
@@ -119,6 +77,7 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
       run.skipped = LinePrefix(records) + "no time like 0:52:23";
     }
     run.race = std::string(FieldAt(fields, race_column));
+    details.Read(fields, run);
     result.activities.push_back(std::move(run));
   }
 }
@@ -197,6 +156,7 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
   const auto distance_column = Column(header, layout.distance);
   const auto time_column = Column(header, layout.elapsed);
   const auto moving_column = Column(header, layout.moving);
+  const CsvDetailColumns details = CsvDetailColumns::OfStrava(header);
   if (!distance_column || !time_column) {
     result = {false,
               "a Strava activity list without " + std::string(layout.distance) + " and " +
@@ -234,6 +194,7 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
       else if (!seconds)
         run.skipped = LinePrefix(records) + "no elapsed time";
     }
+    details.Read(fields, run);
     result.activities.push_back(std::move(run));
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "import/byte_source.h"
+#include "import/digest.h"
 #include "import/formats.h"
 #include "import/values.h"
 #include "import/zip_archive.h"
@@ -133,12 +134,12 @@ class Reader {
       const std::unique_ptr<File> file = files_.Open(found.path, OpenMode::ReadOnly, error);
       if (!file) return {found.path, {false, std::string(ReasonOf(error)), {}}};
       FileSource source(*file);
-      return {found.path, ReadFound(found, source, local_date_)};
+      return Digested(found.path, found, source);
     }
     if (!OpenZip(found.path, error)) return {found.Shown(), {false, error, {}}};
     const std::unique_ptr<ByteSource> member = zip_->Member(found.member, error);
     if (!member) return {found.Shown(), {false, error, {}}};
-    return {found.Shown(), ReadFound(found, *member, local_date_)};
+    return Digested(found.Shown(), found, *member);
   }
 
  private:
@@ -149,6 +150,14 @@ class Reader {
     if (zip_file_) zip_ = ZipArchive::Open(*zip_file_, error);
     zip_path_ = path;
     return zip_ != nullptr;
+  }
+
+  // The file read, and its bytes digested on the way (a file read whole is read to its end).
+  ReadFile Digested(std::string name, const FoundFile& found, ByteSource& source) {
+    DigestSource digest(source);
+    ReadFile read{std::move(name), ReadFound(found, digest, local_date_), {}};
+    if (read.result.readable) read.digest = digest.Digest();
+    return read;
   }
 
   FileSystem& files_;

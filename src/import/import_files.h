@@ -43,8 +43,11 @@ struct FoundFile {
 
 // One file's activities, under the name the runner is shown.
 struct ReadFile {
+  ReadFile(std::string name_ = {}, FileResult result_ = {}, std::string digest_ = {})
+      : name(std::move(name_)), result(std::move(result_)), digest(std::move(digest_)) {}
   std::string name;
   FileResult result;
+  std::string digest;  // SHA-256 of its bytes as stored (digest.h); empty when it could not be read
 };
 
 // Told after each file read, with how many there are in all.

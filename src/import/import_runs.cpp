@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "import/import_details.h"
 #include "store/csv_export.h"
 #include "store/dates.h"
 #include "store/format.h"
@@ -42,17 +43,11 @@ std::string StoredDescription(std::string_view race) {
   return end == std::string_view::npos ? std::string() : std::string(race.substr(0, end + 1));
 }
 
-// What a found activity may be a duplicate of: the runs of each day by distance, the log's
-// own and those of the files read before; and the earlier files' activities by their start.
-// A file's own activities join only once it has been judged whole.
+// What a found activity may be a duplicate of among the files read before (the log's runs
+// are LogRunFinder's): their runs of each day by distance, and their activities by their
+// start. A file's own activities join only once it has been judged whole.
 class DuplicateFinder {
  public:
-  explicit DuplicateFinder(const Log& log) {
-    for (int i = 0; i <= log.LastRun; ++i) {
-      days_[log.runs.date[i]].emplace(log.runs.distance[i], KnownRun{log.runs.time[i], nullptr});
-    }
-  }
-
   // Null when the activity is new; else what it duplicates (its `file` null for the log).
   const ReadFile* const* Find(std::int32_t date, const FoundActivity& found) const {
     if (const auto* run = SameRunOfDay(date, found)) return run;
@@ -156,7 +151,8 @@ bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hund
 
 ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time) {
   ImportPlan plan;
-  DuplicateFinder duplicates(log);
+  const LogRunFinder log_runs(log);
+  DuplicateFinder duplicates;
   for (const ReadFile& file : files) {
     if (!file.result.readable) {
       ++plan.unreadable;
@@ -166,15 +162,21 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
       JudgedActivity judged{&file, &found, Verdict::Skipped, {}, ChosenSeconds(found, time), nullptr};
       std::int32_t date = 0;
       const bool usable = Usable(found, judged.seconds, date, judged.reason);
-      const ReadFile* const* duplicate = usable ? duplicates.Find(date, found) : nullptr;
-      if (duplicate != nullptr) {
+      const RunDetails details = DetailsOfActivity(file, found);
+      judged.log_run = usable ? log_runs.Find(date, found, details) : -1;
+      const ReadFile* const* duplicate =
+          usable && judged.log_run < 0 ? duplicates.Find(date, found) : nullptr;
+      if (judged.log_run >= 0) {
+        judged.verdict = Verdict::Duplicate;
+      } else if (duplicate != nullptr) {
         judged.verdict = Verdict::Duplicate;
         judged.duplicate_of = *duplicate;
       } else if (usable) {
         judged.verdict = Verdict::Added;
         const NewRun run{
             {date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
-            StoredDescription(found.race)};
+            StoredDescription(found.race),
+            std::make_shared<const RunDetails>(details)};
         duplicates.Add(file, found, run);
         plan.runs.push_back(run);
       }
@@ -182,8 +184,9 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
     }
     duplicates.FileDone();
   }
-  if (plan.runs.empty()) return plan;
-  plan.edit = InsertRuns(log, plan.runs);
+  Log with_details = log;
+  if (!MergeDuplicateDetails(plan, with_details) && plan.runs.empty()) return plan;
+  plan.edit = InsertRuns(with_details, plan.runs);
   if (!plan.edit) Refuse(plan, CapacityReason(log, plan.runs));
   return plan;
 }

@@ -28,6 +28,8 @@ struct JudgedActivity {
   // A duplicate of an activity of an earlier file of this import: that file; null for a
   // duplicate of a run the log had.
   const ReadFile* duplicate_of = nullptr;
+  // A duplicate of a run the log had: that run's index (its details gain the activity's).
+  int log_run = -1;
 
   const std::string& Reason() const { return reason.empty() ? activity->skipped : reason; }
 };

@@ -14,10 +14,12 @@ namespace pacery {
 
 namespace {
 
-void PutRun(Log& log, int i, const Run& run) {
+// A run put into a slot brings its own details (none, unless given).
+void PutRun(Log& log, int i, const Run& run, DetailsRef details = nullptr) {
   log.runs.date[i] = run.date;
   log.runs.distance[i] = run.distance;
   log.runs.time[i] = run.time;
+  log.runs.details[i] = std::move(details);
 }
 
 // Puts the race of run `run` into slot s; the races from s on move up one slot, their run
@@ -60,7 +62,8 @@ LogEdit AddRun(Log log, const Run& run, std::string_view race) {
 LogEdit ChangeRun(Log log, int q, const Run& run, std::string_view race) {
   LogChange change;
   log.TotalMiles = log.TotalMiles - log.runs.distance[q] + run.distance;
-  PutRun(log, q, run);
+  // A changed run is still the same run: its details stay with it.
+  PutRun(log, q, run, log.runs.details[q]);
   const int slot = RaceOfRun(log, q);
   if (slot >= 0 && !race.empty()) {
     // An unchanged description leaves its record alone: only changed records are written.
@@ -149,9 +152,10 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
       log.runs.time[k] = log.runs.time[i];
       log.runs.date[k] = log.runs.date[i];
       log.runs.day[k] = log.runs.day[i];
+      log.runs.details[k] = log.runs.details[i];
       new_index[static_cast<std::size_t>(i--)] = k;
     } else {
-      PutRun(log, k, run);
+      PutRun(log, k, run, sorted[static_cast<std::size_t>(j)].details);
       log.runs.day[k] = DayNumber(run.date);
       placed[static_cast<std::size_t>(j--)] = k;
     }
@@ -209,7 +213,8 @@ LogChange KeepingHiddenRacesBehind(const Log& log, FileSystem& files, const LogC
 }  // namespace
 
 CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) {
-  const ChangeResult result = ApplyChange(files, KeepingHiddenRacesBehind(log, files, change));
+  const ChangeResult result =
+      ApplyChange(files, WithDetails(log, files, KeepingHiddenRacesBehind(log, files, change)));
   if (result.Clean()) return {Landing::DataFiles, ""};
   // The log is what the next start will read: the files, with a change that stays in the
   // journal read over them.

@@ -44,8 +44,12 @@ LogEdit NewLog();
 
 // One run to put into the log, with its race description (empty: an ordinary run).
 struct NewRun {
+  NewRun() = default;
+  NewRun(Run run_, std::string race_, DetailsRef details_ = nullptr)
+      : run(run_), race(std::move(race_)), details(std::move(details_)) {}
   Run run;
   std::string race;
+  DetailsRef details;  // what the run brings besides, if anything
 };
 
 // Puts every run in at its date, after the runs of the same day the log holds; runs of one

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "store/csv_details.h"
 #include "store/dates.h"
 #include "store/format.h"
 
@@ -17,6 +18,12 @@ std::string Signed(long long value, std::string digits) { return value < 0 ? "-"
 std::string Kilometres(long long mile_hundredths) {
   const long long magnitude = std::llabs(mile_hundredths);
   return Signed(mile_hundredths, TwoDecimals((magnitude * kMetresPerThousandMiles + 500'000) / 1'000'000));
+}
+
+// A run's kilometres, from its exact distance when it has one (10.5 km typed is 10.50).
+std::string ExactKilometres(const Log& log, int i) {
+  if (const auto millimetres = ExactMillimetres(log, i)) return TwoDecimals((*millimetres + 5'000) / 10'000);
+  return Kilometres(log.runs.distance[i]);
 }
 
 // The pace the run list shows, without its padding: "8:27".
@@ -50,20 +57,27 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string CsvRunLine(const Log& log, int i, std::string_view race) {
+  return CsvRunLine(log, i, race, HoldsDetails(log));
+}
+
+std::string CsvRunLine(const Log& log, int i, std::string_view race, bool with_details) {
   const int distance = log.runs.distance[i];
   const int time = log.runs.time[i];
   const std::int32_t date = log.runs.date[i];
   return IsoDate(YearOf(date), MonthOf(date), DayOf(date)) + "," + TwoDecimals(distance) + "," +
-         Kilometres(distance) + "," + HoursMinutesSeconds(time) + "," + Pace(time, distance) + "," +
-         CsvField(race);
+         ExactKilometres(log, i) + "," + HoursMinutesSeconds(time) + "," + Pace(time, distance) + "," +
+         CsvField(race) + (with_details ? CsvDetailFields(DetailsOf(log, i)) : std::string());
 }
 
 std::string LogAsCsv(const Log& log) {
-  std::string csv = std::string(kCsvHeader) + "\n";
+  const bool with_details = HoldsDetails(log);
+  std::string csv =
+      std::string(kCsvHeader) + (with_details ? "," + std::string(kCsvDetailHeadings) : "") + "\n";
   for (int i = 0; i <= log.LastRun; ++i) {
     const int r = RaceOfRun(log, i);
-    csv +=
-        CsvRunLine(log, i, r >= 0 ? std::string_view(log.races.description[r]) : std::string_view()) + "\n";
+    csv += CsvRunLine(log, i, r >= 0 ? std::string_view(log.races.description[r]) : std::string_view(),
+                      with_details) +
+           "\n";
   }
   return csv;
 }

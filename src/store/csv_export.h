@@ -19,8 +19,11 @@ std::string TwoDecimals(long long hundredths);
 // One field as CSV writes it.
 std::string CsvField(std::string_view text);
 // The line of run i (without its line end); `race` is its description, empty for no race.
+// The detail columns follow when the log holds details (csv_details.h).
 std::string CsvRunLine(const Log& log, int i, std::string_view race);
-// The whole file: the header, then every run.
+std::string CsvRunLine(const Log& log, int i, std::string_view race, bool with_details);
+// The whole file: the header, then every run; a log that holds details has the detail
+// columns too, one without them the run's own alone.
 std::string LogAsCsv(const Log& log);
 
 }  // namespace pacery

@@ -5,6 +5,7 @@
 #include "store/bests.h"
 #include "store/changes.h"
 #include "store/dates.h"
+#include "store/details_file.h"
 #include "store/format.h"
 #include "store/journal.h"
 #include "store/little_endian.h"
@@ -139,10 +140,30 @@ std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile whic
   return error;
 }
 
-// The run file first, and the race file only when the run file took its share.
+// The details file is replaced whole (never half written), or removed when the change
+// leaves no details; applied again from the journal it comes out the same.
+std::string WriteDetailsFile(FileSystem& files, const LogChange& change) {
+  if (!change.details) return {};
+  std::string error;
+  if (change.details->empty()) {
+    if (files.Exists(kDetailsFile) && !files.Remove(kDetailsFile, error)) return error;
+    files.SyncDirectory(error);
+    return error;
+  }
+  auto file = files.OpenReplacement(kDetailsFile, error);
+  if (!file) return error;
+  if (!file->WriteAt(0, *change.details)) error = file->Error();
+  // A replacement that fails anywhere leaves the older file as it was.
+  if (!file->Close() && error.empty()) error = file->Error();
+  return error;
+}
+
+// The run file first, the race file and then the details file each only when the one
+// before took its share.
 std::string WriteDataFiles(FileSystem& files, const LogChange& change) {
   std::string error = WriteGroup(files, change, DataFile::Runs);
   if (error.empty()) error = WriteGroup(files, change, DataFile::Races);
+  if (error.empty()) error = WriteDetailsFile(files, change);
   return error;
 }
 
@@ -159,8 +180,7 @@ bool DropJournal(FileSystem& files) {
 bool JournalOutlives(FileSystem& files, const LogChange& change) {
   if (DropJournal(files)) return false;
   const Journal journal = ReadJournal(files);
-  return journal.state == JournalState::Whole && journal.change.renew == change.renew &&
-         journal.change.writes == change.writes;
+  return journal.state == JournalState::Whole && journal.change == change;
 }
 
 // The whole records of block b (from 0) of a data file opened with blocks of `per_block`
@@ -250,7 +270,53 @@ bool LoadRaces(Log& log, RecordFile& file, const std::optional<LogChange>& pendi
       });
 }
 
+// The details file's bytes as the log stands: a pending change's, else the file's; none
+// when there is no file (or a pending new log removes it).
+std::optional<std::string> DetailsBytes(FileSystem& files, const std::optional<LogChange>& pending,
+                                        std::string& error) {
+  if (pending && pending->details) {
+    if (pending->details->empty()) return std::nullopt;
+    return *pending->details;
+  }
+  if ((pending && pending->renew) || !files.Exists(kDetailsFile)) return std::nullopt;
+  auto file = files.Open(kDetailsFile, OpenMode::ReadOnly, error);
+  std::string bytes;
+  if (!file) return std::nullopt;
+  if (!file->ReadAt(0, static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)), bytes)) {
+    error = file->Error();
+    return std::nullopt;
+  }
+  file->Close();
+  return bytes;
+}
+
+// The details read onto the runs already loaded: those whose run is not there are kept
+// aside and named in a notice, and a file that cannot be read is said and left alone.
+void LoadDetails(Log& log, FileSystem& files, const std::optional<LogChange>& pending, LoadResult& result) {
+  std::string error;
+  const std::optional<std::string> bytes = DetailsBytes(files, pending, error);
+  if (!error.empty()) {
+    log.details_file.damage = error;
+    result.notices.push_back(error);
+    return;
+  }
+  if (!bytes) return;
+  const DetailsRead read = ReadDetails(log, *bytes);
+  if (!read.damage.empty()) result.notices.push_back(read.damage + "; it is left as it is");
+  if (read.set_aside > 0) result.notices.push_back(SetAsideNotice(log));
+}
+
 }  // namespace
+
+LogChange WithDetails(const Log& log, FileSystem& files, LogChange change) {
+  if (log.details_file.Damaged()) return change;
+  if (change.renew) {
+    if (files.Exists(kDetailsFile)) change.details = std::string();
+  } else if (HoldsDetails(log) || files.Exists(kDetailsFile)) {
+    change.details = EncodeDetails(log);
+  }
+  return change;
+}
 
 bool RaceFileHoldsRaceAt(FileSystem& files, int k) {
   if (k < 1 || !files.Exists(kRaceFile)) return false;
@@ -343,6 +409,7 @@ LoadResult LoadLog(Log& log, FileSystem& files) {
   }
   if (LoadRaces(log, race_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Races));
   if (!race_file.Close() && error.empty()) error = race_file.Error();
+  LoadDetails(log, files, recovery.pending, result);
   return result;
 }
 
@@ -352,7 +419,15 @@ namespace {
 // read whole is taken to hold something, and is backed up as always.
 bool HoldsNothing(FileSystem& files) {
   Log current;
-  return LoadLog(current, files).Clean() && current.LastRun < 0 && current.LastRace < 0;
+  return LoadLog(current, files).Clean() && current.LastRun < 0 && current.LastRace < 0 &&
+         !HoldsDetails(current);
+}
+
+// The details file's backup goes with the other two: without a details file, an older backup
+// of one is removed, so that the three backups are always of one log.
+bool BackUpDetails(FileSystem& files, std::string& error) {
+  if (files.Exists(kDetailsFile)) return CopyFile(files, kDetailsFile, kDetailsBackup, error);
+  return !files.Exists(kDetailsBackup) || files.Remove(kDetailsBackup, error);
 }
 
 }  // namespace
@@ -362,11 +437,12 @@ NewLogResult StartNewLog(FileSystem& files) {
   if (!recovery.settled) return {recovery.error, false};
   NewLogResult result;
   result.backed_up = !HoldsNothing(files);
-  if (result.backed_up && (!CopyFile(files, kRunFile, kRunBackup, result.error) ||
-                           !CopyFile(files, kRaceFile, kRaceBackup, result.error))) {
+  if (result.backed_up &&
+      (!CopyFile(files, kRunFile, kRunBackup, result.error) ||
+       !CopyFile(files, kRaceFile, kRaceBackup, result.error) || !BackUpDetails(files, result.error))) {
     return result;
   }
-  result.error = ApplyChange(files, NewLog().change).error;
+  result.error = ApplyChange(files, WithDetails(Log{}, files, NewLog().change)).error;
   return result;
 }
 

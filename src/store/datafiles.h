@@ -57,13 +57,17 @@ struct LogChange {
   std::vector<RecordWrite> writes;
   // Both files are written again from nothing (a new log): nothing stays behind the records.
   bool renew = false;
+  // The details file's new bytes, written whole after the records (details_file.h); empty
+  // bytes remove the file. None: the details file is left as it is.
+  std::optional<std::string> details;
 
   // Records first+1..last+1 of the run file, each from its own index; indices beyond
   // LastRun are written as empty records.
   void AddRuns(const Log& log, int first, int last);
   // Records first+1..last+1 of the race file; indices beyond LastRace as empty slots.
   void AddRaces(const Log& log, int first, int last);
-  bool Empty() const { return writes.empty(); }
+  bool Empty() const { return writes.empty() && !details; }
+  bool operator==(const LogChange&) const = default;
 };
 
 // Where a change landed: in the data files; in a whole journal alone, which the next start
@@ -79,6 +83,11 @@ struct ChangeResult {
   bool Saved() const { return landing != Landing::Nowhere; }
   bool Clean() const { return landing == Landing::DataFiles; }
 };
+
+// The change with the details file it must write as well: the whole file again whenever the
+// log holds details or has the file already (so that every record names its run as the run
+// file now stores it); its removal for a new log. A damaged details file is left alone.
+LogChange WithDetails(const Log& log, FileSystem& files, LogChange change);
 
 // Makes a change all or nothing, holding the log still meanwhile (FileSystem::HoldLog): a
 // journal left by an earlier change is settled first, the
@@ -100,7 +109,8 @@ struct Recovery {
 Recovery RecoverJournal(FileSystem& files);
 
 // Settles the journal, then reads both files into a fresh log, with day numbers, bests and
-// totals; a change that stays in the journal is read over them. The runs end at the first
+// totals, and the details file onto the runs it names; a change that stays in the journal is
+// read over them. The runs end at the first
 // empty record, the races at the first blank description, each at the end of its file (a
 // part of a record there counts for nothing) and at the limits of the tables; nothing
 // further is read.

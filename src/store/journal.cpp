@@ -19,11 +19,17 @@ constexpr std::size_t kHeadBytes = kMagic.size() + 1;  // the magic and the flag
 constexpr std::size_t kTailBytes = 8;                  // the number of writes and the checksum
 constexpr std::size_t kWriteHeadBytes = 3;             // the file and the record number
 constexpr unsigned kRenewFlag = 1;
-// The largest change writes every record of both files of a full log once (about 112 KB);
-// a larger file is no journal of ours, and is never read further than this.
+constexpr unsigned kDetailsFlag = 2;
+constexpr int kDetailsLengthBytes = 4;
+// The details file a journal may carry: far more than a full log's details with every name
+// and note at its longest.
+constexpr std::size_t kMaxDetailsBytes = std::size_t{256} << 20;
+// The largest change writes every record of both files of a full log once (about 112 KB)
+// and the details file whole; a larger file is no journal of ours, and is never read.
 constexpr std::size_t kMaxJournalBytes =
     kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
-    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
+    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize) +
+    std::size_t{kDetailsLengthBytes} + kMaxDetailsBytes;
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
@@ -92,7 +98,11 @@ std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string&
 
 std::string EncodeJournal(const LogChange& change) {
   std::string bytes(kMagic);
-  PutLittle(bytes, change.renew ? kRenewFlag : 0, 1);
+  PutLittle(bytes, (change.renew ? kRenewFlag : 0) | (change.details ? kDetailsFlag : 0), 1);
+  if (change.details) {
+    PutLittle(bytes, static_cast<std::uint32_t>(change.details->size()), kDetailsLengthBytes);
+    bytes += *change.details;
+  }
   for (const RecordWrite& write : change.writes) {
     PutLittle(bytes, write.file == DataFile::Runs ? kRunFileTag : kRaceFileTag, 1);
     PutLittle(bytes, static_cast<std::uint32_t>(write.record), 2);
@@ -111,11 +121,19 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   const std::size_t body_end = bytes.size() - kTailBytes;
   if (GetLittle(bytes, body_end + 4, 4) != Crc32(bytes.substr(0, body_end + 4))) return std::nullopt;
   const std::uint32_t flags = GetLittle(bytes, kMagic.size(), 1);
-  if ((flags & ~kRenewFlag) != 0) return std::nullopt;
+  if ((flags & ~(kRenewFlag | kDetailsFlag)) != 0) return std::nullopt;
 
   LogChange change;
   change.renew = (flags & kRenewFlag) != 0;
   std::size_t at = kHeadBytes;
+  if ((flags & kDetailsFlag) != 0) {
+    if (body_end - at < std::size_t{kDetailsLengthBytes}) return std::nullopt;
+    const std::size_t size = GetLittle(bytes, at, kDetailsLengthBytes);
+    at += std::size_t{kDetailsLengthBytes};
+    if (body_end - at < size) return std::nullopt;
+    change.details = std::string(bytes.substr(at, size));
+    at += size;
+  }
   while (at < body_end) {
     if (body_end - at < kWriteHeadBytes) return std::nullopt;
     const std::optional<DataFile> which = FileOfTag(static_cast<std::uint8_t>(GetLittle(bytes, at, 1)));
@@ -136,7 +154,9 @@ Journal ReadJournal(FileSystem& files) {
   if (!files.Exists(kJournalFile)) return journal;
   auto file = files.Open(kJournalFile, OpenMode::ReadOnly, journal.error);
   std::string bytes;
-  if (!file || !file->ReadAt(0, kMaxJournalBytes + 1, bytes)) {
+  // A file too large to be a journal is read no further than a journal reaches.
+  const std::size_t size = file ? static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)) : 0;
+  if (!file || !file->ReadAt(0, std::min(size, kMaxJournalBytes + 1), bytes)) {
     if (file) journal.error = file->Error();
     journal.state = JournalState::Unreadable;
     return journal;

@@ -33,8 +33,38 @@ void CopyRun(RunTable& runs, int to, int from) {
   runs.time[to] = runs.time[from];
   runs.date[to] = runs.date[from];
   runs.day[to] = runs.day[from];
+  runs.details[to] = runs.details[from];
 }
 }  // namespace
+
+const RunDetails* DetailsOf(const Log& log, int i) {
+  if (i < 0 || i >= kRunSlots) return nullptr;
+  return log.runs.details[static_cast<std::size_t>(i)].get();
+}
+
+void SetDetails(Log& log, int i, RunDetails details) {
+  log.runs.details[static_cast<std::size_t>(i)] =
+      details.Empty() ? nullptr : std::make_shared<const RunDetails>(std::move(details));
+}
+
+std::optional<std::int64_t> ExactMillimetres(const Log& log, int i) {
+  const RunDetails* details = DetailsOf(log, i);
+  if (!details || !details->millimetres) return std::nullopt;
+  // A hundredth of a mile is 16,093.44 mm: the nearest hundredth, halves up, in whole numbers.
+  constexpr std::int64_t kMillimetresPerHundredthE2 = 1'609'344;
+  const std::int64_t hundredths =
+      (*details->millimetres * 200 + kMillimetresPerHundredthE2) / (2 * kMillimetresPerHundredthE2);
+  if (hundredths != log.runs.distance[static_cast<std::size_t>(i)]) return std::nullopt;
+  return details->millimetres;
+}
+
+bool HoldsDetails(const Log& log) {
+  if (!log.details_file.aside.empty() || !log.details_file.kept_entries.empty()) return true;
+  for (int i = 0; i <= log.LastRun; ++i) {
+    if (log.runs.details[static_cast<std::size_t>(i)]) return true;
+  }
+  return false;
+}
 
 void ShiftRunsUp(Log& log, int from) {
   int last = std::min(log.LastRun, kRunSlots - 2);
@@ -44,6 +74,8 @@ void ShiftRunsUp(Log& log, int from) {
 void ShiftRunsDown(Log& log, int from) {
   int last = std::min(log.LastRun, kRunSlots - 2);
   for (int i = std::max(from, 0); i <= last; ++i) CopyRun(log.runs, i, i + 1);
+  // The slot left behind holds no run, so it holds no details either.
+  if (from <= last + 1) log.runs.details[static_cast<std::size_t>(last + 1)] = nullptr;
 }
 
 void ShiftRacesUp(Log& log, int from) {

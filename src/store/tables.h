@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "store/run_details.h"
 
 namespace pacery {
 
@@ -27,6 +30,7 @@ struct RunTable {
   std::array<std::int16_t, kRunSlots> time{};      // seconds
   std::array<std::int32_t, kRunSlots> date{};      // DateCode; 0 is no date
   std::array<std::int32_t, kRunSlots> day{};       // DayNumber, 1 January 1992 = 1
+  std::array<DetailsRef, kRunSlots> details{};     // null for a run without details
 };
 
 struct RaceTable {
@@ -52,6 +56,8 @@ struct Log {
   std::int64_t TotalMiles = 0;
   std::int64_t YearMiles = 0;
   PersonalBests bests;
+  // The rest of the details file: details set aside, entries kept for later versions.
+  DetailsFileState details_file;
 
   int RunCount() const { return LastRun + 1; }
   int RaceCount() const { return LastRace + 1; }
@@ -69,8 +75,18 @@ int FirstRaceFrom(const Log& log, int run);
 // race held becomes empty.
 void RemoveRace(Log& log, int r);
 
-// Moves runs from..LastRun one element up (from the end) or down onto `from`, all four
-// fields together; LastRun itself is left to the caller.
+// The details of run i; null when it has none.
+const RunDetails* DetailsOf(const Log& log, int i);
+// Run i takes these details (none when they are empty).
+void SetDetails(Log& log, int i, RunDetails details);
+// The exact distance of run i in millimetres, as typed in kilometres or read from a file; none
+// when its details have none, or when the run's hundredths have since become another distance.
+std::optional<std::int64_t> ExactMillimetres(const Log& log, int i);
+// Whether any run, or the details set aside, holds a detail: then the log needs its details file.
+bool HoldsDetails(const Log& log);
+
+// Moves runs from..LastRun one element up (from the end) or down onto `from`, all five
+// fields together (the details go with their run); LastRun itself is left to the caller.
 void ShiftRunsUp(Log& log, int from);
 void ShiftRunsDown(Log& log, int from);
 // The same for races from..LastRace, run index and description together.

@@ -1,0 +1,98 @@
+// What the log knows of a run beyond its date, distance and time: when it started, its exact
+// distance, heart rates, the runner's name and note for it, and where it came from. The run
+// and race files keep none of it; the details file beside them does (details_file.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pacery {
+
+// The most characters (not bytes: any language, in UTF-8) of a run's name and of its note.
+inline constexpr int kMaxNameCharacters = 100;
+inline constexpr int kMaxNoteCharacters = 1000;
+
+// The first `count` characters of UTF-8 text (all of it when it is shorter).
+std::string FirstCharacters(std::string_view text, int count);
+// A name as a run keeps it: one line, without blanks around it, at most kMaxNameCharacters.
+std::string OneLineName(std::string_view text);
+
+// The moment a run started, with the offset of the runner's clock from UTC then, so that the
+// start shows as the clock showed it wherever the log is read later.
+struct StartTime {
+  std::int64_t utc = 0;             // Unix seconds
+  std::int32_t offset_minutes = 0;  // local time = utc + offset
+  std::int64_t LocalSeconds() const { return utc + std::int64_t{offset_minutes} * 60; }
+  bool operator==(const StartTime&) const = default;
+};
+
+// A field of a details record that this Pacery does not know (one a later version wrote):
+// kept as read, and written back with the record.
+struct UnknownField {
+  int tag = 0;
+  std::string bytes;
+  bool operator==(const UnknownField&) const = default;
+};
+
+// The length of a source digest: SHA-256 of the file's bytes.
+inline constexpr std::size_t kDigestBytes = 32;
+
+struct RunDetails {
+  std::optional<StartTime> start;
+  std::optional<std::int64_t> millimetres;     // the exact distance, from a file or as typed in km
+  std::optional<std::int64_t> moving_seconds;  // the time in motion
+  std::optional<int> average_heart_rate;       // beats a minute
+  std::optional<int> max_heart_rate;
+  std::string name;  // UTF-8, one line
+  std::string note;  // UTF-8, may hold line ends
+  std::string sport;
+  // Where the run came from: the file's name as the import met it and the SHA-256 of its bytes
+  // (kDigestBytes raw bytes), and the Strava activity it is.
+  std::string source_file;
+  std::string source_digest;
+  std::optional<std::uint64_t> strava_id;
+  bool source_race = false;  // the source marks it a race
+  // When Pacery last changed these details and on which computer (for merging two copies).
+  std::optional<std::int64_t> changed_utc;
+  std::string changed_host;
+  std::vector<UnknownField> unknown;
+
+  bool Empty() const { return *this == RunDetails{}; }
+  bool operator==(const RunDetails&) const = default;
+};
+
+// Details are shared between copies of the log (every change works on a copy of the
+// tables) and never changed in place: a change puts a new one in the run's slot.
+using DetailsRef = std::shared_ptr<const RunDetails>;
+
+// A run as its record names it in the run file: date, distance and time as stored, and which
+// of the runs with those three values it is (0 for the first in log order).
+struct RunIdentity {
+  std::string record;  // the six bytes of its run record
+  int ordinal = 0;
+  bool operator==(const RunIdentity&) const = default;
+};
+
+// Details whose run is not in the log: the run file was changed by a program that knows
+// nothing of details. They stay in the details file, and attach again should their run come
+// back, but are shown on no run.
+struct AsideDetails {
+  RunIdentity run;
+  RunDetails details;
+};
+
+// What the details file holds besides the runs' details.
+struct DetailsFileState {
+  std::vector<AsideDetails> aside;
+  // Entries of kinds this Pacery does not know, as read, written back after the others.
+  std::vector<std::string> kept_entries;
+  // The file is there but cannot be read: nothing is written over it.
+  std::string damage;
+  bool Damaged() const { return !damage.empty(); }
+};
+
+}  // namespace pacery
