@@ -106,8 +106,9 @@ void DrawMainScreen(Program& program) {
 }  // namespace
 
 KeyResult HandleMainKey(Program& program) {
-  const Key key = UpperCase(program.keyboard().WaitKey());
-  if (key.IsNone()) return KeyResult::Stay;
+  const Key key = UpperCase(program.keyboard().WaitKeyOrIdle(kConflictLookSeconds));
+  // Copies a sync tool made while the screen waited are merged as they appear.
+  if (key.IsNone()) return MergeCopiesFromOtherComputers(program) ? KeyResult::Redraw : KeyResult::Stay;
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);

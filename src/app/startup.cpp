@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "extras/extras.h"
 #include "mainscreen/run_list.h"
+#include "store/conflict_copies.h"
 #include "store/datafiles.h"
 
 namespace pacery {
@@ -24,9 +25,20 @@ void LoadAtStart(Program& program) {
   } else if (!new_log.backed_up) {
     program.notice = kNothingToBackUpNotice;
   }
+  // Only a log read whole is merged into: what could not be read would be lost from both.
+  if (error.empty()) MergeCopiesFromOtherComputers(program);
 }
 
 }  // namespace
+
+bool MergeCopiesFromOtherComputers(Program& program) {
+  const std::string said = MergeConflictCopies(program.log, program.io.files, program.io.SystemDate());
+  // A copy that cannot be merged is said once, not again at every look.
+  if (said.empty() || program.notice.find(said) != std::string::npos) return false;
+  ShowNewest(program.ListWindow, program.log.LastRun);
+  program.notice = program.notice.empty() ? said : program.notice + "; " + said;
+  return true;
+}
 
 WeekStart WeekStartNamed(const char* setting) {
   return setting != nullptr && UpperCase(setting) == "SUNDAY" ? WeekStart::Sunday : WeekStart::Monday;

@@ -35,6 +35,11 @@ class Device {
   // Shows the display, then waits for one key and returns it. With a deadline (on the
   // monotonic clock) it returns no key once the deadline passes.
   virtual Key WaitKey(const Display& display, std::optional<double> deadline) = 0;
+  // The same for the main screen's wait, which looks at the log's folder whenever `seconds`
+  // pass without a key.
+  virtual Key WaitKeyOrIdle(const Display& display, double seconds) {
+    return WaitKey(display, MonotonicSeconds() + seconds);
+  }
   // Seconds on a clock that only moves forwards and never jumps at midnight.
   virtual double MonotonicSeconds() = 0;
   virtual CalendarDate SystemDate() = 0;

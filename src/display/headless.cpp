@@ -90,6 +90,12 @@ Key HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadli
   return key;
 }
 
+Key HeadlessDevice::WaitKeyOrIdle(const Display& display, double seconds) {
+  const Key key = WaitKey(display, std::nullopt);
+  if (key.IsNone()) now_ += seconds;
+  return key;
+}
+
 double HeadlessDevice::MonotonicSeconds() {
   now_ += seconds_per_read_;
   return now_;

@@ -32,6 +32,9 @@ class HeadlessDevice : public Device {
 
   void AddKeys(std::string_view script);
   void AddKey(Key key) { keys_.push_back(key); }
+  // The main screen's wait (WaitKeyOrIdle) meets its deadline here without a key; any other
+  // wait passes over it.
+  void AddIdle() { keys_.push_back(Key{}); }
   std::size_t KeysLeft() const { return keys_.size(); }
   // Once the script has run out the way to the runner closes, as a lost terminal or a closed
   // window closes it, instead of the wait throwing KeyScriptEnded.
@@ -55,6 +58,7 @@ class HeadlessDevice : public Device {
   TypingCursor Cursor() const { return cursor_; }
 
   Key WaitKey(const Display& display, std::optional<double> deadline) override;
+  Key WaitKeyOrIdle(const Display& display, double seconds) override;
   double MonotonicSeconds() override;
   CalendarDate SystemDate() override { return today_; }
   void WaitUntil(const Display& display, double until) override;

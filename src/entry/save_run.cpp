@@ -15,6 +15,7 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
     case Mode::Change:
       EraseEditMarker(program, q);
       edit = ChangeRun(program.log, q, entry.Typed(), answer.description);
+      RememberChange(edit, program.log, q, StampNow());
       break;
     case Mode::Insertion:
       EraseEditMarker(program, q);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/host.h"
+
 namespace pacery {
 
 bool SaveEdit(Program& program, LogEdit edit) {
@@ -11,5 +13,7 @@ bool SaveEdit(Program& program, LogEdit edit) {
   program.notice = std::move(result.notice);
   return result.Saved();
 }
+
+ChangeStamp StampNow() { return {UtcSeconds(), HostName()}; }
 
 }  // namespace pacery

@@ -4,6 +4,7 @@
 
 #include "mainscreen/program.h"
 #include "store/changes.h"
+#include "store/merge.h"
 
 namespace pacery {
 
@@ -13,5 +14,9 @@ namespace pacery {
 // drawn again. True when the change is saved (in the data files, or in the journal for the
 // next start to finish).
 bool SaveEdit(Program& program, LogEdit edit);
+
+// This moment on this computer, as a change of a run remembers it (so that copies of the log
+// on two computers can be merged).
+ChangeStamp StampNow();
 
 }  // namespace pacery

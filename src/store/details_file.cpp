@@ -91,6 +91,7 @@ std::string RecordBody(const RunIdentity& run, const RunDetails& d) {
     PutField(body, DetailsTag::Changed,
              Little(static_cast<std::uint64_t>(*d.changed_utc), 8) + d.changed_host);
   }
+  PutText(body, DetailsTag::Origin, d.origin);
   for (const UnknownField& field : d.unknown) {
     PutLittle(body, static_cast<std::uint8_t>(field.tag), 1);
     PutLittle(body, static_cast<std::uint32_t>(field.bytes.size()), 2);
@@ -157,6 +158,10 @@ bool TakeField(RunDetails& d, int tag, std::string_view value) {
       d.changed_utc = static_cast<std::int64_t>(GetLittle64(value, 0));
       d.changed_host = value.substr(8);
       return true;
+    case DetailsTag::Origin:
+      if (!fixed(kRunRecordSize)) return false;
+      d.origin = value;
+      return true;
   }
   d.unknown.push_back({tag, std::string(value)});
   return true;
@@ -183,6 +188,28 @@ std::optional<Record> DecodeRecord(std::string_view body) {
     at += size;
   }
   return record;
+}
+
+constexpr std::size_t kDeletionHeadBytes = kRunRecordSize + 1 + 8 + 8;
+
+std::string DeletionBody(const DeletedRun& deleted) {
+  std::string body = deleted.key;
+  body.resize(kRunRecordSize, '\0');
+  PutLittle(body, deleted.changed_utc ? 1u : 0u, 1);
+  PutLittle64(body, static_cast<std::uint64_t>(deleted.changed_utc.value_or(0)));
+  PutLittle64(body, static_cast<std::uint64_t>(deleted.deleted_utc));
+  return body + deleted.host;
+}
+
+std::optional<DeletedRun> DecodeDeletion(std::string_view body) {
+  if (body.size() < kDeletionHeadBytes) return std::nullopt;
+  DeletedRun deleted;
+  deleted.key = body.substr(0, kRunRecordSize);
+  if (GetLittle(body, kRunRecordSize, 1) != 0)
+    deleted.changed_utc = static_cast<std::int64_t>(GetLittle64(body, kRunRecordSize + 1));
+  deleted.deleted_utc = static_cast<std::int64_t>(GetLittle64(body, kRunRecordSize + 9));
+  deleted.host = body.substr(kDeletionHeadBytes);
+  return deleted;
 }
 
 // The run the record names, by its six bytes and ordinal.
@@ -237,6 +264,8 @@ std::string EncodeDetails(const Log& log) {
   for (const AsideDetails& aside : log.details_file.aside) {
     PutEntry(bytes, DetailsEntry::Run, RecordBody(aside.run, aside.details));
   }
+  for (const DeletedRun& deleted : log.details_file.deleted)
+    PutEntry(bytes, DetailsEntry::Deletion, DeletionBody(deleted));
   for (const std::string& entry : log.details_file.kept_entries) bytes += entry;
   PutLittle(bytes, Crc32(bytes), static_cast<int>(kCrcBytes));
   return bytes;
@@ -258,6 +287,7 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
     return damaged("is damaged");
 
   std::vector<Record> records;
+  std::vector<DeletedRun> deleted;
   std::vector<std::string> kept;
   for (std::size_t at = kMagic.size(); at < end;) {
     if (end - at < kEntryHeadBytes) return damaged("is damaged");
@@ -269,6 +299,10 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
       std::optional<Record> record = DecodeRecord(body);
       if (!record) return damaged("is damaged");
       records.push_back(std::move(*record));
+    } else if (kind == DetailsEntry::Deletion) {
+      std::optional<DeletedRun> deletion = DecodeDeletion(body);
+      if (!deletion) return damaged("is damaged");
+      deleted.push_back(std::move(*deletion));
     } else {
       kept.emplace_back(bytes.substr(at, kEntryHeadBytes + size));
     }
@@ -288,6 +322,7 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
       ++read.set_aside;
     }
   }
+  log.details_file.deleted = std::move(deleted);
   log.details_file.kept_entries = std::move(kept);
   return read;
 }

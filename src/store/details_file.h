@@ -7,7 +7,9 @@
 // (1 byte), the length of its body (32-bit) and the body. Kind 1 holds one run's details: the
 // run's own six-byte record as the run file stores it (date, distance, time), the 16-bit
 // ordinal among the runs with those same six bytes (0 for the first in log order), then
-// fields: a tag (1 byte), the length of the value (16-bit) and the value. Entries of other
+// fields: a tag (1 byte), the length of the value (16-bit) and the value. Kind 2 remembers a
+// run deleted: its key (six bytes), a flag byte (1: the run had been changed), the 64-bit
+// time of that change, the 64-bit time of the deletion and the computer's name. Entries of other
 // kinds and fields of unknown tags are kept as read and written back unchanged, so a later
 // version can add both without this one losing them.
 #pragma once
@@ -48,6 +50,7 @@ enum class DetailsTag : std::uint8_t {
   SourceRace = 11,    // no value: the source marks the run a race
   Sport = 12,         // UTF-8
   Changed = 13,       // 64-bit Unix seconds, then the computer's name in UTF-8
+  Origin = 15,        // the six bytes of the run's record as it first was
 };
 
 // The identity of run i, as its details record names it.

@@ -1,0 +1,233 @@
+#include "store/merge.h"
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "store/datafiles.h"
+#include "store/details_file.h"
+#include "store/format.h"
+
+namespace pacery {
+
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+// How many kept runs the status box names (it has room for one) before it counts the rest.
+constexpr std::size_t kKeptNamed = 1;
+
+// One run as one copy of the log holds it.
+struct Version {
+  Run run;
+  std::string race;
+  DetailsRef details;
+  std::string key;
+};
+
+std::string RecordOf(const Run& run) { return RunRecord(run.date, run.distance, run.time); }
+
+std::vector<Version> Versions(const Log& log) {
+  std::vector<std::string> races(static_cast<std::size_t>(log.RunCount()));
+  for (int r = 0; r <= log.LastRace; ++r) {
+    const int run = log.races.run[r];
+    if (run >= 0 && run <= log.LastRun) races[static_cast<std::size_t>(run)] = log.races.description[r];
+  }
+  std::vector<Version> versions;
+  versions.reserve(races.size());
+  for (int i = 0; i <= log.LastRun; ++i) {
+    versions.push_back({Run{log.runs.date[i], log.runs.distance[i], log.runs.time[i]},
+                        std::move(races[static_cast<std::size_t>(i)]), log.runs.details[i], RunKey(log, i)});
+  }
+  return versions;
+}
+
+std::optional<std::int64_t> ChangedAt(const Version& v) {
+  return v.details ? v.details->changed_utc : std::nullopt;
+}
+
+bool SameVersion(const Version& a, const Version& b) {
+  const bool same_details = a.details == b.details || (a.details && b.details && *a.details == *b.details);
+  return RecordOf(a.run) == RecordOf(b.run) && a.race == b.race && same_details;
+}
+
+// The later change of one run. A tie goes by the computer's name, then by the run itself, so
+// that both computers, merging each other's copy, choose alike.
+const Version& Later(const Version& a, const Version& b) {
+  const auto order = [](const Version& v) {
+    return std::make_tuple(ChangedAt(v).value_or(LLONG_MIN),
+                           v.details ? v.details->changed_host : std::string(), RecordOf(v.run), v.race);
+  };
+  return order(b) > order(a) ? b : a;
+}
+
+// For each run of `here`, the run of `other` that is the same run, or -1: by Strava activity
+// first, then by key, the k-th of a key with the k-th.
+std::vector<int> Match(const std::vector<Version>& here, const std::vector<Version>& other) {
+  std::vector<int> match(here.size(), -1);
+  std::vector<bool> taken(other.size(), false);
+  std::unordered_map<std::uint64_t, int> by_strava;
+  for (std::size_t j = 0; j < other.size(); ++j) {
+    if (other[j].details && other[j].details->strava_id)
+      by_strava.emplace(*other[j].details->strava_id, static_cast<int>(j));
+  }
+  for (std::size_t i = 0; i < here.size(); ++i) {
+    if (!here[i].details || !here[i].details->strava_id) continue;
+    const auto found = by_strava.find(*here[i].details->strava_id);
+    if (found == by_strava.end() || taken[static_cast<std::size_t>(found->second)]) continue;
+    match[i] = found->second;
+    taken[static_cast<std::size_t>(found->second)] = true;
+  }
+  std::map<std::string, std::deque<int>> by_key;
+  for (std::size_t j = 0; j < other.size(); ++j) {
+    if (!taken[j]) by_key[other[j].key].push_back(static_cast<int>(j));
+  }
+  for (std::size_t i = 0; i < here.size(); ++i) {
+    if (match[i] >= 0) continue;
+    std::deque<int>& same = by_key[here[i].key];
+    if (same.empty()) continue;
+    match[i] = same.front();
+    same.pop_front();
+  }
+  return match;
+}
+
+enum class Fate { Live, Deleted, KeptOverDeletion };
+
+// What the other computer's deletions make of a run only this copy holds: deleted when it
+// was deleted as this copy has it (never changed since, or changed by that same change);
+// kept over the deletion when it was changed here.
+Fate FateOf(const Version& v, const std::vector<DeletedRun>& deletions) {
+  bool deleted_there = false;
+  for (const DeletedRun& deletion : deletions) {
+    if (deletion.key != v.key) continue;
+    if (!ChangedAt(v) || ChangedAt(v) == deletion.changed_utc) return Fate::Deleted;
+    deleted_there = true;
+  }
+  return deleted_there ? Fate::KeptOverDeletion : Fate::Live;
+}
+
+std::string RunText(const Run& run) {
+  return LongDate(run.date) + " " + HundredthsText(run.distance) + " " + HoursMinutesSeconds(run.time);
+}
+
+template <typename T, typename Same>
+void AddMissing(std::vector<T>& into, const std::vector<T>& from, Same same) {
+  for (const T& item : from) {
+    if (std::none_of(into.begin(), into.end(), [&](const T& kept) { return same(kept, item); }))
+      into.push_back(item);
+  }
+}
+
+// Both copies' deletions, details set aside and entries this Pacery does not know, each once.
+DetailsFileState UnitedFile(const DetailsFileState& here, const DetailsFileState& other) {
+  DetailsFileState united = here;
+  AddMissing(united.deleted, other.deleted, std::equal_to<DeletedRun>());
+  AddMissing(united.aside, other.aside, [](const AsideDetails& a, const AsideDetails& b) {
+    return a.run == b.run && a.details == b.details;
+  });
+  AddMissing(united.kept_entries, other.kept_entries, std::equal_to<std::string>());
+  return united;
+}
+
+}  // namespace
+
+std::string RunKey(const Log& log, int i) {
+  const RunDetails* details = DetailsOf(log, i);
+  if (details && !details->origin.empty()) return details->origin;
+  return RunRecord(log.runs.date[i], log.runs.distance[i], log.runs.time[i]);
+}
+
+void RememberChange(LogEdit& edit, const Log& before, int q, const ChangeStamp& stamp) {
+  const RunDetails* had = DetailsOf(edit.log, q);
+  RunDetails details = had ? *had : RunDetails{};
+  details.origin = RunKey(before, q);
+  details.changed_utc = stamp.utc;
+  details.changed_host = stamp.host;
+  SetDetails(edit.log, q, std::move(details));
+}
+
+void RememberDeletion(LogEdit& edit, const Log& before, int q, const ChangeStamp& stamp) {
+  std::vector<DeletedRun>& deleted = edit.log.details_file.deleted;
+  const std::int64_t forgotten = stamp.utc - std::int64_t{kDeletionsKeptDays} * kSecondsPerDay;
+  std::erase_if(deleted, [forgotten](const DeletedRun& d) { return d.deleted_utc < forgotten; });
+  const RunDetails* details = DetailsOf(before, q);
+  deleted.push_back(
+      {RunKey(before, q), details ? details->changed_utc : std::nullopt, stamp.utc, stamp.host});
+}
+
+MergeOutcome MergeLogs(const Log& log, const Log& other) {
+  const std::vector<Version> here = Versions(log);
+  const std::vector<Version> there = Versions(other);
+  const std::vector<int> match = Match(here, there);
+  std::vector<bool> matched(there.size(), false);
+  MergeOutcome outcome;
+  std::vector<NewRun> runs;
+  const auto keep = [&runs](const Version& v) { runs.emplace_back(v.run, v.race, v.details); };
+
+  for (std::size_t i = 0; i < here.size(); ++i) {
+    if (match[i] >= 0) {
+      matched[static_cast<std::size_t>(match[i])] = true;
+      const Version& chosen = Later(here[i], there[static_cast<std::size_t>(match[i])]);
+      if (!SameVersion(chosen, here[i])) ++outcome.merged_runs;
+      keep(chosen);
+      continue;
+    }
+    switch (FateOf(here[i], other.details_file.deleted)) {
+      case Fate::Deleted:
+        ++outcome.merged_runs;
+        break;
+      case Fate::KeptOverDeletion:
+        outcome.kept_runs.push_back(RunText(here[i].run));
+        keep(here[i]);
+        break;
+      case Fate::Live:
+        keep(here[i]);
+        break;
+    }
+  }
+  for (std::size_t j = 0; j < there.size(); ++j) {
+    if (matched[j]) continue;
+    const Fate fate = FateOf(there[j], log.details_file.deleted);
+    if (fate == Fate::Deleted) continue;
+    if (fate == Fate::KeptOverDeletion) outcome.kept_runs.push_back(RunText(there[j].run));
+    ++outcome.merged_runs;
+    keep(there[j]);
+  }
+
+  std::optional<LogEdit> built = InsertRuns(Log{}, runs);
+  if (!built) {
+    outcome.too_large = true;
+    outcome.edit = {log, {}};
+    return outcome;
+  }
+  outcome.edit.log = std::move(built->log);
+  outcome.edit.log.details_file = UnitedFile(log.details_file, other.details_file);
+  const Log& merged = outcome.edit.log;
+  // A copy that brings nothing new leaves the files as they are.
+  if (outcome.merged_runs == 0 && outcome.kept_runs.empty() && EncodeDetails(merged) == EncodeDetails(log))
+    return outcome;
+  outcome.edit.change.AddRuns(merged, 0, std::max(log.LastRun, merged.LastRun));
+  outcome.edit.change.AddRaces(merged, 0, std::max(log.LastRace, merged.LastRace));
+  return outcome;
+}
+
+std::string MergeNotice(const MergeOutcome& outcome) {
+  if (outcome.too_large) {
+    return "NOT MERGED: WITH THE COPY FROM ANOTHER COMPUTER THE LOG WOULD HOLD MORE THAN " +
+           GroupedCount(kMaxRuns) + " RUNS OR " + GroupedCount(kMaxRaces) + " RACES";
+  }
+  std::string text = "MERGED " + GroupedCount(outcome.merged_runs) +
+                     (outcome.merged_runs == 1 ? " RUN" : " RUNS") + " FROM ANOTHER COMPUTER";
+  if (outcome.kept_runs.empty()) return text;
+  text += "; KEPT OVER A DELETION: ";
+  for (std::size_t k = 0; k < outcome.kept_runs.size() && k < kKeptNamed; ++k)
+    text += (k == 0 ? "" : ", ") + outcome.kept_runs[k];
+  if (outcome.kept_runs.size() > kKeptNamed)
+    text += " AND " + GroupedCount(static_cast<long long>(outcome.kept_runs.size() - kKeptNamed)) + " MORE";
+  return text;
+}
+
+}  // namespace pacery
