@@ -33,6 +33,7 @@ std::vector<Key> KeyScript(std::string_view script) {
       {"F8", keys::kF8},
       {"F9", keys::kF9},
       {"F10", keys::kF10},
+      {"Idle", Key()},
   };
   std::vector<Key> keys;
   for (std::size_t i = 0; i < script.size(); ++i) {

@@ -23,7 +23,8 @@ struct KeyScriptEnded : std::runtime_error {
 
 // Turns a readable script into keys: every character is one key, and names in braces are
 // special keys: {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} {Left} {Right} {PgUp} {PgDn}
-// {Home} {End} {Ins} {Del} {F1}..{F10}.
+// {Home} {End} {Ins} {Del} {F1}..{F10}, and {Idle}: the main screen's wait passes without a key
+// (Device::WaitKeyOrIdle), while any other wait passes over it.
 std::vector<Key> KeyScript(std::string_view script);
 
 class HeadlessDevice : public Device {
@@ -32,9 +33,6 @@ class HeadlessDevice : public Device {
 
   void AddKeys(std::string_view script);
   void AddKey(Key key) { keys_.push_back(key); }
-  // The main screen's wait (WaitKeyOrIdle) meets its deadline here without a key; any other
-  // wait passes over it.
-  void AddIdle() { keys_.push_back(Key{}); }
   std::size_t KeysLeft() const { return keys_.size(); }
   // Once the script has run out the way to the runner closes, as a lost terminal or a closed
   // window closes it, instead of the wait throwing KeyScriptEnded.
