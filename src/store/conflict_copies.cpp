@@ -36,7 +36,7 @@ bool AllOf(std::string_view text, int (*test)(int)) {
 
 // What follows the mark and its date: nothing, or the file's extension.
 bool IsExtension(std::string_view rest) {
-  return rest.empty() || (rest[0] == '.' && rest.find_first_of("(). ") == std::string_view::npos);
+  return rest.empty() || (rest[0] == '.' && rest.find_first_of("(). ", 1) == std::string_view::npos);
 }
 
 // "NAME.sync-conflict-20270104-101010-ABCDEFG.EXT"
