@@ -113,6 +113,40 @@ std::string RunText(const Run& run) {
   return LongDate(run.date) + " " + HundredthsText(run.distance) + " " + HoursMinutesSeconds(run.time);
 }
 
+// A run as the merge puts it in, and whether both copies held it.
+struct Placed {
+  Version version;
+  bool in_both = false;
+};
+
+// The order of runs of one day that only one copy held: by their starts where known, else
+// by their records, the same on both computers whichever merges.
+auto DayOrder(const Placed& p) {
+  const RunDetails* d = p.version.details.get();
+  const bool started = d && d->start;
+  return std::make_tuple(p.version.run.date, started ? 0 : 1, started ? d->start->utc : 0,
+                         RecordOf(p.version.run));
+}
+
+// The runs in date order. A day where the merge brings runs only one copy held is put in one
+// order whichever computer merges; a day both copies hold alike keeps this copy's order.
+std::vector<NewRun> InDateOrder(std::vector<Placed> placed) {
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.version.run.date < b.version.run.date; });
+  for (auto day = placed.begin(); day != placed.end();) {
+    const auto end = std::find_if(
+        day, placed.end(), [&](const Placed& p) { return p.version.run.date != day->version.run.date; });
+    if (std::any_of(day, end, [](const Placed& p) { return !p.in_both; })) {
+      std::stable_sort(day, end, [](const Placed& a, const Placed& b) { return DayOrder(a) < DayOrder(b); });
+    }
+    day = end;
+  }
+  std::vector<NewRun> runs;
+  runs.reserve(placed.size());
+  for (const Placed& p : placed) runs.emplace_back(p.version.run, p.version.race, p.version.details);
+  return runs;
+}
+
 template <typename T, typename Same>
 void AddMissing(std::vector<T>& into, const std::vector<T>& from, Same same) {
   for (const T& item : from) {
@@ -164,15 +198,15 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
   const std::vector<int> match = Match(here, there);
   std::vector<bool> matched(there.size(), false);
   MergeOutcome outcome;
-  std::vector<NewRun> runs;
-  const auto keep = [&runs](const Version& v) { runs.emplace_back(v.run, v.race, v.details); };
+  std::vector<Placed> placed;
+  const auto keep = [&placed](const Version& v, bool in_both = false) { placed.push_back({v, in_both}); };
 
   for (std::size_t i = 0; i < here.size(); ++i) {
     if (match[i] >= 0) {
       matched[static_cast<std::size_t>(match[i])] = true;
       const Version& chosen = Later(here[i], there[static_cast<std::size_t>(match[i])]);
       if (!SameVersion(chosen, here[i])) ++outcome.merged_runs;
-      keep(chosen);
+      keep(chosen, true);
       continue;
     }
     switch (FateOf(here[i], other.details_file.deleted)) {
@@ -197,6 +231,7 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
     keep(there[j]);
   }
 
+  const std::vector<NewRun> runs = InDateOrder(std::move(placed));
   std::optional<LogEdit> built = InsertRuns(Log{}, runs);
   if (!built) {
     outcome.too_large = true;

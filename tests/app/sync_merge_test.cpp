@@ -1,0 +1,149 @@
+// One log in a folder two computers sync: each changes it apart, the sync tool keeps one
+// computer's files and the other's as conflict copies, and Pacery merges them, at start and
+// while the main screen waits, into one log that holds every run once, says so in the status
+// box and puts the copies away in the day's folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/datafiles.h"
+#include "store/details_file.h"
+#include "support/session.h"
+
+namespace pacery {
+namespace {
+
+using testing::Describe;
+using testing::LogOnDisk;
+using testing::Session;
+using testing::TempDir;
+using testing::TestRun;
+
+const std::vector<TestRun> kBase = {
+    {2026, 12, 1, 500, 2400, ""},
+    {2026, 12, 3, 620, 2800, "CITY 10K"},
+    {2026, 12, 5, 800, 3900, ""},
+    {2026, 12, 7, 1000, 4800, ""},
+};
+
+// The runs as "MONTH/DAY miles seconds".
+std::string RunsOf(const Log& log) {
+  std::string text;
+  for (int i = 0; i <= log.LastRun; ++i) {
+    text += std::to_string(log.runs.date[i] % 2000 / 100) + "/" + std::to_string(log.runs.date[i] % 100) +
+            " " + std::to_string(log.runs.distance[i]) + " " + std::to_string(log.runs.time[i]) + "; ";
+  }
+  return text;
+}
+
+std::string StatusBox(const Session& s) {
+  std::string text;
+  for (int row = 36; row <= 39; ++row) text += s.Text(row, 53, 25) + "|";
+  return text;
+}
+
+// The laptop and the desktop, each with the log in a folder of its own, changed apart.
+struct TwoComputers {
+  std::shared_ptr<TempDir> laptop = std::make_shared<TempDir>();
+  std::shared_ptr<TempDir> desktop = std::make_shared<TempDir>();
+
+  TwoComputers() {
+    testing::WriteLogFiles(*laptop, kBase);
+    testing::WriteLogFiles(*desktop, kBase);
+    // The laptop makes Dec 7 a 12-miler, deletes Dec 1 and adds a run today.
+    Session(laptop).Run(
+        "E{Enter}C{Enter}{Enter}12{Enter}{Enter}NE{Up}{Up}{Up}{Enter}DY "
+        "{Enter}{Enter}3{Enter}2400{Enter}N{Esc}");
+    // The desktop deletes Dec 5 and adds another run today.
+    Session(desktop).Run("E{Up}{Enter}DY {Enter}{Enter}4{Enter}3000{Enter}N{Esc}");
+  }
+
+  // What Syncthing leaves in `to` once the two meet: each file both changed is the one of
+  // `to`, beside a conflict copy of the one of `from`.
+  static void Sync(const TempDir& from, const TempDir& to) {
+    for (const auto& [file, copy] :
+         {std::pair{"PACERY.RUN", "PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"},
+          std::pair{"RACES.RUN", "RACES.sync-conflict-20261220-101010-LAPTOP1.RUN"},
+          std::pair{"DETAILS.RUN", "DETAILS.sync-conflict-20261220-101011-LAPTOP1.RUN"}}) {
+      if (from.Exists(file) && from.Read(file) != (to.Exists(file) ? to.Read(file) : ""))
+        to.Write(copy, from.Read(file));
+    }
+  }
+};
+
+constexpr std::string_view kMerged = "1/12 1000 4800; ";
+
+TEST(SyncMergeTest, AtStartTheOtherComputersCopiesAreMergedSaidAndPutAway) {
+  TwoComputers two;
+  ASSERT_EQ(RunsOf(LogOnDisk(*two.laptop)), "12/3 620 2800; 12/5 800 3900; 12/7 1200 4800; 12/20 300 1440; ");
+  ASSERT_EQ(RunsOf(LogOnDisk(*two.desktop)),
+            "12/1 500 2400; 12/3 620 2800; 12/7 1000 4800; 12/20 400 1800; ");
+  TwoComputers::Sync(*two.laptop, *two.desktop);
+  ASSERT_TRUE(two.desktop->Exists("PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
+
+  Session desktop(two.desktop);
+  desktop.Run("");
+  // The laptop's change, its deletion and its new run; the desktop's own deletion holds.
+  EXPECT_EQ(RunsOf(desktop.program.log), "12/3 620 2800; 12/7 1200 4800; 12/20 300 1440; 12/20 400 1800; ");
+  EXPECT_EQ(StatusBox(desktop),
+            "MERGED 3 RUNS FROM       |ANOTHER COMPUTER         |                         |                  "
+            "       |");
+  EXPECT_EQ(Describe(LogOnDisk(*two.desktop)), Describe(desktop.program.log));
+  // The list shows the merged log from its first run, the race marked.
+  EXPECT_EQ(desktop.Text(5, 2, 8), "*DEC 3  ");
+  // The copies wait, whole, in the day's folder beside the backups; none is left beside the log.
+  const std::string folder = "MERGED-2026-12-20/";
+  EXPECT_EQ(two.desktop->Read(folder + "PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"),
+            two.laptop->Read("PACERY.RUN"));
+  EXPECT_EQ(two.desktop->Read(folder + "DETAILS.sync-conflict-20261220-101011-LAPTOP1.RUN"),
+            two.laptop->Read("DETAILS.RUN"));
+  for (const auto& entry : std::filesystem::directory_iterator(two.desktop->Path()))
+    EXPECT_EQ(entry.path().filename().string().find("sync-conflict"), std::string::npos) << entry.path();
+  // The race stays with its run.
+  ASSERT_EQ(desktop.program.log.LastRace, 0);
+  EXPECT_EQ(desktop.program.log.races.run[0], 0);
+  EXPECT_EQ(desktop.program.log.races.description[0], "CITY 10K");
+
+  // The laptop, once the merged files reach it, holds the same log; had it merged the
+  // desktop's copy itself, it would hold it too.
+  TwoComputers other_way;
+  TwoComputers::Sync(*other_way.desktop, *other_way.laptop);
+  Session laptop(other_way.laptop);
+  laptop.Run("");
+  EXPECT_EQ(Describe(laptop.program.log), Describe(desktop.program.log));
+  EXPECT_EQ(StatusBox(laptop).substr(0, 42), "MERGED 2 RUNS FROM       |ANOTHER COMPUTER");
+}
+
+TEST(SyncMergeTest, CopiesThatAppearWhileTheMainScreenWaitsAreMergedThen) {
+  TwoComputers two;
+  Session desktop(two.desktop);
+  bool synced = false;
+  // The copies arrive once the main screen has waited a while.
+  desktop.device.Observe([&](const Display&) {
+    if (!synced && desktop.device.Now() > 1000.0 + 2.0) {
+      TwoComputers::Sync(*two.laptop, *two.desktop);
+      synced = true;
+    }
+  });
+  desktop.Run("{Idle}{Idle}{Idle}");
+  EXPECT_TRUE(synced);
+  EXPECT_EQ(RunsOf(desktop.program.log), "12/3 620 2800; 12/7 1200 4800; 12/20 300 1440; 12/20 400 1800; ");
+  EXPECT_EQ(StatusBox(desktop).substr(0, 42), "MERGED 3 RUNS FROM       |ANOTHER COMPUTER");
+  EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
+}
+
+TEST(SyncMergeTest, ACopyThatCannotBeReadIsSaidAndLeftWhereItIs) {
+  TwoComputers two;
+  TwoComputers::Sync(*two.laptop, *two.desktop);
+  two.desktop->Write("DETAILS.sync-conflict-20261220-101011-LAPTOP1.RUN", "not details");
+  const Log before = LogOnDisk(*two.desktop);
+  Session desktop(two.desktop);
+  desktop.Run("");
+  EXPECT_EQ(Describe(desktop.program.log), Describe(before));
+  EXPECT_EQ(StatusBox(desktop).substr(0, 11), "NOT MERGED:");
+  EXPECT_TRUE(two.desktop->Exists("PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
+  EXPECT_FALSE(two.desktop->Exists("MERGED-2026-12-20"));
+}
+
+}  // namespace
+}  // namespace pacery
