@@ -13,7 +13,7 @@ packages=(
   xdotool
   fonts-dejavu-core
   zlib1g-dev
-  syncthing
+  syncthing curl
   libexpat1-dev expat
   libzip-dev libgeographiclib-dev
   libsdl2-dev libx11-dev
