@@ -365,9 +365,10 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (!recovery.settled) return {Landing::Nowhere, recovery.error};
   std::string error = CheckUsable(files, change);
   if (!error.empty()) return {Landing::Nowhere, error};
-  error = WriteJournal(files, change);
+  const LogChange journalled = change.MadeOn(files);
+  error = WriteJournal(files, journalled);
   if (!error.empty())
-    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, error};
+    return {JournalOutlives(files, journalled) ? Landing::JournalOnly : Landing::Nowhere, error};
   error = WriteDataFiles(files, change);
   if (error.empty()) {
     DropJournal(files);

@@ -1,12 +1,11 @@
 #include "store/details_file.h"
 
-#include <zlib.h>
-
 #include <unordered_map>
 
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/format.h"
+#include "store/journal.h"
 #include "store/little_endian.h"
 
 namespace pacery {
@@ -20,12 +19,6 @@ constexpr std::size_t kIdentityBytes = kRunRecordSize + 2;
 constexpr std::size_t kCrcBytes = 4;
 // How many runs a notice of details set aside names before it only counts the rest.
 constexpr int kAsideNamed = 3;
-
-std::uint32_t Crc32(std::string_view bytes) {
-  const auto crc =
-      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-  return static_cast<std::uint32_t>(crc);
-}
 
 void PutLittle64(std::string& bytes, std::uint64_t value) {
   PutLittle(bytes, static_cast<std::uint32_t>(value & 0xFFFFFFFFu), 4);

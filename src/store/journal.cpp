@@ -6,8 +6,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "store/details_file.h"
 #include "store/little_endian.h"
 
 namespace pacery {
@@ -20,6 +22,7 @@ constexpr std::size_t kTailBytes = 8;                  // the number of writes a
 constexpr std::size_t kWriteHeadBytes = 3;             // the file and the record number
 constexpr unsigned kRenewFlag = 1;
 constexpr unsigned kDetailsFlag = 2;
+constexpr unsigned kPriorFlag = 4;
 constexpr int kDetailsLengthBytes = 4;
 // The details file a journal may carry: far more than a full log's details with every name
 // and note at its longest.
@@ -33,12 +36,6 @@ constexpr std::size_t kMaxJournalBytes =
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
-
-std::uint32_t Crc32(std::string_view bytes) {
-  const auto crc =
-      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-  return static_cast<std::uint32_t>(crc);
-}
 
 int RecordsIn(DataFile which) { return which == DataFile::Runs ? kMaxRuns : kMaxRaces; }
 std::size_t RecordBytes(DataFile which) { return static_cast<std::size_t>(RecordSize(which)); }
@@ -94,21 +91,122 @@ std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string&
   return static_cast<int>(std::min<std::int64_t>(records, RecordsIn(which)));
 }
 
+// Whether `now`, the bytes a record holds (as far as the file reaches), is the record as it
+// was, as the change writes it, or a write of it cut short: the change's bytes up to some
+// point, the older ones after it.
+bool BeforeOrAfter(std::string_view now, std::string_view before, std::string_view after) {
+  for (std::size_t cut = 0; cut <= after.size(); ++cut) {
+    const std::size_t written = std::min(cut, now.size());
+    if (now.substr(0, written) != after.substr(0, written)) return false;
+    if (now.size() <= cut) return true;
+    if (before.size() >= now.size() && now.substr(cut) == before.substr(cut, now.size() - cut)) return true;
+  }
+  return false;
+}
+
+// The details file as it stands: its CRC, none when there is none; false when it cannot be read.
+bool DetailsCrcOnDisk(FileSystem& files, std::optional<std::uint32_t>& crc, std::string& error) {
+  crc.reset();
+  if (!files.Exists(kDetailsFile)) return true;
+  auto file = files.Open(kDetailsFile, OpenMode::ReadOnly, error);
+  std::string bytes;
+  if (!file || !file->ReadAt(0, static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)), bytes)) {
+    if (file) error = file->Error();
+    return false;
+  }
+  file->Close();
+  crc = Crc32(bytes);
+  return true;
+}
+
+// Each record a change writes as a file holds it now (in the order of the writes); false when
+// a file cannot be read.
+bool RecordsNow(FileSystem& files, const LogChange& change, std::vector<std::string>& records,
+                std::string& error) {
+  records.assign(change.writes.size(), std::string());
+  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
+    if (!files.Exists(FileName(which))) continue;
+    std::unique_ptr<File> file;
+    for (std::size_t i = 0; i < change.writes.size(); ++i) {
+      const RecordWrite& write = change.writes[i];
+      if (write.file != which) continue;
+      if (!file && !(file = files.Open(FileName(which), OpenMode::ReadOnly, error))) return false;
+      const auto size = RecordBytes(which);
+      if (!file->ReadAt(static_cast<std::int64_t>(write.record - 1) * static_cast<std::int64_t>(size), size,
+                        records[i])) {
+        error = file->Error();
+        return false;
+      }
+    }
+    if (file) file->Close();
+  }
+  return true;
+}
+
+// Whether the files hold what the change was made on, or the change, or the one giving way to
+// the other.
+bool MadeOnTheseFiles(FileSystem& files, const LogChange& change, std::string& error) {
+  if (!change.prior) return true;
+  std::vector<std::string> now;
+  if (!RecordsNow(files, change, now, error)) return false;
+  for (std::size_t i = 0; i < change.writes.size(); ++i) {
+    if (!BeforeOrAfter(now[i], change.prior->records[i], change.writes[i].bytes)) return false;
+  }
+  if (!change.details) return true;
+  std::optional<std::uint32_t> details_now;
+  if (!DetailsCrcOnDisk(files, details_now, error)) return false;
+  if (details_now == change.prior->details_crc) return true;
+  // Or as the change leaves it: removed, or its new bytes.
+  if (change.details->empty()) return !details_now.has_value();
+  return details_now.has_value() && *details_now == Crc32(*change.details);
+}
+
 }  // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+  const auto crc =
+      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  return static_cast<std::uint32_t>(crc);
+}
+
+LogChange LogChange::MadeOn(FileSystem& files) const {
+  LogChange made = *this;
+  if (renew) return made;
+  PriorState prior;
+  std::string error;
+  // What cannot be read is not known: the journal is then judged as an older Pacery's was.
+  if (!RecordsNow(files, made, prior.records, error) || !DetailsCrcOnDisk(files, prior.details_crc, error))
+    return made;
+  made.prior = std::move(prior);
+  return made;
+}
 
 std::string EncodeJournal(const LogChange& change) {
   std::string bytes(kMagic);
-  PutLittle(bytes, (change.renew ? kRenewFlag : 0) | (change.details ? kDetailsFlag : 0), 1);
+  const bool prior = change.prior && change.prior->records.size() == change.writes.size();
+  PutLittle(bytes,
+            (change.renew ? kRenewFlag : 0) | (change.details ? kDetailsFlag : 0) | (prior ? kPriorFlag : 0),
+            1);
   if (change.details) {
     PutLittle(bytes, static_cast<std::uint32_t>(change.details->size()), kDetailsLengthBytes);
     bytes += *change.details;
   }
-  for (const RecordWrite& write : change.writes) {
+  if (prior) {
+    PutLittle(bytes, change.prior->details_crc ? 1u : 0u, 1);
+    PutLittle(bytes, change.prior->details_crc.value_or(0), 4);
+  }
+  for (std::size_t i = 0; i < change.writes.size(); ++i) {
+    const RecordWrite& write = change.writes[i];
     PutLittle(bytes, write.file == DataFile::Runs ? kRunFileTag : kRaceFileTag, 1);
     PutLittle(bytes, static_cast<std::uint32_t>(write.record), 2);
     std::string record = write.bytes.substr(0, RecordBytes(write.file));
     record.resize(RecordBytes(write.file), '\0');
     bytes += record;
+    if (prior) {
+      const std::string before = change.prior->records[i].substr(0, RecordBytes(write.file));
+      PutLittle(bytes, static_cast<std::uint32_t>(before.size()), 1);
+      bytes += before;
+    }
   }
   PutLittle(bytes, static_cast<std::uint32_t>(change.writes.size()), 4);
   PutLittle(bytes, Crc32(bytes), 4);
@@ -121,7 +219,7 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   const std::size_t body_end = bytes.size() - kTailBytes;
   if (GetLittle(bytes, body_end + 4, 4) != Crc32(bytes.substr(0, body_end + 4))) return std::nullopt;
   const std::uint32_t flags = GetLittle(bytes, kMagic.size(), 1);
-  if ((flags & ~(kRenewFlag | kDetailsFlag)) != 0) return std::nullopt;
+  if ((flags & ~(kRenewFlag | kDetailsFlag | kPriorFlag)) != 0) return std::nullopt;
 
   LogChange change;
   change.renew = (flags & kRenewFlag) != 0;
@@ -134,6 +232,13 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     change.details = std::string(bytes.substr(at, size));
     at += size;
   }
+  const bool prior = (flags & kPriorFlag) != 0;
+  if (prior) {
+    if (body_end - at < 5) return std::nullopt;
+    change.prior.emplace();
+    if (GetLittle(bytes, at, 1) != 0) change.prior->details_crc = GetLittle(bytes, at + 1, 4);
+    at += 5;
+  }
   while (at < body_end) {
     if (body_end - at < kWriteHeadBytes) return std::nullopt;
     const std::optional<DataFile> which = FileOfTag(static_cast<std::uint8_t>(GetLittle(bytes, at, 1)));
@@ -144,6 +249,13 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     if (record < 1 || record > RecordsIn(*which) || body_end - at < size) return std::nullopt;
     change.writes.push_back({*which, record, std::string(bytes.substr(at, size))});
     at += size;
+    if (prior) {
+      if (body_end - at < 1) return std::nullopt;
+      const std::size_t before = GetLittle(bytes, at, 1);
+      if (before > size || body_end - at - 1 < before) return std::nullopt;
+      change.prior->records.emplace_back(bytes.substr(at + 1, before));
+      at += 1 + before;
+    }
   }
   if (GetLittle(bytes, body_end, 4) != change.writes.size()) return std::nullopt;
   return change;
@@ -179,6 +291,10 @@ Journal ReadJournal(FileSystem& files) {
       journal.state = JournalState::Broken;
       return journal;
     }
+  }
+  if (!MadeOnTheseFiles(files, *change, journal.error)) {
+    journal.state = journal.error.empty() ? JournalState::Broken : JournalState::Unreadable;
+    return journal;
   }
   journal.state = JournalState::Whole;
   journal.change = std::move(*change);

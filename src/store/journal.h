@@ -4,7 +4,10 @@
 // file's new bytes when the change has them (their length, 32-bit, then the bytes; none to
 // remove the file), every record write (file 1 or 2, the record number as 16-bit
 // little-endian, then the record's 6 or 21 bytes), the number of writes and the CRC-32 of
-// everything before it (32-bit little-endian each). Anything else is no journal.
+// everything before it (32-bit little-endian each). Flag 4 adds what the files held before the
+// change: after the details, a byte (1: there was a details file) and its CRC-32, and after
+// each record its bytes as they were (a length byte, then the bytes). Anything else is no
+// journal.
 #pragma once
 
 #include <optional>
@@ -17,6 +20,9 @@
 namespace pacery {
 
 inline constexpr std::string_view kJournalFile = "PACERY.JNL";
+
+// The CRC-32 of the bytes, as the journal and the details file check themselves with it.
+std::uint32_t Crc32(std::string_view bytes);
 
 // The bytes of the journal of a change.
 std::string EncodeJournal(const LogChange& change);
@@ -38,9 +44,12 @@ struct Journal {
 };
 
 // Reads the journal and judges it against the data files: whole only when it is a change
-// Pacery makes on them as they stand. A renewing change writes every record of both new
-// files and nothing beyond them; any other writes records inside a file or the next ones
-// after its end, with no gap that would leave the log cut short at the next start.
+// Pacery makes on them as they stand, and, where it keeps what they held before, only while
+// every record it writes holds that or the change itself (or, cut short in a write, the one
+// and then the other), and the details file either: so that a journal is applied to the
+// files it was made for, and never again once they have changed since. A renewing change writes every record
+// of both new files and nothing beyond them; any other writes records inside a file or the next ones after
+// its end, with no gap that would leave the log cut short at the next start.
 Journal ReadJournal(FileSystem& files);
 
 // Writes the journal of a change and sees it and its name reach the disk. Returns an empty
