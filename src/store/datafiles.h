@@ -6,6 +6,7 @@
 // across both files through the journal (journal.h).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +56,14 @@ struct RecordWrite {
 // What the files held where a change writes, before it: kept in its journal, so that the
 // journal is applied only onto the files it was made for, never onto files changed since (a
 // journal that a sync tool brought from another computer, or brought back late).
+struct PriorFile {
+  std::uint32_t crc = 0;
+  std::optional<std::size_t> size;  // none: the file was not there
+  bool operator==(const PriorFile&) const = default;
+};
 struct PriorState {
   std::vector<std::string> records;  // the bytes of each record written, as it was; empty past the end
+  std::array<PriorFile, 2> files;    // the run file and the race file, whole
   std::optional<std::uint32_t> details_crc;  // of the details file; none when there was none
   bool operator==(const PriorState&) const = default;
 };

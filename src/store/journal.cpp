@@ -24,14 +24,19 @@ constexpr unsigned kRenewFlag = 1;
 constexpr unsigned kDetailsFlag = 2;
 constexpr unsigned kPriorFlag = 4;
 constexpr int kDetailsLengthBytes = 4;
+// What the files held: the details file's presence and CRC, then each data file's CRC and size.
+constexpr std::size_t kPriorHeadBytes = 5 + 2 * 8;
+constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
 // The details file a journal may carry: far more than a full log's details with every name
 // and note at its longest.
 constexpr std::size_t kMaxDetailsBytes = std::size_t{256} << 20;
-// The largest change writes every record of both files of a full log once (about 112 KB)
-// and the details file whole; a larger file is no journal of ours, and is never read.
+// The largest change writes every record of both files of a full log once (about 112 KB,
+// twice that with the records as they were) and the details file whole; a larger file is no journal of ours,
+// and is never read.
 constexpr std::size_t kMaxJournalBytes =
-    kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
-    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize) +
+    kHeadBytes + kTailBytes + kPriorHeadBytes +
+    static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + 2 * kRunRecordSize + 1) +
+    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + 2 * kRaceRecordSize + 1) +
     std::size_t{kDetailsLengthBytes} + kMaxDetailsBytes;
 
 constexpr std::uint8_t kRunFileTag = 1;
@@ -104,61 +109,74 @@ bool BeforeOrAfter(std::string_view now, std::string_view before, std::string_vi
   return false;
 }
 
-// The details file as it stands: its CRC, none when there is none; false when it cannot be read.
-bool DetailsCrcOnDisk(FileSystem& files, std::optional<std::uint32_t>& crc, std::string& error) {
-  crc.reset();
-  if (!files.Exists(kDetailsFile)) return true;
-  auto file = files.Open(kDetailsFile, OpenMode::ReadOnly, error);
-  std::string bytes;
-  if (!file || !file->ReadAt(0, static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)), bytes)) {
+// A file's whole bytes; none when it is not there. False when it cannot be read.
+bool WholeFile(FileSystem& files, std::string_view name, std::optional<std::string>& bytes,
+               std::string& error) {
+  bytes.reset();
+  if (!files.Exists(name)) return true;
+  auto file = files.Open(name, OpenMode::ReadOnly, error);
+  std::string read;
+  if (!file || !file->ReadAt(0, static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)), read)) {
     if (file) error = file->Error();
     return false;
   }
   file->Close();
-  crc = Crc32(bytes);
+  bytes = std::move(read);
   return true;
 }
 
-// Each record a change writes as a file holds it now (in the order of the writes); false when
-// a file cannot be read.
-bool RecordsNow(FileSystem& files, const LogChange& change, std::vector<std::string>& records,
-                std::string& error) {
-  records.assign(change.writes.size(), std::string());
-  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    if (!files.Exists(FileName(which))) continue;
-    std::unique_ptr<File> file;
-    for (std::size_t i = 0; i < change.writes.size(); ++i) {
-      const RecordWrite& write = change.writes[i];
-      if (write.file != which) continue;
-      if (!file && !(file = files.Open(FileName(which), OpenMode::ReadOnly, error))) return false;
-      const auto size = RecordBytes(which);
-      if (!file->ReadAt(static_cast<std::int64_t>(write.record - 1) * static_cast<std::int64_t>(size), size,
-                        records[i])) {
-        error = file->Error();
-        return false;
-      }
-    }
-    if (file) file->Close();
+std::size_t OffsetOf(const RecordWrite& write) {
+  return static_cast<std::size_t>(write.record - 1) * RecordBytes(write.file);
+}
+
+// The record a write changes, as far as the file holds it.
+std::string RecordIn(const std::string& file, const RecordWrite& write) {
+  const std::size_t at = OffsetOf(write);
+  return at < file.size() ? file.substr(at, RecordBytes(write.file)) : std::string();
+}
+
+// The data file as it was before the change, made from the file as it is: each record the
+// change writes given its older bytes back, the file cut back to where it ended. None when a
+// record holds neither its older bytes, nor the change's, nor the one giving way to the other.
+std::optional<std::string> Undone(std::string now, const LogChange& change, DataFile which,
+                                  std::size_t size) {
+  if (now.size() < size) return std::nullopt;
+  for (std::size_t i = 0; i < change.writes.size(); ++i) {
+    const RecordWrite& write = change.writes[i];
+    if (write.file != which) continue;
+    const std::string& before = change.prior->records[i];
+    if (!BeforeOrAfter(RecordIn(now, write), before, write.bytes)) return std::nullopt;
+    const std::size_t at = OffsetOf(write);
+    if (at < size) now.replace(at, std::min(before.size(), size - at), before, 0, size - at);
   }
-  return true;
+  now.resize(size);
+  return now;
 }
 
-// Whether the files hold what the change was made on, or the change, or the one giving way to
-// the other.
+// Whether the files hold what the change was made on, or the change, or the one giving way
+// to the other: nothing else in them has changed since.
 bool MadeOnTheseFiles(FileSystem& files, const LogChange& change, std::string& error) {
   if (!change.prior) return true;
-  std::vector<std::string> now;
-  if (!RecordsNow(files, change, now, error)) return false;
-  for (std::size_t i = 0; i < change.writes.size(); ++i) {
-    if (!BeforeOrAfter(now[i], change.prior->records[i], change.writes[i].bytes)) return false;
+  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
+    std::optional<std::string> now;
+    if (!WholeFile(files, FileName(which), now, error)) return false;
+    const PriorFile& was = change.prior->files[which == DataFile::Runs ? 0 : 1];
+    if (!was.size || !now) {
+      if (was.size.has_value() != now.has_value()) return false;
+      continue;
+    }
+    const std::optional<std::string> undone = Undone(std::move(*now), change, which, *was.size);
+    if (!undone || Crc32(*undone) != was.crc) return false;
   }
   if (!change.details) return true;
-  std::optional<std::uint32_t> details_now;
-  if (!DetailsCrcOnDisk(files, details_now, error)) return false;
-  if (details_now == change.prior->details_crc) return true;
+  std::optional<std::string> details_now;
+  if (!WholeFile(files, kDetailsFile, details_now, error)) return false;
+  const std::optional<std::uint32_t> crc_now =
+      details_now ? std::optional<std::uint32_t>(Crc32(*details_now)) : std::nullopt;
+  if (crc_now == change.prior->details_crc) return true;
   // Or as the change leaves it: removed, or its new bytes.
   if (change.details->empty()) return !details_now.has_value();
-  return details_now.has_value() && *details_now == Crc32(*change.details);
+  return details_now == change.details;
 }
 
 }  // namespace
@@ -173,10 +191,21 @@ LogChange LogChange::MadeOn(FileSystem& files) const {
   LogChange made = *this;
   if (renew) return made;
   PriorState prior;
+  prior.records.resize(writes.size());
   std::string error;
   // What cannot be read is not known: the journal is then judged as an older Pacery's was.
-  if (!RecordsNow(files, made, prior.records, error) || !DetailsCrcOnDisk(files, prior.details_crc, error))
-    return made;
+  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
+    std::optional<std::string> bytes;
+    if (!WholeFile(files, FileName(which), bytes, error)) return made;
+    if (!bytes) continue;
+    prior.files[which == DataFile::Runs ? 0 : 1] = {Crc32(*bytes), bytes->size()};
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      if (writes[i].file == which) prior.records[i] = RecordIn(*bytes, writes[i]);
+    }
+  }
+  std::optional<std::string> details_bytes;
+  if (!WholeFile(files, kDetailsFile, details_bytes, error)) return made;
+  if (details_bytes) prior.details_crc = Crc32(*details_bytes);
   made.prior = std::move(prior);
   return made;
 }
@@ -194,6 +223,10 @@ std::string EncodeJournal(const LogChange& change) {
   if (prior) {
     PutLittle(bytes, change.prior->details_crc ? 1u : 0u, 1);
     PutLittle(bytes, change.prior->details_crc.value_or(0), 4);
+    for (const PriorFile& file : change.prior->files) {
+      PutLittle(bytes, file.crc, 4);
+      PutLittle(bytes, file.size ? static_cast<std::uint32_t>(*file.size) : kNoFile, 4);
+    }
   }
   for (std::size_t i = 0; i < change.writes.size(); ++i) {
     const RecordWrite& write = change.writes[i];
@@ -234,10 +267,16 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   }
   const bool prior = (flags & kPriorFlag) != 0;
   if (prior) {
-    if (body_end - at < 5) return std::nullopt;
+    if (body_end - at < kPriorHeadBytes) return std::nullopt;
     change.prior.emplace();
     if (GetLittle(bytes, at, 1) != 0) change.prior->details_crc = GetLittle(bytes, at + 1, 4);
     at += 5;
+    for (PriorFile& file : change.prior->files) {
+      file.crc = GetLittle(bytes, at, 4);
+      const std::uint32_t size = GetLittle(bytes, at + 4, 4);
+      if (size != kNoFile) file.size = size;
+      at += 8;
+    }
   }
   while (at < body_end) {
     if (body_end - at < kWriteHeadBytes) return std::nullopt;
