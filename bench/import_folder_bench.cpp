@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/log_commands.h"
+#include "gpx_track.h"
 #include "import/activity.h"
 #include "import/fit_builder.h"
 #include "support/session.h"
@@ -23,7 +24,6 @@ constexpr std::uint64_t kFitEpoch = 631065600;
 constexpr std::uint64_t kStart = 1709968500 - kFitEpoch;  // 2024-03-09 07:15:00 UTC
 constexpr int kFitSeconds = 2 * 3600;
 constexpr int kGpxFiles = 300;
-constexpr int kGpxSeconds = 1800;
 
 // Records of timestamp, position, distance and heart rate each second, one lap, one session.
 std::string TwoHourFit() {
@@ -62,28 +62,6 @@ void BM_TwoHourFit(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHourFit)->Unit(benchmark::kMicrosecond);
 
-std::string TwoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
-// Half an hour of one-second points as a watch's GPX export writes them, starting on `day`.
-std::string HalfHourGpx(int day) {
-  std::string gpx =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<gpx creator=\"watch\" version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-      " <trk>\n  <name>Morning Run</name>\n  <type>running</type>\n  <trkseg>\n";
-  char point[160];
-  for (int s = 0; s < kGpxSeconds; ++s) {
-    std::snprintf(point, sizeof point,
-                  "   <trkpt lat=\"%.7f\" lon=\"%.7f\">\n    <ele>%.1f</ele>\n    "
-                  "<time>2024-03-%sT07:%s:%sZ</time>\n   </trkpt>\n",
-                  51.5 + s * 2.5e-5, -0.12 + s * 1.5e-5, 20.0 + s % 7, TwoDigits(day).c_str(),
-                  TwoDigits(s / 60).c_str(), TwoDigits(s % 60).c_str());
-    gpx += point;
-  }
-  return gpx + "  </trkseg>\n </trk>\n</gpx>\n";
-}
-
 struct GpxFolder {
   testing::TempDir dir;
   std::vector<std::string> files;
@@ -91,7 +69,7 @@ struct GpxFolder {
     for (int i = 0; i < kGpxFiles; ++i) {
       const std::string name = "gpx/" + std::to_string(1000 + i) + ".gpx";
       if (i == 0) std::system(("mkdir -p " + dir.Path() + "/gpx").c_str());
-      dir.Write(name, HalfHourGpx(1 + i % 28));
+      dir.Write(name, HalfHourGpx(i));
       files.push_back(dir.Path() + "/" + name);
     }
   }

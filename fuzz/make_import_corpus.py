@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the readers' starting inputs into fuzz/corpus: each is "IMPORT", a byte for the kind of
-file (0 csv, 1 fit, 2 tcx, 3 gpx, 4 to 7 the same under gzip) and the file, made here."""
+"""Writes the readers' starting inputs into fuzz/corpus: "IMPORT", a byte for the kind of file
+(0 csv, 1 fit, 2 tcx, 3 gpx, 4 to 7 the same under gzip) and the file; "FITREC" and the records
+of a FIT file without a session; "ZIP" and a zip; "STRAVA" and an export's list (a 16-bit length
+first) and one activity file; "FOLDER" and the log-folder rules' inputs, each a 16-bit length
+and its bytes (0xFFFF: none). All made here."""
 import gzip
+import io
 import os
 import struct
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIT_EPOCH = 631065600
@@ -72,6 +77,37 @@ STRAVA_CSV = (b"Activity ID,Activity Date,Activity Name,Activity Type,Elapsed Ti
               b"2,\"Sep 13, 2018, 12:05:09 AM\",Ride,Ride,2000,15.2,2000,15200\n")
 
 
+def records_only_fit_records():
+    start = 1709968500 - FIT_EPOCH
+    records = fit_definition(0, 0, [(0, 1, 0)]) + bytes([0, 4])
+    records += fit_definition(1, 12, [(0, 1, 0)]) + bytes([1, 1])
+    records += fit_definition(2, 20, [(253, 4, 0x86), (5, 4, 0x86)])
+    for s in range(0, 600, 60):
+        records += bytes([2]) + struct.pack("<II", start + s, s * 300)
+    records += fit_definition(3, 20, [(5, 4, 0x86)]) + bytes([0x80 | (3 << 5) | ((start + 610) & 0x1F)])
+    records += struct.pack("<I", 200000)
+    laps = fit_definition(4, 19, [(2, 4, 0x86), (7, 4, 0x86), (9, 4, 0x86)])
+    laps += bytes([4]) + struct.pack("<III", start, 300000, 100000)
+    laps += bytes([4]) + struct.pack("<III", start + 300, 310000, 100000)
+    return records, records + laps
+
+
+def zipped(members):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in members:
+            z.writestr(name, data)
+    return out.getvalue()
+
+
+FOREIGN_LIST = (b"ID de l'activit\xc3\xa9,Date de l'activit\xc3\xa9,Type d'activit\xc3\xa9,Nom du fichier\n"
+                b"1,\"12 sept. 2018\",Course,activities/1.gpx\n2,\"13 sept. 2018\",Course,\n")
+
+
+def section(data):
+    return struct.pack("<H", len(data)) + data
+
+
 def entry(kind, data):
     return b"IMPORT" + bytes([kind]) + data
 
@@ -89,6 +125,17 @@ def main():
         "import_fit_gz": entry(5, gzip.compress(fit, mtime=0)),
         "import_tcx_gz": entry(6, gzip.compress(TCX, mtime=0)),
         "import_gpx_gz": entry(7, gzip.compress(GPX[:200], mtime=0) + gzip.compress(GPX[200:], mtime=0)),
+        "fit_records_only": b"FITREC" + records_only_fit_records()[0],
+        "fit_laps_only": b"FITREC" + records_only_fit_records()[1],
+        "zip_files": b"ZIP" + zipped([("a.gpx", GPX), ("b/c.fit", fit), ("README.txt", b"x"), ("d.zip", b"PK")]),
+        "zip_strava": b"ZIP" + zipped([("activities.csv", STRAVA_CSV), ("activities/1.gpx", GPX)]),
+        "zip_strava_foreign": b"ZIP" + zipped([("activities.csv", FOREIGN_LIST), ("activities/1.gpx", GPX)]),
+        "strava_folder": b"STRAVA" + section(STRAVA_CSV) + bytes([3]) + GPX,
+        "strava_folder_foreign": b"STRAVA" + section(FOREIGN_LIST) + bytes([3]) + GPX,
+        "folder_option": b"FOLDER" + section(b"log") + section(b"") + section(b"/home/me") + section(b"")
+        + section(b"/home/me") + section(b"/home/me") + b"\x00",
+        "folder_relative_home": b"FOLDER" + b"\xff\xff" + section(b"") + section(b"/tmp/x") + section(b"rel")
+        + section(b"me") + section(b"/home/me") + b"\x01",
     }
     corpus = os.path.join(HERE, "corpus")
     os.makedirs(corpus, exist_ok=True)

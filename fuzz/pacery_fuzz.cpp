@@ -4,6 +4,12 @@
 // each a 16-bit little-endian length (0xFFFF: no such file) and that many bytes, in the
 // order of kFiles (so a data file may grow past a full log's 60,000 and 20,979 bytes); whatever follows is
 // extra keys, one byte each (0 and the next byte make an extended key).
+// Inputs that begin with a word of their own reach the import instead: "IMPORT" one activity
+// file, read whole and in pieces; "FITREC" the records of a FIT file the target wraps in a
+// sound header and CRC, so that the messages (and a file without a session) are reached;
+// "ZIP" a zip file read as an import reads one; "STRAVA" a bulk export's folder (the list,
+// in any language, and one activity file under activities/), read and judged; "FOLDER" the
+// log-folder rules' inputs, one section each.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,8 +25,11 @@
 #include "import/activity.h"
 #include "import/byte_source.h"
 #include "import/formats.h"
+#include "import/import_files.h"
+#include "import/import_runs.h"
 #include "mainscreen/program.h"
 #include "platform/files.h"
+#include "platform/log_folder.h"
 
 namespace {
 
@@ -29,6 +38,10 @@ constexpr std::array<std::string_view, 6> kFiles = {"PACERY.RUN",   "RACES.RUN",
 constexpr std::uint16_t kAbsent = 0xFFFF;
 constexpr std::size_t kMostExtraKeys = 64;
 constexpr std::string_view kImportMagic = "IMPORT";
+constexpr std::string_view kFitRecordsMagic = "FITREC";
+constexpr std::string_view kZipMagic = "ZIP";
+constexpr std::string_view kStravaMagic = "STRAVA";
+constexpr std::string_view kFolderMagic = "FOLDER";
 constexpr std::array<std::string_view, 8> kImportNames = {"a.csv",    "a.fit",    "a.tcx",    "a.gpx",
                                                           "a.csv.gz", "a.fit.gz", "a.tcx.gz", "a.gpx.gz"};
 
@@ -188,13 +201,95 @@ void ReadActivityInput(std::string_view input) {
   if (!SameActivities(whole, in_pieces)) ::abort();
 }
 
+std::uint16_t FitCrc(std::string_view bytes) {
+  std::uint16_t crc = 0;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  }
+  return crc;
+}
+
+void AppendLittle(std::string& out, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The records in a FIT file a watch could have written: a 14-byte header and both CRCs right.
+void ReadFitRecords(std::string_view records) {
+  std::string file;
+  file += static_cast<char>(14);
+  file += static_cast<char>(0x20);
+  AppendLittle(file, 2132, 2);
+  AppendLittle(file, static_cast<std::uint32_t>(records.size()), 4);
+  file += ".FIT";
+  AppendLittle(file, FitCrc(file), 2);
+  file += records;
+  AppendLittle(file, FitCrc(file), 2);
+  ReadActivityInput(std::string("\x01") + file);
+}
+
+// The files found and read as the import reads them, then judged against an empty log.
+void ImportPaths(const std::string& directory, const std::vector<std::string>& paths) {
+  pacery::DiskFileSystem disk(directory);
+  const std::vector<pacery::ReadFile> read = pacery::ReadImportFiles(disk, paths, {});
+  const pacery::ImportPlan plan = pacery::PlanImport(pacery::Log{}, read);
+  static_cast<void>(plan);
+}
+
+void ReadZipInput(std::string_view bytes) {
+  const std::string& directory = ScratchDirectory();
+  EmptyDirectory(directory);
+  WriteFile(directory, "in.zip", bytes);
+  ImportPaths(directory, {directory + "/in.zip"});
+}
+
+void ReadStravaInput(std::string_view bytes) {
+  const std::string& directory = ScratchDirectory();
+  EmptyDirectory(directory);
+  Input input{bytes};
+  const std::string folder = directory + "/export";
+  std::filesystem::create_directories(folder + "/activities");
+  WriteFile(folder, "activities.csv", input.Section().value_or(""));
+  const std::string_view name =
+      kImportNames[input.Left() > 0 ? static_cast<unsigned char>(bytes[input.at]) % kImportNames.size() : 0];
+  if (input.Left() > 0) ++input.at;
+  WriteFile(folder + "/activities", name, input.bytes.substr(input.at));
+  ImportPaths(directory, {folder});
+}
+
+// The rules choose a folder, or say why none, from any inputs; and show any path.
+void ChooseFolderInput(std::string_view bytes) {
+  Input input{bytes};
+  pacery::LogFolderPlaces places;
+  if (const auto option = input.Section()) places.dir_option = std::string(*option);
+  places.pacery_dir = input.Section().value_or("");
+  places.current_folder = input.Section().value_or("");
+  places.data_home = input.Section().value_or("");
+  places.home = input.Section().value_or("");
+  places.account_home = input.Section().value_or("");
+  places.current_folder_has_log = input.Left() > 0 && (bytes[input.at] & 1) != 0;
+  const pacery::LogFolder folder = pacery::ChooseLogFolder(places);
+  static_cast<void>(pacery::ShownPath(folder.path, folder.home));
+  static_cast<void>(pacery::ShownPath(places.current_folder, places.home));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view all(reinterpret_cast<const char*>(data), size);
-  if (all.substr(0, kImportMagic.size()) == kImportMagic) {
-    ReadActivityInput(all.substr(kImportMagic.size()));
-    return 0;
+  static constexpr std::array<std::pair<std::string_view, void (*)(std::string_view)>, 5> kImportInputs = {{
+      {kImportMagic, ReadActivityInput},
+      {kFitRecordsMagic, ReadFitRecords},
+      {kZipMagic, ReadZipInput},
+      {kStravaMagic, ReadStravaInput},
+      {kFolderMagic, ChooseFolderInput},
+  }};
+  for (const auto& [magic, read] : kImportInputs) {
+    if (all.substr(0, magic.size()) == magic) {
+      read(all.substr(magic.size()));
+      return 0;
+    }
   }
   const std::string& directory = ScratchDirectory();
   EmptyDirectory(directory);

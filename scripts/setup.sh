@@ -17,7 +17,8 @@ packages=(
   libexpat1-dev expat
   libzip-dev libgeographiclib-dev
   libsdl2-dev libx11-dev
-  dpkg-dev man-db groff-base
+  dpkg-dev man-db groff-base lintian
+  gnumeric
   xvfb xdotool
 )
 

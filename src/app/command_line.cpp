@@ -31,10 +31,23 @@ std::string DoNotGoTogether(std::string_view one, std::string_view other) {
   return std::string(one) + " and " + std::string(other) + " do not go together";
 }
 
+// An option's value is never an option of the program's own (or a word of two dashes first):
+// `--dir --km` forgot the folder, and must not make one named "--km". "./--km" names such a
+// folder; "-odd" is a name.
+bool LooksLikeOption(std::string_view word) { return word.starts_with("--") || KnownOption(word) != nullptr; }
+
+std::string NeedsValue(std::string_view option, std::string_view what,
+                       const std::vector<std::string_view>& words, std::size_t i) {
+  std::string error = std::string(option) + " needs the name of " + std::string(what);
+  if (i + 1 < words.size() && LooksLikeOption(words[i + 1]))
+    error += ", not the option " + std::string(words[i + 1]);
+  return error;
+}
+
 // The folder after --dir at `i`, which moves on past it; an error when none is named.
 void TakeFolder(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line) {
-  if (i + 1 == words.size() || words[i + 1].empty()) {
-    line.error = "--dir needs the name of a folder";
+  if (i + 1 == words.size() || words[i + 1].empty() || LooksLikeOption(words[i + 1])) {
+    line.error = NeedsValue(kDirOption, "a folder", words, i);
     return;
   }
   line.folder = std::string(words[++i]);
@@ -124,7 +137,18 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
         line.units = word == kKilometresOption ? Units::Kilometres : Units::Miles;
       } else if (word == kChartOption) {
         chart = true;
-        if (has_value) line.chart_file = std::string(words[++i]);
+        if (has_value && LooksLikeOption(words[i + 1])) {
+          line.error = NeedsValue(kChartOption, "the picture file to write", words, i);
+        } else if (has_value) {
+          line.chart_file = std::string(words[++i]);
+        }
+      } else if (word == kChartFromOption) {
+        if (has_value && LooksLikeOption(words[i + 1])) {
+          line.error =
+              std::string(kChartFromOption) + " needs a year, not the option " + std::string(words[i + 1]);
+        } else {
+          line.chart_from = has_value ? std::string(words[++i]) : std::string();
+        }
       } else {
         // The screens' own options, read with the frontend.
         line.words.push_back(word);
@@ -146,7 +170,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
   }
   if (!line.error.empty()) return line;
   if (command_word) {
-    if (chart) line.error = DoNotGoTogether(kChartOption, *command_word);
+    if (chart || line.chart_from)
+      line.error = DoNotGoTogether(chart ? kChartOption : kChartFromOption, *command_word);
     line.command_help = line.command_help || help;
   } else if (help) {
     line.command = Command::Help;
@@ -156,6 +181,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
     line.command = Command::ChartPng;
     if (line.new_log) line.error = DoNotGoTogether(kChartOption, kNewWord);
     if (!line.words.empty()) line.error = DoNotGoTogether(kChartOption, line.words.front());
+  } else if (line.chart_from) {
+    line.error = std::string(kChartFromOption) + " goes with " + std::string(kChartOption);
   }
   return line;
 }

@@ -32,16 +32,18 @@ inline constexpr std::string_view kShortHelpOption = "-h";
 inline constexpr std::string_view kVersionOption = "--version";
 inline constexpr std::string_view kDirOption = "--dir";
 inline constexpr std::string_view kChartOption = "--chart-png";
+inline constexpr std::string_view kChartFromOption = "--chart-from";
 inline constexpr std::string_view kEndOfOptions = "--";
 inline constexpr std::string_view kKilometresOption = "--km";
 inline constexpr std::string_view kMilesOption = "--miles";
 
-inline constexpr std::array<CommandOption, 10> kCommandOptions = {{
+inline constexpr std::array<CommandOption, 11> kCommandOptions = {{
     {kHelpOption, false},
     {kShortHelpOption, false},
     {kVersionOption, false},
     {kDirOption, true},
     {kChartOption, true},
+    {kChartFromOption, true},
     {"--window", false},
     {"--scale", true},
     {"--aspect", false},
@@ -69,9 +71,10 @@ enum class Command { Screens, Export, Import, ChartPng, Help, Version };
 
 struct CommandLine {
   Command command = Command::Screens;
-  bool command_help = false;          // `pacery import --help`: the command's usage, nothing done
-  std::optional<std::string> folder;  // --dir DIR
-  std::string chart_file;             // --chart-png FILE
+  bool command_help = false;              // `pacery import --help`: the command's usage, nothing done
+  std::optional<std::string> folder;      // --dir DIR
+  std::string chart_file;                 // --chart-png FILE
+  std::optional<std::string> chart_from;  // --chart-from YEAR: the chart of a long log from that year
   // --km or --miles, the last one said; none leaves the choice to the environment.
   std::optional<Units> units;
   bool new_log = false;

@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "import/import_runs.h"
+#include "platform/log_folder.h"
 #include "platform/log_lock.h"
 #include "platform/standard_streams.h"
 #include "store/csv_export.h"
 #include "store/datafiles.h"
 #include "store/format.h"
+#include "store/journal.h"
 
 namespace pacery {
 
@@ -32,17 +34,15 @@ CommandReport UsageError(const std::string& message) {
 }
 
 std::string LoadHeld(FileSystem& files, Log& log, bool make_files) {
-  log = Log{};
-  if (!make_files && !files.Exists(kRunFile)) return {};
-  const LoadResult result = LoadLog(log, files);
+  const LoadResult result = make_files ? LoadLog(log, files) : ReadLogAsItStands(log, files);
   // A change that could only reach the journal is read over the files: the log is whole.
   return result.journal_only ? result.NoticeText() : result.Message();
 }
 
-// The log as the screens would load it, held still while it is read. Reading only, a folder
-// without a run file is an empty log, read without making any file; an import makes them as
-// start-up does. A reader that found no lock file reads again, held, should a change have
-// begun meanwhile.
+// The log as the screens would load it, held still while it is read. Reading only, nothing
+// is written: a folder without a run file is an empty log, a journal left by a crash is read
+// over the files; an import makes the files and settles the journal as start-up does. A reader that found no
+// lock file reads again, held, should a change have begun meanwhile.
 std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
   while (true) {
     std::string error;
@@ -105,29 +105,30 @@ class Progress {
   bool terminal_;
 };
 
-std::string RunLine(const JudgedActivity& judged) {
+std::string RunLine(const JudgedActivity& judged, Units units) {
   const FoundActivity& found = *judged.activity;
   const std::string date = found.date == CalendarDate{}
                                ? "----------"
                                : IsoDate(found.date.year, found.date.month, found.date.day);
-  std::string miles = TwoDecimals(found.hundredths);
+  std::string distance = HundredthsText(found.hundredths, units);
   std::string time = HoursMinutesSeconds(judged.seconds);
-  miles.insert(0, miles.size() < 6 ? 6 - miles.size() : 0, ' ');
+  distance.insert(0, distance.size() < 6 ? 6 - distance.size() : 0, ' ');
+  distance += units == Units::Kilometres ? " km" : " mi";
   time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
   std::string verdict = judged.verdict == Verdict::Added       ? "added"
                         : judged.verdict != Verdict::Duplicate ? "skipped: " + judged.Reason()
                         : judged.duplicate_of == nullptr       ? "duplicate"
                                                                : "duplicate of " + judged.duplicate_of->name;
-  return date + " " + miles + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
+  return date + " " + distance + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
 }
 
 // Every file in the order read: its runs, or why it could not be read; then the counts.
-std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan) {
+std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan, Units units) {
   std::string out;
   auto judged = plan.activities.begin();
   for (const ReadFile& file : files) {
     if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
-    for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged);
+    for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged, units);
   }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
@@ -136,14 +137,15 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
 }  // namespace
 
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
-                         TimeChoice time) {
+                         TimeChoice time, FileSystem* sources, Units units) {
   Log log;
   const std::string error = ReadLog(files, log, !dry_run);
   if (!error.empty()) return Failure("cannot read the log: " + error);
   const Progress progress;
-  const std::vector<ReadFile> read = ReadImportFiles(
-      files, paths, [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
-  ImportPlan plan = PlanImport(log, read, time);
+  const std::vector<ReadFile> read =
+      ReadImportFiles(sources != nullptr ? *sources : files, paths,
+                      [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
+  ImportPlan plan = PlanImport(log, read, time, units);
   CommandReport report;
   if (plan.edit && !dry_run) {
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
@@ -159,7 +161,7 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
     report.err += "pacery: nothing was imported: " + plan.refusal + "\n";
     report.status = kExitFailure;
   }
-  report.out = ImportLines(read, plan);
+  report.out = ImportLines(read, plan, units);
   if (plan.unreadable > 0) report.status = kExitFailure;
   return report;
 }
@@ -170,7 +172,16 @@ bool IsCommandWord(std::string_view word, std::string_view name) {
          });
 }
 
-CommandReport ExportLog(FileSystem& files, const std::string& target) {
+std::optional<std::string> WritesOverTheLog(const std::string& path, const std::string& shown,
+                                            const std::string& folder) {
+  for (const std::string_view name : kFilesOfTheLog) {
+    if (LeadsTo(path, folder, name))
+      return shown + " is the log's own " + std::string(name) + "; Pacery writes over no file of the log";
+  }
+  return std::nullopt;
+}
+
+CommandReport ExportLog(FileSystem& files, const std::string& target, const std::string& shown) {
   Log log;
   if (std::string error = ReadLog(files, log, false); !error.empty())
     return Failure("cannot read the log: " + error);
@@ -180,11 +191,13 @@ CommandReport ExportLog(FileSystem& files, const std::string& target) {
   std::string error;
   const std::unique_ptr<File> file = files.OpenReplacement(target, error);
   if (file && !(file->WriteAt(0, csv) && file->Close())) error = file->Error();
-  if (!error.empty()) return Failure("cannot write " + target + ": " + std::string(ReasonOf(error)));
+  if (!error.empty()) {
+    return Failure("cannot write " + (shown.empty() ? target : shown) + ": " + std::string(ReasonOf(error)));
+  }
   return {};
 }
 
-int ExportCommand(std::vector<std::string_view> args, const std::string& folder) {
+int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
   // After "--" the file's name may begin with "-".
   const bool options_ended = !args.empty() && args.front() == "--";
   if (options_ended) args.erase(args.begin());
@@ -194,20 +207,34 @@ int ExportCommand(std::vector<std::string_view> args, const std::string& folder)
   if (!options_ended && target.starts_with('-') && target != kStandardOutputName) {
     return Finish(UsageError("unknown option " + target));
   }
-  DiskFileSystem files{folder};
-  return Finish(ExportLog(files, target));
+  std::string error;
+  if (!PrepareLogFolder(folder, false, error)) return Finish(Failure(error));
+  if (target == kStandardOutputName) {
+    DiskFileSystem files{folder.path};
+    return Finish(ExportLog(files, target));
+  }
+  // The file is the runner's, named from the current folder, and never one of the log's.
+  const std::string path = FromCurrentFolder(target);
+  if (const std::optional<std::string> refusal = WritesOverTheLog(path, target, folder.path)) {
+    return Finish(Failure(*refusal));
+  }
+  DiskFileSystem files{folder.path};
+  return Finish(ExportLog(files, path, target));
 }
 
-int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder) {
+int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder, Units units) {
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
+  std::string error;
+  if (!PrepareLogFolder(folder, !request.dry_run, error)) return Finish(Failure(error));
   // A dry run only reads, beside the screens or another import; a real one is the one
   // Pacery changing the log from its reading to its change.
   LogLock lock;
-  std::string error;
-  if (!request.dry_run && !lock.Acquire(folder, error)) return Finish(Failure(error));
-  DiskFileSystem files{folder};
-  return Finish(ImportInto(files, request.paths, request.dry_run, request.time));
+  if (!request.dry_run && !lock.Acquire(folder.path, error)) return Finish(Failure(error));
+  DiskFileSystem files{folder.path};
+  // The paths are the runner's, from the current folder, as every program takes them.
+  DiskFileSystem sources{".", DiskFileSystem::Links::Followed};
+  return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &sources, units));
 }
 
 }  // namespace pacery

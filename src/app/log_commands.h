@@ -3,12 +3,19 @@
 // arguments, prints what it did and gives the exit status.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "import/activity.h"
 #include "platform/files.h"
+#include "platform/log_folder.h"
+#include "platform/log_lock.h"
+#include "store/datafiles.h"
+#include "store/journal.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -31,21 +38,35 @@ struct CommandReport {
 // The log in `files` as CSV to `target`, through a temporary file beside it, or to standard
 // output for "-" (then `report.out` holds it). The log is read held still, so that beside
 // the screens or an import it is one the log had, never half a change.
-CommandReport ExportLog(FileSystem& files, const std::string& target);
+// A failure names the file as `shown`, the name the runner typed, when there is one.
+CommandReport ExportLog(FileSystem& files, const std::string& target, const std::string& shown = {});
 
 // Adds the runs found under `paths` to the log in `files` as one change, or with `dry_run`
 // only says what it would do; `report.out` holds a line per run and file and the counts.
-// Each run goes in with the time `time` chooses.
+// Each run goes in with the time `time` chooses; the lines give distances in `units`.
+// The paths are read through `sources` when it is given (the runner's files, from the
+// current folder), else through `files`.
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
-                         TimeChoice time = TimeChoice::Elapsed);
+                         TimeChoice time = TimeChoice::Elapsed, FileSystem* sources = nullptr,
+                         Units units = Units::Miles);
 
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
 
+// The files of the log, which an export never writes over, by any name or link.
+inline constexpr std::array<std::string_view, 6> kFilesOfTheLog = {kRunFile,    kRaceFile,    kRunBackup,
+                                                                   kRaceBackup, kJournalFile, kLockFile};
+
+// Why `path` (named `shown` on the command line) is not to be written: it reaches one of
+// them in the log folder `folder`. Nothing when it reaches none.
+std::optional<std::string> WritesOverTheLog(const std::string& path, const std::string& shown,
+                                            const std::string& folder);
+
 // Run `pacery export ...` and `pacery import ...` from the words after the command on the
-// log in `folder`: an import that changes the log holds the log lock, the rest only read;
-// each returns the exit status.
-int ExportCommand(std::vector<std::string_view> args, const std::string& folder);
-int ImportCommand(const std::vector<std::string_view>& args, const std::string& folder);
+// log in `folder`: an import that changes the log holds the log lock and makes the folder,
+// the rest only read; paths are taken from the current folder; each returns the exit status.
+// The import's lines give distances in `units`.
+int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder);
+int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder, Units units);
 
 }  // namespace pacery

@@ -2,8 +2,10 @@
 // beside the screens, otherwise the program on the terminal or in a window, on the log of
 // the folder the command line, the environment or the current folder chooses.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/log_lock.h"
 #include "reports/monthly_chart.h"
 #include "store/datafiles.h"
+#include "store/dates.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr std::string_view kSynopsis =
     "usage: pacery [--dir DIR] [--km | --miles] [--window [--scale N] [--aspect]] [NEW]\n"
     "       pacery [--dir DIR] export FILE\n"
     "       pacery [--dir DIR] import [--dry-run] [--moving-time] PATH...\n"
-    "       pacery [--dir DIR] [--km | --miles] --chart-png FILE\n"
+    "       pacery [--dir DIR] [--km | --miles] --chart-png FILE [--chart-from YEAR]\n"
     "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
     "\n"
@@ -34,11 +37,12 @@ constexpr std::string_view kDescription =
     "backups, journal and print-out beside them) in one folder: the one --dir names, else the\n"
     "one the PACERY_DIR environment variable names, else the current folder when it holds\n"
     "PACERY.RUN, else $XDG_DATA_HOME/pacery (~/.local/share/pacery), made on first use and\n"
-    "open to you alone. The word NEW backs the log up to PACERY.BAK and RACES.BAK and starts\n"
-    "an empty one.\n"
+    "open to you alone. Every other name on the command line is taken from the current\n"
+    "folder, and nothing is written over a file of the log. The word NEW backs the log up to\n"
+    "PACERY.BAK and RACES.BAK and starts an empty one.\n"
     "\n"
-    "export writes the whole log as CSV (date, miles, km, time, pace, race), oldest run\n"
-    "first, to FILE, or to standard output when FILE is -:\n"
+    "export writes the whole log as CSV (date, miles, km, time, pace, pace_km, race), oldest\n"
+    "run first, to FILE, or to standard output when FILE is -:\n"
     "    pacery export runs.csv\n"
     "import adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
     "gzipped), a Strava bulk export folder or zip and Pacery's own CSV; a folder is read with\n"
@@ -47,7 +51,9 @@ constexpr std::string_view kDescription =
     "    pacery import ~/watch/2026 export_12345678 runs.csv\n"
     "\n"
     "--chart-png writes the monthly mileage chart of the log, as the M key shows it, to a\n"
-    "640 x 350 PNG picture. --window shows Pacery in a window of its own, as the EGA showed\n"
+    "640 x 350 PNG picture; of a log of more than 200 months, the latest ten years, or with\n"
+    "--chart-from YEAR the ten years from January of YEAR. --window shows Pacery in a window of its own, as "
+    "the EGA showed\n"
     "it, scaled by N (2 unless --scale says otherwise); --aspect stretches its rows to the\n"
     "4:3 monitor's shape. --km shows and takes distances in kilometres (one decimal, paces\n"
     "per km) on the screens, the chart and the print-out, as PACERY_UNITS=km does; --miles\n"
@@ -58,9 +64,10 @@ constexpr std::string_view kExportHelp =
     "usage: pacery [--dir DIR] export FILE\n"
     "\n"
     "Writes the whole log as CSV, one line a run, oldest first: date, miles, km, time, pace\n"
-    "per mile and the race's description. FILE is replaced only once it is whole; - writes\n"
-    "to standard output. It may run beside the screens, an import or another export: it\n"
-    "reads the log as it stands between two changes, never half of one.\n"
+    "per mile and per km (0:08:03, as a spreadsheet reads minutes and seconds) and the race's\n"
+    "description. FILE is replaced only once it is whole; - writes to standard output. It\n"
+    "may run beside the screens, an import or another export: it reads the log as it stands\n"
+    "between two changes, never half of one.\n"
     "    pacery export runs.csv\n"
     "    pacery export - | head -3\n"
     "\n";
@@ -107,7 +114,7 @@ int RefuseWords(const std::string& what) {
 std::string LogFolderLine(const pacery::LogFolder& folder) {
   constexpr std::string_view kOther = "--dir or PACERY_DIR chooses another";
   if (!folder.error.empty()) return "log: none, as " + folder.error + " (--dir or PACERY_DIR chooses one)\n";
-  const std::string shown = "log: " + pacery::ShownPath(folder.path) + " (";
+  const std::string shown = "log: " + pacery::ShownPath(folder.path, folder.home) + " (";
   switch (folder.rule) {
     case pacery::LogFolderRule::DirOption:
       return shown + "named by --dir)\n";
@@ -129,19 +136,37 @@ int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
 int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const bool is_export = line.command == pacery::Command::Export;
   if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
-  std::string error;
-  if (!pacery::PrepareLogFolder(folder, !is_export, error)) return Fail(error);
-  return is_export ? pacery::ExportCommand(line.words, folder.path)
-                   : pacery::ImportCommand(line.words, folder.path);
+  return is_export
+             ? pacery::ExportCommand(line.words, folder)
+             : pacery::ImportCommand(line.words, folder,
+                                     pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
+}
+
+// The year a chart of a long log is to begin with: four digits, a year the log can hold.
+std::optional<int> ChartYear(std::string_view word) {
+  int year = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), year);
+  if (error != std::errc() || end != word.data() + word.size() || word.size() != 4) return std::nullopt;
+  if (year < pacery::kFirstYear || year > pacery::YearOf(pacery::LastStorableDateCode())) return std::nullopt;
+  return year;
 }
 
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
   std::string error;
   if (!pacery::PrepareLogFolder(folder, false, error)) return Fail(error);
+  const std::string path = pacery::FromCurrentFolder(line.chart_file);
+  if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
+    return Fail(*refusal);
   pacery::DiskFileSystem files(folder.path);
-  error = pacery::ExportMonthlyChart(files, line.chart_file,
-                                     pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)));
+  std::optional<int> from_year;
+  if (line.chart_from) {
+    from_year = ChartYear(*line.chart_from);
+    if (!from_year)
+      return Fail("--chart-from needs a year from 1992 to 2098, not \"" + *line.chart_from + "\"");
+  }
+  error = pacery::ExportMonthlyChart(
+      files, path, pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)), from_year);
   return error.empty() ? 0 : Fail(error);
 }
 

@@ -74,7 +74,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Redraw;
 }
 
-constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 19> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -93,6 +93,7 @@ constexpr std::array<KeyBinding<Program>, 18> kHotKeys = {{
     {'G', HasRuns, GoToDate, kNoRunsYet},
     {'W', HasRuns, Open<Weeks>, kNoRunsYet},
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
+    {'Y', HasRuns, Open<YearChart>, kNoRunsYet},
 }};
 
 // The whole main screen, as after start-up and after any screen of its own.

@@ -11,6 +11,7 @@
 #include "import/formats.h"
 #include "import/values.h"
 #include "platform/files.h"
+#include "store/format.h"
 
 namespace pacery {
 
@@ -42,6 +43,26 @@ ActivityFormat FormatOfName(std::string_view name) {
     if (EndsWithNoCase(inner, ending)) return format;
   }
   return ActivityFormat::None;
+}
+
+namespace {
+
+// "9,999" and "99,999": the limits as the runner reads counts.
+std::string Limit(std::size_t count) {
+  return std::string(Trimmed(FormatMask("##,###", static_cast<long long>(count))));
+}
+
+}  // namespace
+
+std::optional<std::string> ActivityLimit::Add(std::vector<FoundActivity>& activities,
+                                              FoundActivity activity) {
+  const bool run = activity.is_run && activity.skipped.empty();
+  if (run && runs_ == kMostRunsInFile) return "more than " + Limit(kMostRunsInFile) + " runs";
+  if (activities.size() == kMostActivitiesInFile)
+    return "more than " + Limit(kMostActivitiesInFile) + " activities";
+  runs_ += run ? 1 : 0;
+  activities.push_back(std::move(activity));
+  return std::nullopt;
 }
 
 bool IsActivityFileName(std::string_view name) { return FormatOfName(name) != ActivityFormat::None; }

@@ -42,6 +42,21 @@ struct FileResult {
   std::vector<FoundActivity> activities;  // in the file's order
 };
 
+// The most a file may give: more runs than a log holds cannot all go in, and past either
+// count reading on would only hold what a crafted file makes up.
+inline constexpr std::size_t kMostRunsInFile = 9'999;
+inline constexpr std::size_t kMostActivitiesInFile = 99'999;
+
+// A reader's count of what its file gave so far, to stop at those limits.
+class ActivityLimit {
+ public:
+  // Adds `activity` to `activities`, or, when the file would pass a limit, says which.
+  std::optional<std::string> Add(std::vector<FoundActivity>& activities, FoundActivity activity);
+
+ private:
+  std::size_t runs_ = 0;
+};
+
 // Turns an instant (seconds since 1970-01-01 00:00 UTC) into the day it was where the runner is.
 using LocalDateOf = std::function<CalendarDate(std::int64_t unix_seconds)>;
 // The machine's time zone, as TZ sets it.

@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace pacery {
@@ -13,7 +15,12 @@ struct GzipSource::Stream {
 
 namespace {
 constexpr std::size_t kPieceSize = 64 * 1024;
-}
+// A file is read in pieces as large as cat's, each no larger than what the file has left: a
+// piece is cleared before it is read into, and most activity files are smaller than one.
+constexpr std::size_t kFilePieceSize = 128 * 1024;
+// What is asked for once the file's size is reached, to see it end (or go on, had it grown).
+constexpr std::size_t kEndProbeSize = 4096;
+}  // namespace
 
 bool MemorySource::Next(std::string_view& piece, std::string&) {
   piece = bytes_.substr(0, std::min(piece_size_, bytes_.size()));
@@ -22,8 +29,14 @@ bool MemorySource::Next(std::string_view& piece, std::string&) {
 }
 
 bool FileSource::Next(std::string_view& piece, std::string& error) {
+  if (size_ == kUnknownSize) size_ = file_.Size();
+  std::size_t wanted = kFilePieceSize;
+  if (size_ >= 0) {
+    const std::int64_t left = std::max<std::int64_t>(size_ - offset_, kEndProbeSize);
+    wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, kFilePieceSize));
+  }
   buffer_.clear();
-  if (!file_.ReadAt(offset_, kPieceSize, buffer_)) {
+  if (!file_.ReadAt(offset_, wanted, buffer_)) {
     error = file_.Error().empty() ? "cannot be read" : file_.Error();
     return false;
   }

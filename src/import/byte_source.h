@@ -36,7 +36,9 @@ class FileSource : public ByteSource {
   bool Next(std::string_view& piece, std::string& error) override;
 
  private:
+  static constexpr std::int64_t kUnknownSize = -2;
   File& file_;
+  std::int64_t size_ = kUnknownSize;  // as the file gave it at the first piece; -1 when it could not
   std::int64_t offset_ = 0;
   std::string buffer_;
 };
@@ -45,7 +47,7 @@ class FileSource : public ByteSource {
 // refused: no activity file comes near it, and a small file must not unpack without end.
 class GzipSource : public ByteSource {
  public:
-  static constexpr std::uint64_t kMostUnpackedBytes = 512ull << 20;
+  static constexpr std::uint64_t kMostUnpackedBytes = 64ull << 20;
   explicit GzipSource(ByteSource& packed, std::uint64_t most_unpacked = kMostUnpackedBytes);
   ~GzipSource() override;
   GzipSource(const GzipSource&) = delete;

@@ -23,6 +23,15 @@ namespace {
 constexpr std::array<std::string_view, 3> kStravaRunTypes = {"Run", "Trail Run", "Virtual Run"};
 constexpr double kMetresPerKilometre = 1000.0;
 
+// The column after the first of that name with the same name, or nothing.
+std::optional<std::size_t> SecondColumn(const std::vector<std::string>& header, std::string_view name) {
+  const auto first = Column(header, name);
+  for (std::size_t i = first ? *first + 1 : header.size(); i < header.size(); ++i) {
+    if (EqualsNoCase(Trimmed(header[i]), name)) return i;
+  }
+  return std::nullopt;
+}
+
 bool IsBlankRecord(const std::vector<std::string>& fields) {
   return fields.size() == 1 && Trimmed(fields[0]).empty();
 }
@@ -46,6 +55,34 @@ FoundActivity Unusable(std::string reason) {
   return activity;
 }
 
+// A byte no text of a row may hold: a control code, bar the tab and the line ends a quoted
+// field (a description of several lines) holds.
+bool IsControlByte(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return (code < 0x20 && c != '\t' && c != '\n' && c != '\r') || code == 0x7F;
+}
+
+// Why the record cannot be read as a row, when one of its fields holds a control byte.
+std::optional<std::string> ControlByteFault(const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const auto bad = std::find_if(fields[i].begin(), fields[i].end(), IsControlByte);
+    if (bad != fields[i].end()) {
+      return "control character " + std::to_string(static_cast<unsigned char>(*bad)) + " in field " +
+             std::to_string(i + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// Adds the row's activity; false once the file would pass a limit, which then makes it unreadable.
+bool AddRow(ActivityLimit& limit, FileResult& result, FoundActivity activity) {
+  if (const auto passed = limit.Add(result.activities, std::move(activity))) {
+    result = {false, *passed, {}};
+    return false;
+  }
+  return true;
+}
+
 void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header, FileResult& result) {
   const auto date_column = Column(header, "date");
   const auto miles_column = Column(header, "miles");
@@ -54,11 +91,16 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
   const auto race_column = Column(header, "race");
   const CsvDetailColumns details = CsvDetailColumns::OfPacery(header);
   std::vector<std::string> fields;
+  ActivityLimit limit;
   while (records.Next(fields)) {
     if (IsBlankRecord(fields)) continue;
+    if (const auto fault = ControlByteFault(fields)) {
+      if (!AddRow(limit, result, Unusable(LinePrefix(records) + *fault))) return;
+      continue;
+    }
     const auto date = ParseIsoDate(FieldAt(fields, date_column));
     if (!date) {
-      result.activities.push_back(Unusable(LinePrefix(records) + "no date like 2026-12-20"));
+      if (!AddRow(limit, result, Unusable(LinePrefix(records) + "no date like 2026-12-20"))) return;
       continue;
     }
     FoundActivity run;
@@ -78,7 +120,7 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
     }
     run.race = std::string(FieldAt(fields, race_column));
     details.Read(fields, run);
-    result.activities.push_back(std::move(run));
+    if (!AddRow(limit, result, std::move(run))) return;
   }
 }
 
@@ -154,6 +196,9 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
   const auto date_column = Column(header, layout.date);
   const auto type_column = Column(header, layout.type);
   const auto distance_column = Column(header, layout.distance);
+  // Today's list gives the distance twice: in the account's unit, then in metres, whatever
+  // the unit. The metres are taken wherever a row gives them.
+  const auto metres_column = SecondColumn(header, layout.distance);
   const auto time_column = Column(header, layout.elapsed);
   const auto moving_column = Column(header, layout.moving);
   const CsvDetailColumns details = CsvDetailColumns::OfStrava(header);
@@ -165,8 +210,13 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
     return;
   }
   std::vector<std::string> fields;
+  ActivityLimit limit;
   while (records.Next(fields)) {
     if (IsBlankRecord(fields)) continue;
+    if (const auto fault = ControlByteFault(fields)) {
+      if (!AddRow(limit, result, Unusable(LinePrefix(records) + *fault))) return;
+      continue;
+    }
     const std::string_view type = Trimmed(FieldAt(fields, type_column));
     FoundActivity run;
     run.is_run = false;
@@ -180,8 +230,11 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
       run.start = *instant;
       run.date = local_date(*instant);
     }
-    const auto distance = ParseNumber(FieldAt(fields, distance_column));
-    if (distance) run.hundredths = HundredthsOfMetres(*distance * layout.metres_per_unit);
+    const std::string_view metres = Trimmed(FieldAt(fields, metres_column));
+    const auto distance =
+        metres.empty() ? ParseNumber(FieldAt(fields, distance_column)) : ParseNumber(metres);
+    if (distance)
+      run.hundredths = HundredthsOfMetres(*distance * (metres.empty() ? layout.metres_per_unit : 1.0));
     const auto seconds = ParseNumber(FieldAt(fields, time_column));
     if (seconds) run.seconds = RoundHalfUp(*seconds);
     if (const auto moving = ParseNumber(FieldAt(fields, moving_column)))
@@ -195,7 +248,7 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
         run.skipped = LinePrefix(records) + "no elapsed time";
     }
     details.Read(fields, run);
-    result.activities.push_back(std::move(run));
+    if (!AddRow(limit, result, std::move(run))) return;
   }
 }
 
@@ -224,12 +277,11 @@ FileResult ReadRowsWithoutFiles(ByteSource& source) {
   CsvRecords records(source);
   std::vector<std::string> fields;
   FileResult result;
+  ActivityLimit limit;
   records.Next(fields);  // the headings
   while (records.Next(fields)) {
     if (IsBlankRecord(fields) || NamesActivityFile(fields)) continue;
-    FoundActivity row;
-    row.skipped = std::string(kNoFileInForeignList);
-    result.activities.push_back(std::move(row));
+    if (!AddRow(limit, result, Unusable(std::string(kNoFileInForeignList)))) return result;
   }
   if (!records.Error().empty()) return {false, records.Error(), {}};
   return result;

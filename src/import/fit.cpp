@@ -4,15 +4,22 @@
 // definition (the layout of a local message type: global number, byte order, fields) or data
 // in a layout defined before it; a compressed-timestamp header is data of local types 0 to 3.
 // Every session whose sport is running is one run; a file without sessions gives its run from
-// its laps, or else from its records. Anything that does not add up (a base type the format
+// its laps, or else from its records, whose times may never go back nor their distances fall.
+// Anything that does not add up (a base type the format
 // does not define among them) makes the whole file unreadable, so a damaged file gives no
 // runs rather than wrong ones.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "import/formats.h"
 #include "import/values.h"
@@ -47,6 +54,7 @@ constexpr std::uint8_t kRunningSport = 1;
 constexpr std::uint32_t kNoUint32 = 0xFFFFFFFF;
 constexpr std::uint8_t kNoEnum = 0xFF;
 constexpr std::uint32_t kCompressedTimeMask = 0x1F;
+constexpr std::int64_t kNoTime = -1;
 
 constexpr std::array<std::string_view, 18> kSportNames = {"generic",
                                                           "running",
@@ -81,55 +89,294 @@ std::string SportName(std::uint8_t sport) {
   return "sport " + std::to_string(sport);
 }
 
-// The FIT CRC-16 (polynomial 0x8005, reflected, starting at 0) of one more byte.
-std::uint16_t CrcStep(std::uint16_t crc, std::uint8_t byte) {
-  crc ^= byte;
-  for (int bit = 0; bit < 8; ++bit)
-    crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+// The FIT CRC-16 (CRC-16/ARC: polynomial 0x8005 reflected, starting at 0), sixteen bytes a
+// step: table k holds the CRC of a byte followed by k zero bytes, so the sixteen lookups of a
+// step are independent of one another and no byte is taken one bit at a time.
+constexpr int kCrcSlices = 16;
+using CrcTables = std::array<std::array<std::uint16_t, 256>, kCrcSlices>;
+
+constexpr CrcTables MakeCrcTables() {
+  CrcTables tables{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned crc = byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    tables[0][byte] = static_cast<std::uint16_t>(crc);
+  }
+  for (int slice = 1; slice < kCrcSlices; ++slice) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      const std::uint16_t before = tables[slice - 1][byte];
+      tables[slice][byte] = static_cast<std::uint16_t>((before >> 8) ^ tables[0][before & 0xFF]);
+    }
+  }
+  return tables;
+}
+constexpr CrcTables kCrcTables = MakeCrcTables();
+
+// The lookups of eight bytes held in a little-endian word, the first at `slice` + 7.
+// Inlined by force: as calls, the steps of the CRC take half its time.
+template <int slice>
+[[gnu::always_inline]] inline unsigned CrcOfWord(std::uint64_t word) {
+  const auto& t = kCrcTables;
+  return t[slice + 7][word & 0xFF] ^ t[slice + 6][(word >> 8) & 0xFF] ^ t[slice + 5][(word >> 16) & 0xFF] ^
+         t[slice + 4][(word >> 24) & 0xFF] ^ t[slice + 3][(word >> 32) & 0xFF] ^
+         t[slice + 2][(word >> 40) & 0xFF] ^ t[slice + 1][(word >> 48) & 0xFF] ^ t[slice][word >> 56];
+}
+
+// Eight bytes as a little-endian word.
+[[gnu::always_inline]] inline std::uint64_t LittleWord(const std::uint8_t* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+[[gnu::always_inline]] inline std::uint16_t CrcStep(std::uint16_t crc, const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(CrcOfWord<8>(LittleWord(bytes) ^ crc) ^
+                                    CrcOfWord<0>(LittleWord(bytes + 8)));
+}
+
+#if defined(__x86_64__)
+// Long stretches go by carry-less multiplication (PCLMULQDQ), 128 bytes a step. Bytes and CRC
+// are bit-reflected: in a 16-byte block loaded little-endian, bit i is the coefficient of
+// x^(127 - i) of the block's polynomial. Eight accumulators each stand for a polynomial
+// congruent (modulo the CRC's polynomial P) to the bytes they have taken; moving one on by
+// n bits multiplies its high half (the low 64 bits) by x^(n + 64) and its low half by x^n,
+// each reduced modulo P to 16 bits. A reflected product lands one bit short, so each
+// constant is of one power less. At the end the eight are moved to one and its 16 bytes,
+// which have the CRC of all taken, go through the tables.
+constexpr unsigned kCrcPolynomial = 0x18005;
+
+// x^n modulo P, reflected into the top 16 bits of a 64-bit word.
+constexpr std::uint64_t ReflectedPower(int n) {
+  unsigned power = 1;
+  for (int i = 0; i < n; ++i) {
+    power <<= 1;
+    if ((power & 0x10000) != 0) power ^= kCrcPolynomial;
+  }
+  std::uint64_t reflected = 0;
+  for (int bit = 0; bit < 16; ++bit) {
+    if (((power >> bit) & 1) != 0) reflected |= std::uint64_t{1} << (63 - bit);
+  }
+  return reflected;
+}
+
+struct FoldBy {
+  std::uint64_t high_half;  // for the low 64 bits of an accumulator
+  std::uint64_t low_half;
+};
+constexpr FoldBy FoldConstants(int bits) { return {ReflectedPower(bits + 63), ReflectedPower(bits - 1)}; }
+constexpr int kAccumulators = 8;
+constexpr std::size_t kFoldStep = 16 * kAccumulators;
+constexpr FoldBy kFoldStepBy = FoldConstants(8 * kFoldStep);
+// Accumulator k is moved on past those after it to the last one.
+constexpr std::array<FoldBy, kAccumulators> MakeFoldsToLast() {
+  std::array<FoldBy, kAccumulators> folds{};
+  for (int k = 0; k < kAccumulators - 1; ++k) folds[k] = FoldConstants(128 * (kAccumulators - 1 - k));
+  return folds;
+}
+constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
+
+[[gnu::target("pclmul,sse2")]] inline __m128i Folded(__m128i accumulator, const FoldBy& by) {
+  const __m128i constants =
+      _mm_set_epi64x(static_cast<long long>(by.low_half), static_cast<long long>(by.high_half));
+  return _mm_xor_si128(_mm_clmulepi64_si128(accumulator, constants, 0x00),
+                       _mm_clmulepi64_si128(accumulator, constants, 0x11));
+}
+
+[[gnu::target("pclmul,sse2")]] inline __m128i Block(const std::uint8_t* bytes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// The CRC from 0 of the 16 bytes an accumulator holds, which is that of all it has taken.
+[[gnu::target("pclmul,sse2")]] std::uint16_t CrcOfBlock(__m128i accumulator) {
+  std::array<std::uint8_t, 16> block{};
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(block.data()), accumulator);
+  std::uint16_t crc = 0;
+  for (const std::uint8_t byte : block)
+    crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTables[0][(crc ^ byte) & 0xFF]);
+  return crc;
+}
+
+// The CRC after the whole steps of kFoldStep bytes, at least one; `bytes` and `count` move
+// past them.
+[[gnu::target("pclmul,sse2")]] std::uint16_t FoldedCrc(std::uint16_t crc, const std::uint8_t*& bytes,
+                                                       std::size_t& count) {
+  __m128i accumulators[kAccumulators];
+#pragma GCC unroll 8
+  for (int k = 0; k < kAccumulators; ++k) accumulators[k] = Block(bytes + 16 * k);
+  // The CRC so far is the same as its two bytes added to the first two taken.
+  accumulators[0] = _mm_xor_si128(accumulators[0], _mm_cvtsi32_si128(crc));
+  bytes += kFoldStep;
+  count -= kFoldStep;
+  for (; count >= kFoldStep; bytes += kFoldStep, count -= kFoldStep) {
+    // Unrolled, so that the accumulators stay in registers.
+#pragma GCC unroll 8
+    for (int k = 0; k < kAccumulators; ++k)
+      accumulators[k] = _mm_xor_si128(Folded(accumulators[k], kFoldStepBy), Block(bytes + 16 * k));
+  }
+  __m128i all = accumulators[kAccumulators - 1];
+#pragma GCC unroll 8
+  for (int k = 0; k < kAccumulators - 1; ++k)
+    all = _mm_xor_si128(all, Folded(accumulators[k], kFoldsToLast[k]));
+  return CrcOfBlock(all);
+}
+
+// The same four blocks to a register where the processor carries out four carry-less
+// multiplications at once (VPCLMULQDQ on 512-bit registers), 256 bytes a step. At the end
+// the four registers are moved to the last one, and its four blocks to one as above.
+constexpr int kWideAccumulators = 4;
+constexpr std::size_t kWideFoldStep = 64 * kWideAccumulators;
+constexpr std::array<FoldBy, kWideAccumulators> MakeWideFoldsToLast() {
+  std::array<FoldBy, kWideAccumulators> folds{};
+  for (int k = 0; k < kWideAccumulators - 1; ++k) folds[k] = FoldConstants(512 * (kWideAccumulators - 1 - k));
+  return folds;
+}
+constexpr std::array<FoldBy, kWideAccumulators> kWideFoldsToLast = MakeWideFoldsToLast();
+// The last three of the narrow accumulators' folds move a block on by 384, 256 and 128 bits.
+static_assert(kAccumulators == 8);
+
+[[gnu::target("avx512f,vpclmulqdq")]] inline __m512i WideFolded(__m512i accumulator, const FoldBy& by) {
+  const auto high = static_cast<long long>(by.high_half);
+  const auto low = static_cast<long long>(by.low_half);
+  const __m512i constants = _mm512_set_epi64(low, high, low, high, low, high, low, high);
+  return _mm512_xor_si512(_mm512_clmulepi64_epi128(accumulator, constants, 0x00),
+                          _mm512_clmulepi64_epi128(accumulator, constants, 0x11));
+}
+
+// The CRC after the whole steps of kWideFoldStep bytes, at least one; `bytes` and `count` move
+// past them.
+[[gnu::target("avx512f,vpclmulqdq,pclmul")]] std::uint16_t WideFoldedCrc(std::uint16_t crc,
+                                                                         const std::uint8_t*& bytes,
+                                                                         std::size_t& count) {
+  constexpr FoldBy kStepBy = FoldConstants(8 * kWideFoldStep);
+  __m512i accumulators[kWideAccumulators];
+#pragma GCC unroll 4
+  for (int k = 0; k < kWideAccumulators; ++k) accumulators[k] = _mm512_loadu_si512(bytes + 64 * k);
+  accumulators[0] = _mm512_xor_si512(accumulators[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(crc)));
+  bytes += kWideFoldStep;
+  count -= kWideFoldStep;
+  for (; count >= kWideFoldStep; bytes += kWideFoldStep, count -= kWideFoldStep) {
+#pragma GCC unroll 4
+    for (int k = 0; k < kWideAccumulators; ++k)
+      accumulators[k] =
+          _mm512_xor_si512(WideFolded(accumulators[k], kStepBy), _mm512_loadu_si512(bytes + 64 * k));
+  }
+  __m512i last = accumulators[kWideAccumulators - 1];
+#pragma GCC unroll 4
+  for (int k = 0; k < kWideAccumulators - 1; ++k)
+    last = _mm512_xor_si512(last, WideFolded(accumulators[k], kWideFoldsToLast[k]));
+  std::array<std::uint8_t, 64> blocks{};
+  _mm512_storeu_si512(blocks.data(), last);
+  const __m128i all = _mm_xor_si128(
+      _mm_xor_si128(Folded(Block(blocks.data()), kFoldsToLast[4]),
+                    Folded(Block(blocks.data() + 16), kFoldsToLast[5])),
+      _mm_xor_si128(Folded(Block(blocks.data() + 32), kFoldsToLast[6]), Block(blocks.data() + 48)));
+  return CrcOfBlock(all);
+}
+
+bool CanFoldWide() {
+  static const bool can = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("vpclmulqdq") != 0;
+  return can;
+}
+
+bool CanFold() {
+  static const bool can = __builtin_cpu_supports("pclmul") != 0;
+  return can;
+}
+#endif
+
+std::uint16_t Crc(std::uint16_t crc, const std::uint8_t* bytes, std::size_t count) {
+#if defined(__x86_64__)
+  if (count >= kWideFoldStep && CanFoldWide()) crc = WideFoldedCrc(crc, bytes, count);
+  if (count >= kFoldStep && CanFold()) crc = FoldedCrc(crc, bytes, count);
+#endif
+  for (; count >= kCrcSlices; count -= kCrcSlices, bytes += kCrcSlices) crc = CrcStep(crc, bytes);
+  for (; count > 0; --count, ++bytes)
+    crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTables[0][(crc ^ *bytes) & 0xFF]);
   return crc;
 }
 
 // The bytes of a FIT file in order, with the running CRC of all taken since the last reset.
+// Bytes are handed out where they lie in the source's piece, and the CRC is taken over each
+// stretch of a piece at once, when it is asked for or the piece is done with.
 class FitBytes {
  public:
   explicit FitBytes(ByteSource& source) : source_(source) {}
 
-  // Exactly `count` bytes into `out` (null: thrown away); false when the bytes run out.
-  bool Take(std::uint8_t* out, std::size_t count) {
-    while (count > 0) {
-      if (!Fill()) return false;
-      const std::size_t n = std::min(count, piece_.size());
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<std::uint8_t>(piece_[i]);
-        crc_ = CrcStep(crc_, byte);
-        if (out != nullptr) *out++ = byte;
-      }
-      piece_.remove_prefix(n);
-      count -= n;
-      taken_ += n;
+  // The next `count` bytes, valid until the next call; null when the bytes run out.
+  const std::uint8_t* View(std::size_t count) {
+    if (count == 0) return &nothing_;
+    if (piece_.size() - at_ >= count) {
+      const std::uint8_t* bytes = Data() + at_;
+      at_ += count;
+      taken_ += count;
+      return bytes;
     }
-    return true;
+    return ViewAcrossPieces(count);
+  }
+  // Exactly `count` bytes into `out`; false when the bytes run out.
+  bool Take(std::uint8_t* out, std::size_t count) {
+    const std::uint8_t* bytes = View(count);
+    if (bytes != nullptr && count > 0) std::memcpy(out, bytes, count);
+    return bytes != nullptr;
   }
   bool AtEnd() { return !Fill(); }
-  void ResetCrc() { crc_ = 0; }
-  std::uint16_t Crc() const { return crc_; }
+  // What is left of the piece in hand, to be read in place and then taken with View.
+  const std::uint8_t* InPiece() const { return Data() + at_; }
+  std::size_t LeftInPiece() const { return piece_.size() - at_; }
+  void ResetCrc() {
+    crc_from_ = at_;
+    crc_ = 0;
+  }
+  std::uint16_t Crc() {
+    SettleCrc();
+    return crc_;
+  }
   std::uint64_t Taken() const { return taken_; }
   const std::string& Error() const { return error_; }
 
  private:
+  const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(piece_.data()); }
+
+  void SettleCrc() {
+    crc_ = pacery::Crc(crc_, Data() + crc_from_, at_ - crc_from_);
+    crc_from_ = at_;
+  }
+
+  // A take that the piece in hand does not hold whole, gathered into a buffer of its own.
+  const std::uint8_t* ViewAcrossPieces(std::size_t count) {
+    across_.resize(count);
+    std::size_t gathered = 0;
+    while (gathered < count) {
+      if (!Fill()) return nullptr;
+      const std::size_t n = std::min(count - gathered, piece_.size() - at_);
+      std::memcpy(across_.data() + gathered, Data() + at_, n);
+      at_ += n;
+      taken_ += n;
+      gathered += n;
+    }
+    return across_.data();
+  }
+
   bool Fill() {
-    if (piece_.empty() && !ended_) {
+    if (at_ == piece_.size() && !ended_) {
+      SettleCrc();
       if (!source_.Next(piece_, error_)) piece_ = {};
       ended_ = piece_.empty();
+      at_ = crc_from_ = 0;
     }
-    return !piece_.empty();
+    return at_ < piece_.size();
   }
 
   ByteSource& source_;
   std::string_view piece_;
+  std::size_t at_ = 0;
+  std::size_t crc_from_ = 0;  // where in the piece the bytes not yet in the CRC begin
   bool ended_ = false;
   std::uint16_t crc_ = 0;
   std::uint64_t taken_ = 0;
+  std::vector<std::uint8_t> across_;
+  std::uint8_t nothing_ = 0;  // where a take of no bytes points
   std::string error_;
 };
 
@@ -157,6 +404,7 @@ struct MessageLayout {
   bool defined = false;
   bool big_endian = false;
   std::uint16_t global = 0;
+  bool wanted = false;  // only the messages a run is made of are read; any other is passed over
   std::vector<FieldLayout> fields;
   std::size_t size = 0;  // bytes of a data message, developer fields included
   // Where a record's timestamp and distance lie in it, found once at its definition, as a
@@ -165,7 +413,17 @@ struct MessageLayout {
   int distance_at = -1;
 };
 
+// A 4-byte value in either byte order, in one load: a record a second makes this the most
+// taken value of a file.
+std::uint32_t Word32(const std::uint8_t* bytes, bool big_endian) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if (big_endian != (std::endian::native == std::endian::big)) word = __builtin_bswap32(word);
+  return word;
+}
+
 std::uint32_t Unsigned(const std::uint8_t* bytes, std::size_t size, bool big_endian) {
+  if (size == 4) return Word32(bytes, big_endian);
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const std::size_t at = big_endian ? i : size - 1 - i;
@@ -205,14 +463,16 @@ class FitReader {
       return "no .FIT in the header";
     if (header_size >= kHeaderWithCrc) {
       const std::uint16_t stated = static_cast<std::uint16_t>(Unsigned(header.data() + 12, 2, false));
-      std::uint16_t crc = 0;
-      for (std::size_t i = 0; i < kShortestHeader; ++i) crc = CrcStep(crc, header[i]);
-      if (stated != 0 && stated != crc) return std::string("bad header CRC");
+      if (stated != 0 && stated != Crc(0, header.data(), kShortestHeader))
+        return std::string("bad header CRC");
     }
     const std::uint64_t records_size = Unsigned(header.data() + 4, 4, false);
     const std::uint64_t records_end = bytes_.Taken() + records_size;
     layouts_ = {};
     while (bytes_.Taken() < records_end) {
+      ReadDataInPiece(records_end);
+      if (!too_many_.empty()) return too_many_;
+      if (bytes_.Taken() == records_end) break;
       if (const auto error = ReadRecord(records_end)) return error;
     }
     std::array<std::uint8_t, 2> crc{};
@@ -223,24 +483,67 @@ class FitReader {
   }
 
   std::optional<std::string> ReadRecord(std::uint64_t records_end) {
-    std::uint8_t record_header = 0;
-    if (!bytes_.Take(&record_header, 1)) return CutShort();
+    const std::uint8_t* header_byte = bytes_.View(1);
+    if (header_byte == nullptr) return CutShort();
+    const std::uint8_t record_header = *header_byte;
     const bool compressed_timestamp = (record_header & 0x80) != 0;
     if (!compressed_timestamp && (record_header & 0x40) != 0) {
       return ReadDefinition(record_header & 0x0F, (record_header & 0x20) != 0, records_end);
     }
-    const int local = compressed_timestamp ? (record_header >> 5) & 0x03 : record_header & 0x0F;
-    const MessageLayout& layout = layouts_[static_cast<std::size_t>(local)];
-    if (!layout.defined) return "data of local message " + std::to_string(local) + " before its definition";
-    // Only the messages a run is made of are kept; any other is passed over.
-    const bool wanted = IsWanted(layout.global);
-    message_.resize(wanted ? layout.size : 0);
-    if (const auto error = TakeRecordBytes(wanted ? message_.data() : nullptr, layout.size, records_end)) {
-      return error;
+    const MessageLayout& layout = LayoutOfData(record_header);
+    if (!layout.defined) {
+      return "data of local message " + std::to_string(LocalOfData(record_header)) + " before its definition";
     }
-    if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
-    if (wanted) ReadMessage(layout, compressed_timestamp);
+    if (const auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
+    ReadData(record_header, layout);
+    if (!too_many_.empty()) return too_many_;
     return std::nullopt;
+  }
+
+  static int LocalOfData(std::uint8_t record_header) {
+    return (record_header & 0x80) != 0 ? (record_header >> 5) & 0x03 : record_header & 0x0F;
+  }
+  const MessageLayout& LayoutOfData(std::uint8_t record_header) const {
+    return layouts_[static_cast<std::size_t>(LocalOfData(record_header))];
+  }
+
+  // The data message in hand (at message_), after its header.
+  void ReadData(std::uint8_t record_header, const MessageLayout& layout) {
+    const bool compressed_timestamp = (record_header & 0x80) != 0;
+    if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
+    if (layout.global == kRecordMessage)
+      ReadRecordMessage(layout, compressed_timestamp);
+    else if (layout.wanted)
+      ReadMessage(layout, compressed_timestamp);
+  }
+
+  // The data messages that lie whole in the piece in hand, one after another, as most of a
+  // file is: taken where they lie, without a take for each. It stops at anything else (a
+  // definition, a message across the piece's end or the records' end, an undefined type),
+  // which ReadRecord then reads or refuses.
+  void ReadDataInPiece(std::uint64_t records_end) {
+    const std::uint8_t* start = bytes_.InPiece();
+    const std::size_t in_piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(bytes_.LeftInPiece(), records_end - bytes_.Taken()));
+    std::size_t at = 0;
+    // The layout of the message before, kept at hand: most messages have the same one, and
+    // so where the next one starts is known before its header is read.
+    int last_local = -1;
+    const MessageLayout* layout = nullptr;
+    while (at < in_piece) {
+      const std::uint8_t record_header = start[at];
+      if ((record_header & 0xC0) == 0x40) break;  // a definition
+      const int local = LocalOfData(record_header);
+      if (local != last_local) {
+        layout = &layouts_[static_cast<std::size_t>(local)];
+        last_local = local;
+      }
+      if (!layout->defined || in_piece - at - 1 < layout->size) break;
+      message_ = start + at + 1;
+      ReadData(record_header, *layout);
+      at += 1 + layout->size;
+    }
+    bytes_.View(at);
   }
 
   static bool IsWanted(std::uint16_t global) {
@@ -249,20 +552,28 @@ class FitReader {
   }
 
   // A compressed header's time: the last full timestamp with its low bits replaced, rolled on
-  // when the offset is below them.
-  std::uint32_t CompressedTime(std::uint32_t offset) const {
-    if (timestamp_ == kNoUint32) return kNoUint32;
-    std::uint32_t time = (timestamp_ & ~kCompressedTimeMask) | offset;
+  // when the offset is below them (past the 32-bit counter's end too, never round to its start).
+  std::int64_t CompressedTime(std::uint32_t offset) const {
+    if (timestamp_ == kNoTime) return kNoTime;
+    std::int64_t time = (timestamp_ & ~std::int64_t{kCompressedTimeMask}) | offset;
     if (offset < (timestamp_ & kCompressedTimeMask)) time += kCompressedTimeMask + 1;
     return time;
   }
 
-  // The next `count` bytes into `out` (passed over for null), which must all lie before the
-  // end the header gave the records.
-  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count,
+  // The next `count` bytes, in place or into `out`, which must all lie before the end the
+  // header gave the records.
+  std::optional<std::string> ViewRecordBytes(const std::uint8_t*& bytes, std::size_t count,
                                              std::uint64_t records_end) {
     if (bytes_.Taken() + count > records_end) return std::string("records run past the stated size");
-    if (!bytes_.Take(out, count)) return CutShort();
+    bytes = bytes_.View(count);
+    if (bytes == nullptr) return CutShort();
+    return std::nullopt;
+  }
+  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count,
+                                             std::uint64_t records_end) {
+    const std::uint8_t* bytes = nullptr;
+    if (auto error = ViewRecordBytes(bytes, count, records_end)) return error;
+    std::memcpy(out, bytes, count);
     return std::nullopt;
   }
 
@@ -274,6 +585,7 @@ class FitReader {
     layout.defined = true;
     layout.big_endian = fixed[1] == 1;
     layout.global = static_cast<std::uint16_t>(Unsigned(fixed.data() + 2, 2, layout.big_endian));
+    layout.wanted = IsWanted(layout.global);
     std::array<std::uint8_t, 3 * 255> fields{};
     const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
     if (const auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
@@ -309,7 +621,7 @@ class FitReader {
   void ForEachValue(const MessageLayout& layout, Use use) const {
     std::size_t at = 0;
     for (const FieldLayout& field : layout.fields) {
-      const std::uint8_t* value = message_.data() + at;
+      const std::uint8_t* value = message_ + at;
       at += field.size;
       if (field.size == 4 || field.size == 1)
         use(field.number, field.size, Unsigned(value, field.size, layout.big_endian));
@@ -323,14 +635,14 @@ class FitReader {
       ForEachValue(layout, [&](std::uint8_t number, std::uint8_t size, std::uint32_t value) {
         if (size == 1 && number == sport_field) summary.sport = static_cast<std::uint8_t>(value);
         if (size != 4) return;
-        if (number == kTimestampField) timestamp_ = value;
+        if (number == kTimestampField) timestamp_ = TimeOf(value);
         if (number == kStartTimeField) summary.start = value;
         if (number == kElapsedTimeField) summary.elapsed = value;
         if (number == kTimerTimeField) summary.timer = value;
         if (number == kDistanceField) summary.distance = value;
       });
       if (layout.global == kSessionMessage)
-        result_.activities.push_back(ActivityOf(summary));
+        AddActivity(ActivityOf(summary));
       else
         AddLap(summary);
       return;
@@ -346,13 +658,18 @@ class FitReader {
 
   void ReadRecordMessage(const MessageLayout& layout, bool compressed_timestamp) {
     const auto value_at = [&](int at) {
-      return at < 0 ? kNoUint32 : Unsigned(message_.data() + at, 4, layout.big_endian);
+      return at < 0 ? kNoUint32 : Word32(message_ + at, layout.big_endian);
     };
-    if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = value_at(layout.timestamp_at);
+    if (layout.timestamp_at >= 0 && !compressed_timestamp) timestamp_ = TimeOf(value_at(layout.timestamp_at));
     AddRecord(value_at(layout.distance_at));
   }
 
+  void AddActivity(FoundActivity activity) {
+    if (const auto passed = limit_.Add(result_.activities, std::move(activity))) too_many_ = *passed;
+  }
+
   void AddLap(const Summary& lap) {
+    CheckOrder(lap.start, last_lap_start_, "lap start times go back", laps_fault_);
     ++laps_count_;
     if (laps_.start == kNoUint32) laps_.start = lap.start;
     if (laps_.sport == kNoEnum) laps_.sport = lap.sport;
@@ -362,10 +679,21 @@ class FitReader {
   }
 
   void AddRecord(std::uint32_t distance) {
-    if (timestamp_ == kNoUint32) return;
-    if (first_record_time_ == kNoUint32) first_record_time_ = timestamp_;
-    last_record_time_ = timestamp_;
-    if (distance != kNoUint32) last_record_distance_ = distance;
+    if (timestamp_ == kNoTime) return;
+    if (first_record_time_ == kNoTime) first_record_time_ = timestamp_;
+    CheckOrder(timestamp_, last_record_time_, "record times go back", records_fault_);
+    CheckOrder(distance, last_record_distance_, "record distances fall", records_fault_);
+  }
+
+  static std::int64_t TimeOf(std::uint32_t value) { return value == kNoUint32 ? kNoTime : value; }
+
+  // A run put together from laps or records is only as true as their order: `value` may not
+  // be below the `last` one given; the first fault found is kept.
+  static void CheckOrder(std::int64_t value, std::int64_t& last, std::string_view fault,
+                         std::string& first_fault) {
+    if (value == kNoUint32 || value == kNoTime) return;
+    if (last != kNoTime && value < last && first_fault.empty()) first_fault = fault;
+    last = value;
   }
 
   // Without a session the laps tell the run, else the records; a file that is no activity
@@ -373,15 +701,21 @@ class FitReader {
   void AddRunWithoutSession() {
     const bool activity_file = file_type_ == kNoEnum || file_type_ == kActivityFileType;
     if (!result_.activities.empty()) return;
-    if (activity_file && laps_count_ > 0) {
+    const std::string& fault = laps_count_ > 0 ? laps_fault_ : records_fault_;
+    if (activity_file && !fault.empty() && (laps_count_ > 0 || first_record_time_ != kNoTime)) {
+      result_ = Unreadable(fault);
+    } else if (activity_file && laps_count_ > 0) {
       Summary laps = laps_;
       if (laps.sport == kNoEnum) laps.sport = sport_;
       result_.activities.push_back(ActivityOf(laps));
-    } else if (activity_file && first_record_time_ != kNoUint32) {
+    } else if (activity_file && first_record_time_ != kNoTime) {
       Summary records;
-      records.start = first_record_time_;
-      records.elapsed = (last_record_time_ - first_record_time_) * 1000;
-      records.distance = last_record_distance_;
+      records.start = static_cast<std::uint32_t>(first_record_time_);
+      // Past what the field holds (49 days) is more than any run; kept that long, not wrapped.
+      records.elapsed = static_cast<std::uint32_t>(
+          std::min<std::int64_t>((last_record_time_ - first_record_time_) * 1000, kNoUint32 - 1));
+      records.distance =
+          last_record_distance_ == kNoTime ? kNoUint32 : static_cast<std::uint32_t>(last_record_distance_);
       records.sport = sport_;
       result_.activities.push_back(ActivityOf(records));
     } else {
@@ -424,15 +758,20 @@ class FitReader {
   FitBytes bytes_;
   const LocalDateOf& local_date_;
   std::array<MessageLayout, kLocalTypes> layouts_;
-  std::vector<std::uint8_t> message_;
-  std::uint32_t timestamp_ = kNoUint32;  // the last full timestamp, for compressed headers
+  const std::uint8_t* message_ = nullptr;  // the data message in hand, where FitBytes holds it
+  std::int64_t timestamp_ = kNoTime;       // the last timestamp, for compressed headers
   std::uint8_t file_type_ = kNoEnum;
   std::uint8_t sport_ = kNoEnum;
   Summary laps_;
   int laps_count_ = 0;
-  std::uint32_t first_record_time_ = kNoUint32;
-  std::uint32_t last_record_time_ = kNoUint32;
-  std::uint32_t last_record_distance_ = kNoUint32;
+  std::int64_t last_lap_start_ = kNoTime;
+  std::string laps_fault_;
+  std::int64_t first_record_time_ = kNoTime;
+  std::int64_t last_record_time_ = kNoTime;
+  std::int64_t last_record_distance_ = kNoTime;
+  std::string records_fault_;
+  ActivityLimit limit_;
+  std::string too_many_;  // the limit the file passed, which ends its reading
   FileResult result_;
 };
 

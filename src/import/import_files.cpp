@@ -47,7 +47,8 @@ class Walk {
  public:
   explicit Walk(FileSystem& files) : files_(files) {}
 
-  void Visit(const std::string& path) {
+  // `named` for a path the runner gave, which is read whatever its name.
+  void Visit(const std::string& path, bool named = true) {
     PathStatus status;
     std::string error;
     if (!files_.Stat(path, status, error)) return Unreadable(path, ReasonOf(error));
@@ -55,7 +56,7 @@ class Walk {
     switch (status.kind) {
       case PathKind::File:
         if (IsZipName(path)) return VisitZip(path);
-        return found_.push_back({path, {}});
+        return found_.push_back({path, {}, {}, false, !named && !IsActivityFileName(path)});
       case PathKind::Folder:
         if (IsStravaExport(files_, path)) return VisitStravaExport(path);
         return VisitFolder(path);
@@ -72,7 +73,7 @@ class Walk {
     std::string error;
     if (!files_.ListFolder(path, names, error)) return Unreadable(path, ReasonOf(error));
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) Visit(JoinPath(path, name));
+    for (const std::string& name : names) Visit(JoinPath(path, name), false);
   }
 
   void VisitStravaExport(const std::string& path) {
@@ -104,8 +105,8 @@ class Walk {
   }
 
   void AddMember(const std::string& path, const std::string& member) {
-    std::string unreadable = IsZipName(member) ? "a zip inside a zip is not opened" : "";
-    found_.push_back({path, std::move(unreadable), member});
+    if (IsZipName(member)) return found_.push_back({path, "a zip inside a zip is not opened", member});
+    found_.push_back({path, {}, member, false, !IsActivityFileName(member)});
   }
 
   void Unreadable(const std::string& path, std::string_view reason) {
@@ -122,6 +123,12 @@ FileResult ReadFound(const FoundFile& found, ByteSource& source, const LocalDate
   return ReadActivitySource(found.member.empty() ? found.path : found.member, source, local_date);
 }
 
+FileResult PassedOver() {
+  FoundActivity none;
+  none.skipped = std::string(kNotAnActivityFile);
+  return {true, {}, {none}};
+}
+
 // Reads the files one after another, keeping a zip open while its members follow each other.
 class Reader {
  public:
@@ -129,12 +136,13 @@ class Reader {
 
   ReadFile Read(const FoundFile& found) {
     if (!found.unreadable.empty()) return {found.Shown(), {false, found.unreadable, {}}};
+    if (found.passed_over) return {found.Shown(), PassedOver()};
     std::string error;
     if (found.member.empty()) {
       const std::unique_ptr<File> file = files_.Open(found.path, OpenMode::ReadOnly, error);
-      if (!file) return {found.path, {false, std::string(ReasonOf(error)), {}}};
+      if (!file) return {found.Shown(), {false, std::string(ReasonOf(error)), {}}};
       FileSource source(*file);
-      return Digested(found.path, found, source);
+      return Digested(found.Shown(), found, source);
     }
     if (!OpenZip(found.path, error)) return {found.Shown(), {false, error, {}}};
     const std::unique_ptr<ByteSource> member = zip_->Member(found.member, error);
@@ -168,6 +176,8 @@ class Reader {
 };
 
 }  // namespace
+
+std::string FoundFile::Shown() const { return EscapedControls(member.empty() ? path : path + "/" + member); }
 
 std::vector<FoundFile> FindImportFiles(FileSystem& files, const std::vector<std::string>& paths) {
   Walk walk(files);

@@ -1,5 +1,6 @@
 // The files an import reads: the paths the runner named, each folder walked by its entries'
-// names through symbolic links, every file and folder once however often it is reached (a
+// names through symbolic links (a file there whose name is no activity's, a README or a
+// photo, passed over with a line), every file and folder once however often it is reached (a
 // link loop, a path named twice), a zip read as if unpacked into a folder, and a Strava bulk
 // export (a folder or its zip) read by its activity list alone, or, when the list is in a
 // language the reader does not know, by its activity files and the list's rows without one.
@@ -21,24 +22,29 @@ namespace pacery {
 // activity, so the files under activities/ are the same runs again and are not read.
 inline constexpr std::string_view kStravaActivityList = "activities.csv";
 inline constexpr std::string_view kStravaActivityFolder = "activities";
+// The line of a file of a folder or zip whose name says it holds no activity.
+inline constexpr std::string_view kNotAnActivityFile = "not an activity file";
 
 // A file found under the paths, or a path that cannot be read, with the reason.
 struct FoundFile {
   FoundFile(std::string path_found, std::string why_unreadable = {}, std::string member_name = {},
-            bool only_rows_without_files = false)
+            bool only_rows_without_files = false, bool not_an_activity = false)
       : path(std::move(path_found)),
         unreadable(std::move(why_unreadable)),
         member(std::move(member_name)),
-        rows_without_files(only_rows_without_files) {}
+        rows_without_files(only_rows_without_files),
+        passed_over(not_an_activity) {}
 
   std::string path;
   std::string unreadable;           // empty for a file to read
   std::string member;               // the file's name inside the zip at `path`; empty for a file of its own
   bool rows_without_files = false;  // a Strava list in another language: only its rows without a file
+  bool passed_over = false;         // found in a folder or zip, named as no activity is: not read
   friend bool operator==(const FoundFile&, const FoundFile&) = default;
 
-  // The name the runner is shown: the path, and inside a zip the member after it.
-  std::string Shown() const { return member.empty() ? path : path + "/" + member; }
+  // The name the runner is shown: the path, and inside a zip the member after it, each
+  // control character escaped.
+  std::string Shown() const;
 };
 
 // One file's activities, under the name the runner is shown.

@@ -1,6 +1,7 @@
 #include "import/import_runs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 
@@ -35,12 +36,25 @@ std::string DateFault(const CalendarDate& date) {
   return "no such day";
 }
 
-// The description a race is stored with: at most its first characters, blanks at its end
-// of no account, and one of blanks alone no race (the race file would end there).
+// The description a race is stored with, as the entry would take it: upper case, codes 32 to
+// 126 (any other character, however many bytes UTF-8 gives it, one '?'), at most its first
+// characters, blanks at its end of no account, and one of blanks alone no race (the race
+// file would end there).
 std::string StoredDescription(std::string_view race) {
-  race = race.substr(0, static_cast<std::size_t>(kDescriptionLength));
-  const std::size_t end = race.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(race.substr(0, end + 1));
+  constexpr unsigned char kFirstCode = 32;
+  constexpr unsigned char kLastCode = 126;
+  constexpr unsigned char kUtf8Continuation = 0x80;
+  constexpr unsigned char kUtf8ContinuationMask = 0xC0;
+  std::string stored;
+  for (const char c : race) {
+    const auto code = static_cast<unsigned char>(c);
+    if ((code & kUtf8ContinuationMask) == kUtf8Continuation) continue;
+    stored += code >= kFirstCode && code <= kLastCode ? static_cast<char>(std::toupper(code)) : '?';
+    if (stored.size() == static_cast<std::size_t>(kDescriptionLength)) break;
+  }
+  const std::size_t end = stored.find_last_not_of(' ');
+  stored.resize(end == std::string::npos ? 0 : end + 1);
+  return stored;
 }
 
 // What a found activity may be a duplicate of among the files read before (the log's runs
@@ -55,7 +69,7 @@ class DuplicateFinder {
   }
 
   void Add(const ReadFile& file, const FoundActivity& found, const NewRun& run) {
-    waiting_days_.push_back({run.run.date, run.run.distance, {run.run.time, &file}});
+    waiting_days_.push_back({run.run.date, run.run.distance, {run.run.time, found.start.has_value(), &file}});
     if (found.start) waiting_starts_.push_back({*found.start, {found.hundredths, &file}});
   }
 
@@ -69,6 +83,7 @@ class DuplicateFinder {
  private:
   struct KnownRun {
     int seconds = 0;
+    bool started = false;  // whether its start is known, so that the start rule judges it
     const ReadFile* file = nullptr;
   };
   struct DayRun {
@@ -88,6 +103,7 @@ class DuplicateFinder {
     const auto from = day->second.lower_bound(found.hundredths - slack);
     const auto to = day->second.upper_bound(found.hundredths + slack);
     for (auto it = from; it != to; ++it) {
+      if (found.start && it->second.started) continue;
       const int hundredths = static_cast<int>(it->first);
       const int seconds = it->second.seconds;
       if (SameRun(found.hundredths, found.seconds, hundredths, seconds) ||
@@ -117,12 +133,13 @@ class DuplicateFinder {
 
 // Whether the log would take the activity as a run on `date`; if not, why, unless the reader
 // said so already.
-bool Usable(const FoundActivity& found, std::int64_t seconds, std::int32_t& date, std::string& reason) {
+bool Usable(const FoundActivity& found, std::int64_t seconds, Units units, std::int32_t& date,
+            std::string& reason) {
   if (!found.skipped.empty()) return false;
   if (!found.is_run) reason = "not a run";
   if (reason.empty()) reason = DateFault(found.date);
-  if (reason.empty()) reason = DistanceFault(found.hundredths);
-  if (reason.empty()) reason = TimeFault(seconds, found.hundredths);
+  if (reason.empty()) reason = DistanceFault(found.hundredths, units);
+  if (reason.empty()) reason = TimeFault(seconds, found.hundredths, units);
   if (!reason.empty()) return false;
   date = MakeDateCode(found.date.year, found.date.month, found.date.day);
   return true;
@@ -149,7 +166,7 @@ bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hund
   return Near(found_hundredths, hundredths, kDistanceSlack) && Near(found_seconds, seconds, kTimeSlack);
 }
 
-ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time) {
+ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time, Units units) {
   ImportPlan plan;
   const LogRunFinder log_runs(log);
   DuplicateFinder duplicates;
@@ -161,7 +178,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
     for (const FoundActivity& found : file.result.activities) {
       JudgedActivity judged{&file, &found, Verdict::Skipped, {}, ChosenSeconds(found, time), nullptr};
       std::int32_t date = 0;
-      const bool usable = Usable(found, judged.seconds, date, judged.reason);
+      const bool usable = Usable(found, judged.seconds, units, date, judged.reason);
       const RunDetails details = DetailsOfActivity(file, found);
       judged.log_run = usable ? log_runs.Find(date, found, details) : -1;
       const ReadFile* const* duplicate =

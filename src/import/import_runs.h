@@ -13,6 +13,7 @@
 #include "import/import_files.h"
 #include "store/changes.h"
 #include "store/tables.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -56,11 +57,13 @@ inline constexpr std::int64_t kSameStartSeconds = 120;
 inline constexpr std::int64_t kSameStartDistancePercent = 3;
 
 // Judges every activity and puts the runs left into the log in one edit. An activity is a
-// duplicate of a run of its day in the log, or of a run of an earlier file, that is the same
-// run by its elapsed or its moving time; or of an earlier file's activity it shares its start
-// with. When the runs do not fit, none is added: each says why, and the plan holds no edit.
+// duplicate of an earlier file's activity it shares its start with; or of a run of its day in
+// the log, or of a run of an earlier file, that is the same run by its elapsed or its moving
+// time, where one of the two has no start time: two activities that both say when they began
+// are two runs unless they began together, however alike (the commute there and back). When
+// the runs do not fit, none is added: each says why (in `units`), and the plan holds no edit.
 ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files,
-                      TimeChoice time = TimeChoice::Elapsed);
+                      TimeChoice time = TimeChoice::Elapsed, Units units = Units::Miles);
 
 // The runs the plan would have added are not added after all, for `reason`.
 void Refuse(ImportPlan& plan, const std::string& reason);

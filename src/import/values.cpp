@@ -6,11 +6,15 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace pacery {
 
 namespace {
+
+// No number a file gives is longer; a longer text is no number.
+constexpr std::size_t kLongestNumber = 64;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -35,6 +39,17 @@ bool Take(std::string_view text, std::size_t& at, char wanted) {
     return true;
   }
   return false;
+}
+
+// A number too large or too small for a double, at the double nearest it: beyond the largest
+// one it is held at that, which is far past any value a file may give. Rare enough for the
+// slow path through strtold, which takes a long double's wider range.
+std::optional<double> OutOfDoubleRange(std::string_view text) {
+  const std::string copy(text);
+  const long double value = std::strtold(copy.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  constexpr long double kLargest = std::numeric_limits<double>::max();
+  return static_cast<double>(std::clamp(value, -kLargest, kLargest));
 }
 
 }  // namespace
@@ -70,22 +85,25 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
                      [](char x, char y) { return Lower(x) == Lower(y); }) != text.end();
 }
 
-std::optional<long double> ParseNumber(std::string_view text) {
+std::optional<double> ParseDouble(std::string_view text) {
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  // from_chars would take "nan" and "inf" and hex forms; only decimal digits may start a number.
+  // from_chars would take "nan" and "inf"; only decimal digits may start a number.
   const std::size_t first = !text.empty() && text.front() == '-' ? 1 : 0;
   if (text.size() <= first || !(IsDigit(text[first]) || text[first] == '.')) return std::nullopt;
-  // long double's from_chars is not in every library; a bounded copy goes through strtold.
-  if (text.size() > 64) return std::nullopt;
-  for (const char c : text) {
-    if (!(IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
-  }
-  const std::string copy(text);
-  char* end = nullptr;
-  const long double value = std::strtold(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+  if (text.size() > kLongestNumber) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.end(), value, std::chars_format::general);
+  if (end != text.end()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) return OutOfDoubleRange(text);
+  if (error != std::errc()) return std::nullopt;
   return value;
+}
+
+std::optional<long double> ParseNumber(std::string_view text) {
+  const std::optional<double> value = ParseDouble(text);
+  if (!value) return std::nullopt;
+  return *value;
 }
 
 bool IsCalendarDay(int year, int month, int day) {
@@ -142,6 +160,39 @@ std::optional<long double> ParseIsoInstant(std::string_view text) {
   if (at != text.size()) return std::nullopt;
   return static_cast<long double>(UnixSeconds(*year, *month, *day, *hour, *minute, *second) - offset) +
          fraction;
+}
+
+std::string EscapedControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  const auto hex = [&shown](unsigned char code) {
+    shown += "\\x";
+    shown += kHex[code >> 4];
+    shown += kHex[code & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    const bool c1 = code == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (text[i] == '\\') {
+      shown += "\\\\";
+    } else if (text[i] == '\n') {
+      shown += "\\n";
+    } else if (text[i] == '\r') {
+      shown += "\\r";
+    } else if (text[i] == '\t') {
+      shown += "\\t";
+    } else if (code < 0x20 || code == 0x7F) {
+      hex(code);
+    } else if (c1) {
+      hex(code);
+      hex(static_cast<unsigned char>(text[++i]));
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
 }
 
 }  // namespace pacery

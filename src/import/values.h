@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pacery {
@@ -22,9 +23,16 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool EndsWithNoCase(std::string_view text, std::string_view ending);
 bool ContainsNoCase(std::string_view text, std::string_view part);
 
+// The text with every control character shown as an escape (\n, \t, \x1b; a backslash
+// doubled), so that a name printed on a line can neither end it nor steer the terminal:
+// C0 codes, DEL, and C1 codes as UTF-8 writes them (U+0080 to U+009F).
+std::string EscapedControls(std::string_view text);
+
 // A decimal number, as XML and CSV write one: an optional sign, digits with an optional
 // fraction and exponent, blanks around it allowed. Nothing for anything else (nan, inf too).
 std::optional<long double> ParseNumber(std::string_view text);
+// The same in a double, as a position needs no more.
+std::optional<double> ParseDouble(std::string_view text);
 
 // A day of the proleptic Gregorian calendar (29 February only in its leap years).
 bool IsCalendarDay(int year, int month, int day);

@@ -7,13 +7,13 @@
 // measured along geodesics of the WGS84 ellipsoid, as a watch's own software measures it.
 #include <expat.h>
 
-#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "import/formats.h"
+#include "import/geodesic.h"
 #include "import/values.h"
 
 namespace pacery {
@@ -106,6 +106,11 @@ class XmlReader {
     result_.activities.push_back(std::move(none));
   }
 
+  // One more activity of the file, which ends its reading once past the file's limits.
+  void AddActivity(FoundActivity activity) {
+    if (const auto passed = limit_.Add(result_.activities, std::move(activity))) Refuse(*passed);
+  }
+
   // The name of the element `up` levels above the current one (0: itself), or "".
   std::string_view Open(std::size_t up) const {
     return up < path_.size() ? std::string_view(path_[path_.size() - 1 - up]) : std::string_view();
@@ -118,6 +123,7 @@ class XmlReader {
   FileResult result_;
 
  private:
+  ActivityLimit limit_;
   static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     auto& reader = *static_cast<XmlReader*>(self);
     reader.Mark();
@@ -220,7 +226,7 @@ class TcxReader : public XmlReader {
         activity.skipped = sport_.empty() ? "no sport given" : sport_;
       else if (!start)
         activity.skipped = "no start time in its Id";
-      result_.activities.push_back(std::move(activity));
+      AddActivity(std::move(activity));
     }
   }
 
@@ -234,29 +240,15 @@ class TcxReader : public XmlReader {
   long double seconds_ = 0;
 };
 
-struct Position {
-  long double latitude = 0;
-  long double longitude = 0;
-};
-
-// The distance-only inverse problem: the cheap form, as a track has many short steps.
-long double GeodesicMetres(const Position& a, const Position& b) {
-  double metres = 0;
-  GeographicLib::Geodesic::WGS84().Inverse(static_cast<double>(a.latitude), static_cast<double>(a.longitude),
-                                           static_cast<double>(b.latitude), static_cast<double>(b.longitude),
-                                           metres);
-  return metres;
-}
-
-std::optional<Position> PositionOf(const XML_Char** attributes) {
+std::optional<EarthPoint> PositionOf(const XML_Char** attributes) {
   const auto lat = Attribute(attributes, "lat");
   const auto lon = Attribute(attributes, "lon");
   if (!lat || !lon) return std::nullopt;
-  const auto latitude = ParseNumber(*lat);
-  const auto longitude = ParseNumber(*lon);
+  const auto latitude = ParseDouble(*lat);
+  const auto longitude = ParseDouble(*lon);
   if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
     return std::nullopt;
-  return Position{*latitude, *longitude};
+  return PointAt(*latitude, *longitude);
 }
 
 class GpxReader : public XmlReader {
@@ -283,7 +275,7 @@ class GpxReader : public XmlReader {
     if (name == "trkpt" && Open(1) == "trkseg") {
       point_time_.reset();
       const auto position = PositionOf(attributes);
-      if (position && previous_) metres_ += GeodesicMetres(*previous_, *position);
+      if (position && previous_) metres_ += StepMetres(*previous_, *position);
       // A point without a position breaks the line: the next one measures from nothing.
       previous_ = position;
     }
@@ -326,7 +318,7 @@ class GpxReader : public XmlReader {
       activity.skipped = "no time on first point";
     else if (!last_time_)
       activity.skipped = "no time on last point";
-    result_.activities.push_back(std::move(activity));
+    AddActivity(std::move(activity));
   }
 
   const LocalDateOf& local_date_;
@@ -334,7 +326,7 @@ class GpxReader : public XmlReader {
   std::optional<std::string> type_;
   std::int64_t points_ = 0;
   long double metres_ = 0;
-  std::optional<Position> previous_;
+  std::optional<EarthPoint> previous_;
   std::optional<long double> point_time_;
   std::optional<long double> first_time_;
   std::optional<long double> last_time_;

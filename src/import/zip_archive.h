@@ -18,7 +18,7 @@ class File;
 
 class ZipArchive {
  public:
-  static constexpr std::uint64_t kMostUnpackedBytes = 512ull << 20;
+  static constexpr std::uint64_t kMostUnpackedBytes = 64ull << 20;
 
   // Null when `file` is not a zip that reads, with why in `error`. The file must outlive it.
   static std::unique_ptr<ZipArchive> Open(File& file, std::string& error);

@@ -101,6 +101,31 @@ std::string FinalPath(std::string path) {
   return path;
 }
 
+// What a new file gets, as open(2) would give it: readable by all, less what the umask takes.
+constexpr mode_t kNewFileMode = 0644;
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return kNewFileMode & ~mask;
+}
+
+// The name after the last slash.
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A file's name kept for the log itself: none of the runner's files may stand in for it.
+bool IsLogFileName(std::string_view name) { return name.find('/') == std::string_view::npos; }
+
+// Why an entry of the log folder is not opened: a link, a pipe or a device in place of a file.
+std::string NotAFile(std::string_view name, mode_t mode) {
+  return "cannot open " + std::string(name) + ": " +
+         (S_ISDIR(mode)   ? std::string(std::strerror(EISDIR))
+          : S_ISLNK(mode) ? std::string("a link, not a file")
+                          : std::string("not a file"));
+}
+
 bool SyncFolder(const std::string& directory, std::string& error) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
@@ -207,7 +232,8 @@ std::string_view ReasonOf(std::string_view error) {
   return colon == std::string_view::npos ? error : error.substr(colon + 2);
 }
 
-DiskFileSystem::DiskFileSystem(std::string directory) : directory_(std::move(directory)) {}
+DiskFileSystem::DiskFileSystem(std::string directory, Links links)
+    : directory_(std::move(directory)), follow_links_(links == Links::Followed) {}
 
 std::string DiskFileSystem::Path(std::string_view name) const {
   return name.starts_with('/') ? std::string(name) : directory_ + "/" + std::string(name);
@@ -227,17 +253,22 @@ std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode,
       flags |= O_WRONLY | O_CREAT | O_TRUNC;
       break;
   }
+  const bool own = KeptForTheLog(name);
+  if (own) flags |= O_NOFOLLOW;
   std::string path = Path(name);
-  int fd = ::open(path.c_str(), flags, 0644);
+  int fd = ::open(path.c_str(), flags, kNewFileMode);
+  struct stat st {};
+  if (fd < 0 && own && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = NotAFile(name, st.st_mode);
+    return nullptr;
+  }
   if (fd < 0) {
     error = Reason("cannot open", name);
     return nullptr;
   }
-  struct stat st {};
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error = "cannot open " + std::string(name) + ": " +
-            (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a file");
+    error = NotAFile(name, st.st_mode);
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -246,7 +277,13 @@ std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode,
 
 bool DiskFileSystem::Exists(std::string_view name) {
   struct stat st {};
+  // A link of the log's folder is there, to be refused when it is opened, wherever it leads.
+  if (KeptForTheLog(name)) return ::lstat(Path(name).c_str(), &st) == 0;
   return ::stat(Path(name).c_str(), &st) == 0;
+}
+
+bool DiskFileSystem::KeptForTheLog(std::string_view name) const {
+  return !follow_links_ && IsLogFileName(name);
 }
 
 bool DiskFileSystem::Remove(std::string_view name, std::string& error) {
@@ -290,28 +327,30 @@ bool DiskFileSystem::ListFolder(std::string_view name, std::vector<std::string>&
 bool DiskFileSystem::SyncDirectory(std::string& error) { return SyncFolder(directory_, error); }
 
 std::unique_ptr<File> DiskFileSystem::OpenReplacement(std::string_view name, std::string& error) {
-  const std::string path = FinalPath(Path(name));
+  const bool own = KeptForTheLog(name);
+  const std::string path = own ? Path(name) : FinalPath(Path(name));
   // The older file must be one that could be opened for writing, as replacing it in place
   // would need; the new one keeps its permissions.
   struct stat older {};
-  const bool exists = ::stat(path.c_str(), &older) == 0;
+  const bool exists = (own ? ::lstat(path.c_str(), &older) : ::stat(path.c_str(), &older)) == 0;
   if (exists && !S_ISREG(older.st_mode)) {
-    error = "cannot open " + std::string(name) + ": " +
-            (S_ISDIR(older.st_mode) ? std::strerror(EISDIR) : "not a file");
+    error = NotAFile(name, older.st_mode);
     return nullptr;
   }
   if (exists && ::access(path.c_str(), W_OK) != 0) {
     error = Reason("cannot open", name);
     return nullptr;
   }
-  const std::string temporary_path = path + ".TMP";
-  ::unlink(temporary_path.c_str());  // left by a run that was cut short
-  const int fd = ::open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // A name of its own, hidden, that no other writer of the same file takes and that no file
+  // of the runner's has: two writers of one file each rename a whole one over it.
+  std::string temporary_path =
+      DirectoryOf(path) + "/." + BaseName(path) + std::string(kTemporaryMark) + "XXXXXX";
+  const int fd = ::mkostemp(temporary_path.data(), O_CLOEXEC);
   if (fd < 0) {
     error = Reason("cannot open", name);
     return nullptr;
   }
-  if (exists) ::fchmod(fd, older.st_mode & 07777);
+  ::fchmod(fd, exists ? older.st_mode & 07777 : NewFileMode());
   return std::make_unique<ReplacementFile>(std::make_unique<DiskFile>(fd, std::string(name)), temporary_path,
                                            path, std::string(name));
 }
@@ -338,6 +377,24 @@ bool DiskFileSystem::MoveInto(std::string_view name, std::string_view folder, st
 
 std::unique_ptr<LogHold> DiskFileSystem::HoldLog(LockKind kind, std::string& error) {
   return LogHold::Take(directory_, kind, error);
+}
+
+bool LeadsTo(const std::string& path, const std::string& folder, std::string_view name) {
+  const std::string final_path = FinalPath(path);
+  struct stat target {};
+  struct stat entry {};
+  const auto same = [](const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  };
+  const std::string entry_path = folder + "/" + std::string(name);
+  if (::stat(final_path.c_str(), &target) == 0 && ::stat(entry_path.c_str(), &entry) == 0 &&
+      same(target, entry)) {
+    return true;
+  }
+  struct stat target_folder {};
+  struct stat log_folder {};
+  return BaseName(final_path) == name && ::stat(DirectoryOf(final_path).c_str(), &target_folder) == 0 &&
+         ::stat(folder.c_str(), &log_folder) == 0 && same(target_folder, log_folder);
 }
 
 bool IsPathOfKind(FileSystem& files, std::string_view name, PathKind kind) {

@@ -89,19 +89,33 @@ bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std
 // "Permission denied" from "cannot open a.fit: Permission denied".
 std::string_view ReasonOf(std::string_view error);
 
+// Whether writing `path`, through its links, would write the entry `name` of `folder`: the
+// same file under another name or through another link, or that name in that folder.
+bool LeadsTo(const std::string& path, const std::string& folder, std::string_view name);
+
 // The real file system, relative names taken from one directory.
 // Whether `name` leads (through its links) to a thing of that kind; false when it leads nowhere.
 bool IsPathOfKind(FileSystem& files, std::string_view name, PathKind kind);
 
+// What a temporary file of a replacement holds in its name, after a dot and the name of the
+// file it replaces: ".runs.csv.pacery-Xq3b9Z".
+inline constexpr std::string_view kTemporaryMark = ".pacery-";
+
 class DiskFileSystem : public FileSystem {
  public:
-  explicit DiskFileSystem(std::string directory = ".");
+  // Whether a name without a slash may be reached through a link. The log's own folder is
+  // read by name alone, and a link, pipe or device there is refused in place of a file: one
+  // that others could write in might hold one put there to make Pacery write a file of the
+  // runner's. The runner's own files (under any other path) are reached as the runner made them.
+  enum class Links { RefusedByName, Followed };
+  explicit DiskFileSystem(std::string directory = ".", Links links = Links::RefusedByName);
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
   bool Exists(std::string_view name) override;
   bool Remove(std::string_view name, std::string& error) override;
   bool Stat(std::string_view name, PathStatus& status, std::string& error) override;
   bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override;
-  // Through a symbolic link, the file it leads to is replaced and the link stays.
+  // Through a symbolic link, the file it leads to is replaced and the link stays (but for a
+  // file of the log, see Links).
   std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
   std::unique_ptr<File> OpenPrinter(std::string& error) override;
   bool SyncDirectory(std::string& error) override;
@@ -114,7 +128,9 @@ class DiskFileSystem : public FileSystem {
 
  private:
   std::string Path(std::string_view name) const;
+  bool KeptForTheLog(std::string_view name) const;
   std::string directory_;
+  bool follow_links_ = false;
   double printer_wait_ = 5.0;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/log_folder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,9 +28,51 @@ std::string Variable(std::string_view name) {
 
 std::string CurrentFolder() {
   std::string path(4096, '\0');
-  if (::getcwd(path.data(), path.size()) == nullptr) return ".";
+  if (::getcwd(path.data(), path.size()) == nullptr) return "/";
   path.resize(std::strlen(path.c_str()));
   return path;
+}
+
+std::string AccountHome() {
+  const passwd* account = ::getpwuid(::getuid());
+  return account != nullptr && account->pw_dir != nullptr ? account->pw_dir : "";
+}
+
+// The path without empty and "." parts or a slash at its end: "/a//b/./c/" is "/a/b/c".
+// ".." stays, as a link above it may lead anywhere.
+std::string Tidied(std::string_view path) {
+  std::string tidy;
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") tidy += "/" + std::string(part);
+    start = end + 1;
+  }
+  return tidy.empty() ? "/" : tidy;
+}
+
+// A relative path from `folder`, which has no links in it (as getcwd gives it): the ".." at
+// the path's start climb it exactly; any later ".." stays, as what is above a link is not
+// known here.
+std::string FromFolder(const std::string& folder, std::string_view path) {
+  if (path.starts_with('/')) return Tidied(path);
+  std::string base = Tidied(folder);
+  while (true) {
+    while (path.starts_with("./") || path.starts_with('/')) path.remove_prefix(1);
+    if (path == "." || path.empty()) return base;
+    if (path != ".." && !path.starts_with("../")) break;
+    path.remove_prefix(2);
+    base = base.substr(0, std::max<std::size_t>(base.find_last_of('/'), 1));
+  }
+  return Tidied(base + "/" + std::string(path));
+}
+
+// HOME when it is a full path, else the account's home when that is one.
+std::string HomeOf(const LogFolderPlaces& places) {
+  if (places.home.starts_with('/')) return Tidied(places.home);
+  if (places.account_home.starts_with('/')) return Tidied(places.account_home);
+  return {};
 }
 
 // The folder and every folder above it that is missing, from the top down.
@@ -49,22 +93,42 @@ bool IsOfKind(const std::string& path, PathKind kind) {
   return IsPathOfKind(files, path, kind);
 }
 
+// Others may write in the folder: any of them could set a link where a file of the log
+// stands. A sticky folder of the runner's own lets no one else touch the runner's files.
+bool OthersMayWrite(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
+  return (status.st_mode & S_ISVTX) == 0 || status.st_uid != ::geteuid();
+}
+
 }  // namespace
 
 LogFolder ChooseLogFolder(const LogFolderPlaces& places) {
-  if (places.dir_option) return {*places.dir_option, LogFolderRule::DirOption, {}};
-  if (!places.pacery_dir.empty()) return {places.pacery_dir, LogFolderRule::Environment, {}};
-  if (places.current_folder_has_log) return {places.current_folder, LogFolderRule::CurrentFolder, {}};
-  // A data home that is not a full path is no data home.
+  // "~" is shown only for the HOME a shell reads it as.
+  const std::string home = places.home.starts_with('/') ? Tidied(places.home) : std::string();
+  if (places.dir_option) {
+    return {FromFolder(places.current_folder, *places.dir_option), LogFolderRule::DirOption, {}, home};
+  }
+  if (!places.pacery_dir.empty()) {
+    return {FromFolder(places.current_folder, places.pacery_dir), LogFolderRule::Environment, {}, home};
+  }
+  if (places.current_folder_has_log) {
+    return {Tidied(places.current_folder), LogFolderRule::CurrentFolder, {}, home};
+  }
   if (places.data_home.starts_with('/')) {
-    return {places.data_home + std::string(kFolderInDataHome), LogFolderRule::DataHome, {}};
+    return {Tidied(places.data_home + std::string(kFolderInDataHome)), LogFolderRule::DataHome, {}, home};
   }
-  if (places.home.empty()) {
-    return {{}, LogFolderRule::DataHome, "neither " + std::string(kDataHomeVariable) + " nor HOME is set"};
+  const std::string account_home = HomeOf(places);
+  if (account_home.empty()) {
+    return {{},
+            LogFolderRule::DataHome,
+            "neither " + std::string(kDataHomeVariable) + " nor a home folder is known",
+            {}};
   }
-  return {places.home + std::string(kDataHomeUnderHome) + std::string(kFolderInDataHome),
+  return {Tidied(account_home + std::string(kDataHomeUnderHome) + std::string(kFolderInDataHome)),
           LogFolderRule::DataHome,
-          {}};
+          {},
+          home};
 }
 
 LogFolderPlaces ReadLogFolderPlaces(const std::optional<std::string>& dir_option, std::string_view log_file) {
@@ -75,22 +139,35 @@ LogFolderPlaces ReadLogFolderPlaces(const std::optional<std::string>& dir_option
   places.current_folder_has_log = IsOfKind(std::string(log_file), PathKind::File);
   places.data_home = Variable(kDataHomeVariable);
   places.home = Variable("HOME");
+  places.account_home = AccountHome();
   return places;
 }
 
+std::string FromCurrentFolder(std::string_view path) { return FromFolder(CurrentFolder(), path); }
+
 bool PrepareLogFolder(const LogFolder& folder, bool for_changes, std::string& error) {
-  const std::string shown = ShownPath(folder.path);
+  const std::string shown = ShownPath(folder.path, folder.home);
   if (!folder.error.empty()) {
     error = "no folder for the log: " + folder.error;
     return false;
   }
   std::string reason;
-  if (!IsOfKind(folder.path, PathKind::Folder) && !MakeFolders(folder.path, reason)) {
+  const bool there = IsOfKind(folder.path, PathKind::Folder);
+  struct stat status {};
+  if (!there && !for_changes && ::stat(folder.path.c_str(), &status) != 0) {
+    error = "no log in " + shown;
+    return false;
+  }
+  if (!there && for_changes && !MakeFolders(folder.path, reason)) {
     error = "cannot make the log folder " + shown + ": " + reason;
     return false;
   }
   if (!IsOfKind(folder.path, PathKind::Folder)) {
     error = "the log folder " + shown + " is not a folder";
+    return false;
+  }
+  if (OthersMayWrite(folder.path)) {
+    error = "the log folder " + shown + " is open to other users' writing; chmod go-w " + shown + " mends it";
     return false;
   }
   if (for_changes && ::access(folder.path.c_str(), W_OK | X_OK) != 0) {
@@ -100,8 +177,7 @@ bool PrepareLogFolder(const LogFolder& folder, bool for_changes, std::string& er
   return true;
 }
 
-std::string ShownPath(const std::string& path) {
-  const std::string home = Variable("HOME");
+std::string ShownPath(const std::string& path, const std::string& home) {
   if (home.empty() || home == "/" || !path.starts_with(home)) return path;
   if (path.size() != home.size() && path[home.size()] != '/') return path;
   return "~" + path.substr(home.size());

@@ -16,9 +16,10 @@ inline constexpr std::string_view kLogFolderVariable = "PACERY_DIR";
 enum class LogFolderRule { DirOption, Environment, CurrentFolder, DataHome };
 
 struct LogFolder {
-  std::string path;
+  std::string path;  // always a full path
   LogFolderRule rule = LogFolderRule::DataHome;
   std::string error;  // no folder could be named at all (no data home, no home)
+  std::string home;   // HOME, shown as "~"; empty when it is not a full path
 };
 
 // What the rules look at, gathered from the process so the choice itself depends on nothing
@@ -28,23 +29,32 @@ struct LogFolderPlaces {
   std::string pacery_dir;
   std::string current_folder;  // the current folder's full path
   bool current_folder_has_log = false;
-  std::string data_home;  // XDG_DATA_HOME
-  std::string home;
+  std::string data_home;     // XDG_DATA_HOME
+  std::string home;          // HOME
+  std::string account_home;  // the home the system's list of accounts gives the runner
 };
 
+// A relative --dir or PACERY_DIR is taken from the current folder; a data home or a HOME
+// that is not a full path is none (another program's current folder must not choose the
+// log), and the account's own home stands in for such a HOME.
 LogFolder ChooseLogFolder(const LogFolderPlaces& places);
 
-// The places of this process: its environment and its current folder, where a log is kept
-// when `log_file` is there. Changes nothing.
+// The places of this process: its environment, its account and its current folder, where a
+// log is kept when `log_file` is there. Changes nothing.
 LogFolderPlaces ReadLogFolderPlaces(const std::optional<std::string>& dir_option, std::string_view log_file);
 
-// Makes the folder, and each missing folder above it, readable by the runner alone (0700)
-// when it is not there yet; one that is there keeps its permissions. With `for_changes`, a
-// folder the program could not write its files in is refused too. False with a line saying
-// what is wrong.
+// A path as the runner typed it, taken from the current folder when it is relative.
+std::string FromCurrentFolder(std::string_view path);
+
+// For a Pacery that changes the log (`for_changes`), makes the folder, and each missing
+// folder above it, readable by the runner alone (0700) when it is not there yet, and refuses
+// a folder it could not write its files in; one that is there keeps its permissions. For
+// one that only reads, a missing folder is no log. Either way a folder other users may
+// write in is refused, unless it is the runner's own and sticky: any of them could put a
+// link in place of a file of the log. False with a line saying what is wrong.
 bool PrepareLogFolder(const LogFolder& folder, bool for_changes, std::string& error);
 
 // The path as the runner would type it, with "~" for the home folder.
-std::string ShownPath(const std::string& path);
+std::string ShownPath(const std::string& path, const std::string& home);
 
 }  // namespace pacery

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/host.h"
 
@@ -26,21 +29,75 @@ constexpr off_t kHoldByte = kPidBytes + 1;
 constexpr std::size_t kIdTextBytes = 512;
 // A holder that went between the refusal and the reading of its id is gone: try again, a few times.
 constexpr int kAttempts = 8;
+// Private to the runner: anyone who may read the file may lock its bytes.
+constexpr mode_t kLockFileMode = 0600;
+// A Pacery's own hold lasts moments; one held longer is held by something else, which could
+// hold it for ever.
+constexpr std::chrono::seconds kLongestWait{10};
+constexpr std::chrono::milliseconds kFirstPause{1};
+constexpr std::chrono::milliseconds kLongestPause{25};
 
 std::string LockPath(const std::string& directory) { return directory + "/" + std::string(kLockFile); }
 
-// Sets or clears a record lock on one byte of the open file description, waiting for it.
-bool LockByte(int fd, off_t byte, short type) {
+struct flock ByteLock(off_t byte, short type) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = byte;
   lock.l_len = 1;
-  int result;
-  do {
-    result = ::fcntl(fd, F_OFD_SETLKW, &lock);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
+  return lock;
+}
+
+// The process that holds a lock in the way of `type` on the byte, where the system tells it
+// (a lock of an open file description has none); 0 otherwise.
+long ByteHolder(int fd, off_t byte, short type) {
+  struct flock lock = ByteLock(byte, type);
+  if (::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return 0;
+  return lock.l_pid > 0 ? lock.l_pid : 0;
+}
+
+std::string HeldByAnother(long pid) {
+  std::string message(kHeldNotice);
+  if (pid > 0) message += " (PROCESS " + std::to_string(pid) + ")";
+  return message;
+}
+
+// Sets or clears a record lock on one byte of the open file description, waiting for it no
+// longer than kLongestWait; false with errno, or with `error` set when the wait ran out.
+bool LockByte(int fd, off_t byte, short type, std::string* error = nullptr) {
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  std::chrono::milliseconds pause = kFirstPause;
+  while (true) {
+    struct flock lock = ByteLock(byte, type);
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno != EINTR && errno != EAGAIN && errno != EACCES) return false;
+    if (errno != EINTR && std::chrono::steady_clock::now() >= deadline) {
+      if (error) *error = HeldByAnother(ByteHolder(fd, byte, type));
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, kLongestPause);
+  }
+}
+
+// Opens the lock file: never through a link, never a pipe or a device, whose opening or
+// locking could wait for ever. -1 with `error` set when it cannot be.
+int OpenLockFile(const std::string& path, int flags, std::string& error) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kLockFileMode);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    error = "cannot open " + std::string(kLockFile) + ": not a file";
+    errno = EINVAL;
+    return -1;
+  }
+  // One an older Pacery made readable by all is made the runner's alone at the next change.
+  if ((flags & O_ACCMODE) == O_RDWR && (status.st_mode & 07777) != kLockFileMode &&
+      status.st_uid == ::geteuid())
+    ::fchmod(fd, kLockFileMode);
+  return fd;
 }
 
 // The Pacery the lock file names: its process id and the computer it runs on.
@@ -122,12 +179,13 @@ LogLock::~LogLock() { Release(); }
 bool LogLock::Acquire(const std::string& directory, std::string& error) {
   Release();
   const std::string path = LockPath(directory);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = OpenLockFile(path, O_RDWR | O_CREAT, error);
   bool can_write = fd >= 0;
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && error.empty() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = OpenLockFile(path, O_RDONLY, error);
     if (fd < 0 && errno == ENOENT) return true;
   }
+  if (fd < 0 && !error.empty()) return false;
   if (fd < 0) {
     error = "cannot open " + std::string(kLockFile) + ": " + std::strerror(errno);
     return false;
@@ -170,16 +228,16 @@ LogHold::~LogHold() {
 std::unique_ptr<LogHold> LogHold::Take(const std::string& directory, LockKind kind, std::string& error) {
   std::string path = LockPath(directory);
   const bool exclusive = kind == LockKind::Exclusive;
-  const int flags = (exclusive ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW;
-  const int fd = ::open(path.c_str(), flags, 0644);
+  const int fd = OpenLockFile(path, exclusive ? O_RDWR | O_CREAT : O_RDONLY, error);
+  if (fd < 0 && !error.empty()) return nullptr;
   if (fd < 0 && !exclusive && errno == ENOENT)
     return std::unique_ptr<LogHold>(new LogHold(std::move(path), -1));
   if (fd < 0) {
     error = "cannot open " + std::string(kLockFile) + ": " + std::strerror(errno);
     return nullptr;
   }
-  if (!LockByte(fd, kHoldByte, exclusive ? F_WRLCK : F_RDLCK)) {
-    error = "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
+  if (!LockByte(fd, kHoldByte, exclusive ? F_WRLCK : F_RDLCK, &error)) {
+    if (error.empty()) error = "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
     ::close(fd);
     return nullptr;
   }

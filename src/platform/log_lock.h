@@ -6,7 +6,8 @@
 // shared around each reading of the log by a Pacery that only reads (an export, a dry run)
 // and exclusive around each change, so that a reader beside the screens sees the log as it
 // was before a change or after it, never half of one; an open-file-description record lock
-// on one byte past the id, which waits rather than refuses, as a change takes moments. Both
+// on one byte past the id, which waits rather than refuses, as a change takes moments, but
+// never longer than ten seconds, as a foreign program may hold it for ever. Both
 // die with their process however that ends, so a crash never leaves the log locked.
 #pragma once
 
@@ -17,6 +18,9 @@
 namespace pacery {
 
 inline constexpr std::string_view kLockFile = "PACERY.LCK";
+// What a change or a reading says when the hold could not be had within ten seconds; the
+// holder's process id follows where the system names it.
+inline constexpr std::string_view kHeldNotice = "LOG HELD BY ANOTHER PROGRAM";
 
 enum class LockKind { Shared, Exclusive };
 
@@ -46,9 +50,9 @@ class LogHold {
   LogHold& operator=(const LogHold&) = delete;
   ~LogHold();
 
-  // Waits for the hold on the log in `directory`; null, with why, when the lock file cannot
-  // be opened or locked. A reader makes no file: where there is no lock file yet, no Pacery
-  // has changed the log since it was made, and the reader reads without one.
+  // Waits up to ten seconds for the hold on the log in `directory`; null, with why, when the
+  // lock file cannot be opened or locked or is no plain file. A reader makes no file: where there is no lock
+  // file yet, no Pacery has changed the log since it was made, and the reader reads without one.
   static std::unique_ptr<LogHold> Take(const std::string& directory, LockKind kind, std::string& error);
 
   // For a reader that found no lock file: whether one has been made since, so that a change

@@ -21,6 +21,17 @@ bool RecordFile::Open(FileSystem& files, std::string_view name, int record_lengt
   return file_ != nullptr || Fail(write_error_);
 }
 
+bool RecordFile::OpenToRead(FileSystem& files, std::string_view name, int record_length) {
+  error_.clear();
+  write_error_ = "the file is open for reading";
+  written_ = false;
+  length_ = record_length;
+  file_.reset();
+  if (!files.Exists(name)) return true;
+  file_ = files.Open(name, OpenMode::ReadOnly, error_);
+  return file_ != nullptr;
+}
+
 std::string RecordFile::ReadRecord(int k) {
   std::string bytes;
   if (file_ && k >= 1) {

@@ -17,6 +17,8 @@ class RecordFile {
   // Opens for reading and writing; a missing file is created empty. A file that can only
   // be read is opened for reading, and its writes fail with the reason.
   bool Open(FileSystem& files, std::string_view name, int record_length);
+  // Opens for reading alone; a missing file is read as an empty one and not created.
+  bool OpenToRead(FileSystem& files, std::string_view name, int record_length);
   // Record k (from 1) as far as the file holds it: shorter, or empty, at its end.
   std::string ReadRecord(int k);
   // Writes record k, growing the file when needed.

@@ -17,6 +17,7 @@
 #include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "reports/reports.h"
+#include "reports/year_chart.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/units.h"
@@ -49,6 +50,10 @@ constexpr int kLegendColumn = 78;
 constexpr int kTextRows = 43;
 constexpr std::string_view kTitle = "MILES/MONTH";
 constexpr std::string_view kKilometreTitle = "KM/MONTH";
+// A window of a long log names its years at the top left and its keys at the top right.
+constexpr int kWindowYearsColumn = 5;
+constexpr int kWindowKeysColumn = 60;
+constexpr std::string_view kWindowKeys = "PGUP/PGDN: A YEAR";
 
 constexpr int kGlyphBytes = 36;
 constexpr int kDigitGlyphs = 10;
@@ -106,21 +111,15 @@ GlyphTable LoadGlyphs(FileSystem& files) {
   return glyphs;
 }
 
-// Spans the months of the runs, whatever order a foreign file keeps them in.
-ChartTables BuildTables(const Log& log, FileSystem& files, Units units) {
+ChartTables BuildTables(const Log& log, FileSystem& files, Units units, const ChartMonths& shown) {
   ChartTables tables;
-  int last = AbsoluteMonth(log.runs.date[0]);
-  tables.first = last;
-  for (int i = 1; i <= log.LastRun; ++i) {
-    const int month = AbsoluteMonth(log.runs.date[i]);
-    tables.first = std::min(tables.first, month);
-    last = std::max(last, month);
-  }
-  tables.span = last - tables.first;
+  tables.first = shown.first;
+  tables.span = shown.last - shown.first;
   tables.MonthTotals.assign(static_cast<std::size_t>(tables.span + 1), 0);
   tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span) + 1), 0);
   for (int i = 0; i <= log.LastRun; ++i) {
     const int t = AbsoluteMonth(log.runs.date[i]) - tables.first;
+    if (t < 0 || t > tables.span) continue;
     tables.MonthTotals[static_cast<std::size_t>(t)] += log.runs.distance[i];
     tables.YearTotals[static_cast<std::size_t>(YearSlot(tables, t))] += log.runs.distance[i];
   }
@@ -277,14 +276,51 @@ void DrawGrid(Graphics& graphics, const ChartTables& tables, const Scales& scale
 
 }  // namespace
 
-void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Units units) {
-  const ChartTables tables = BuildTables(log, files, units);
+ChartMonths LogMonths(const Log& log) {
+  // Whatever order a foreign file keeps the runs in.
+  ChartMonths months;
+  months.first = AbsoluteMonth(log.runs.date[0]);
+  months.last = months.first;
+  for (int i = 1; i <= log.LastRun; ++i) {
+    const int month = AbsoluteMonth(log.runs.date[i]);
+    months.first = std::min(months.first, month);
+    months.last = std::max(months.last, month);
+  }
+  return months;
+}
+
+ChartMonths ChartWindow(const ChartMonths& log_months, int first) {
+  if (log_months.last - log_months.first + 1 <= kWholeChartMonths) return log_months;
+  const int start = std::clamp(first, log_months.first, log_months.last - kWindowMonths + 1);
+  return {start, start + kWindowMonths - 1, true};
+}
+
+ChartMonths LatestMonths(const Log& log) {
+  const ChartMonths months = LogMonths(log);
+  return ChartWindow(months, months.last);
+}
+
+ChartMonths MonthsFromYear(const Log& log, int year) {
+  return ChartWindow(LogMonths(log), (year - kFirstYear) * 12);
+}
+
+void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Units units,
+                      std::optional<ChartMonths> shown) {
+  const ChartMonths months = shown ? *shown : LatestMonths(log);
+  const ChartTables tables = BuildTables(log, files, units, months);
   if (units == Units::Miles) {
     graphics.WriteText(kTitleRow, kTitleColumn, kStrongColour, kTitle);
   } else {
     // Centred where the miles' title stands.
     const int column = kTitleColumn + static_cast<int>(kTitle.size() - kKilometreTitle.size()) / 2;
     graphics.WriteText(kTitleRow, column, kStrongColour, kKilometreTitle);
+  }
+  if (months.windowed) {
+    const int first_year = FloorDiv(months.first, 12) + kFirstYear;
+    const int last_year = FloorDiv(months.last, 12) + kFirstYear;
+    graphics.WriteText(kTitleRow, kWindowYearsColumn, kStrongColour,
+                       std::to_string(first_year) + "-" + std::to_string(last_year));
+    graphics.WriteText(kTitleRow, kWindowKeysColumn, kStrongColour, kWindowKeys);
   }
   const Scales scales = ComputeScales(tables);
   DrawBars(graphics, tables, scales);
@@ -298,28 +334,66 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
     graphics.WriteText(kLegendRow + m, kLegendColumn, MonthColour(m), MonthNames[m]);
 }
 
-std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units) {
+std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units,
+                               std::optional<int> from_year) {
   Log log;
-  if (files.Exists(kRunFile)) {
-    const std::string error = LoadLog(log, files).Message();
-    if (!error.empty()) return error;
-  }
+  if (const std::string error = ReadLogAsItStands(log, files).Message(); !error.empty()) return error;
   if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";
   Display display;
   EnterGraphicsMode(display, kTextRows);
-  DrawMonthlyChart(log, files, display.graphics, units);
+  DrawMonthlyChart(log, files, display.graphics, units,
+                   from_year ? MonthsFromYear(log, *from_year) : LatestMonths(log));
   std::string error;
   WritePngFile(display.graphics, png_path, error);
   return error;
 }
 
-void MonthlyChart(Program& program) {
+namespace {
+
+enum class ChartView { kMonths, kYears };
+
+// Tab goes from either chart to the other, and so does the other chart's own letter.
+bool SwitchesView(Key key, ChartView view) {
+  return key == Key(keys::kTab) || UpperCase(key) == Key(view == ChartView::kMonths ? 'Y' : 'M');
+}
+
+// The months a window key moves the window by: a year earlier or later; 0 for any other key.
+int WindowMove(Key key) {
+  if (key == keys::kLeft || key == keys::kUp || key == keys::kPgUp) return -kWindowStep;
+  if (key == keys::kRight || key == keys::kDown || key == keys::kPgDn) return kWindowStep;
+  return 0;
+}
+
+// The monthly chart and the year chart, one at a time, until a key that is neither a move of
+// the window nor a switch of chart; then back to the main screen.
+void ShowCharts(Program& program, ChartView view) {
   if (program.log.LastRun < 0) return;
   Display& display = program.io.display;
-  EnterGraphicsMode(display, kTextRows);
-  DrawMonthlyChart(program.log, program.io.files, display.graphics, program.units);
-  // The whole key: the scan code of an arrow must not act as a hot key once the chart is gone.
-  program.keyboard().WaitKey();
+  const ChartMonths log_months = LogMonths(program.log);
+  ChartMonths shown = ChartWindow(log_months, log_months.last);
+  for (;;) {
+    EnterGraphicsMode(display, kTextRows);
+    if (view == ChartView::kMonths) {
+      DrawMonthlyChart(program.log, program.io.files, display.graphics, program.units, shown);
+    } else {
+      DrawYearChart(program.log, display.graphics, program.units, program.io.SystemDate());
+    }
+    // The whole key: the scan code of an arrow must not act as a hot key once the chart is gone.
+    const Key key = program.keyboard().WaitKey();
+    if (SwitchesView(key, view)) {
+      view = view == ChartView::kMonths ? ChartView::kYears : ChartView::kMonths;
+      continue;
+    }
+    const int move = view == ChartView::kMonths && shown.windowed ? WindowMove(key) : 0;
+    if (move == 0) break;
+    shown = ChartWindow(log_months, shown.first + move);
+  }
 }
+
+}  // namespace
+
+void MonthlyChart(Program& program) { ShowCharts(program, ChartView::kMonths); }
+
+void YearChart(Program& program) { ShowCharts(program, ChartView::kYears); }
 
 }  // namespace pacery

@@ -7,6 +7,8 @@
 namespace pacery {
 
 void MonthlyChart(Program& program);
+// One bar per calendar year of the log, this year against last year and the best one.
+void YearChart(Program& program);
 void PaceChart(Program& program);
 void RaceStatistics(Program& program);
 void TrainingStatistics(Program& program);

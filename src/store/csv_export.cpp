@@ -26,11 +26,11 @@ std::string ExactKilometres(const Log& log, int i) {
   return Kilometres(log.runs.distance[i]);
 }
 
-// The pace the run list shows, without its padding: "8:27".
-std::string Pace(int seconds, int hundredths) {
+// A pace as a spreadsheet reads a duration, hours and all ("0:08:27", never "8:27", which
+// would be read as 8 hours 27 minutes); empty without a distance.
+std::string Pace(int seconds, int hundredths, Units units) {
   if (hundredths == 0) return {};
-  const int p = PaceSeconds(seconds, hundredths);
-  return Signed(p, std::to_string(std::abs(p) / 60) + ":" + TwoDigits(std::abs(p) % 60));
+  return HoursMinutesSeconds(PaceSeconds(seconds, hundredths, units));
 }
 
 }  // namespace
@@ -65,7 +65,8 @@ std::string CsvRunLine(const Log& log, int i, std::string_view race, bool with_d
   const int time = log.runs.time[i];
   const std::int32_t date = log.runs.date[i];
   return IsoDate(YearOf(date), MonthOf(date), DayOf(date)) + "," + TwoDecimals(distance) + "," +
-         ExactKilometres(log, i) + "," + HoursMinutesSeconds(time) + "," + Pace(time, distance) + "," +
+         ExactKilometres(log, i) + "," + HoursMinutesSeconds(time) + "," +
+         Pace(time, distance, Units::Miles) + "," + Pace(time, distance, Units::Kilometres) + "," +
          CsvField(race) + (with_details ? CsvDetailFields(DetailsOf(log, i)) : std::string());
 }
 

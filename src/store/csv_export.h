@@ -9,7 +9,9 @@
 
 namespace pacery {
 
-inline constexpr std::string_view kCsvHeader = "date,miles,km,time,pace,race";
+// The pace per mile and then per km, each a duration ("0:08:27"). The export before wrote
+// no pace_km and its pace as "8:27"; the import reads both.
+inline constexpr std::string_view kCsvHeader = "date,miles,km,time,pace,pace_km,race";
 
 // The forms of the fields, also used wherever a run is reported as text: "2026-12-20",
 // hundredths as "6.20"; the time is format.h's HoursMinutesSeconds ("0:52:23").

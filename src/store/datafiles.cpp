@@ -389,14 +389,31 @@ std::string LoadResult::Message() const {
   return text;
 }
 
-LoadResult LoadLog(Log& log, FileSystem& files) {
-  const Recovery recovery = RecoverJournal(files);
-  LoadResult result{recovery.error, recovery.pending.has_value(), {}};
+namespace {
+
+// A journal's change for a Pacery that only reads: read over the files as it stands, and left
+// for the next change to settle.
+Recovery JournalAsItStands(FileSystem& files) {
+  Journal journal = ReadJournal(files);
+  Recovery recovery;
+  if (journal.state == JournalState::Unreadable) recovery.error = journal.error;
+  if (journal.state == JournalState::Whole) recovery.pending = std::move(journal.change);
+  return recovery;
+}
+
+bool OpenDataFile(RecordFile& file, FileSystem& files, DataFile which, int per_block, bool to_read) {
+  const int length = per_block * RecordSize(which);
+  return to_read ? file.OpenToRead(files, FileName(which), length)
+                 : file.Open(files, FileName(which), length);
+}
+
+LoadResult LoadFrom(Log& log, FileSystem& files, const Recovery& recovery, bool to_read) {
+  LoadResult result{recovery.error, !to_read && recovery.pending.has_value(), {}};
   std::string& error = result.error;
   log = Log{};
 
   RecordFile run_file;
-  if (!run_file.Open(files, kRunFile, kRunsPerBlock * kRunRecordSize) && error.empty())
+  if (!OpenDataFile(run_file, files, DataFile::Runs, kRunsPerBlock, to_read) && error.empty())
     error = run_file.Error();
   if (LoadRuns(log, run_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Runs));
   if (!run_file.Close() && error.empty()) error = run_file.Error();
@@ -405,13 +422,20 @@ LoadResult LoadLog(Log& log, FileSystem& files) {
   log.YearMiles = TrailingYearMiles(log);
 
   RecordFile race_file;
-  if (!race_file.Open(files, kRaceFile, kRacesPerBlock * kRaceRecordSize) && error.empty()) {
+  if (!OpenDataFile(race_file, files, DataFile::Races, kRacesPerBlock, to_read) && error.empty())
     error = race_file.Error();
-  }
   if (LoadRaces(log, race_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Races));
   if (!race_file.Close() && error.empty()) error = race_file.Error();
   LoadDetails(log, files, recovery.pending, result);
   return result;
+}
+
+}  // namespace
+
+LoadResult LoadLog(Log& log, FileSystem& files) { return LoadFrom(log, files, RecoverJournal(files), false); }
+
+LoadResult ReadLogAsItStands(Log& log, FileSystem& files) {
+  return LoadFrom(log, files, JournalAsItStands(files), true);
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // then the description filled with spaces to 19). Record k holds element k - 1. A new log
 // has 2000 and 200 records; a longer log grows its file one record at a time past them.
 // Every change of the log is a LogChange: the records it rewrites, made all or nothing
-// across both files through the journal (journal.h).
+// across both files through the journal (journal.h). The bytes of each file and the order of
+// a change's writes: doc/file-formats.md.
 #pragma once
 
 #include <array>
@@ -151,6 +152,11 @@ struct LoadResult {
   std::string Message() const;
 };
 LoadResult LoadLog(Log& log, FileSystem& files);
+
+// The same for a Pacery that only reads, which writes, makes and removes nothing: a whole
+// journal is read over the files and left for the next change to settle, a broken one is
+// passed over, and a missing data file reads as one holding nothing.
+LoadResult ReadLogAsItStands(Log& log, FileSystem& files);
 
 // Whether record k (from 1) of the race file on disk holds a race; a blank description, a
 // record cut short, one past the end and a missing file hold none.

@@ -1,6 +1,6 @@
-// Encoding, checking, reading and writing the journal. A journal is trusted only whole:
-// its magic, every write inside the records of its file, its count and its checksum; and
-// only as a change Pacery makes on the data files as they stand.
+// Encoding, checking, reading and writing the journal. A journal is trusted only whole, as
+// doc/file-formats.md numbers it: its bytes, and a change Pacery makes on the data files as
+// they stand.
 #include "store/journal.h"
 
 #include <zlib.h>
@@ -30,14 +30,21 @@ constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
 // The details file a journal may carry: far more than a full log's details with every name
 // and note at its longest.
 constexpr std::size_t kMaxDetailsBytes = std::size_t{256} << 20;
-// The largest change writes every record of both files of a full log once (about 112 KB,
-// twice that with the records as they were) and the details file whole; a larger file is no journal of ours,
-// and is never read.
-constexpr std::size_t kMaxJournalBytes =
-    kHeadBytes + kTailBytes + kPriorHeadBytes +
-    static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + 2 * kRunRecordSize + 1) +
-    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + 2 * kRaceRecordSize + 1) +
-    std::size_t{kDetailsLengthBytes} + kMaxDetailsBytes;
+// The largest change writes every record of both files of a full log once (113,984 bytes),
+// with the records as they were where it keeps them, and the details file whole where it
+// carries one; a larger file is no journal of ours, and is never read.
+constexpr std::size_t MaxJournalBytes(unsigned flags) {
+  std::size_t most = kHeadBytes + kTailBytes +
+                     static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
+                     static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
+  if ((flags & kDetailsFlag) != 0) most += std::size_t{kDetailsLengthBytes} + kMaxDetailsBytes;
+  if ((flags & kPriorFlag) != 0) {
+    most += kPriorHeadBytes + static_cast<std::size_t>(kMaxRuns) * (1 + kRunRecordSize) +
+            static_cast<std::size_t>(kMaxRaces) * (1 + kRaceRecordSize);
+  }
+  return most;
+}
+constexpr std::size_t kMaxJournalBytes = MaxJournalBytes(kRenewFlag | kDetailsFlag | kPriorFlag);
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
@@ -252,7 +259,8 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   const std::size_t body_end = bytes.size() - kTailBytes;
   if (GetLittle(bytes, body_end + 4, 4) != Crc32(bytes.substr(0, body_end + 4))) return std::nullopt;
   const std::uint32_t flags = GetLittle(bytes, kMagic.size(), 1);
-  if ((flags & ~(kRenewFlag | kDetailsFlag | kPriorFlag)) != 0) return std::nullopt;
+  if ((flags & ~(kRenewFlag | kDetailsFlag | kPriorFlag)) != 0 || bytes.size() > MaxJournalBytes(flags))
+    return std::nullopt;
 
   LogChange change;
   change.renew = (flags & kRenewFlag) != 0;

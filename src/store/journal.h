@@ -1,13 +1,6 @@
 // The journal "PACERY.JNL", which makes a change of the log all or nothing across the two
-// data files: the records a change will write reach the disk there first. Its bytes: the
-// magic "PACERYJ1", a flags byte (1: a new log, 2: the details file follows), the details
-// file's new bytes when the change has them (their length, 32-bit, then the bytes; none to
-// remove the file), every record write (file 1 or 2, the record number as 16-bit
-// little-endian, then the record's 6 or 21 bytes), the number of writes and the CRC-32 of
-// everything before it (32-bit little-endian each). Flag 4 adds what the files held before the
-// change: after the details, a byte (1: there was a details file) and its CRC-32, and after
-// each record its bytes as they were (a length byte, then the bytes). Anything else is no
-// journal.
+// data files: the records a change will write reach the disk there first. Its bytes, when
+// it is whole and the order a change writes it in: doc/file-formats.md.
 #pragma once
 
 #include <optional>

@@ -49,6 +49,17 @@ TEST(CommandLineTest, AWordThatIsNoOptionNoCommandAndNotNewIsCaught) {
       {{"--dir"}, "--dir needs the name of a folder"},
       {{"import", "--dir"}, "--dir needs the name of a folder"},
       {{"--dir", "", "NEW"}, "--dir needs the name of a folder"},
+      // An option where a value belongs is no value; a name of one dash first is a name.
+      {{"--dir", "--km", "export", "-"}, "--dir needs the name of a folder, not the option --km"},
+      {{"export", "--dir", "--help", "-"}, "--dir needs the name of a folder, not the option --help"},
+      {{"--dir", "-h"}, "--dir needs the name of a folder, not the option -h"},
+      {{"--dir", "--"}, "--dir needs the name of a folder, not the option --"},
+      {{"--dir", "--kms"}, "--dir needs the name of a folder, not the option --kms"},
+      {{"--dir", "-", "export", "-"}, ""},
+      {{"--dir", "./--km", "export", "-"}, ""},
+      {{"--chart-png", "--km"},
+       "--chart-png needs the name of the picture file to write, not the option --km"},
+      {{"--chart-png", "-x.png"}, ""},
       {{"--window", "--scale", "3", "--aspect", "NEW"}, ""},
       {{"--window", "--scale"}, ""},  // a missing scale is the option's own complaint
       {{"--window", "import", "a.fit"}, "--window and import do not go together"},

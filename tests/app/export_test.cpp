@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <future>
 
 #include "app/log_commands.h"
 #include "app/run_program.h"
@@ -25,9 +26,9 @@ const std::vector<testing::TestRun> kRuns = {
     {2026, 12, 21, 1311, 5400, "HALF, \"HOT\""},
 };
 constexpr const char* kCsv =
-    "date,miles,km,time,pace,race\n"
-    "2026-12-20,6.20,9.98,0:52:23,8:27,\n"
-    "2026-12-21,13.11,21.10,1:30:00,6:52,\"HALF, \"\"HOT\"\"\"\n";
+    "date,miles,km,time,pace,pace_km,race\n"
+    "2026-12-20,6.20,9.98,0:52:23,0:08:27,0:05:15,\n"
+    "2026-12-21,13.11,21.10,1:30:00,0:06:52,0:04:16,\"HALF, \"\"HOT\"\"\"\n";
 
 // The names in a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -57,7 +58,7 @@ TEST(Export, AnEmptyDirectoryIsAnEmptyLogAndGainsNoDataFiles) {
   TempDir dir;
   const testing::ProgramRun run = RunProgram(dir.Path(), {"export", "-"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "date,miles,km,time,pace,race\n");
+  EXPECT_EQ(run.out, "date,miles,km,time,pace,pace_km,race\n");
   EXPECT_FALSE(dir.Exists("PACERY.RUN"));
   EXPECT_FALSE(dir.Exists("RACES.RUN"));
 }
@@ -81,7 +82,7 @@ TEST(ExportLog, WritesANewFileOrReplacesAnOldOneWhole) {
   DiskFileSystem files(log.Path());
   const std::string path = out.Path() + "/log.csv";
   ASSERT_EQ(ExportLog(files, path).err, "");
-  EXPECT_EQ(out.Read("log.csv"), "date,miles,km,time,pace,race\n");
+  EXPECT_EQ(out.Read("log.csv"), "date,miles,km,time,pace,pace_km,race\n");
   testing::WriteLogFiles(log, kRuns);
   ASSERT_EQ(ExportLog(files, path).err, "");
   EXPECT_EQ(out.Read("log.csv"), kCsv);
@@ -197,6 +198,88 @@ TEST(Export, AnOverfullLogIsRefusedWithOrWithoutAChangeInTheJournal) {
   EXPECT_EQ(waiting.err, refusal);
   EXPECT_EQ(waiting.out, "");
   EXPECT_TRUE(dir.Exists("PACERY.JNL"));
+}
+
+// The snapshot of a folder: each entry's name, kind, bytes and time of change.
+std::string Snapshot(const std::string& folder) {
+  std::string text;
+  for (const std::string& name : FilesIn(folder)) {
+    const std::string path = folder + "/" + name;
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    text += name + " " + std::to_string(status.st_mode) + " " + std::to_string(status.st_mtim.tv_sec) + "." +
+            std::to_string(status.st_mtim.tv_nsec) + " " + testing::ReadWhole(path) + "\n";
+  }
+  return text;
+}
+
+// An export's lines cut to the columns of the runs themselves, without their details.
+std::string RunColumns(const std::string& csv) {
+  std::string cut;
+  std::size_t field = 0;
+  for (const char c : csv) {
+    if (c == '\n') field = 0;
+    if (c == ',') ++field;
+    if (field < 7) cut += c;
+  }
+  return cut;
+}
+
+// A crash left a whole journal and no race file: an export, a dry run and a chart read the
+// journal's change over the files and a missing race file as no races, and change, make and
+// remove nothing; the next change settles the journal.
+TEST(Readers, ReadAJournalLeftByACrashAndWriteNothing) {
+  TempDir dir;
+  TempDir out;
+  testing::WriteLogFiles(dir, kRuns);
+  std::filesystem::remove(dir.Path() + "/RACES.RUN");
+  LogChange change;
+  change.writes.push_back({DataFile::Runs, 3, RunRecord(MakeDateCode(2026, 12, 22), 500, 2400)});
+  dir.Write("PACERY.JNL", EncodeJournal(change));
+  out.Write("same.csv", "date,miles,km,time,pace,race\n2026-12-22,5.00,8.05,0:40:00,8:00,\n");
+  const std::string before = Snapshot(dir.Path());
+
+  const testing::ProgramRun exported = RunProgram(dir.Path(), {"export", "-"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("\n2026-12-22,5.00,"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("\n2026-12-21,13.11,21.10,1:30:00,"), std::string::npos) << exported.out;
+  EXPECT_EQ(exported.out.find("HOT"), std::string::npos) << exported.out;
+  const testing::ProgramRun dry = RunProgram(dir.Path(), {"import", "--dry-run", out.Path() + "/same.csv"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("added 0, skipped 1"), std::string::npos) << dry.out;
+  const testing::ProgramRun chart = RunProgram(dir.Path(), {"--chart-png", out.Path() + "/chart.png"});
+  EXPECT_EQ(chart.status, 0) << chart.err;
+  EXPECT_TRUE(out.Exists("chart.png"));
+  EXPECT_EQ(Snapshot(dir.Path()), before);
+
+  const testing::ProgramRun settled = RunProgram(dir.Path(), {"import", out.Path() + "/same.csv"});
+  EXPECT_EQ(settled.status, 0) << settled.err;
+  EXPECT_FALSE(dir.Exists("PACERY.JNL"));
+  EXPECT_TRUE(dir.Exists("RACES.RUN"));
+  // The same runs; the import gave the run already there its file's details besides.
+  EXPECT_EQ(RunColumns(RunProgram(dir.Path(), {"export", "-"}).out), RunColumns(exported.out));
+}
+
+// Two exports to one file at once both succeed, the file whole from one of them each time,
+// and a file of the runner's that an older export would have taken for its own is kept.
+TEST(Export, TwoExportsToOneFileAtOnceBothSucceed) {
+  TempDir dir;
+  TempDir out;
+  testing::WriteLogFiles(dir, kRuns);
+  out.Write("runs.csv.TMP", "the runner's own");
+  const std::string csv = RunProgram(dir.Path(), {"export", "-"}).out;
+  const std::string target = out.Path() + "/runs.csv";
+  for (int round = 0; round < 50; ++round) {
+    auto first = std::async(std::launch::async, [&] { return RunProgram(dir.Path(), {"export", target}); });
+    auto second = std::async(std::launch::async, [&] { return RunProgram(dir.Path(), {"export", target}); });
+    const testing::ProgramRun one = first.get();
+    const testing::ProgramRun other = second.get();
+    ASSERT_EQ(one.status, 0) << "round " << round << ": " << one.err;
+    ASSERT_EQ(other.status, 0) << "round " << round << ": " << other.err;
+    ASSERT_EQ(out.Read("runs.csv"), csv) << "round " << round;
+  }
+  EXPECT_EQ(FilesIn(out.Path()), (std::vector<std::string>{"runs.csv", "runs.csv.TMP"}));
+  EXPECT_EQ(out.Read("runs.csv.TMP"), "the runner's own");
 }
 
 }  // namespace

@@ -203,12 +203,12 @@ const ZipMembers& GermanExport() {
 
 void ExpectGermanExportRead(const ProgramRun& run, const std::string& shown) {
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("2024-03-09   4.97  0:50:00  added  " + shown + "/activities/11.fit\n"),
+  EXPECT_NE(run.out.find("2024-03-09   4.97 mi  0:50:00  added  " + shown + "/activities/11.fit\n"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("0:50:00  added  " + shown + "/activities/12.gpx\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("---------- " +
-                         std::string("  0.00  0:00:00  skipped: no activity file, and activities.csv is "
+                         std::string("  0.00 mi  0:00:00  skipped: no activity file, and activities.csv is "
                                      "not in English  ") +
                          shown + "/activities.csv\n"),
             std::string::npos)
@@ -237,7 +237,7 @@ TEST(ImportSources, AnEnglishExportZipIsReadByItsListAndNestedZipsAreNotOpened) 
       WriteZip(dir.Path() + "/export.zip", {{"activities.csv", StravaList()}, {"activities/11.fit", Fit()}}));
   const ProgramRun strava = RunProgram(dir.Path(), {"import", "--dry-run", "export.zip"});
   EXPECT_EQ(strava.out,
-            "2024-03-09   4.97  0:50:00  added  export.zip/activities.csv\n"
+            "2024-03-09   4.97 mi  0:50:00  added  export.zip/activities.csv\n"
             "added 1, skipped 0, unreadable 0\n");
   ASSERT_TRUE(WriteZip(dir.Path() + "/files.zip", {{"b/run.gpx", Gpx()}, {"inner.zip", inner_zip}}));
   const ProgramRun files = RunProgram(dir.Path(), {"import", "--dry-run", "files.zip"});
@@ -259,8 +259,8 @@ TEST(ImportSources, TheListOfBeforeMid2019IsReadLikeTodays) {
             "2,2018-09-13 23:30:00,Ride,Ride,,3600,30000,false,,\n");
   const ProgramRun run = RunProgram(dir.Path(), {"import", "--dry-run", "activities.csv"});
   EXPECT_EQ(run.out,
-            "2018-09-12   6.24  0:50:00  added  activities.csv\n"
-            "2018-09-13  18.64  1:00:00  skipped: Ride  activities.csv\n"
+            "2018-09-12   6.24 mi  0:50:00  added  activities.csv\n"
+            "2018-09-13  18.64 mi  1:00:00  skipped: Ride  activities.csv\n"
             "added 1, skipped 1, unreadable 0\n");
 }
 

@@ -38,9 +38,9 @@ TEST(Import, RunsGoInAtTheirDatesAfterTheDaysOwnWithTheRacesShifted) {
   const ProgramRun run = RunProgram(dir.Path(), {"import", "more.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "2026-01-10   8.00  1:05:00  added  more.csv\n"
-            "2025-12-31   2.00  0:18:00  added  more.csv\n"
-            "2026-01-05  13.11  1:35:00  added  more.csv\n"
+            "2026-01-10   8.00 mi  1:05:00  added  more.csv\n"
+            "2025-12-31   2.00 mi  0:18:00  added  more.csv\n"
+            "2026-01-05  13.11 mi  1:35:00  added  more.csv\n"
             "added 3, skipped 0, unreadable 0\n");
   const Log log = testing::LogOnDisk(dir);
   ASSERT_EQ(log.RunCount(), 6);
@@ -94,12 +94,12 @@ TEST(Import, DuplicatesAreJudgedAgainstTheLogAndOtherFilesNeverTheSameFile) {
   dir.Write("b.csv", Csv("2026-05-02,5.02,,0:40:02,,\n"));   // within 0.02 miles and 2 s of a.csv's
   const ProgramRun run = RunProgram(dir.Path(), {"import", "a.csv", "b.csv"});
   EXPECT_EQ(run.out,
-            "2026-05-01  10.09  1:20:48  duplicate  a.csv\n"
-            "2026-05-01  10.11  1:20:00  added  a.csv\n"
-            "2026-05-02   5.00  0:40:00  added  a.csv\n"
-            "2026-05-02   5.00  0:40:00  added  a.csv\n"
-            "2026-05-03  10.00  1:20:00  duplicate  a.csv\n"
-            "2026-05-02   5.02  0:40:02  duplicate of a.csv  b.csv\n"
+            "2026-05-01  10.09 mi  1:20:48  duplicate  a.csv\n"
+            "2026-05-01  10.11 mi  1:20:00  added  a.csv\n"
+            "2026-05-02   5.00 mi  0:40:00  added  a.csv\n"
+            "2026-05-02   5.00 mi  0:40:00  added  a.csv\n"
+            "2026-05-03  10.00 mi  1:20:00  duplicate  a.csv\n"
+            "2026-05-02   5.02 mi  0:40:02  duplicate of a.csv  b.csv\n"
             "added 3, skipped 3, unreadable 0\n");
   EXPECT_EQ(testing::LogOnDisk(dir).RunCount(), 5);
 }
@@ -132,13 +132,13 @@ TEST(Import, RunsFailingTheEntrysChecksAreSkippedWithTheReason) {
   const ProgramRun run = RunProgram(dir.Path(), {"import", "odd.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "1991-12-31   3.00  0:30:00  skipped: before 1992  odd.csv\n"
-            "2099-01-01   3.00  0:30:00  skipped: after 2098-04-18  odd.csv\n"
-            "2026-03-01   0.00  0:30:00  skipped: no distance  odd.csv\n"
-            "2026-03-01 100.00  9:00:00  skipped: longer than 99.99 miles  odd.csv\n"
-            "2026-03-01   3.00  0:12:00  skipped: 4:00 a mile or faster  odd.csv\n"
-            "2026-03-01   3.00  9:00:00  skipped: longer than 8:59:59  odd.csv\n"
-            "2026-03-01   3.00  0:12:01  added  odd.csv\n"
+            "1991-12-31   3.00 mi  0:30:00  skipped: before 1992  odd.csv\n"
+            "2099-01-01   3.00 mi  0:30:00  skipped: after 2098-04-18  odd.csv\n"
+            "2026-03-01   0.00 mi  0:30:00  skipped: no distance  odd.csv\n"
+            "2026-03-01 100.00 mi  9:00:00  skipped: longer than 99.99 miles  odd.csv\n"
+            "2026-03-01   3.00 mi  0:12:00  skipped: 4:00 a mile or faster  odd.csv\n"
+            "2026-03-01   3.00 mi  9:00:00  skipped: longer than 8:59:59  odd.csv\n"
+            "2026-03-01   3.00 mi  0:12:01  added  odd.csv\n"
             "added 1, skipped 6, unreadable 0\n");
 }
 
@@ -152,7 +152,7 @@ TEST(Import, UnreadableFilesAreReportedAndTheRestStillGoesIn) {
   EXPECT_NE(run.out.find("unreadable: bad.fit: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("unreadable: notes.txt: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("unreadable: gone.gpx: No such file or directory\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("2026-04-01   3.00  0:25:00  added  good.csv\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2026-04-01   3.00 mi  0:25:00  added  good.csv\n"), std::string::npos) << run.out;
   EXPECT_TRUE(run.out.ends_with("added 1, skipped 0, unreadable 3\n")) << run.out;
   EXPECT_EQ(testing::LogOnDisk(dir).RunCount(), 1);
 }
@@ -173,10 +173,10 @@ TEST(Import, FoldersAreReadWholeOnceAndAStravaExportByItsList) {
   const ProgramRun run = RunProgram(root, {"import", "runs", "strava"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out,
-            "2020-01-01   3.00  0:25:00  added  runs/a.csv\n"
-            "2019-01-01   4.00  0:35:00  added  runs/old/b.csv\n"
-            "2018-09-12   6.24  0:50:00  added  strava/activities.csv\n"
-            "2018-09-14   9.44  0:33:20  skipped: Ride  strava/activities.csv\n"
+            "2020-01-01   3.00 mi  0:25:00  added  runs/a.csv\n"
+            "2019-01-01   4.00 mi  0:35:00  added  runs/old/b.csv\n"
+            "2018-09-12   6.24 mi  0:50:00  added  strava/activities.csv\n"
+            "2018-09-14   9.44 mi  0:33:20  skipped: Ride  strava/activities.csv\n"
             "added 3, skipped 1, unreadable 0\n");
 }
 
@@ -213,19 +213,19 @@ TEST(Import, AnImportPastTheLogsCapacityAddsNothing) {
   } cases[] = {
       {"two runs for one place", 0, Csv("2026-04-01,3.00,,0:25:00,,\n2026-04-02,3.00,,0:25:00,,\n"),
        "the log would pass its 9,999 runs",
-       "2026-04-01   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
-       "2026-04-02   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "2026-04-01   3.00 mi  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "2026-04-02   3.00 mi  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
        "added 0, skipped 2, unreadable 0\n"},
       {"a run that fits but its race does not", kMaxRaces, Csv("2026-04-01,3.00,,0:25:00,,PARK 5K\n"),
        "the log would pass its 999 races",
-       "2026-04-01   3.00  0:25:00  skipped: the log would pass its 999 races  new.csv\n"
+       "2026-04-01   3.00 mi  0:25:00  skipped: the log would pass its 999 races  new.csv\n"
        "added 0, skipped 1, unreadable 0\n"},
       {"a duplicate beside two runs for one place", 0,
        Csv("1993-01-01,3.00,,0:30:00,,\n2026-04-01,3.00,,0:25:00,,\n2026-04-02,3.00,,0:25:00,,\n"),
        "the log would pass its 9,999 runs",
-       "1993-01-01   3.00  0:30:00  duplicate  new.csv\n"
-       "2026-04-01   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
-       "2026-04-02   3.00  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "1993-01-01   3.00 mi  0:30:00  duplicate  new.csv\n"
+       "2026-04-01   3.00 mi  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
+       "2026-04-02   3.00 mi  0:25:00  skipped: the log would pass its 9,999 runs  new.csv\n"
        "added 0, skipped 3, unreadable 0\n"},
   };
   for (const auto& c : cases) {
@@ -273,7 +273,7 @@ TEST(Import, WaitsForNoOtherPaceryAndTouchesNothingWhenTheLogIsInUse) {
   // A dry run only reads, beside the Pacery that has the log.
   const ProgramRun dry = RunProgram(dir.Path(), {"import", "--dry-run", "a.csv"});
   EXPECT_EQ(dry.status, 0) << dry.err;
-  EXPECT_EQ(dry.out, "2026-04-01   3.00  0:25:00  added  a.csv\nadded 1, skipped 0, unreadable 0\n");
+  EXPECT_EQ(dry.out, "2026-04-01   3.00 mi  0:25:00  added  a.csv\nadded 1, skipped 0, unreadable 0\n");
 }
 
 // Standard error on a terminal of its own; what it showed.

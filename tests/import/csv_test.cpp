@@ -113,31 +113,54 @@ TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
   }
 }
 
-// A million lines made as they are read, a piece at a time, so the file never exists whole.
-class MillionLines : public ByteSource {
+// Lines made as they are read, a piece at a time, so the file never exists whole: runs, or
+// rows without a date (activities that are no run).
+class ManyLines : public ByteSource {
  public:
+  ManyLines(int lines, bool runs) : lines_(lines), runs_(runs) {}
   bool Next(std::string_view& piece, std::string&) override {
     text_.clear();
     if (line_ == 0) text_ = "date,miles,km,time,pace,race\n";
-    for (int i = 0; i < 1000 && line_ < kLines; ++i, ++line_) {
-      text_ += "2024-01-01," + std::to_string(line_ % 1000) + ".00,,1:00:00,,\n";
+    for (int i = 0; i < 1000 && line_ < lines_; ++i, ++line_) {
+      text_ += runs_ ? "2024-01-01," + std::to_string(line_ % 1000) + ".00,,1:00:00,,\n"
+                     : "no date,1.00,,1:00:00,,\n";
     }
     piece = text_;
     return true;
   }
-  static constexpr int kLines = 1'000'000;
+  int LinesMade() const { return line_; }
 
  private:
+  int lines_;
+  bool runs_;
   int line_ = 0;
   std::string text_;
 };
 
-TEST(PaceryCsv, AMillionLinesAreReadInOnePass) {
-  MillionLines source;
-  const FileResult result = ReadCsv(source, MachineLocalDate);
-  ASSERT_TRUE(result.readable) << result.unreadable;
-  ASSERT_EQ(result.activities.size(), std::size_t{MillionLines::kLines});
-  EXPECT_EQ(Line(result.activities.back()), "2024-01-01 99900 3600");
+TEST(PaceryCsv, LinesAreReadInOnePassUpToWhatALogCanTake) {
+  struct Case {
+    int lines;
+    bool runs;
+    std::string unreadable;  // empty: every line read
+  } const cases[] = {
+      {9'999, true, ""},
+      {10'000, true, "more than 9,999 runs"},
+      {1'000'000, true, "more than 9,999 runs"},
+      {99'999, false, ""},
+      {100'000, false, "more than 99,999 activities"},
+  };
+  for (const Case& c : cases) {
+    ManyLines source(c.lines, c.runs);
+    const FileResult result = ReadCsv(source, MachineLocalDate);
+    if (c.unreadable.empty()) {
+      ASSERT_TRUE(result.readable) << c.lines << " " << result.unreadable;
+      ASSERT_EQ(result.activities.size(), static_cast<std::size_t>(c.lines));
+      continue;
+    }
+    EXPECT_EQ(Lines(result), std::vector<std::string>{"unreadable: " + c.unreadable}) << c.lines;
+    // Reading stopped where the limit was passed, not at the end.
+    EXPECT_LT(source.LinesMade(), (c.runs ? 9'999 : 99'999) + 1001) << c.lines;
+  }
 }
 
 constexpr std::string_view kStravaHeader =
@@ -156,9 +179,10 @@ std::string StravaList() {
          "5,\"Sep 15, 2018, 7:00:00 AM\",Swim,Swim,,2000,1.5,,,false,,2000,1900,1500,1\n";
 }
 
-TEST(StravaList, RunsOfEveryRunTypeWithTheFirstDistanceAndElapsedTime) {
+TEST(StravaList, RunsOfEveryRunTypeWithTheDistanceInMetresAndTheFirstElapsedTime) {
+  // The first run's 10.05 km in the account's unit is 10050.4 m in the second column.
   const std::vector<std::string> expected = {
-      "2018-09-12 624 3000 moving=2900", "2018-09-12 497 3601 moving=3500", "2018-09-13 311 1800 moving=1800",
+      "2018-09-12 625 3000 moving=2900", "2018-09-12 497 3601 moving=3500", "2018-09-13 311 1800 moving=1800",
       "2018-09-14 944 2000 moving=1900 other skipped=Ride",
       "2018-09-15 93 2000 moving=1900 other skipped=Swim"};
   EXPECT_EQ(ReadLines("activities.csv", StravaList()), expected);
@@ -205,6 +229,53 @@ TEST(StravaList, RowsWithoutWhatARunNeedsAreSkippedWithTheReason) {
   EXPECT_EQ(ReadLines("activities.csv", "Activity Date,Activity Type\n"),
             std::vector<std::string>{
                 "unreadable: a Strava activity list without Distance and Elapsed Time columns"});
+}
+
+TEST(StravaList, TheDistanceInMetresWhateverTheAccountsUnitAndTheFirstOnlyWithoutIt) {
+  const std::string both = "Activity Date,Activity Type,Elapsed Time,Distance,Distance\n";
+  const std::string row = "\"Sep 12, 2018, 3:02:23 PM\",Run,3000,";
+  struct Case {
+    std::string file;
+    std::string expected;
+  } const cases[] = {
+      // A miles account: the first column says 6.24 (miles), the second the metres.
+      {both + row + "6.24,10050.4\n", "2018-09-12 625 3000"},
+      {both + row + "6.24,10000\n", "2018-09-12 621 3000"},
+      // No metres in the row, or no second column: the first, in km.
+      {both + row + "10.05,\n", "2018-09-12 624 3000"},
+      {both + row + "10.05, \n", "2018-09-12 624 3000"},
+      {both + row + "10.05\n", "2018-09-12 624 3000"},
+      {"Activity Date,Activity Type,Elapsed Time,Distance\n" + row + "10.05\n", "2018-09-12 624 3000"},
+      {both + row + ",10050.4\n", "2018-09-12 625 3000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLines("activities.csv", c.file), std::vector<std::string>{c.expected}) << c.file;
+  }
+}
+
+TEST(CsvRows, AControlByteInAnyFieldMakesItsRowUnreadableWithTheReason) {
+  const std::string pacery = "date,miles,km,time,pace,race\n";
+  const std::string strava = "Activity Date,Activity Type,Elapsed Time,Distance\n";
+  struct Case {
+    std::string file;
+    std::string expected;
+  } const cases[] = {
+      {pacery + std::string("2024-01-01,5.00\0,,0:40:00,,\n", 26),
+       "0000-00-00 0 0 skipped=line 2: control character 0 in field 2"},
+      {pacery + "2024-01-01,5.00,,0:40:00,,CITY\x1b[2J\n",
+       "0000-00-00 0 0 skipped=line 2: control character 27 in field 6"},
+      {pacery + "2024-01-01,5.00,,0:40:00,,\x7f\n",
+       "0000-00-00 0 0 skipped=line 2: control character 127 in field 6"},
+      {pacery + "2024-01-01,5.00,,0:40:00,,\x1f\n",
+       "0000-00-00 0 0 skipped=line 2: control character 31 in field 6"},
+      // Tabs and the line ends of a quoted field are text; a blank just above the controls too.
+      {pacery + "2024-01-01,5.00,,0:40:00,,\"TWO\nLINES\tX \"\n", "2024-01-01 500 2400 race=TWO\nLINES\tX "},
+      {strava + std::string("\"Sep 12, 2018, 3:02:23 PM\",Run\0,3000,10\n", 40),
+       "0000-00-00 0 0 skipped=line 2: control character 0 in field 2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLines("a.csv", c.file), std::vector<std::string>{c.expected}) << c.file;
+  }
 }
 
 }  // namespace

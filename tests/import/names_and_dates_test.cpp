@@ -5,6 +5,7 @@
 
 #include "import/activity.h"
 #include "import/formats.h"
+#include "import/values.h"
 #include "import_test_support.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -94,6 +95,25 @@ TEST(ActivityNames, TheLocalDayOfNowIsTheClocksToday) {
   const CalendarDate after = LocalToday();
   EXPECT_TRUE(now == before || now == after);
   EXPECT_GE(now.year, 2024);
+}
+
+TEST(ActivityNames, ControlCharactersAreShownEscapedAndNothingElse) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  } const cases[] = {
+      {"a b~.fit", "a b~.fit"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1f\x20", "\\x1f "},
+      {"\x7e\x7f", "~\\x7f"},
+      {"\n\r\t\\", "\\n\\r\\t\\\\"},
+      // U+0080 to U+009F, the C1 codes, in their two UTF-8 bytes; U+007F and U+00A0 beside them.
+      {"\xc2\x80|\xc2\x9f", "\\xc2\\x80|\\xc2\\x9f"},
+      {"\xc2\xa0|\xc2\x7f", "\xc2\xa0|\xc2\\x7f"},
+      {"\xc3\xa9t\xc3\xa9.gpx", "\xc3\xa9t\xc3\xa9.gpx"},
+      {"end\xc2", "end\xc2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapedControls(c.name), c.shown) << c.shown;
 }
 
 }  // namespace

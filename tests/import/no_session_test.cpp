@@ -6,6 +6,7 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <cmath>
+#include <optional>
 
 #include "fit_builder.h"
 #include "import/byte_source.h"
@@ -47,6 +48,82 @@ TEST(FitWithoutSession, LapsAreSummedBeforeRecordsAreLookedAt) {
       .Data(4, {{kStart, 4}, {1800000, 4}, {1500000, 4}, {500000, 4}})
       .Data(4, {{kStart + 1800, 4}, {1210000, 4}, {1200000, 4}, {500000, 4}});
   EXPECT_EQ(ReadLines("a.fit", fit.File()), std::vector<std::string>{"2024-03-09 621 3010 moving=2700"});
+}
+
+// Records at the given (timestamp, metres) with full timestamps; a compressed timestamp
+// after them when `compressed` is given (its offset), at the last distance plus one metre.
+std::string RecordsAt(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& records,
+                      std::optional<int> compressed = std::nullopt) {
+  FitBuilder fit;
+  fit.Define(0, 0, {{0, 1, 0x00}}).Data(0, {{4, 1}}).Define(1, 12, {{0, 1, 0x00}}).Data(1, {{1, 1}});
+  fit.Define(2, 20, {{253, 4, 0x86}, {5, 4, 0x86}});
+  for (const auto& [time, metres] : records) fit.Data(2, {{time, 4}, {metres * 100, 4}});
+  if (compressed) {
+    fit.Define(3, 20, {{5, 4, 0x86}})
+        .CompressedData(3, *compressed, {{(records.back().second + 1) * 100, 4}});
+  }
+  return fit.File();
+}
+
+TEST(FitWithoutSession, RecordTimesThatGoBackOrDistancesThatFallMakeTheFileUnreadable) {
+  constexpr std::uint64_t kLast = 0xFFFFFFFF - 1;  // the last second the counter holds
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string expected;
+  } const cases[] = {
+      {"times and distances that only rise", RecordsAt({{kStart, 0}, {kStart + 3000, 10000}}),
+       "2024-03-09 621 3000"},
+      {"a time said twice, a distance said twice",
+       RecordsAt({{kStart, 0}, {kStart, 0}, {kStart + 3000, 10000}, {kStart + 3000, 10000}}),
+       "2024-03-09 621 3000"},
+      {"a time one second back", RecordsAt({{kStart, 0}, {kStart + 3000, 9000}, {kStart + 2999, 10000}}),
+       "unreadable: FIT: record times go back"},
+      {"a distance one metre less", RecordsAt({{kStart, 0}, {kStart + 2000, 9000}, {kStart + 3000, 8999}}),
+       "unreadable: FIT: record distances fall"},
+      // A full timestamp past the counter's end starts it again from 0: that is time going back.
+      {"the counter wrapped", RecordsAt({{kLast - 100, 0}, {10, 10000}}),
+       "unreadable: FIT: record times go back"},
+      // A compressed offset below the last one's low bits rolls on 32 s, past the counter's
+      // end too: the run goes on, 119 s from its first record.
+      {"a compressed time rolling past the counter's end",
+       RecordsAt({{kLast - 100, 0}, {kLast - 1, 10000}}, static_cast<int>((kLast - 1 + 20) & 0x1F)),
+       " 621 119"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = ReadLines("a.fit", c.file);
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_NE(lines[0].find(c.expected), std::string::npos) << c.what << ": " << lines[0];
+  }
+}
+
+TEST(FitWithoutSession, LapsThatStartBeforeTheLapBeforeMakeTheFileUnreadable) {
+  const auto laps = [](std::uint64_t second_start) {
+    FitBuilder fit = RecordsOnly(true);
+    fit.Define(4, 19, {{2, 4, 0x86}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
+        .Data(4, {{kStart, 4}, {1800000, 4}, {1500000, 4}, {500000, 4}})
+        .Data(4, {{second_start, 4}, {1210000, 4}, {1200000, 4}, {500000, 4}});
+    return ReadLines("a.fit", fit.File());
+  };
+  EXPECT_EQ(laps(kStart), std::vector<std::string>{"2024-03-09 621 3010 moving=2700"});
+  EXPECT_EQ(laps(kStart - 1), std::vector<std::string>{"unreadable: FIT: lap start times go back"});
+}
+
+TEST(FitReader, AFileOfMoreRunningSessionsThanALogHoldsIsUnreadable) {
+  const auto sessions = [](int count) {
+    FitBuilder fit;
+    fit.Define(0, 0, {{0, 1, 0x00}}).Data(0, {{4, 1}});
+    fit.Define(1, 18, {{253, 4, 0x86}, {2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {9, 4, 0x86}});
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t start = kStart + static_cast<std::uint64_t>(i) * 4000;
+      fit.Data(1, {{start + 3000, 4}, {start, 4}, {1, 1}, {3000000, 4}, {1000000, 4}});
+    }
+    return ReadActivityBytes("a.fit", fit.File());
+  };
+  const FileResult most = sessions(9'999);
+  EXPECT_TRUE(most.readable) << most.unreadable;
+  EXPECT_EQ(most.activities.size(), 9'999u);
+  EXPECT_EQ(Lines(sessions(10'000)), std::vector<std::string>{"unreadable: FIT: more than 9,999 runs"});
 }
 
 TEST(FileWithoutActivity, IsOneLineOfItsOwn) {
@@ -131,12 +208,10 @@ TEST(GpxReader, ALongTrackMeasuresWhatGeographicLibMeasures) {
 TEST(ZipArchive, AMemberThatUnpacksTooFarIsRefused) {
   testing::TempDir dir;
   ASSERT_TRUE(WriteZip(dir.Path() + "/big.zip", {{"zeros.gpx", std::string(1 << 20, ' ')}}));
-  DiskFileSystem files(dir.Path());
+  const OpenedZip opened = OpenZip(dir.Path(), "big.zip");
+  const auto& zip = opened.zip;
+  ASSERT_NE(zip, nullptr) << opened.error;
   std::string error;
-  const auto file = files.Open("big.zip", OpenMode::ReadOnly, error);
-  ASSERT_NE(file, nullptr) << error;
-  const auto zip = ZipArchive::Open(*file, error);
-  ASSERT_NE(zip, nullptr) << error;
   EXPECT_EQ(zip->Names(), std::vector<std::string>{"zeros.gpx"});
   const auto member = zip->Member("zeros.gpx", error, 512 << 10);
   ASSERT_NE(member, nullptr) << error;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/records.h"
 #include "support/file_doubles.h"
@@ -193,9 +196,10 @@ TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
   EXPECT_NE(error, "");
 }
 
-// A replacement goes in only at a close after which all of it reached the disk; through a
-// symbolic link, as for a log kept in a synced folder, the file it leads to is replaced and
-// the link stays.
+// A replacement goes in only at a close after which all of it reached the disk. A file of
+// the log (a bare name) is never replaced through a link: one in a folder others could write
+// in may lead to any file of the runner's. Through a path of the runner's own, the file a
+// link leads to is replaced and the link stays.
 TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOlderFileOnlyWhole) {
   dir.Write("PACERY.OUT", "older");
   std::string error;
@@ -221,17 +225,91 @@ TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOlderFileOnlyWhole) {
   std::filesystem::create_symlink(synced.Path() + "/races.bak", dir.Path() + "/RACES.BAK");
   dir.Write("PACERY.RUN", "runs");
   dir.Write("RACES.RUN", "races");
-  EXPECT_TRUE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error)) << error;
-  EXPECT_TRUE(CopyFile(disk, "RACES.RUN", "RACES.BAK", error)) << error;
+  EXPECT_FALSE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_EQ(error, "cannot open PACERY.BAK: a link, not a file");
+  EXPECT_FALSE(CopyFile(disk, "RACES.RUN", "RACES.BAK", error));
+  EXPECT_EQ(error, "cannot open RACES.BAK: a link, not a file");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/PACERY.BAK"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/RACES.BAK"));
+  EXPECT_EQ(synced.Read("runs.bak"), "older backup");
+  EXPECT_FALSE(synced.Exists("races.bak"));
+
+  auto through_link = disk.OpenReplacement(dir.Path() + "/PACERY.BAK", error);
+  ASSERT_NE(through_link, nullptr) << error;
+  EXPECT_TRUE(through_link->Append("runs") && through_link->Close()) << through_link->Error();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/PACERY.BAK"));
   EXPECT_EQ(synced.Read("runs.bak"), "runs");
-  EXPECT_EQ(synced.Read("races.bak"), "races");
   for (const std::string& folder : {dir.Path(), synced.Path()}) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find(kTemporaryMark), std::string::npos) << entry.path();
     }
   }
+}
+
+// Each replacement has a temporary file of its own, so that two writers of one file at once
+// both succeed, the last one whole; a file of the runner's that looks like an older
+// temporary one is left alone.
+TEST_F(FilesTest, TwoReplacementsOfOneFileAtOnceBothSucceed) {
+  dir.Write("runs.csv.TMP", "the runner's own");
+  std::string error;
+  auto first = disk.OpenReplacement("runs.csv", error);
+  ASSERT_NE(first, nullptr) << error;
+  auto second = disk.OpenReplacement("runs.csv", error);
+  ASSERT_NE(second, nullptr) << error;
+  EXPECT_TRUE(first->Append("first") && second->Append("second"));
+  EXPECT_TRUE(second->Close()) << second->Error();
+  EXPECT_TRUE(first->Close()) << first->Error();
+  EXPECT_EQ(dir.Read("runs.csv"), "first");
+  EXPECT_EQ(dir.Read("runs.csv.TMP"), "the runner's own");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"runs.csv", "runs.csv.TMP"}));
+}
+
+// No link, pipe or device stands in for a file of the log: it is refused by name, nothing is
+// written through it, and a link's target is left as it was.
+TEST_F(FilesTest, ALinkPipeOrDeviceInPlaceOfAFileOfTheLogIsRefused) {
+  const TempDir runners;
+  runners.Write("letter.txt", "dear");
+  std::filesystem::create_symlink(runners.Path() + "/letter.txt", dir.Path() + "/PACERY.RUN");
+  std::filesystem::create_symlink(runners.Path() + "/none.txt", dir.Path() + "/PACERY.JNL");
+  std::filesystem::create_symlink("/dev/null", dir.Path() + "/RACES.RUN");
+  ASSERT_EQ(::mkfifo((dir.Path() + "/PACERY.BAK").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  std::vector<Case> cases = {{"PACERY.RUN", "a link, not a file"},
+                             {"PACERY.JNL", "a link, not a file"},
+                             {"RACES.RUN", "a link, not a file"},
+                             {"PACERY.BAK", "not a file"}};
+  // A device of its own can be made by the superuser alone.
+  if (::mknod((dir.Path() + "/RACES.BAK").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0)
+    cases.push_back({"RACES.BAK", "not a file"});
+  for (const Case& c : cases) {
+    EXPECT_TRUE(disk.Exists(c.name)) << c.name;
+    for (const OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Replace}) {
+      std::string error;
+      EXPECT_EQ(disk.Open(c.name, mode, error), nullptr) << c.name;
+      EXPECT_EQ(error, "cannot open " + c.name + ": " + c.reason);
+    }
+    std::string error;
+    EXPECT_EQ(disk.OpenReplacement(c.name, error), nullptr) << c.name;
+    EXPECT_EQ(error, "cannot open " + c.name + ": " + c.reason);
+  }
+  EXPECT_EQ(runners.Read("letter.txt"), "dear");
+  EXPECT_FALSE(runners.Exists("none.txt"));
+
+  // The runner's own files are reached through their links.
+  DiskFileSystem runner_files(dir.Path(), DiskFileSystem::Links::Followed);
+  std::string error;
+  auto letter = runner_files.Open("PACERY.RUN", OpenMode::ReadOnly, error);
+  ASSERT_NE(letter, nullptr) << error;
+  std::string text;
+  EXPECT_TRUE(letter->ReadAt(0, 10, text));
+  EXPECT_EQ(text, "dear");
 }
 
 // Puts a directory of stand-in programs in front of the PATH for one test.

@@ -35,6 +35,7 @@ std::vector<TestRun> EdgesOverYears() {
       {2025, 4, 1, 321, 1000, ""},                   // 5K +3.3 %: out
       {2025, 4, 2, 621, 2400, "SPRING 10K"},         // 10K, the same time as a year before
       {2025, 5, 1, 310, 1280, "PARK 5K"},            // a 5K typed as 3.10
+      {2025, 5, 20, 621, 2500, ""},                  // as long as APR 2: the older stays the longest
   };
 }
 
@@ -58,13 +59,14 @@ TEST(DistanceBestsTest, WindowEdgesYearsTiesAndTheLongestRun) {
       BestRow(" ", "5K", "  20:50│ 6:31│APR 1, 2023 │  21:20│MAY 1 │  21:40│MAR 1 │   3"),
       BestRow(" ", "5 MILES", none),
       // The older of two equal times is the best of all time.
-      BestRow(" ", "10K", "  40:00│ 6:26│APR 1, 2024 │  40:00│APR 2 │  40:00│APR 1 │   2"),
+      BestRow(" ", "10K", "  40:00│ 6:26│APR 1, 2024 │  40:00│APR 2 │  40:00│APR 1 │   3"),
       BestRow(" ", "15K", none),
       BestRow(" ", "10 MILES", none),
       BestRow(" ", "HALF MARATHON", none),
       BestRow(" ", "MARATHON", "3:11:40│ 7:06│APR 10, 2022│       │      │3:20:00│OCT 20│   2"),
       BestRow(" ", "50K", none),
-      BestRow(" ", "LONGEST RUN", "  27.01│ 6:10│MAY 1, 2021 │   6.21│APR 2 │  25.96│OCT 20│  16"),
+      // Of two equal distances the older is this year's longest run.
+      BestRow(" ", "LONGEST RUN", "  27.01│ 6:10│MAY 1, 2021 │   6.21│APR 2 │  25.96│OCT 20│  17"),
   };
   for (std::size_t r = 0; r < rows.size(); ++r)
     ExpectCells(s.Screen(), 6 + static_cast<int>(r), 1, rows[r], ".");

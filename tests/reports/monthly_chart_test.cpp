@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/builtin_files.h"
+#include "report_checks.h"
 #include "store/dates.h"
 #include "support/png_check.h"
 #include "support/session.h"
@@ -22,9 +23,11 @@
 namespace pacery {
 namespace {
 
+using testing::ChartBars;
 using testing::Session;
 using testing::TempDir;
 using testing::TestRun;
+using testing::TextLine;
 
 constexpr int kYearRow = 323;
 constexpr int kMonthRow = 332;
@@ -324,9 +327,16 @@ TEST(MonthlyChartTest, YearTotalsOfALongLogStandClearOfEachOther) {
     for (int month = 1; month <= 12; ++month) runs.push_back({1994 + k, month, 1, 9000 + 30 * k, 30000, ""});
     totals.push_back(std::to_string((12 * (9000 + 30 * k) + 50) / 100));
   }
-  ChartSession c(runs, false);
+  // The whole log at once: the M screen shows it ten years at a time.
+  TempDir dir;
+  WriteLogFiles(dir, runs);
+  const Log log = testing::LogOnDisk(dir);
+  DiskFileSystem files(dir.Path());
+  Graphics g;
+  g.SetTextRows(43);
+  DrawMonthlyChart(log, files, g, Units::Miles, LogMonths(log));
   std::vector<SurfaceText> digits;
-  for (const SurfaceText& t : c.g().Texts()) {
+  for (const SurfaceText& t : g.Texts()) {
     if (t.y == kMilesRow) digits.push_back(t);
   }
   std::sort(digits.begin(), digits.end(),
@@ -477,6 +487,154 @@ TEST(MonthlyChartTest, InKilometresTheTitleAndTheYearsTotalSayKilometres) {
   EXPECT_EQ(TextRow(g, kMilesRow), "314:7 322:2");
   EXPECT_EQ(TextRow(g, 5), "8:7 16:5 616:7 624:5");
   EXPECT_EQ(TextRow(g, 315), "16:0");
+}
+
+}  // namespace
+}  // namespace pacery
+
+namespace pacery {
+namespace {
+
+using testing::Session;
+using testing::TempDir;
+using testing::TestRun;
+
+// Month k of the log (from 0) runs 10.00 + k / 100 miles, so each bar tells its month.
+std::vector<TestRun> CountedMonths(int year, int month, int count) {
+  std::vector<TestRun> runs;
+  for (int k = 0; k < count; ++k) {
+    const int m = month - 1 + k;
+    runs.push_back({year + m / 12, m % 12 + 1, 1, 1000 + k, 3600, ""});
+  }
+  return runs;
+}
+
+TEST(ChartWindowTest, TwoHundredMonthsAreChartedWholeAndTwoHundredAndOneTenYearsAtATime) {
+  struct Case {
+    int months;
+    std::size_t bars;
+    int first_month;  // of the log, the first bar's
+    const char* years;
+  } cases[] = {
+      {200, 200, 0, "         "},
+      {201, 120, 81, "2002-2012"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.months);
+    // From May 1995: 201 months end in January 2012, the latest 120 begin in February 2002.
+    const std::vector<TestRun> runs = CountedMonths(1995, 5, c.months);
+    Session s;
+    WriteLogFiles(*s.dir, runs);
+    EXPECT_FALSE(s.Run("M"));
+    const std::vector<SurfaceShape> bars = ChartBars(s.Surface());
+    ASSERT_EQ(bars.size(), c.bars);
+    EXPECT_EQ(bars.front().x0, 30);
+    EXPECT_EQ(bars.back().x1, 610);
+    EXPECT_EQ(TextLine(s.Surface(), 1).substr(4, 9), c.years);
+    // The scale is that of the months shown: the tallest is the last, 10.00 + (months - 1) / 100.
+    EXPECT_EQ(bars.back().y0,
+              NearestEven(319 - static_cast<float>(1000 + c.months - 1) / (1500.0f / 310.0f)));
+    // The first bar is the month the window begins with, at its own height.
+    EXPECT_EQ(bars.front().y0,
+              NearestEven(319 - static_cast<float>(1000 + c.first_month) / (1500.0f / 310.0f)));
+  }
+  // The chart of 200 months is the one every chart was: a window key leaves it as any key does.
+  Session s;
+  WriteLogFiles(*s.dir, CountedMonths(1995, 5, 200));
+  EXPECT_FALSE(s.Run("M{PgUp}"));
+  EXPECT_EQ(s.platform.display.mode, DisplayMode::Text);
+}
+
+TEST(ChartWindowTest, TheKeysMoveTheWindowAYearToTheFirstMonthAndBack) {
+  // 30 years from March 1993 to February 2023: the latest window is March 2013 on.
+  const std::vector<TestRun> runs = CountedMonths(1993, 3, 360);
+  struct Case {
+    const char* keys;
+    const char* years;
+    int first_month;
+  } cases[] = {
+      {"M", "2013-2023", 240},
+      {"M{PgUp}", "2012-2022", 228},
+      {"M{Left}", "2012-2022", 228},
+      {"M{Up}{Up}", "2011-2021", 216},
+      // Twenty moves back reach the first month and stay there.
+      {"M{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{"
+       "PgUp}{PgUp}{PgUp}{PgUp}",
+       "1993-2003", 0},
+      {"M{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{"
+       "PgUp}{PgUp}{PgUp}{PgUp}{PgDn}",
+       "1994-2004", 12},
+      {"M{PgUp}{PgUp}{Right}", "2012-2022", 228},
+      {"M{PgUp}{Down}", "2013-2023", 240},
+      // Later than the latest there is nothing.
+      {"M{PgDn}", "2013-2023", 240},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Session s;
+    WriteLogFiles(*s.dir, runs);
+    EXPECT_FALSE(s.Run(c.keys));
+    ASSERT_EQ(s.platform.display.mode, DisplayMode::Graphics);
+    EXPECT_EQ(TextLine(s.Surface(), 1).substr(4, 9), c.years);
+    const std::vector<SurfaceShape> bars = ChartBars(s.Surface());
+    ASSERT_EQ(bars.size(), 120u);
+    // The tallest month shown is the window's last: the scale is that of the months shown.
+    const float yscale = 1500.0f / 310.0f;
+    EXPECT_EQ(bars.front().y0, NearestEven(319 - static_cast<float>(1000 + c.first_month) / yscale));
+    EXPECT_EQ(bars.back().y0, NearestEven(319 - static_cast<float>(1000 + c.first_month + 119) / yscale));
+  }
+  Session s;
+  WriteLogFiles(*s.dir, runs);
+  EXPECT_FALSE(s.Run("M{PgUp}{Esc}"));
+  EXPECT_EQ(s.platform.display.mode, DisplayMode::Text);
+  EXPECT_EQ(s.Text(20, 59, 8), "HOT KEYS");
+}
+
+TEST(ChartWindowTest, TheYearlyTotalsAreThoseOfTheMonthsShown) {
+  // 17 years of 30.00 miles a month from July 2000 to June 2017: the latest window begins in
+  // July 2007, so 2007 shows 6 months of its 12 (180 miles), and 2017 has only 6.
+  std::vector<TestRun> runs;
+  for (int k = 0; k < 204; ++k) runs.push_back({2000 + (6 + k) / 12, (6 + k) % 12 + 1, 1, 3000, 3600, ""});
+  Session s;
+  WriteLogFiles(*s.dir, runs);
+  s.Run("M");
+  std::string digits;
+  for (const SurfaceText& t : s.Surface().Texts()) {
+    if (t.y == kMilesRow) digits += static_cast<char>(t.code);
+  }
+  EXPECT_EQ(digits, "180360360360360360360360360360180");
+}
+
+TEST(ChartExportTest, ThePictureIsTheLatestWindowOrTheOneFromTheYearAsked) {
+  // January 1993 to December 2022: the latest window begins in January 2013.
+  const std::vector<TestRun> runs = CountedMonths(1993, 1, 360);
+  struct Case {
+    std::optional<int> year;
+    const char* keys;
+  } cases[] = {
+      {std::nullopt, "M"},
+      {2012, "M{PgUp}"},
+      {1990,
+       "M{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{"
+       "PgUp}{PgUp}{PgUp}{PgUp}"},
+      {2030, "M"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Session screen;
+    WriteLogFiles(*screen.dir, runs);
+    screen.Run(c.keys);
+    TempDir dir;
+    WriteLogFiles(dir, runs);
+    DiskFileSystem files(dir.Path());
+    const std::string path = dir.Path() + "/chart.png";
+    ASSERT_EQ(ExportMonthlyChart(files, path, Units::Miles, c.year), "");
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const testing::PngPicture picture = testing::ReadPng(bytes);
+    ASSERT_TRUE(picture.read);
+    EXPECT_EQ(testing::PixelsUnlikeSurface(picture, screen.Surface()), 0);
+  }
 }
 
 }  // namespace

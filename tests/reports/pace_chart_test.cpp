@@ -229,6 +229,7 @@ TEST(PaceChartTest, PredictionComesFromTheLogAverages) {
     const char* keys;
     const char* first_pace;
     const char* row_90;
+    Units units = Units::Miles;
   } cases[] = {
       // 5 miles on average at 7:30: 10 miles is one doubling, 8:15 predicted.
       {{{1994, 3, 1, 500, 2400, ""}, {1994, 3, 2, 500, 2100, ""}}, "10{Enter}", " 5:14", " 8:14"},
@@ -240,9 +241,20 @@ TEST(PaceChartTest, PredictionComesFromTheLogAverages) {
       {{{1994, 3, 1, 300, 1445, ""}}, "3{Enter}", " 5:02", " 8:02"},
       // A predicted 6:59 or faster starts the chart at 4:00.
       {{{1994, 3, 1, 4000, 14400, ""}}, "79.99{Enter}", " 4:00", " 7:00"},
+      // At the average distance the prediction is the average pace: 7:00 starts the chart
+      // at 4:00 exactly, 7:02 at 4:02, and 6:59 would start it faster, so at 4:00 too.
+      {{{1994, 3, 1, 300, 1260, ""}}, "3{Enter}", " 4:00", " 7:00"},
+      {{{1994, 3, 1, 300, 1266, ""}}, "3{Enter}", " 4:02", " 7:02"},
+      {{{1994, 3, 1, 300, 1257, ""}}, "3{Enter}", " 4:00", " 7:00"},
+      // Per kilometre, 10.0 km (9.994 km run): 4:22 a km starts at 2:30 exactly, 4:24 at
+      // 2:32, and 4:20 at 2:30 too.
+      {{{1994, 3, 1, 621, 2618, ""}}, "10{Enter}", " 2:30", " 5:30", Units::Kilometres},
+      {{{1994, 3, 1, 621, 2638, ""}}, "10{Enter}", " 2:32", " 5:32", Units::Kilometres},
+      {{{1994, 3, 1, 621, 2598, ""}}, "10{Enter}", " 2:30", " 5:30", Units::Kilometres},
   };
   for (const Case& c : cases) {
     Session s;
+    s.program.units = c.units;
     WriteLogFiles(*s.dir, c.runs);
     s.Run(std::string("P") + c.keys);
     EXPECT_EQ(s.Text(8, 6, 5), c.first_pace) << c.keys;
@@ -274,11 +286,27 @@ TEST(PaceChartTest, EscLeavesToTheMainScreen) {
   }
 }
 
-// The split list straight from DrawSplits: its marks depend only on the distance.
+// The kilometre marks from `step` to `last` km as the split list labels them, six places.
+std::vector<std::string> KilometreMarks(int step, int last) {
+  std::vector<std::string> labels;
+  for (int k = step; k <= last; k += step) labels.push_back(FormatMask("### KM", k));
+  return labels;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> labels, const std::string& finish) {
+  labels.push_back(finish);
+  return labels;
+}
+
+// The split list straight from DrawSplits: its marks depend only on the distance. In miles
+// the mile marks come every mile up to 25 miles, every second one up to 40, then every fifth
+// (with 10 km marks); in kilometres every kilometre up to 30.0 km, every second one up to
+// 60.0, then every fifth. A finish on a mark ends the list with the mark.
 TEST(PaceChartTest, SplitMarksByDistance) {
   struct Case {
     int d;
     std::vector<std::string> labels;  // the text from column 59, six places
+    Units units = Units::Miles;
   } cases[] = {
       {620, {"  1 MI", "  2 MI", "  3 MI", "  5 KM", "  4 MI", "  5 MI", "  6 MI", "  6.20"}},
       {311, {"  1 MI", "  2 MI", "  3 MI", "  5 KM"}},
@@ -289,11 +317,33 @@ TEST(PaceChartTest, SplitMarksByDistance) {
        {"  5 MI", " 10 KM", " 10 MI", " 20 KM", " 15 MI", " 30 KM", " 20 MI", " 40 KM", " 25 MI", " 30 MI",
         " 50 KM", " 35 MI", " 60 KM", " 40 MI", " 70 KM", " 45 MI", " 80 KM", " 50 MI", " 55 MI", " 90 KM",
         " 60 MI", "100 KM", " 65 MI", "110 KM", " 70 MI", "120 KM", " 75 MI", " 79.99"}},
+      {2500, {"  1 MI", "  2 MI", "  3 MI", "  5 KM", "  4 MI", "  5 MI", "  6 MI", " 10 KM", "  7 MI",
+              "  8 MI", "  9 MI", " 15 KM", " 10 MI", " 11 MI", " 12 MI", " 20 KM", " 13 MI", " 14 MI",
+              " 15 MI", " 25 KM", " 16 MI", " 17 MI", " 18 MI", " 30 KM", " 19 MI", " 20 MI", " 21 MI",
+              " 35 KM", " 22 MI", " 23 MI", " 24 MI", " 40 KM", " 25 MI"}},
+      {2501, {"  2 MI", "  5 KM", "  4 MI", "  6 MI", " 10 KM", "  8 MI", " 15 KM",
+              " 10 MI", " 12 MI", " 20 KM", " 14 MI", " 25 KM", " 16 MI", " 18 MI",
+              " 30 KM", " 20 MI", " 35 KM", " 22 MI", " 24 MI", " 40 KM", " 25.01"}},
+      {4000, {"  2 MI", "  5 KM", "  4 MI", "  6 MI", " 10 KM", "  8 MI", " 15 KM", " 10 MI",
+              " 12 MI", " 20 KM", " 14 MI", " 25 KM", " 16 MI", " 18 MI", " 30 KM", " 20 MI",
+              " 35 KM", " 22 MI", " 24 MI", " 40 KM", " 26 MI", " 45 KM", " 28 MI", " 30 MI",
+              " 50 KM", " 32 MI", " 34 MI", " 55 KM", " 36 MI", " 60 KM", " 38 MI", " 40 MI"}},
+      {4001,
+       {"  5 MI", " 10 KM", " 10 MI", " 20 KM", " 15 MI", " 30 KM", " 20 MI", " 40 KM", " 25 MI", " 30 MI",
+        " 50 KM", " 35 MI", " 60 KM", " 40 MI", " 40.01"}},
+      // 18.67 miles is 30.046 km, shown 30.0; 18.68 miles 30.063 km, 30.1.
+      {1867, KilometreMarks(1, 30), Units::Kilometres},
+      {1868, Joined(KilometreMarks(2, 30), "  30.1"), Units::Kilometres},
+      // 37.31 miles is 60.045 km, 60.0; 37.32 miles 60.061 km, 60.1.
+      {3731, KilometreMarks(2, 60), Units::Kilometres},
+      {3732, Joined(KilometreMarks(5, 60), "  60.1"), Units::Kilometres},
+      {9999, Joined(KilometreMarks(5, 160), " 160.9"), Units::Kilometres},
+      {6, {"   0.1"}, Units::Kilometres},
   };
   for (const Case& c : cases) {
     Console console;
     console.SetTextMode(43);
-    DrawSplits(console, c.d, 300, 0);
+    DrawSplits(console, c.d, 300, 0, c.units);
     int row = 8;
     for (const std::string& label : c.labels)
       EXPECT_EQ(console.TextAt(row++, 59, 6), label) << c.d << " " << row;

@@ -267,9 +267,10 @@ TEST(RaceStatisticsTest, ForeignRaceFileIsReadSafely) {
 }
 
 TEST(RaceStatisticsTest, ALegendOfMoreYearsThanRowsSaysEarlierOnesAreLeftOut) {
-  // A race a year: 29 years fill rows 15 to 43; 33 years show the latest 29 and the note
-  // on row 14, each row one whole label and nothing else to column 80.
-  for (const int years : {29, 33}) {
+  // A race a year: 29 years fill rows 15 to 43; 30 years, the first too many, and 33 show
+  // the latest 29 and the note on row 14, each row one whole label and nothing else to
+  // column 80.
+  for (const int years : {29, 30, 33}) {
     SCOPED_TRACE(years);
     std::vector<TestRun> runs;
     for (int y = 2026 - years + 1; y <= 2026; ++y) runs.push_back({y, 6, 1, 310, 1500, "YEARLY"});

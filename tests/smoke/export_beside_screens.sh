@@ -77,7 +77,7 @@ for status in $(ls "$work/exports" | grep '\.status$' | sort -n); do
   [ -s "$work/exports/$n.status" ] || continue
   [ "$(cat "$work/exports/$n.status")" = 0 ] || fail "export $n failed: $(cat "$work/exports/$n.err")"
   head=$(sed -n 1p "$work/exports/$n.csv")
-  [ "$head" = "date,miles,km,time,pace,race" ] || fail "export $n has no header"
+  [ "$head" = "date,miles,km,time,pace,pace_km,race" ] || fail "export $n has no header"
   count=$(($(wc -l <"$work/exports/$n.csv") - 1))
   others=$(sed 1d "$work/exports/$n.csv" | grep -vxF -- "$line" | wc -l)
   [ "$others" -eq 0 ] || fail "export $n holds a run that was never in the log: $(sed 1d "$work/exports/$n.csv" | grep -vxF -- "$line" | head -1)"

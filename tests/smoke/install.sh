@@ -10,36 +10,18 @@ cmake=$1
 build=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/pacery-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err" >&2
-  exit 1
-}
+# shellcheck source=run_in_folder.sh
+. "$(dirname "$0")/run_in_folder.sh"
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
-for file in bin/pacery share/man/man1/pacery.1 share/bash-completion/completions/pacery; do
+for file in bin/pacery share/man/man1/pacery.1.gz share/bash-completion/completions/pacery; do
   [ -f "$prefix/$file" ] || fail "no $file under the prefix"
 done
 [ -x "$prefix/bin/pacery" ] || fail "bin/pacery cannot be run"
 pacery=$prefix/bin/pacery
 
-# Pacery in folder $1 with the words after it, a home of its own and no log folder named
-# (VAR=value words before the folder add to the environment); keeps the status.
-run() {
-  settings=""
-  while [ "${1#*=}" != "$1" ]; do
-    settings="$settings $1"
-    shift
-  done
-  folder=$1
-  shift
-  status=0
-  # shellcheck disable=SC2086
-  (cd "$folder" && env -u PACERY_DIR -u XDG_DATA_HOME HOME="$work/home" TERM=xterm $settings "$pacery" "$@" \
-    >"$work/out" 2>"$work/err" </dev/null) || status=$?
-}
+home=$work/home
 
 mkdir "$work/home" "$work/elsewhere" "$work/cwd" "$work/env" "$work/option"
 
@@ -90,7 +72,14 @@ run PACERY_DIR="$work/env" "$work/cwd" export --dir "$work/option/new" -
 [ "$(exported PACERY_DIR="$work/env" "$work/cwd")" = 2026-02-02 ] || fail "PACERY_DIR does not win over the current folder"
 [ "$(exported "$work/cwd")" = 2026-03-03 ] || fail "the current folder's log does not win over the default"
 [ "$(exported "$work/elsewhere")" = 2026-04-04 ] || fail "the default folder's log is not found from elsewhere"
-[ "$(exported XDG_DATA_HOME="$work/data" "$work/elsewhere")" = "" ] || fail "XDG_DATA_HOME does not move the default"
+# Reading only, an export makes no folder: where there is none, there is no log.
+run XDG_DATA_HOME="$work/data" "$work/elsewhere" export -
+[ "$status" -eq 1 ] || fail "an export of a missing log folder exited $status"
+[ "$(cat "$work/err")" = "pacery: no log in $work/data/pacery" ] || fail "a missing log folder: $(cat "$work/err")"
+[ ! -e "$work/data" ] || fail "an export made the log folder"
+run XDG_DATA_HOME="$work/data" "$work/elsewhere" import "$work/cwd.csv"
+[ "$status" -eq 0 ] || fail "import under XDG_DATA_HOME exited $status"
+[ "$(exported XDG_DATA_HOME="$work/data" "$work/elsewhere")" = 2026-03-03 ] || fail "XDG_DATA_HOME does not move the default"
 [ -d "$work/data/pacery" ] || fail "the default folder under XDG_DATA_HOME is not made"
 
 [ "$(helpline PACERY_DIR="$work/env" "$work/cwd" --dir "$work/option/new")" = "log: $work/option/new (named by --dir)" ] ||
@@ -102,9 +91,12 @@ run PACERY_DIR="$work/env" "$work/cwd" export --dir "$work/option/new" -
 [ "$(helpline PACERY_DIR= "$work/elsewhere" import --help)" = "log: ~/.local/share/pacery (the default; --dir or PACERY_DIR chooses another)" ] ||
   fail "import --help with PACERY_DIR empty: $(tail -n 1 "$work/out")"
 
-# A folder that cannot be made, for the screens, an import and an export alike.
+# A folder that cannot be made, for the screens and an import alike; an export makes none.
 printf 'not a folder' >"$work/file"
-for words in "--dir $work/file/log" "--dir $work/file/log import $work/cwd.csv" "--dir $work/file/log export -"; do
+run "$work/elsewhere" --dir "$work/file/log" export -
+[ "$status" -eq 1 ] || fail "an export under a file exited $status"
+[ "$(cat "$work/err")" = "pacery: no log in $work/file/log" ] || fail "an export under a file: $(cat "$work/err")"
+for words in "--dir $work/file/log" "--dir $work/file/log import $work/cwd.csv"; do
   # shellcheck disable=SC2086
   run "$work/elsewhere" $words
   [ "$status" -eq 1 ] || fail "pacery $words exited $status, not 1"

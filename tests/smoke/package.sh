@@ -27,7 +27,7 @@ deb=$work/out/pacery_${version}_${architecture}.deb
 
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/files"
 printf '%s\n' ./usr/bin/pacery ./usr/share/bash-completion/completions/pacery ./usr/share/doc/pacery/README.md \
-  ./usr/share/man/man1/pacery.1 >"$work/expected"
+  ./usr/share/doc/pacery/changelog.gz ./usr/share/doc/pacery/copyright ./usr/share/man/man1/pacery.1.gz >"$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the package holds other files than those above"
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -45,5 +45,20 @@ done
 mkdir "$work/root"
 dpkg -x "$deb" "$work/root"
 [ "$("$work/root/usr/bin/pacery" --version)" = "pacery $version" ] || fail "the unpacked program does not run"
-[ -s "$work/root/usr/share/man/man1/pacery.1" ] || fail "the unpacked manual page is empty"
+[ -s "$work/root/usr/share/man/man1/pacery.1.gz" ] || fail "the unpacked manual page is empty"
+copyright=$work/root/usr/share/doc/pacery/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in Debian's machine-readable form"
+grep -q '^License: Expat$' "$copyright" || fail "the copyright file names no licence for the program"
+grep -q '^License: CC-BY-SA-4.0$' "$copyright" && grep -q 'fonts-pc' "$copyright" ||
+  fail "the copyright file names no licence for the fonts built in"
+
+# Debian's own check of a package finds no error (the warnings are listed, not refused).
+if command -v lintian >/dev/null; then
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
+  ! grep '^E: ' "$work/lintian" >&2 || fail "lintian finds errors in the package"
+  grep '^W: ' "$work/lintian" >&2 || true
+else
+  echo "no lintian: the package's own check is left out" >&2
+fi
 echo "package: all passed"

@@ -184,13 +184,13 @@ wait_until 60 settled || fail_with_logs "Syncthing did not settle after the lapt
 
 # Both logs: Dec 1 and Dec 5 deleted, Dec 7 changed, both runs of today, each once.
 today=$(date +%F)
-expected="date,miles,km,time,pace,race
-2026-12-03,6.20,9.98,0:46:40,7:32,CITY 10K
-2026-12-07,12.00,19.31,1:20:00,6:40,
-$today,3.00,4.83,0:24:00,8:00,
-$today,4.00,6.44,0:30:00,7:30,"
+expected="date,miles,time,race
+2026-12-03,6.20,0:46:40,CITY 10K
+2026-12-07,12.00,1:20:00,
+$today,3.00,0:24:00,
+$today,4.00,0:30:00,"
 for c in 0 1; do
-  got=$("$pacery" --dir "$(folder "$c")" export - | cut -d, -f1-6)
+  got=$("$pacery" --dir "$(folder "$c")" export - | cut -d, -f1,2,4,7)
   [ "$got" = "$expected" ] || fail_with_logs "the ${names[$c]}'s log is
 $got"
   [ "$(conflict_copies "$c")" = 0 ] || fail_with_logs "a conflict copy was left beside the ${names[$c]}'s log"

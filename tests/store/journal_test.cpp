@@ -89,6 +89,12 @@ TEST(JournalTest, AJournalCutShortOrDamagedAnywhereIsRefused) {
 
 TEST(JournalTest, ASealedJournalOutsideTheRecordsIsRefused) {
   const std::string run = Write(1, 1, kRun);
+  // The largest change writes every record of both files of a full log once: 113,984 bytes.
+  std::string every_record;
+  for (int k = 1; k <= kMaxRuns; ++k) every_record += Write(1, k, kRun);
+  for (int k = 1; k <= kMaxRaces; ++k) every_record += Write(2, k, kRace);
+  const std::string largest = Sealed(0, every_record, kMaxRuns + kMaxRaces);
+  ASSERT_EQ(largest.size(), 113984u);
   const struct {
     const char* what;
     std::string bytes;
@@ -105,12 +111,14 @@ TEST(JournalTest, ASealedJournalOutsideTheRecordsIsRefused) {
       {"unknown flags", Sealed(2, run, 1)},
       {"another magic", "PACERYJ2" + Sealed(0, run, 1).substr(8)},
       {"larger than any change", Sealed(0, std::string(120000, 'x'), 0)},
+      {"one write past the largest change", Sealed(0, every_record + run, kMaxRuns + kMaxRaces + 1)},
   };
   for (const auto& c : cases) EXPECT_FALSE(DecodeJournal(c.bytes)) << c.what;
   EXPECT_TRUE(DecodeJournal(Sealed(0, Write(1, 2000, kRun) + Write(2, 200, kRace), 2)));
   EXPECT_TRUE(DecodeJournal(Sealed(0, Write(1, 2001, kRun) + Write(2, 201, kRace), 2)));
   EXPECT_TRUE(DecodeJournal(Sealed(0, Write(1, kMaxRuns, kRun) + Write(2, kMaxRaces, kRace), 2)));
   EXPECT_TRUE(DecodeJournal(Sealed(0, "", 0)));
+  EXPECT_TRUE(DecodeJournal(largest));
 }
 
 class JournalFileTest : public ::testing::Test {

@@ -28,9 +28,6 @@ struct ChafaDeleter {
 template <typename T>
 using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
 
-// The cell that holds a point of the surface.
-int RowAt(int y, int rows) { return std::clamp(y / (kGraphicsHeight / rows), 0, rows - 1); }
-
 // The surface as RGBA, every cell sampled (nearest pixel) to 8 x 8.
 std::vector<std::uint8_t> SampledRgba(const Graphics& graphics, int rows) {
   const std::array<Rgb, kGraphicsColours> rgb = PaletteRgb(graphics);
@@ -181,23 +178,30 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
       cells.push_back(cell);
     }
   }
-  PlaceTexts(graphics, surface, bright_backgrounds, cells);
+  PlaceTexts(graphics, graphics.Texts(), surface, bright_backgrounds, cells);
   return cells;
 }
 
+int TextRowAt(int y, int rows) { return std::clamp(y / (kGraphicsHeight / rows), 0, rows - 1); }
+
 void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells) {
-  PlaceTexts(graphics, WithoutText(graphics), bright_backgrounds, cells);
+  PlaceTexts(graphics, graphics.Texts(), bright_backgrounds, cells);
 }
 
-void PlaceTexts(const Graphics& graphics, const Graphics& surface, bool bright_backgrounds,
+void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts, bool bright_backgrounds,
                 std::vector<SymbolCell>& cells) {
+  PlaceTexts(graphics, texts, WithoutText(graphics), bright_backgrounds, cells);
+}
+
+void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts, const Graphics& surface,
+                bool bright_backgrounds, std::vector<SymbolCell>& cells) {
   constexpr int columns = kGraphicsWidth / kCellWidth;
   const int rows = graphics.TextRows();
-  for (const SurfaceText& text : graphics.Texts()) {
+  for (const SurfaceText& text : texts) {
     const int middle_x = text.x + (text.width - 1) / 2;
     const int middle_y = text.y + (text.height - 1) / 2;
     if (middle_x < 0 || middle_y < 0 || middle_x >= kGraphicsWidth || middle_y >= kGraphicsHeight) continue;
-    const int row = RowAt(middle_y, rows);
+    const int row = TextRowAt(middle_y, rows);
     const int column = middle_x / kCellWidth;
     const int background = ShownColour(surface, MostOf(surface, CellOf(row, column, rows), -1));
     cells[static_cast<std::size_t>(row) * columns + column] = {

@@ -42,9 +42,13 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
 // Text over all: each character in the cell that holds the middle of where it was drawn, on
 // the colour the cell has without it.
 void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells);
-// The same with the surface as it is without its text already at hand.
-void PlaceTexts(const Graphics& graphics, const Graphics& without_text, bool bright_backgrounds,
+void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts, bool bright_backgrounds,
                 std::vector<SymbolCell>& cells);
+// The same with the surface as it is without its text already at hand, for these of its texts.
+void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts, const Graphics& without_text,
+                bool bright_backgrounds, std::vector<SymbolCell>& cells);
+// The row of cells that shows a text drawn at pixel row y.
+int TextRowAt(int y, int rows);
 
 // A block element as a blank in the colour that covers most of it, for terminals without
 // Unicode.
