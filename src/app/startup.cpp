@@ -25,8 +25,14 @@ void LoadAtStart(Program& program) {
   } else if (!new_log.backed_up) {
     program.notice = kNothingToBackUpNotice;
   }
-  // Only a log read whole is merged into: what could not be read would be lost from both.
-  if (error.empty()) MergeCopiesFromOtherComputers(program);
+  // Only a log read whole is merged into: what could not be read would be lost from both. A
+  // new log is one without the runs of the copies too: they are put away, whole.
+  if (WantsNewLog(io.CommandTail())) {
+    const std::string not_put_away = PutAwayConflictCopies(io.files, io.SystemDate());
+    if (!not_put_away.empty() && program.notice.empty()) program.notice = not_put_away;
+  } else if (error.empty()) {
+    MergeCopiesFromOtherComputers(program);
+  }
 }
 
 }  // namespace

@@ -223,6 +223,16 @@ std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today)
   return merged ? MergeNotice(total) : std::string();
 }
 
+std::string PutAwayConflictCopies(FileSystem& files, CalendarDate today) {
+  std::string error;
+  const std::string folder = MergedFolder(today.year, today.month, today.day);
+  for (const ConflictRound& round : FindConflictRounds(files, error)) {
+    if (!error.empty()) break;
+    error = PutAway(files, round, folder);
+  }
+  return error;
+}
+
 std::string MergedFolder(int year, int month, int day) {
   char text[32];
   std::snprintf(text, sizeof text, "MERGED-%04d-%02d-%02d", year, month, day);

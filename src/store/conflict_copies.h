@@ -53,5 +53,8 @@ std::string MergedFolder(int year, int month, int day);
 // cannot be saved, stays where it is, to be merged at the next start. The status box's words
 // for what was done; empty when there was nothing to merge.
 std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today);
+// Puts every conflict copy away in the day's folder unmerged, as a new log starts empty of the
+// runs they hold. An error for the status box; empty when all went (or there were none).
+std::string PutAwayConflictCopies(FileSystem& files, CalendarDate today);
 
 }  // namespace pacery

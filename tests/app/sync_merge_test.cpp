@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "store/datafiles.h"
+#include "store/dates.h"
 #include "store/details_file.h"
+#include "store/journal.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -130,6 +132,34 @@ TEST(SyncMergeTest, CopiesThatAppearWhileTheMainScreenWaitsAreMergedThen) {
   EXPECT_EQ(RunsOf(desktop.program.log), "12/3 620 2800; 12/7 1200 4800; 12/20 300 1440; 12/20 400 1800; ");
   EXPECT_EQ(StatusBox(desktop).substr(0, 42), "MERGED 3 RUNS FROM       |ANOTHER COMPUTER");
   EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
+}
+
+TEST(SyncMergeTest, TheLocksAndJournalsCopiesArePutAwayUnappliedAndANewLogTakesNoCopysRuns) {
+  TwoComputers two;
+  const Log desktop_log = LogOnDisk(*two.desktop);
+  // A journal of a change the laptop made on its log, and its lock, as copies.
+  two.desktop->Write("PACERY.sync-conflict-20261220-101012-LAPTOP1.LCK", "4242 laptop\n");
+  LogChange change;
+  change.writes.push_back({DataFile::Runs, 1, RunRecord(MakeDateCode(2026, 12, 2), 700, 3000)});
+  two.desktop->Write("PACERY.sync-conflict-20261220-101012-LAPTOP1.JNL", EncodeJournal(change));
+  {
+    Session desktop(two.desktop);
+    desktop.Run("");
+    EXPECT_EQ(Describe(desktop.program.log), Describe(desktop_log));
+    // Nothing of the log was merged, so nothing is said.
+    EXPECT_EQ(StatusBox(desktop).find_first_not_of(" |"), std::string::npos) << StatusBox(desktop);
+  }
+  EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101012-LAPTOP1.LCK"));
+  EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101012-LAPTOP1.JNL"));
+
+  // "NEW" starts an empty log: the laptop's copies go away whole, their runs stay out.
+  TwoComputers::Sync(*two.laptop, *two.desktop);
+  Session fresh(two.desktop, "NEW");
+  fresh.Run("");
+  EXPECT_EQ(fresh.program.log.RunCount(), 0);
+  EXPECT_EQ(Describe(LogOnDisk(*two.desktop)), Describe(fresh.program.log));
+  EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
+  EXPECT_FALSE(two.desktop->Exists("PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 }
 
 TEST(SyncMergeTest, ACopyThatCannotBeReadIsSaidAndLeftWhereItIs) {
