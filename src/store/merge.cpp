@@ -53,11 +53,12 @@ bool SameVersion(const Version& a, const Version& b) {
   return RecordOf(a.run) == RecordOf(b.run) && a.race == b.race && same_details;
 }
 
-// The later change of one run. A tie goes by the computer's name, then by the run itself, so
-// that both computers, merging each other's copy, choose alike.
+// The later change of one run. Without one, the run that has details (an import brought
+// them) wins over the same run without; a tie goes by the computer's name, then by the run
+// itself, so that both computers, merging each other's copy, choose alike.
 const Version& Later(const Version& a, const Version& b) {
   const auto order = [](const Version& v) {
-    return std::make_tuple(ChangedAt(v).value_or(LLONG_MIN),
+    return std::make_tuple(ChangedAt(v).value_or(LLONG_MIN), v.details != nullptr,
                            v.details ? v.details->changed_host : std::string(), RecordOf(v.run), v.race);
   };
   return order(b) > order(a) ? b : a;

@@ -130,6 +130,12 @@ TEST(MergeTest, ARunIsTheSameRunByItsStravaActivityAndBothChangedInTheSameSecond
   const MergeOutcome merged = MergeLogs(here, there);
   EXPECT_EQ(merged.edit.log.RunCount(), 4);
 
+  // Details an import brought on one computer to a run the other left alone are kept.
+  Log imported = Base();
+  SetDetails(imported, 0, strava);
+  EXPECT_NE(DetailsOf(MergeLogs(Base(), imported).edit.log, 0), nullptr);
+  EXPECT_NE(DetailsOf(MergeLogs(imported, Base()).edit.log, 0), nullptr);
+
   // Two changes stamped alike: the computers' names decide, the same way on both.
   const Log laptop = Changed(Base(), 5, On(5, 850), kNoon, "laptop");
   const Log desktop = Changed(Base(), 5, On(5, 870), kNoon, "desktop");
