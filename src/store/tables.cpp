@@ -68,6 +68,20 @@ bool HoldsDetails(const Log& log) {
   return false;
 }
 
+bool ShowsDetails(const Log& log) {
+  if (!log.details_file.aside.empty()) return true;
+  for (int i = 0; i <= log.LastRun; ++i) {
+    const RunDetails* details = DetailsOf(log, i);
+    if (!details) continue;
+    RunDetails shown = *details;
+    shown.changed_utc.reset();
+    shown.changed_host.clear();
+    shown.origin.clear();
+    if (!shown.Empty()) return true;
+  }
+  return false;
+}
+
 void ShiftRunsUp(Log& log, int from) {
   int last = std::min(log.LastRun, kRunSlots - 2);
   for (int i = last; i >= from && i >= 0; --i) CopyRun(log.runs, i + 1, i);

@@ -84,6 +84,9 @@ void SetDetails(Log& log, int i, RunDetails details);
 std::optional<std::int64_t> ExactMillimetres(const Log& log, int i);
 // Whether any run, or the details set aside, holds a detail: then the log needs its details file.
 bool HoldsDetails(const Log& log);
+// Whether any run holds a detail a runner sees (what the merging of two computers' copies
+// keeps, when and where a run was changed, is none), or details are set aside.
+bool ShowsDetails(const Log& log);
 
 // Moves runs from..LastRun one element up (from the end) or down onto `from`, all five
 // fields together (the details go with their run); LastRun itself is left to the caller.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "store/csv_export.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/details_file.h"
@@ -80,6 +81,10 @@ TEST(SyncMergeTest, AtStartTheOtherComputersCopiesAreMergedSaidAndPutAway) {
   ASSERT_EQ(RunsOf(LogOnDisk(*two.laptop)), "12/3 620 2800; 12/5 800 3900; 12/7 1200 4800; 12/20 300 1440; ");
   ASSERT_EQ(RunsOf(LogOnDisk(*two.desktop)),
             "12/1 500 2400; 12/3 620 2800; 12/7 1000 4800; 12/20 400 1800; ");
+  // What a change remembers for merging is no detail of a run: the export has no more columns.
+  EXPECT_TRUE(two.laptop->Exists("DETAILS.RUN"));
+  EXPECT_EQ(LogAsCsv(LogOnDisk(*two.laptop)).substr(0, kCsvHeader.size() + 1),
+            std::string(kCsvHeader) + "\n");
   TwoComputers::Sync(*two.laptop, *two.desktop);
   ASSERT_TRUE(two.desktop->Exists("PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 
