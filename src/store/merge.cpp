@@ -157,6 +157,8 @@ void AddMissing(std::vector<T>& into, const std::vector<T>& from, Same same) {
 }
 
 // Both copies' deletions, details set aside and entries this Pacery does not know, each once.
+// Entries of kinds it does not read (a later version's shoes, say) are united byte for byte; a
+// list it comes to read, in DetailsFileState, is to be united here by its own identity.
 DetailsFileState UnitedFile(const DetailsFileState& here, const DetailsFileState& other) {
   DetailsFileState united = here;
   AddMissing(united.deleted, other.deleted, std::equal_to<DeletedRun>());
