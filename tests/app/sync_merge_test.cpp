@@ -139,6 +139,13 @@ TEST(SyncMergeTest, CopiesThatAppearWhileTheMainScreenWaitsAreMergedThen) {
   EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 }
 
+TEST(SyncMergeTest, ALookWithNothingToMergeLeavesTheScreenAsItWas) {
+  Session s;
+  s.Run("E{Idle}{Idle}");
+  // A refusal stands until the next key, however long the screen waits.
+  EXPECT_EQ(s.Text(39, 53, 11), "NO RUNS YET");
+}
+
 TEST(SyncMergeTest, TheLocksAndJournalsCopiesArePutAwayUnappliedAndANewLogTakesNoCopysRuns) {
   TwoComputers two;
   const Log desktop_log = LogOnDisk(*two.desktop);
