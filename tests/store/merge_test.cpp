@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "store/dates.h"
 #include "store/details_file.h"
 #include "support/session.h"
@@ -68,54 +71,65 @@ std::string RunsOf(const Log& log) {
   return text;
 }
 
+// A log is large: each case makes its two copies on the heap, one case at a time.
+using MakeLog = std::function<Log()>;
+
+void Check(const std::string& name, const MakeLog& make_here, const MakeLog& make_there,
+           const std::string& runs, int merged, const std::vector<std::string>& kept) {
+  const auto here_log = std::make_unique<const Log>(make_here());
+  const auto there_log = std::make_unique<const Log>(make_there());
+  const auto here = std::make_unique<const MergeOutcome>(MergeLogs(*here_log, *there_log));
+  EXPECT_EQ(RunsOf(here->edit.log), runs) << name;
+  EXPECT_EQ(here->merged_runs, merged) << name;
+  EXPECT_EQ(here->kept_runs, kept) << name;
+  // The other computer, merging this one's copy, holds the same log.
+  const auto there = std::make_unique<const MergeOutcome>(MergeLogs(*there_log, *here_log));
+  EXPECT_EQ(Describe(there->edit.log), Describe(here->edit.log)) << name;
+  // Merging the same copy again changes nothing more (a merge cut short is done again).
+  const auto again = std::make_unique<const MergeOutcome>(MergeLogs(here->edit.log, *there_log));
+  EXPECT_EQ(RunsOf(again->edit.log), runs) << name;
+  EXPECT_EQ(again->merged_runs, 0) << name;
+  if (kept.empty()) {
+    EXPECT_TRUE(again->edit.change.Empty()) << name;
+  }
+}
+
 TEST(MergeTest, TheRulesRunByRunAndBothComputersAgree) {
-  const Log base = Base();
-  // A log is large: each case is checked in a statement of its own.
-  const auto check = [](const std::string& name, const Log& here_log, const Log& there_log,
-                        const std::string& runs, int merged, const std::vector<std::string>& kept) {
-    const MergeOutcome here = MergeLogs(here_log, there_log);
-    EXPECT_EQ(RunsOf(here.edit.log), runs) << name;
-    EXPECT_EQ(here.merged_runs, merged) << name;
-    EXPECT_EQ(here.kept_runs, kept) << name;
-    // The other computer, merging this one's copy, holds the same log.
-    const MergeOutcome there = MergeLogs(there_log, here_log);
-    EXPECT_EQ(Describe(there.edit.log), Describe(here.edit.log)) << name;
-    // Merging the same copy again changes nothing more (a merge cut short is done again).
-    const MergeOutcome again = MergeLogs(here.edit.log, there_log);
-    EXPECT_EQ(RunsOf(again.edit.log), runs) << name;
-    EXPECT_EQ(again.merged_runs, 0) << name;
-    if (kept.empty()) {
-      EXPECT_TRUE(again.edit.change.Empty()) << name;
-    }
-  };
-  check("added on both", Added(base, On(9, 300)), Added(base, On(10, 400)),
-        "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1000 4800; 9 300 2400; 10 400 2400; ", 1, {});
-  check("the same run typed on both", Added(base, On(9, 300)), Added(base, On(9, 300)),
-        "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1000 4800; 9 300 2400; ", 0, {});
-  check("changed there", base, Changed(base, 5, On(5, 850, 3900), kNoon, "desktop"),
+  const std::string all = "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1000 4800; ";
+  Check(
+      "added on both", [] { return Added(Base(), On(9, 300)); }, [] { return Added(Base(), On(10, 400)); },
+      all + "9 300 2400; 10 400 2400; ", 1, {});
+  Check(
+      "the same run typed on both", [] { return Added(Base(), On(9, 300)); },
+      [] { return Added(Base(), On(9, 300)); }, all + "9 300 2400; ", 0, {});
+  Check("changed there", Base, [] { return Changed(Base(), 5, On(5, 850, 3900), kNoon, "desktop"); },
         "1 500 2400; 3 620 2800 CITY 10K; 5 850 3900; 7 1000 4800; ", 1, {});
-  check("changed here", Changed(base, 5, On(5, 850, 3900), kNoon, "laptop"), base,
+  Check("changed here", [] { return Changed(Base(), 5, On(5, 850, 3900), kNoon, "laptop"); }, Base,
         "1 500 2400; 3 620 2800 CITY 10K; 5 850 3900; 7 1000 4800; ", 0, {});
-  check("changed on both, the later wins", Changed(base, 5, On(5, 850, 3900), kNoon, "laptop"),
-        Changed(base, 5, On(6, 810, 3900), kNoon + 1, "desktop"),
-        "1 500 2400; 3 620 2800 CITY 10K; 6 810 3900; 7 1000 4800; ", 1, {});
-  check("a race renamed there travels with its run", base,
-        Changed(base, 3, On(3, 620, 2800), kNoon, "desktop", "TURKEY TROT"),
+  Check(
+      "changed on both, the later wins", [] { return Changed(Base(), 5, On(5, 850, 3900), kNoon, "laptop"); },
+      [] { return Changed(Base(), 5, On(6, 810, 3900), kNoon + 1, "desktop"); },
+      "1 500 2400; 3 620 2800 CITY 10K; 6 810 3900; 7 1000 4800; ", 1, {});
+  Check("a race renamed there travels with its run", Base,
+        [] { return Changed(Base(), 3, On(3, 620, 2800), kNoon, "desktop", "TURKEY TROT"); },
         "1 500 2400; 3 620 2800 TURKEY TROT; 5 800 3900; 7 1000 4800; ", 1, {});
-  check("deleted there, untouched here", base, Deleted(base, 3, kNoon, "desktop"),
+  Check("deleted there, untouched here", Base, [] { return Deleted(Base(), 3, kNoon, "desktop"); },
         "1 500 2400; 5 800 3900; 7 1000 4800; ", 1, {});
-  check("deleted here, untouched there", Deleted(base, 3, kNoon, "laptop"), base,
+  Check("deleted here, untouched there", [] { return Deleted(Base(), 3, kNoon, "laptop"); }, Base,
         "1 500 2400; 5 800 3900; 7 1000 4800; ", 0, {});
-  check("changed, then deleted after the change reached the other",
-        Changed(base, 5, On(5, 850), kNoon, "laptop"),
-        Deleted(Changed(base, 5, On(5, 850), kNoon, "laptop"), 5, kNoon + kDay, "desktop"),
-        "1 500 2400; 3 620 2800 CITY 10K; 7 1000 4800; ", 1, {});
-  check("changed here, deleted there", Changed(base, 7, On(7, 1200, 4800), kNoon, "laptop"),
-        Deleted(base, 7, kNoon - kDay, "desktop"),
-        "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1200 4800; ", 0, {"DEC 7, 2026 12.00 1:20:00"});
-  check("deleted here, changed there", Deleted(base, 7, kNoon + kDay, "laptop"),
-        Changed(base, 7, On(7, 1200, 4800), kNoon, "desktop"),
-        "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1200 4800; ", 1, {"DEC 7, 2026 12.00 1:20:00"});
+  Check(
+      "changed, then deleted after the change reached the other",
+      [] { return Changed(Base(), 5, On(5, 850), kNoon, "laptop"); },
+      [] { return Deleted(Changed(Base(), 5, On(5, 850), kNoon, "laptop"), 5, kNoon + kDay, "desktop"); },
+      "1 500 2400; 3 620 2800 CITY 10K; 7 1000 4800; ", 1, {});
+  Check(
+      "changed here, deleted there", [] { return Changed(Base(), 7, On(7, 1200, 4800), kNoon, "laptop"); },
+      [] { return Deleted(Base(), 7, kNoon - kDay, "desktop"); },
+      "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1200 4800; ", 0, {"DEC 7, 2026 12.00 1:20:00"});
+  Check(
+      "deleted here, changed there", [] { return Deleted(Base(), 7, kNoon + kDay, "laptop"); },
+      [] { return Changed(Base(), 7, On(7, 1200, 4800), kNoon, "desktop"); },
+      "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1200 4800; ", 1, {"DEC 7, 2026 12.00 1:20:00"});
 }
 
 TEST(MergeTest, ARunIsTheSameRunByItsStravaActivityAndBothChangedInTheSameSecondAgree) {
