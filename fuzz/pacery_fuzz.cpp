@@ -30,6 +30,8 @@
 #include "mainscreen/program.h"
 #include "platform/files.h"
 #include "platform/log_folder.h"
+#include "store/dates.h"
+#include "store/details_file.h"
 
 namespace {
 
@@ -38,6 +40,9 @@ constexpr std::array<std::string_view, 6> kFiles = {"PACERY.RUN",   "RACES.RUN",
 constexpr std::uint16_t kAbsent = 0xFFFF;
 constexpr std::size_t kMostExtraKeys = 64;
 constexpr std::string_view kImportMagic = "IMPORT";
+// Bytes as a details file beside a small log: they attach or go aside, and what is written
+// of them reads back the same.
+constexpr std::string_view kDetailsMagic = "DETAILS";
 constexpr std::string_view kFitRecordsMagic = "FITREC";
 constexpr std::string_view kZipMagic = "ZIP";
 constexpr std::string_view kStravaMagic = "STRAVA";
@@ -201,6 +206,22 @@ void ReadActivityInput(std::string_view input) {
   if (!SameActivities(whole, in_pieces)) ::abort();
 }
 
+void ReadDetailsInput(std::string_view bytes) {
+  pacery::Log log;
+  for (int i = 0; i < 3; ++i) {
+    log.runs.date[static_cast<std::size_t>(i)] = pacery::MakeDateCode(1994, 3, 1 + i / 2);
+    log.runs.distance[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(300 + i / 2);
+    log.runs.time[static_cast<std::size_t>(i)] = 1500;
+  }
+  log.LastRun = 2;
+  pacery::ReadDetails(log, bytes);
+  if (log.details_file.Damaged()) return;
+  const std::string written = pacery::EncodeDetails(log);
+  pacery::Log again = log;
+  pacery::ReadDetails(again, written);
+  if (again.details_file.Damaged() || pacery::EncodeDetails(again) != written) abort();
+}
+
 std::uint16_t FitCrc(std::string_view bytes) {
   std::uint16_t crc = 0;
   for (const char c : bytes) {
@@ -290,6 +311,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       read(all.substr(magic.size()));
       return 0;
     }
+  }
+  if (all.substr(0, kDetailsMagic.size()) == kDetailsMagic) {
+    ReadDetailsInput(all.substr(kDetailsMagic.size()));
+    return 0;
   }
   const std::string& directory = ScratchDirectory();
   EmptyDirectory(directory);

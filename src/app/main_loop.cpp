@@ -6,9 +6,11 @@
 #include "app/startup.h"
 #include "display/screen_modes.h"
 #include "entry/entry.h"
+#include "entry/run_card.h"
 #include "extras/extras.h"
 #include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
+#include "mainscreen/run_search.h"
 #include "mainscreen/status_box.h"
 #include "reports/reports.h"
 
@@ -66,6 +68,11 @@ KeyResult GoToDate(Program& p) {
 // Leaving the main screen ends the program.
 KeyResult Quit(Program&) { return KeyResult::Leave; }
 KeyResult NewRun(Program& p) { return RunEntry(p, Mode::NewRun, p.log.LastRun + 1); }
+// Drawn again after the card, so that a name or note that could not be saved says so.
+KeyResult Card(Program& p) {
+  RunCard(p, CardRun(p));
+  return KeyResult::Redraw;
+}
 
 // A screen of its own: the main screen is drawn again once it is done.
 template <void (*screen)(Program&)>
@@ -74,7 +81,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Redraw;
 }
 
-constexpr std::array<KeyBinding<Program>, 19> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 22> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -94,6 +101,9 @@ constexpr std::array<KeyBinding<Program>, 19> kHotKeys = {{
     {'W', HasRuns, Open<Weeks>, kNoRunsYet},
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
     {'Y', HasRuns, Open<YearChart>, kNoRunsYet},
+    {'C', HasRuns, Card, kNoRunsYet},
+    {'/', HasRuns, FindRun, kNoRunsYet},
+    {'N', HasRuns, FindNextRun, kNoRunsYet},
 }};
 
 // The whole main screen, as after start-up and after any screen of its own.

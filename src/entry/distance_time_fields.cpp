@@ -121,6 +121,7 @@ bool DistanceField(Entry& entry) {
     if (typing.Type(key) == KeyResult::Accept) {
       const int accepted = typing.Distance();
       entry.log().runs.distance[entry.WorkingSlot()] = static_cast<std::int16_t>(accepted);
+      entry.millimetres = typing.ExactMillimetres();
       // The blanks cover the prompt, whichever unit's name stood in it.
       const std::size_t blanks = kAcceptedDistanceBlanks + UnitsName(Units::Miles).size() - unit_name.size();
       console.WriteAt(kDistanceRow, kStatusTextColumn, kNormalColour,

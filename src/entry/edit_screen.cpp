@@ -9,6 +9,7 @@
 #include "display/cp437.h"
 #include "entry/entry.h"
 #include "entry/entry_fields.h"
+#include "entry/run_card.h"
 #include "mainscreen/run_list.h"
 #include "mainscreen/save_edit.h"
 #include "mainscreen/status_box.h"
@@ -169,6 +170,11 @@ KeyResult ActOnRun(Program& program, int cursor) {
       return KeyResult::Stay;
     }
     if (c == 'D') return ConfirmDeletion(program, cursor);
+    // The card of the run chosen; the main screen is drawn again behind it.
+    if (c == 'V') {
+      RunCard(program, cursor);
+      return KeyResult::Redraw;
+    }
     if (c == 'I' && !may_insert) ShowRefusal(program, kStatusLastLine, kLogFull);
     if (c == 'C' || (c == 'I' && may_insert)) {
       BlankPrompt(program.console(), kBrightColour);

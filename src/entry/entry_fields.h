@@ -3,6 +3,8 @@
 // are those of the status box, 36 to 39.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,8 @@ struct Entry {
   Program& program;
   Mode mode;
   int q;
+  // The distance exactly as typed in kilometres (or a race named), kept with the run's details.
+  std::optional<std::int64_t> millimetres = std::nullopt;
 
   Log& log() { return program.log; }
   Console& console() { return program.console(); }

@@ -7,6 +7,24 @@
 
 namespace pacery {
 
+namespace {
+
+// The saved run's exact distance: the one typed in kilometres; a distance typed in miles
+// leaves none, and one taken unchanged keeps what the run had.
+void KeepExactDistance(const Entry& entry, Log& log) {
+  const int saved = entry.mode == Mode::NewRun ? log.LastRun : entry.q;
+  const bool unchanged =
+      entry.mode == Mode::Change && log.runs.distance[saved] == entry.program.log.runs.distance[saved];
+  if (unchanged && !entry.millimetres) return;
+  const RunDetails* had = DetailsOf(log, saved);
+  if (!had && !entry.millimetres) return;
+  RunDetails details = had ? *had : RunDetails{};
+  details.millimetres = entry.millimetres;
+  SetDetails(log, saved, std::move(details));
+}
+
+}  // namespace
+
 void SaveRun(Entry& entry, const RaceAnswer& answer) {
   Program& program = entry.program;
   const int q = entry.q;
@@ -27,6 +45,7 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
       ShowNewest(program.ListWindow, q);
       break;
   }
+  KeepExactDistance(entry, edit.log);
   RestoreStatusBox(entry.console());
   SaveEdit(program, std::move(edit));
 }

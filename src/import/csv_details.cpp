@@ -28,11 +28,7 @@ std::optional<int> HeartRate(std::string_view text) {
   return static_cast<int>(RoundHalfUp(*value));
 }
 
-// The headings of each list, in the order of the columns below.
-struct Headings {
-  std::string_view start, moving, average_heart, max_heart, name, note, private_note, sport, source, digest,
-      strava_id, metres, source_race;
-};
+using Headings = CsvDetailColumns::Headings;
 constexpr Headings kPacery = {"start",      "moving_time", "avg_hr", "max_hr",        "name",      "note",
                               "",           "sport",       "source", "source_digest", "strava_id", "metres",
                               "source_race"};
@@ -85,15 +81,15 @@ std::optional<StartTime> ParseStartTime(std::string_view text) {
   return StartTime{local - std::int64_t{offset} * 60, offset};
 }
 
-CsvDetailColumns CsvDetailColumns::OfPacery(const std::vector<std::string>& header) {
+CsvDetailColumns CsvDetailColumns::Of(const std::vector<std::string>& header, const Headings& h) {
   CsvDetailColumns c;
-  const Headings& h = kPacery;
   c.start = Find(header, h.start);
   c.moving = Find(header, h.moving);
   c.average_heart = Find(header, h.average_heart);
   c.max_heart = Find(header, h.max_heart);
   c.name = Find(header, h.name);
   c.note = Find(header, h.note);
+  c.private_note = Find(header, h.private_note);
   c.sport = Find(header, h.sport);
   c.source = Find(header, h.source);
   c.digest = Find(header, h.digest);
@@ -103,17 +99,12 @@ CsvDetailColumns CsvDetailColumns::OfPacery(const std::vector<std::string>& head
   return c;
 }
 
+CsvDetailColumns CsvDetailColumns::OfPacery(const std::vector<std::string>& header) {
+  return Of(header, kPacery);
+}
+
 CsvDetailColumns CsvDetailColumns::OfStrava(const std::vector<std::string>& header) {
-  const Headings& h = Column(header, kStrava.strava_id) ? kStrava : kOldStrava;
-  CsvDetailColumns c;
-  c.average_heart = Find(header, h.average_heart);
-  c.max_heart = Find(header, h.max_heart);
-  c.name = Find(header, h.name);
-  c.note = Find(header, h.note);
-  c.private_note = Find(header, h.private_note);
-  c.source = Find(header, h.source);
-  c.strava_id = Find(header, h.strava_id);
-  return c;
+  return Of(header, Column(header, kStrava.strava_id) ? kStrava : kOldStrava);
 }
 
 void CsvDetailColumns::Read(const std::vector<std::string>& fields, FoundActivity& activity) const {

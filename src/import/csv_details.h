@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/activity.h"
@@ -19,7 +20,14 @@ class CsvDetailColumns {
   // activity's own as well.
   void Read(const std::vector<std::string>& fields, FoundActivity& activity) const;
 
+  // The headings of each list's detail columns; an empty one the list does not have.
+  struct Headings {
+    std::string_view start, moving, average_heart, max_heart, name, note, private_note, sport, source, digest,
+        strava_id, metres, source_race;
+  };
+
  private:
+  static CsvDetailColumns Of(const std::vector<std::string>& header, const Headings& headings);
   using Col = std::optional<std::size_t>;
   Col start, moving, average_heart, max_heart, name, note, private_note, sport, source, digest, strava_id,
       metres, source_race;

@@ -18,8 +18,6 @@ constexpr std::array<std::uint32_t, 64> kRounds = {
 
 constexpr std::uint32_t Rotate(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
-constexpr std::string_view kHexDigits = "0123456789abcdef";
-
 }  // namespace
 
 Sha256::Sha256()
@@ -90,27 +88,6 @@ bool DigestSource::Next(std::string_view& piece, std::string& error) {
   if (!inner_.Next(piece, error)) return false;
   sha_.Add(piece);
   return true;
-}
-
-std::string DigestHex(std::string_view digest) {
-  std::string hex;
-  for (const char c : digest) {
-    hex.push_back(kHexDigits[(static_cast<unsigned char>(c) >> 4) & 0xF]);
-    hex.push_back(kHexDigits[static_cast<unsigned char>(c) & 0xF]);
-  }
-  return hex;
-}
-
-std::string DigestOfHex(std::string_view hex) {
-  if (hex.size() % 2 != 0) return {};
-  std::string digest;
-  for (std::size_t k = 0; k < hex.size(); k += 2) {
-    const std::size_t high = kHexDigits.find(static_cast<char>(hex[k] | 0x20));
-    const std::size_t low = kHexDigits.find(static_cast<char>(hex[k + 1] | 0x20));
-    if (high == std::string_view::npos || low == std::string_view::npos) return {};
-    digest.push_back(static_cast<char>(high * 16 + low));
-  }
-  return digest;
 }
 
 }  // namespace pacery

@@ -39,8 +39,4 @@ class DigestSource : public ByteSource {
   Sha256 sha_;
 };
 
-// A digest as 64 lower-case hexadecimal digits, and back (nothing for another text).
-std::string DigestHex(std::string_view digest);
-std::string DigestOfHex(std::string_view hex);
-
 }  // namespace pacery

@@ -39,15 +39,18 @@ constexpr std::uint16_t kLapMessage = 19;
 constexpr std::uint16_t kRecordMessage = 20;
 
 // Fields, and their units. The session and the lap share their numbers for these.
-constexpr std::uint8_t kTimestampField = 253;     // seconds since kFitEpoch, in every message
-constexpr std::uint8_t kFileTypeField = 0;        // of file_id: enum
-constexpr std::uint8_t kSportSportField = 0;      // of sport: enum
-constexpr std::uint8_t kStartTimeField = 2;       // seconds since kFitEpoch
-constexpr std::uint8_t kSessionSportField = 5;    // enum
-constexpr std::uint8_t kElapsedTimeField = 7;     // milliseconds
-constexpr std::uint8_t kTimerTimeField = 8;       // milliseconds
-constexpr std::uint8_t kDistanceField = 9;        // centimetres
-constexpr std::uint8_t kLapSportField = 25;       // enum
+constexpr std::uint8_t kTimestampField = 253;    // seconds since kFitEpoch, in every message
+constexpr std::uint8_t kFileTypeField = 0;       // of file_id: enum
+constexpr std::uint8_t kSportSportField = 0;     // of sport: enum
+constexpr std::uint8_t kStartTimeField = 2;      // seconds since kFitEpoch
+constexpr std::uint8_t kSessionSportField = 5;   // enum
+constexpr std::uint8_t kElapsedTimeField = 7;    // milliseconds
+constexpr std::uint8_t kTimerTimeField = 8;      // milliseconds
+constexpr std::uint8_t kDistanceField = 9;       // centimetres
+constexpr std::uint8_t kLapSportField = 25;      // enum
+constexpr std::uint8_t kAverageHeartField = 16;  // of the session: beats a minute
+constexpr std::uint8_t kMaxHeartField = 17;      // of the session: beats a minute
+constexpr std::uint8_t kNoUint8 = 0xFF;
 constexpr std::uint8_t kRecordDistanceField = 5;  // centimetres
 constexpr std::uint8_t kActivityFileType = 4;
 constexpr std::uint8_t kRunningSport = 1;
@@ -392,6 +395,8 @@ struct Summary {
   std::uint32_t timer = kNoUint32;
   std::uint32_t distance = kNoUint32;
   std::uint8_t sport = kNoEnum;
+  std::uint8_t average_heart = kNoUint8;
+  std::uint8_t max_heart = kNoUint8;
 };
 
 // Adds a lap's value to the laps' sum; a value no lap gives stays unknown.
@@ -634,6 +639,9 @@ class FitReader {
       const std::uint8_t sport_field = layout.global == kSessionMessage ? kSessionSportField : kLapSportField;
       ForEachValue(layout, [&](std::uint8_t number, std::uint8_t size, std::uint32_t value) {
         if (size == 1 && number == sport_field) summary.sport = static_cast<std::uint8_t>(value);
+        if (size == 1 && number == kAverageHeartField)
+          summary.average_heart = static_cast<std::uint8_t>(value);
+        if (size == 1 && number == kMaxHeartField) summary.max_heart = static_cast<std::uint8_t>(value);
         if (size != 4) return;
         if (number == kTimestampField) timestamp_ = TimeOf(value);
         if (number == kStartTimeField) summary.start = value;
@@ -740,6 +748,7 @@ class FitReader {
     if (summary.distance != kNoUint32) {
       activity.hundredths = (std::int64_t{summary.distance} * 2000 + 1609344) / (2 * 1609344);
     }
+    AddDetails(summary, activity.details);
     if (!activity.is_run)
       activity.skipped = summary.sport == kNoEnum ? "no sport given" : SportName(summary.sport);
     else if (summary.start == kNoUint32)
@@ -749,6 +758,15 @@ class FitReader {
     else if (summary.distance == kNoUint32)
       activity.skipped = "no distance";
     return activity;
+  }
+
+  // The session's heart rates, its sport and its exact distance (centimetres).
+  static void AddDetails(const Summary& summary, RunDetails& details) {
+    if (summary.average_heart != kNoUint8 && summary.average_heart > 0)
+      details.average_heart_rate = summary.average_heart;
+    if (summary.max_heart != kNoUint8 && summary.max_heart > 0) details.max_heart_rate = summary.max_heart;
+    if (summary.sport != kNoEnum) details.sport = SportName(summary.sport);
+    if (summary.distance != kNoUint32) details.millimetres = std::int64_t{summary.distance} * 10;
   }
 
   static std::int64_t Seconds(std::uint32_t milliseconds) {

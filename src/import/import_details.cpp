@@ -30,9 +30,11 @@ RunDetails DetailsOfActivity(const ReadFile& file, const FoundActivity& found, c
   if (found.start && !details.start) details.start = StartTime{*found.start, offset_of(*found.start)};
   if (found.moving_seconds && !details.moving_seconds) details.moving_seconds = *found.moving_seconds;
   if (!found.race.empty()) details.source_race = true;
+  // A list (Pacery's CSV, Strava's) names each row's own source, if any; an activity file is one.
+  if (FormatOfName(file.name) == ActivityFormat::Csv) return details;
   if (details.source_file.empty()) details.source_file = file.name;
-  // A file of one activity is that activity whatever its name; a list of many (a Strava
-  // export's) tells its activities by their own IDs and starts.
+  // A file of one activity is that activity whatever its name; one of several tells them
+  // apart by their starts.
   if (details.source_digest.empty() && file.result.activities.size() == 1)
     details.source_digest = file.digest;
   return details;

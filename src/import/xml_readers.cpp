@@ -14,6 +14,7 @@
 
 #include "import/formats.h"
 #include "import/geodesic.h"
+#include "import/heart_rates.h"
 #include "import/values.h"
 
 namespace pacery {
@@ -196,7 +197,8 @@ class TcxReader : public XmlReader {
       id_.reset();
       first_lap_start_.reset();
       last_point_time_.reset();
-      metres_ = seconds_ = 0;
+      metres_ = seconds_ = lap_seconds_ = 0;
+      hearts_ = {};
     }
     if (in_activity_ && name == "Lap" && Open(1) == "Activity" && !first_lap_start_) {
       if (const auto start = Attribute(attributes, "StartTime")) first_lap_start_ = ParseIsoInstant(*start);
@@ -211,7 +213,15 @@ class TcxReader : public XmlReader {
     }
     if (Open(1) == "Lap" && Open(2) == "Activity") {
       if (name == "DistanceMeters") metres_ += ParseNumber(text).value_or(0);
-      if (name == "TotalTimeSeconds") seconds_ += ParseNumber(text).value_or(0);
+      if (name == "TotalTimeSeconds") {
+        lap_seconds_ = ParseNumber(text).value_or(0);
+        seconds_ += lap_seconds_;
+      }
+    }
+    // Each lap's average heart rate over its time, and the highest of its maxima.
+    if (name == "Value" && Open(2) == "Lap") {
+      if (Open(1) == "AverageHeartRateBpm") hearts_.Add(ParseNumber(text), lap_seconds_);
+      if (Open(1) == "MaximumHeartRateBpm") hearts_.AddMax(ParseNumber(text));
     }
     if (name == "Activity" && Open(1) == "Activities") {
       in_activity_ = false;
@@ -222,6 +232,9 @@ class TcxReader : public XmlReader {
       activity.seconds =
           start && last_point_time_ ? RoundHalfUp(*last_point_time_ - *start) : *activity.moving_seconds;
       activity.is_run = sport_ == "Running";
+      hearts_.Into(activity.details);
+      activity.details.millimetres = MillimetresOf(metres_);
+      activity.details.sport = sport_;
       if (!activity.is_run)
         activity.skipped = sport_.empty() ? "no sport given" : sport_;
       else if (!start)
@@ -238,6 +251,8 @@ class TcxReader : public XmlReader {
   std::optional<long double> last_point_time_;
   long double metres_ = 0;
   long double seconds_ = 0;
+  long double lap_seconds_ = 0;
+  HeartRates hearts_;
 };
 
 std::optional<EarthPoint> PositionOf(const XML_Char** attributes) {
@@ -265,6 +280,8 @@ class GpxReader : public XmlReader {
       first_time_.reset();
       last_time_.reset();
       moving_ = 0;
+      name_.clear();
+      hearts_ = {};
     }
     if (!in_track_) return;
     if (name == "trkseg" && Open(1) == "trk") {
@@ -284,6 +301,9 @@ class GpxReader : public XmlReader {
     if (AtRoot()) return NoteWhenNoActivity();
     if (!in_track_) return;
     if (name == "type" && Open(1) == "trk") type_ = std::string(Trimmed(text));
+    if (name == "name" && Open(1) == "trk") name_ = OneLineName(text);
+    // Garmin's track point extension: the heart's beats a minute at the point.
+    if (name == "hr" && Open(1) == "TrackPointExtension") hearts_.Add(ParseNumber(text));
     if (name == "time" && Open(1) == "trkpt") point_time_ = ParseIsoInstant(text);
     if (name == "trkpt" && Open(1) == "trkseg") {
       if (points_++ == 0) first_time_ = point_time_;
@@ -310,6 +330,9 @@ class GpxReader : public XmlReader {
     }
     activity.is_run =
         !type_ || type_->empty() || ContainsNoCase(*type_, "run") || *type_ == kStravaRunTypeCode;
+    activity.details.name = name_;
+    activity.details.millimetres = MillimetresOf(metres_);
+    hearts_.Into(activity.details);
     if (!activity.is_run)
       activity.skipped = *type_;
     else if (points_ == 0)
@@ -333,6 +356,8 @@ class GpxReader : public XmlReader {
   std::optional<long double> segment_first_;
   std::optional<long double> segment_last_;
   long double moving_ = 0;  // the segments' own spans, summed
+  std::string name_;
+  HeartRates hearts_;
 };
 
 }  // namespace

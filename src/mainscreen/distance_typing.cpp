@@ -26,6 +26,10 @@ constexpr std::array<std::string_view, 3> kKilometreStagePictures = {"###  ", "#
 constexpr int kLargestWholeBeforeLastKilometreDigit = 99;
 constexpr int kFiveKilometreTenths = 50;
 constexpr std::string_view kNoDistance = "NO DISTANCE";
+constexpr std::int64_t kMillimetresPerKilometreTenth = 100'000;
+constexpr std::int64_t kMillimetresPerKilometreHundredth = 10'000;
+constexpr std::int64_t kHalfMarathonMillimetres = 21'097'500;
+constexpr std::int64_t kMarathonMillimetres = 42'195'000;
 
 }  // namespace
 
@@ -44,14 +48,17 @@ int DistanceTyping::TypedDistance() const {
 
 KeyResult DistanceTyping::AcceptKilometres(int tenths) {
   distance_ = KilometreTenthsToHundredths(tenths);
+  millimetres_ = tenths * kMillimetresPerKilometreTenth;
   return KeyResult::Accept;
 }
 
 KeyResult DistanceTyping::Act(char c) {
   refusal_.clear();
+  millimetres_.reset();
   switch (c) {
     case keys::kEnter:
       distance_ = value_ == 0 ? rules_.fallback : TypedDistance();
+      if (value_ != 0 && Kilometres()) millimetres_ = value_ * kMillimetresPerKilometreTenth;
       if (distance_ <= 0) {
         refusal_ = kNoDistance;
       } else if (!DistanceFits(distance_)) {
@@ -67,9 +74,11 @@ KeyResult DistanceTyping::Act(char c) {
     // 21.1 and 42.2 km are the same hundredths of a mile as 13.11 and 26.22 miles.
     case 'H':
       distance_ = kHalfMarathonHundredths;
+      millimetres_ = kHalfMarathonMillimetres;
       return KeyResult::Accept;
     case 'M':
       distance_ = kMarathonHundredths;
+      millimetres_ = kMarathonMillimetres;
       return KeyResult::Accept;
     case 'K':
       if (Kilometres()) return AcceptKilometres(kFiveKilometreTenths);
@@ -78,6 +87,7 @@ KeyResult DistanceTyping::Act(char c) {
         return KeyResult::Stay;
       }
       distance_ = KilometresToHundredths(value_);
+      millimetres_ = value_ * kMillimetresPerKilometreHundredth;
       return KeyResult::Accept;
     // Where kilometres are counted a comma is the decimal point.
     case ',':

@@ -6,6 +6,8 @@
 // and the pace chart type distances this way; their rules say where they part.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,9 @@ class DistanceTyping {
   // Accept with the distance in Distance(), Leave on Esc, Stay for every other key.
   KeyResult Type(Key key);
   int Distance() const { return distance_; }
+  // The accepted distance exactly, in millimetres, when it was typed as kilometres or named
+  // as a race (10.5 km is 10,500 m, H 21,097.5 m); none for miles typed.
+  std::optional<std::int64_t> ExactMillimetres() const { return millimetres_; }
   // The figures so far through the picture of the stage, five characters; nothing before
   // the first digit.
   std::string Shown() const;
@@ -54,6 +59,7 @@ class DistanceTyping {
   DistanceRules rules_;
   int value_ = 0;     // the figures typed: hundredths of a mile, or tenths of a kilometre
   int distance_ = 0;  // hundredths of a mile, once accepted
+  std::optional<std::int64_t> millimetres_;
   int stage_;
   std::string refusal_;
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/platform.h"
+#include "mainscreen/run_search.h"
 #include "store/dates.h"
 #include "store/tables.h"
 #include "store/units.h"
@@ -34,6 +35,8 @@ struct Program {
   WeekStart week_start = WeekStart::Monday;
   // The unit every screen, the chart and the print-out show and take distances in.
   Units units = Units::Miles;
+  // The text the runner looks for on the main screen, and where it was found.
+  RunSearch search;
 
   Console& console() { return io.console(); }
   Keyboard& keyboard() { return io.keyboard; }

@@ -282,7 +282,7 @@ std::optional<std::string> DetailsBytes(FileSystem& files, const std::optional<L
   auto file = files.Open(kDetailsFile, OpenMode::ReadOnly, error);
   std::string bytes;
   if (!file) return std::nullopt;
-  if (!file->ReadAt(0, static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)), bytes)) {
+  if (!ReadUpTo(*file, kMostDetailsBytes, bytes)) {
     error = file->Error();
     return std::nullopt;
   }

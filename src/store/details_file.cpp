@@ -1,11 +1,13 @@
 #include "store/details_file.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <unordered_map>
 
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/format.h"
-#include "store/journal.h"
 #include "store/little_endian.h"
 
 namespace pacery {
@@ -19,6 +21,12 @@ constexpr std::size_t kIdentityBytes = kRunRecordSize + 2;
 constexpr std::size_t kCrcBytes = 4;
 // How many runs a notice of details set aside names before it only counts the rest.
 constexpr int kAsideNamed = 3;
+
+std::uint32_t Crc32(std::string_view bytes) {
+  const auto crc =
+      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  return static_cast<std::uint32_t>(crc);
+}
 
 void PutLittle64(std::string& bytes, std::uint64_t value) {
   PutLittle(bytes, static_cast<std::uint32_t>(value & 0xFFFFFFFFu), 4);
@@ -183,6 +191,33 @@ std::optional<Record> DecodeRecord(std::string_view body) {
   return record;
 }
 
+// The six record bytes of run i as one number, as RecordKey reads them from a record.
+std::uint64_t RunKey(const Log& log, int i) {
+  const auto k = static_cast<std::size_t>(i);
+  return std::uint64_t{EncodeFileDate(log.runs.date[k])} |
+         std::uint64_t{static_cast<std::uint16_t>(log.runs.distance[k])} << 16 |
+         std::uint64_t{static_cast<std::uint16_t>(log.runs.time[k])} << 32;
+}
+
+// The runs by their key, and among the runs of one key in log order: a record's run is the
+// ordinal-th of its key.
+class RunsByIdentity {
+ public:
+  explicit RunsByIdentity(const Log& log) {
+    runs_.reserve(static_cast<std::size_t>(log.RunCount()));
+    for (int i = 0; i <= log.LastRun; ++i) runs_.emplace_back(RunKey(log, i), i);
+    std::sort(runs_.begin(), runs_.end());
+  }
+  int Find(std::uint64_t key, int ordinal) const {
+    const auto first = std::lower_bound(runs_.begin(), runs_.end(), std::pair{key, -1});
+    const auto at = first + ordinal;
+    return at < runs_.end() && at->first == key ? at->second : -1;
+  }
+
+ private:
+  std::vector<std::pair<std::uint64_t, int>> runs_;
+};
+
 constexpr std::size_t kDeletionHeadBytes = kRunRecordSize + 1 + 8 + 8;
 
 std::string DeletionBody(const DeletedRun& deleted) {
@@ -205,22 +240,27 @@ std::optional<DeletedRun> DecodeDeletion(std::string_view body) {
   return deleted;
 }
 
-// The run the record names, by its six bytes and ordinal.
-using RunsByIdentity = std::unordered_map<std::uint64_t, std::vector<int>>;
-
-RunsByIdentity IndexRuns(const Log& log) {
-  RunsByIdentity runs;
-  for (int i = 0; i <= log.LastRun; ++i) {
-    runs[RecordKey(RunRecord(log.runs.date[i], log.runs.distance[i], log.runs.time[i]))].push_back(i);
-  }
-  return runs;
-}
-
 std::string IdentityText(const RunIdentity& run) {
   const std::int32_t date = DecodeFileDate(static_cast<std::uint16_t>(GetLittle(run.record, 0, 2)));
   const auto hundredths = static_cast<std::int16_t>(GetLittle(run.record, 2, 2));
   const auto seconds = static_cast<std::int16_t>(GetLittle(run.record, 4, 2));
   return LongDate(date) + " " + HundredthsText(hundredths) + " " + HoursMinutesSeconds(seconds);
+}
+
+// One record onto the run it names, or aside; false for a record that does not read.
+bool Attach(Log& log, const RunsByIdentity& runs, std::string_view body, DetailsRead& read) {
+  std::optional<Record> record = DecodeRecord(body);
+  if (!record) return false;
+  if (record->details.Empty()) return true;
+  const int i = runs.Find(RecordKey(record->run.record), record->run.ordinal);
+  if (i >= 0 && !log.runs.details[static_cast<std::size_t>(i)]) {
+    log.runs.details[static_cast<std::size_t>(i)] =
+        std::make_shared<const RunDetails>(std::move(record->details));
+    return true;
+  }
+  log.details_file.aside.push_back({std::move(record->run), std::move(record->details)});
+  ++read.set_aside;
+  return true;
 }
 
 }  // namespace
@@ -279,41 +319,30 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
   if (GetLittle(bytes, end, static_cast<int>(kCrcBytes)) != Crc32(bytes.substr(0, end)))
     return damaged("is damaged");
 
-  std::vector<Record> records;
+  // Checked whole before anything is attached, so that a damaged file attaches nothing.
+  for (std::size_t at = kMagic.size(); at < end;) {
+    if (end - at < kEntryHeadBytes) return damaged("is damaged");
+    const std::size_t size = GetLittle(bytes, at + 1, 4);
+    if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
+    at += kEntryHeadBytes + size;
+  }
+  const RunsByIdentity runs(log);
   std::vector<DeletedRun> deleted;
   std::vector<std::string> kept;
   for (std::size_t at = kMagic.size(); at < end;) {
-    if (end - at < kEntryHeadBytes) return damaged("is damaged");
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
     const std::size_t size = GetLittle(bytes, at + 1, 4);
-    if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
     const std::string_view body = bytes.substr(at + kEntryHeadBytes, size);
-    if (kind == DetailsEntry::Run) {
-      std::optional<Record> record = DecodeRecord(body);
-      if (!record) return damaged("is damaged");
-      records.push_back(std::move(*record));
-    } else if (kind == DetailsEntry::Deletion) {
+    if (kind == DetailsEntry::Deletion) {
       std::optional<DeletedRun> deletion = DecodeDeletion(body);
       if (!deletion) return damaged("is damaged");
       deleted.push_back(std::move(*deletion));
-    } else {
+    } else if (kind != DetailsEntry::Run) {
       kept.emplace_back(bytes.substr(at, kEntryHeadBytes + size));
+    } else if (!Attach(log, runs, body, read)) {
+      return damaged("is damaged");
     }
     at += kEntryHeadBytes + size;
-  }
-
-  const RunsByIdentity runs = IndexRuns(log);
-  for (Record& record : records) {
-    const auto found = runs.find(RecordKey(record.run.record));
-    const int i = found == runs.end() || record.run.ordinal >= static_cast<int>(found->second.size())
-                      ? -1
-                      : found->second[static_cast<std::size_t>(record.run.ordinal)];
-    if (i >= 0 && !log.runs.details[static_cast<std::size_t>(i)] && !record.details.Empty()) {
-      SetDetails(log, i, std::move(record.details));
-    } else if (!record.details.Empty()) {
-      log.details_file.aside.push_back({std::move(record.run), std::move(record.details)});
-      ++read.set_aside;
-    }
   }
   log.details_file.deleted = std::move(deleted);
   log.details_file.kept_entries = std::move(kept);

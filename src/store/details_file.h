@@ -25,6 +25,9 @@ namespace pacery {
 
 inline constexpr std::string_view kDetailsFile = "DETAILS.RUN";
 inline constexpr std::string_view kDetailsBackup = "DETAILS.BAK";
+// The largest details file read or journalled: far more than a full log's details with every
+// name and note at its longest (about 50 MB).
+inline constexpr std::size_t kMostDetailsBytes = std::size_t{256} << 20;
 
 // The kinds of entry of the details file. Those after kRunDetailsEntry are kept free for the
 // shoes a run was run in, the import sources remembered and the runs deleted.

@@ -27,24 +27,17 @@ constexpr int kDetailsLengthBytes = 4;
 // What the files held: the details file's presence and CRC, then each data file's CRC and size.
 constexpr std::size_t kPriorHeadBytes = 5 + 2 * 8;
 constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
-// The details file a journal may carry: far more than a full log's details with every name
-// and note at its longest.
-constexpr std::size_t kMaxDetailsBytes = std::size_t{256} << 20;
-// The largest change writes every record of both files of a full log once (113,984 bytes),
-// with the records as they were where it keeps them, and the details file whole where it
-// carries one; a larger file is no journal of ours, and is never read.
-constexpr std::size_t MaxJournalBytes(unsigned flags) {
-  std::size_t most = kHeadBytes + kTailBytes +
-                     static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
-                     static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
-  if ((flags & kDetailsFlag) != 0) most += std::size_t{kDetailsLengthBytes} + kMaxDetailsBytes;
-  if ((flags & kPriorFlag) != 0) {
-    most += kPriorHeadBytes + static_cast<std::size_t>(kMaxRuns) * (1 + kRunRecordSize) +
-            static_cast<std::size_t>(kMaxRaces) * (1 + kRaceRecordSize);
-  }
-  return most;
-}
-constexpr std::size_t kMaxJournalBytes = MaxJournalBytes(kRenewFlag | kDetailsFlag | kPriorFlag);
+// The largest change writes every record of both files of a full log once (about 112 KB),
+// with the records as they were as much again (and a length byte each) where it keeps them,
+// and the details file whole besides; a larger file is no journal of ours, and is never read.
+constexpr std::size_t kMaxRecordsJournalBytes =
+    kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
+    static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
+constexpr std::size_t kMaxPriorBytes = kPriorHeadBytes +
+                                       static_cast<std::size_t>(kMaxRuns) * (1 + kRunRecordSize) +
+                                       static_cast<std::size_t>(kMaxRaces) * (1 + kRaceRecordSize);
+constexpr std::size_t kMaxJournalBytes =
+    kMaxRecordsJournalBytes + kMaxPriorBytes + std::size_t{kDetailsLengthBytes} + kMostDetailsBytes;
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
@@ -123,7 +116,7 @@ bool WholeFile(FileSystem& files, std::string_view name, std::optional<std::stri
   if (!files.Exists(name)) return true;
   auto file = files.Open(name, OpenMode::ReadOnly, error);
   std::string read;
-  if (!file || !file->ReadAt(0, static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)), read)) {
+  if (!file || !ReadUpTo(*file, kMostDetailsBytes, read)) {
     if (file) error = file->Error();
     return false;
   }
@@ -217,6 +210,19 @@ LogChange LogChange::MadeOn(FileSystem& files) const {
   return made;
 }
 
+bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  bytes.clear();
+  std::string piece;
+  while (bytes.size() < most) {
+    if (!file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min(kPiece, most - bytes.size()), piece))
+      return false;
+    if (piece.empty()) break;
+    bytes += piece;
+  }
+  return true;
+}
+
 std::string EncodeJournal(const LogChange& change) {
   std::string bytes(kMagic);
   const bool prior = change.prior && change.prior->records.size() == change.writes.size();
@@ -259,8 +265,7 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   const std::size_t body_end = bytes.size() - kTailBytes;
   if (GetLittle(bytes, body_end + 4, 4) != Crc32(bytes.substr(0, body_end + 4))) return std::nullopt;
   const std::uint32_t flags = GetLittle(bytes, kMagic.size(), 1);
-  if ((flags & ~(kRenewFlag | kDetailsFlag | kPriorFlag)) != 0 || bytes.size() > MaxJournalBytes(flags))
-    return std::nullopt;
+  if ((flags & ~(kRenewFlag | kDetailsFlag | kPriorFlag)) != 0) return std::nullopt;
 
   LogChange change;
   change.renew = (flags & kRenewFlag) != 0;
@@ -305,6 +310,10 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     }
   }
   if (GetLittle(bytes, body_end, 4) != change.writes.size()) return std::nullopt;
+  // Apart from the details file, no larger than the largest change of the records.
+  const std::size_t details_bytes = change.details ? kDetailsLengthBytes + change.details->size() : 0;
+  if (bytes.size() - details_bytes > kMaxRecordsJournalBytes + (change.prior ? kMaxPriorBytes : 0))
+    return std::nullopt;
   return change;
 }
 
@@ -314,8 +323,7 @@ Journal ReadJournal(FileSystem& files) {
   auto file = files.Open(kJournalFile, OpenMode::ReadOnly, journal.error);
   std::string bytes;
   // A file too large to be a journal is read no further than a journal reaches.
-  const std::size_t size = file ? static_cast<std::size_t>(std::max<std::int64_t>(file->Size(), 0)) : 0;
-  if (!file || !file->ReadAt(0, std::min(size, kMaxJournalBytes + 1), bytes)) {
+  if (!file || !ReadUpTo(*file, kMaxJournalBytes + 1, bytes)) {
     if (file) journal.error = file->Error();
     journal.state = JournalState::Unreadable;
     return journal;

@@ -14,8 +14,12 @@ namespace pacery {
 
 inline constexpr std::string_view kJournalFile = "PACERY.JNL";
 
-// The CRC-32 of the bytes, as the journal and the details file check themselves with it.
+// The CRC-32 of the bytes, as the journal checks itself with it.
 std::uint32_t Crc32(std::string_view bytes);
+
+// The bytes of a file from its start to its end, or to `most` bytes, read a piece at a time
+// so that nothing larger than the file is ever held; false when a read fails.
+bool ReadUpTo(File& file, std::size_t most, std::string& bytes);
 
 // The bytes of the journal of a change.
 std::string EncodeJournal(const LogChange& change);

@@ -39,7 +39,8 @@ std::vector<Version> Versions(const Log& log) {
   versions.reserve(races.size());
   for (int i = 0; i <= log.LastRun; ++i) {
     versions.push_back({Run{log.runs.date[i], log.runs.distance[i], log.runs.time[i]},
-                        std::move(races[static_cast<std::size_t>(i)]), log.runs.details[i], RunKey(log, i)});
+                        std::move(races[static_cast<std::size_t>(i)]), log.runs.details[i],
+                        MergeKey(log, i)});
   }
   return versions;
 }
@@ -171,16 +172,25 @@ DetailsFileState UnitedFile(const DetailsFileState& here, const DetailsFileState
 
 }  // namespace
 
-std::string RunKey(const Log& log, int i) {
+std::string MergeKey(const Log& log, int i) {
   const RunDetails* details = DetailsOf(log, i);
   if (details && !details->origin.empty()) return details->origin;
   return RunRecord(log.runs.date[i], log.runs.distance[i], log.runs.time[i]);
 }
 
 void RememberChange(LogEdit& edit, const Log& before, int q, const ChangeStamp& stamp) {
+  // A change that keeps everything changes nothing to merge either.
+  const auto race_of = [q](const Log& log) {
+    const int r = RaceOfRun(log, q);
+    return r >= 0 ? log.races.description[r] : std::string();
+  };
+  const auto record_of = [q](const Log& log) {
+    return RunRecord(log.runs.date[q], log.runs.distance[q], log.runs.time[q]);
+  };
+  if (record_of(before) == record_of(edit.log) && race_of(before) == race_of(edit.log)) return;
   const RunDetails* had = DetailsOf(edit.log, q);
   RunDetails details = had ? *had : RunDetails{};
-  details.origin = RunKey(before, q);
+  details.origin = MergeKey(before, q);
   details.changed_utc = stamp.utc;
   details.changed_host = stamp.host;
   SetDetails(edit.log, q, std::move(details));
@@ -192,7 +202,7 @@ void RememberDeletion(LogEdit& edit, const Log& before, int q, const ChangeStamp
   std::erase_if(deleted, [forgotten](const DeletedRun& d) { return d.deleted_utc < forgotten; });
   const RunDetails* details = DetailsOf(before, q);
   deleted.push_back(
-      {RunKey(before, q), details ? details->changed_utc : std::nullopt, stamp.utc, stamp.host});
+      {MergeKey(before, q), details ? details->changed_utc : std::nullopt, stamp.utc, stamp.host});
 }
 
 MergeOutcome MergeLogs(const Log& log, const Log& other) {

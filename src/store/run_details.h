@@ -63,7 +63,11 @@ struct RunDetails {
   std::string origin;
   std::vector<UnknownField> unknown;
 
-  bool Empty() const { return *this == RunDetails{}; }
+  bool Empty() const {
+    return !start && !millimetres && !moving_seconds && !average_heart_rate && !max_heart_rate &&
+           name.empty() && note.empty() && sport.empty() && source_file.empty() && source_digest.empty() &&
+           !strava_id && !source_race && !changed_utc && changed_host.empty() && unknown.empty();
+  }
   bool operator==(const RunDetails&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "store/tables.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "store/dates.h"
 
@@ -54,7 +55,8 @@ std::optional<std::int64_t> ExactMillimetres(const Log& log, int i) {
   constexpr std::int64_t kMillimetresPerHundredthE2 = 1'609'344;
   const std::int64_t hundredths =
       (*details->millimetres * 200 + kMillimetresPerHundredthE2) / (2 * kMillimetresPerHundredthE2);
-  if (hundredths != log.runs.distance[static_cast<std::size_t>(i)]) return std::nullopt;
+  // Kilometres typed go into the hundredths by the entry's own rounding, a hundredth either way.
+  if (std::llabs(hundredths - log.runs.distance[static_cast<std::size_t>(i)]) > 1) return std::nullopt;
   return details->millimetres;
 }
 

@@ -23,7 +23,16 @@ struct ChangeKind {
   const char* command_tail;
   const char* keys;
   std::vector<testing::TestRun> (*log)() = TwoRaceLog;
+  bool details = false;  // every run has details, in a details file beside the log
 };
+
+void WriteKindsLog(const ChangeKind& kind, const testing::TempDir& dir) {
+  if (kind.details) {
+    testing::WriteDetailedLog(dir, kind.log());
+  } else {
+    WriteLogFiles(dir, kind.log());
+  }
+}
 
 const ChangeKind kKinds[] = {
     {"new run", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}"},
@@ -39,6 +48,15 @@ const ChangeKind kKinds[] = {
      "E{PgUp}{PgUp}{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YEARLY{Enter}", GrownLog},
     {"deletion of a race run in a grown log", "", "E{Up}{Up}{Up}{Up}{Enter}DY", GrownLog},
     {"NEW on a grown log", "NEW", "", GrownLog},
+    // A log with details: their file is written whole in the same change.
+    {"a name typed on the card", "", "CNEvening run{Enter}{Esc}", TwoRaceLog, true},
+    {"new run beside details", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}", TwoRaceLog, true},
+    {"insertion ahead of runs with details", "",
+     "E{Up}{Up}{Up}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YFIRST{Enter}", TwoRaceLog, true},
+    {"deletion of a run with details", "", "E{Up}{Up}{Up}{Enter}DY", TwoRaceLog, true},
+    {"insertion far back in a grown log with details", "",
+     "E{PgUp}{PgUp}{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YEARLY{Enter}", GrownLog, true},
+    {"NEW on a log with details", "NEW", "", TwoRaceLog, true},
 };
 
 struct Reference {
@@ -50,7 +68,7 @@ struct Reference {
 Reference RunUnharmed(const ChangeKind& kind) {
   Reference reference;
   auto dir = ScratchDirectory();
-  WriteLogFiles(*dir, kind.log());
+  WriteKindsLog(kind, *dir);
   reference.before = StartAgain(dir);
   Session s(dir, kind.command_tail);
   s.Run(kind.keys);
@@ -66,7 +84,7 @@ TEST(CrashTest, AChangeStoppedAnywhereIsFoundWholeOrNotAtAll) {
     bool reached_after = false;
     for (int k = 0; k <= reference.operations; ++k) {
       auto dir = ScratchDirectory();
-      WriteLogFiles(*dir, kind.log());
+      WriteKindsLog(kind, *dir);
       std::string shown;
       {
         Session stopped(dir, kind.command_tail);

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "store/changes.h"
+#include "store/datafiles.h"
+
 namespace pacery::testing {
 
 std::vector<TestRun> TwoRaceLog() {
@@ -25,6 +28,20 @@ std::vector<TestRun> GrownLog() {
   return runs;
 }
 
+void WriteDetailedLog(const TempDir& dir, const std::vector<TestRun>& runs) {
+  WriteLogFiles(dir, runs);
+  DiskFileSystem disk(dir.Path());
+  Log log;
+  LoadLog(log, disk);
+  for (int i = 0; i <= log.LastRun; ++i) {
+    RunDetails details;
+    details.name = "Lauf " + std::to_string(i) + " über die Brücke";
+    if (i == 0) details.note = "a note, \"quoted\"\non two lines";
+    SetDetails(log, i, std::move(details));
+  }
+  CommitChange(log, disk, {});
+}
+
 std::shared_ptr<TempDir> ScratchDirectory() {
   constexpr const char* kMemory = "/dev/shm";
   std::error_code ignored;
@@ -35,7 +52,8 @@ std::shared_ptr<TempDir> ScratchDirectory() {
 StartState StartAgain(const std::shared_ptr<TempDir>& dir) {
   Session again(dir);
   again.Run("");
-  return {dir->Read("PACERY.RUN"), dir->Read("RACES.RUN"), Describe(again.program.log)};
+  return {dir->Read("PACERY.RUN"), dir->Read("RACES.RUN"), dir->Read("DETAILS.RUN"),
+          Describe(again.program.log)};
 }
 
 }  // namespace pacery::testing

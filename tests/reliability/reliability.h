@@ -16,6 +16,10 @@ std::vector<TestRun> TwoRaceLog();
 // every ninth of them a race (223 races).
 std::vector<TestRun> GrownLog();
 
+// The files of these runs with a details file beside them: every run named, the first with
+// a note, as a change of the log.
+void WriteDetailedLog(const TempDir& dir, const std::vector<TestRun>& runs);
+
 // A fresh directory, on the memory file system when there is one: these tests sync files
 // thousands of times, which costs nothing there.
 std::shared_ptr<TempDir> ScratchDirectory();
@@ -24,6 +28,7 @@ std::shared_ptr<TempDir> ScratchDirectory();
 struct StartState {
   std::string run_file;
   std::string race_file;
+  std::string details_file;  // empty when there is none
   std::string log;
   bool operator==(const StartState&) const = default;
 };

@@ -27,7 +27,8 @@ deb=$work/out/pacery_${version}_${architecture}.deb
 
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/files"
 printf '%s\n' ./usr/bin/pacery ./usr/share/bash-completion/completions/pacery ./usr/share/doc/pacery/README.md \
-  ./usr/share/doc/pacery/changelog.gz ./usr/share/doc/pacery/copyright ./usr/share/man/man1/pacery.1.gz >"$work/expected"
+  ./usr/share/doc/pacery/changelog.gz ./usr/share/doc/pacery/copyright ./usr/share/doc/pacery/doc/file-formats.md \
+  ./usr/share/man/man1/pacery.1.gz >"$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the package holds other files than those above"
 
 field() { dpkg-deb -f "$deb" "$1"; }

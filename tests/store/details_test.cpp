@@ -149,6 +149,22 @@ TEST_F(DetailsTest, DetailsAttachAgainByTheirRunOrAreKeptAsideAndNamed) {
   EXPECT_EQ(message, "DETAILS OF 1 RUN NOT IN THE LOG KEPT ASIDE IN DETAILS.RUN: MAR 9, 1994 5.00 0:40:00");
 }
 
+// A notice names three runs set aside and counts the rest.
+TEST_F(DetailsTest, TheNoticeNamesThreeRunsSetAsideAndCountsTheRest) {
+  for (int i = 0; i <= log.LastRun; ++i) SetDetails(log, i, Named("n" + std::to_string(i)));
+  ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
+  for (const int gone : {3, 4}) {
+    WriteLogFiles(dir, std::vector<TestRun>(kFiveRuns.begin() + gone, kFiveRuns.end()));
+    std::string message;
+    Reloaded(&message);
+    const bool counted = message.find(" AND 1 MORE") != std::string::npos;
+    EXPECT_EQ(counted, gone == 4) << message;
+    EXPECT_NE(message.find("DETAILS OF " + std::to_string(gone) + " RUNS"), std::string::npos) << message;
+    EXPECT_NE(message.find("MAR 9, 1994"), std::string::npos) << message;
+    EXPECT_EQ(message.find("MAR 12, 1994"), std::string::npos) << message;
+  }
+}
+
 // Runs alike in date, distance and time are told apart by their order among themselves.
 TEST_F(DetailsTest, RunsAlikeKeepTheirOwnDetailsByTheirOrder) {
   for (int k = 0; k < 3; ++k) {

@@ -108,7 +108,7 @@ TEST(JournalTest, ASealedJournalOutsideTheRecordsIsRefused) {
       {"a short last write", Sealed(0, run.substr(0, 5), 1)},
       {"one write too many", Sealed(0, run + run, 1)},
       {"one write too few", Sealed(0, run, 2)},
-      {"unknown flags", Sealed(2, run, 1)},
+      {"unknown flags", Sealed(4, run, 1)},
       {"another magic", "PACERYJ2" + Sealed(0, run, 1).substr(8)},
       {"larger than any change", Sealed(0, std::string(120000, 'x'), 0)},
       {"one write past the largest change", Sealed(0, every_record + run, kMaxRuns + kMaxRaces + 1)},

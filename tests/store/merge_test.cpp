@@ -170,6 +170,10 @@ TEST(MergeTest, DeletionsAreRememberedFor400Days) {
     const Log later = Deleted(log, 3, kNoon + c.age, "laptop");
     EXPECT_EQ(later.details_file.deleted.size(), c.kept + 1) << c.age;
   }
+  // A change that keeps the run as it was is none; one of its race alone is one.
+  EXPECT_EQ(DetailsOf(Changed(Base(), 5, On(5, 800, 3900), kNoon, "laptop"), 2), nullptr);
+  ASSERT_NE(DetailsOf(Changed(Base(), 5, On(5, 800, 3900), kNoon, "laptop", "PARK"), 2), nullptr);
+
   // The deletions and the changes' stamps come back from the details file as written.
   Log changed = Changed(log, 5, On(5, 850), kNoon + 5, "laptop");
   Log read = changed;

@@ -101,6 +101,15 @@ std::string Describe(const Log& log) {
   for (int r = 0; r <= log.LastRace; ++r) {
     out << "race " << r << ": " << log.races.run[r] << " '" << log.races.description[r] << "'\n";
   }
+  for (int i = 0; i <= log.LastRun; ++i) {
+    const RunDetails* d = DetailsOf(log, i);
+    if (!d) continue;
+    out << "details " << i << ": '" << d->name << "' '" << d->note << "' start "
+        << (d->start ? std::to_string(d->start->utc) : "-") << " mm "
+        << (d->millimetres ? std::to_string(*d->millimetres) : "-") << " source '" << d->source_file
+        << "' strava " << (d->strava_id ? std::to_string(*d->strava_id) : "-") << "\n";
+  }
+  out << "aside " << log.details_file.aside.size() << "\n";
   return out.str();
 }
 
