@@ -194,6 +194,7 @@ bool TypeText(Program& program, int row, int rows, std::string& text, int most, 
 void SaveText(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
+  RememberChange(edit, program.log, i, StampNow());
   SaveEdit(program, std::move(edit));
 }
 

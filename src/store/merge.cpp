@@ -187,7 +187,12 @@ void RememberChange(LogEdit& edit, const Log& before, int q, const ChangeStamp& 
   const auto record_of = [q](const Log& log) {
     return RunRecord(log.runs.date[q], log.runs.distance[q], log.runs.time[q]);
   };
-  if (record_of(before) == record_of(edit.log) && race_of(before) == race_of(edit.log)) return;
+  const RunDetails* old_details = DetailsOf(before, q);
+  const RunDetails* new_details = DetailsOf(edit.log, q);
+  const bool same_details =
+      old_details == new_details || (old_details && new_details && *old_details == *new_details);
+  if (record_of(before) == record_of(edit.log) && race_of(before) == race_of(edit.log) && same_details)
+    return;
   const RunDetails* had = DetailsOf(edit.log, q);
   RunDetails details = had ? *had : RunDetails{};
   details.origin = MergeKey(before, q);

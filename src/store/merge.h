@@ -25,8 +25,9 @@ struct ChangeStamp {
 // The key that names run i across its changes: the record it first had, else its record.
 std::string MergeKey(const Log& log, int i);
 
-// Run q of the edit's log was changed from run q of `before`: its details remember the stamp
-// and, the first time, the record it had. A change that kept the run as it was is no change.
+// Run q of the edit's log was changed from run q of `before` (its values, its race or its
+// details): its details remember the stamp and, the first time, the record it had. A change
+// that kept the run as it was is no change.
 void RememberChange(LogEdit& edit, const Log& before, int q, const ChangeStamp& stamp);
 // Run q of `before` was deleted in the edit: the edit's log remembers it, and forgets
 // deletions older than kDeletionsKeptDays.

@@ -150,6 +150,15 @@ TEST(MergeTest, ARunIsTheSameRunByItsStravaActivityAndBothChangedInTheSameSecond
   EXPECT_NE(DetailsOf(MergeLogs(Base(), imported).edit.log, 0), nullptr);
   EXPECT_NE(DetailsOf(MergeLogs(imported, Base()).edit.log, 0), nullptr);
 
+  // A name typed on one computer's card is the run's latest change, whichever copy had details.
+  LogEdit named{imported, {}};
+  RunDetails with_name = *DetailsOf(imported, 0);
+  with_name.name = "Park run";
+  SetDetails(named.log, 0, with_name);
+  RememberChange(named, imported, 0, {kNoon, "desktop"});
+  EXPECT_EQ(DetailsOf(MergeLogs(imported, named.log).edit.log, 0)->name, "Park run");
+  EXPECT_EQ(DetailsOf(MergeLogs(named.log, imported).edit.log, 0)->name, "Park run");
+
   // Two changes stamped alike: the computers' names decide, the same way on both.
   const Log laptop = Changed(Base(), 5, On(5, 850), kNoon, "laptop");
   const Log desktop = Changed(Base(), 5, On(5, 870), kNoon, "desktop");
