@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <span>
 #include <tuple>
 
@@ -204,10 +205,18 @@ std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today)
   bool merged = false;
   for (const ConflictRound& round : rounds) {
     if (!round.data.empty()) {
-      Log other;
-      error = ReadCopiedLog(files, round, other);
+      auto other = std::make_unique<Log>();
+      error = ReadCopiedLog(files, round, *other);
       if (!error.empty()) return "NOT MERGED: " + round.data.front().name + ": " + error;
-      MergeOutcome outcome = MergeLogs(log, other);
+      // Where the sync tool kept one race file for both (only one computer changed its
+      // races), the other computer's runs, or this one's, stand beside races not theirs.
+      if (HasItsOwnRaces(log) && !HasItsOwnRaces(*other)) *other = WithRacesOf(*other, log);
+      std::unique_ptr<Log> own_races;
+      if (!HasItsOwnRaces(log) && HasItsOwnRaces(*other))
+        own_races = std::make_unique<Log>(WithRacesOf(log, *other));
+      MergeOutcome outcome = MergeLogs(own_races ? *own_races : log, *other);
+      // Every record again over the files as they stand, whose races were not this log's.
+      if (own_races && !outcome.too_large) outcome.edit.change = Rewriting(log, outcome.edit.log);
       if (outcome.too_large) return MergeNotice(outcome);
       if (!outcome.edit.change.Empty()) {
         const CommitResult commit = CommitEdit(log, files, std::move(outcome.edit));

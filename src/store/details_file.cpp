@@ -286,6 +286,12 @@ RunIdentity IdentityOf(const Log& log, int i) {
   return {record, ordinal};
 }
 
+std::uint32_t RacesCrc(const Log& log) {
+  std::string races;
+  for (int r = 0; r <= log.LastRace; ++r) races += RaceRecord(log.races.run[r], log.races.description[r]);
+  return Crc32(races);
+}
+
 std::string EncodeDetails(const Log& log) {
   std::string bytes(kMagic);
   const std::vector<RunIdentity> identities = Identities(log);
@@ -299,6 +305,7 @@ std::string EncodeDetails(const Log& log) {
   }
   for (const DeletedRun& deleted : log.details_file.deleted)
     PutEntry(bytes, DetailsEntry::Deletion, DeletionBody(deleted));
+  PutEntry(bytes, DetailsEntry::Races, Little(RacesCrc(log), 4));
   for (const std::string& entry : log.details_file.kept_entries) bytes += entry;
   PutLittle(bytes, Crc32(bytes), static_cast<int>(kCrcBytes));
   return bytes;
@@ -333,7 +340,10 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
     const std::size_t size = GetLittle(bytes, at + 1, 4);
     const std::string_view body = bytes.substr(at + kEntryHeadBytes, size);
-    if (kind == DetailsEntry::Deletion) {
+    if (kind == DetailsEntry::Races) {
+      if (body.size() != 4) return damaged("is damaged");
+      log.details_file.races_crc = static_cast<std::uint32_t>(GetLittle(body, 0, 4));
+    } else if (kind == DetailsEntry::Deletion) {
       std::optional<DeletedRun> deletion = DecodeDeletion(body);
       if (!deletion) return damaged("is damaged");
       deleted.push_back(std::move(*deletion));

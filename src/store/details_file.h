@@ -36,7 +36,11 @@ enum class DetailsEntry : std::uint8_t {
   Deletion = 2,
   Shoe = 3,
   ImportSource = 4,
+  Races = 5,
 };
+
+// The CRC-32 of the log's races, each as its record of the race file holds it.
+std::uint32_t RacesCrc(const Log& log);
 
 // The tags of a run's fields. Kept free: 14 for the shoe a run was run in.
 enum class DetailsTag : std::uint8_t {

@@ -210,6 +210,33 @@ void RememberDeletion(LogEdit& edit, const Log& before, int q, const ChangeStamp
       {MergeKey(before, q), details ? details->changed_utc : std::nullopt, stamp.utc, stamp.host});
 }
 
+LogChange Rewriting(const Log& log, const Log& merged) {
+  LogChange change;
+  change.AddRuns(merged, 0, std::max(log.LastRun, merged.LastRun));
+  change.AddRaces(merged, 0, std::max(log.LastRace, merged.LastRace));
+  return change;
+}
+
+bool HasItsOwnRaces(const Log& log) {
+  return !log.details_file.races_crc || *log.details_file.races_crc == RacesCrc(log);
+}
+
+Log WithRacesOf(const Log& log, const Log& from) {
+  std::map<std::string, std::deque<std::string>> races_by_key;
+  for (const Version& v : Versions(from)) races_by_key[v.key].push_back(v.race);
+  std::vector<NewRun> runs;
+  for (Version& v : Versions(log)) {
+    std::deque<std::string>& races = races_by_key[v.key];
+    v.race = races.empty() ? std::string() : std::move(races.front());
+    if (!races.empty()) races.pop_front();
+    runs.emplace_back(v.run, v.race, v.details);
+  }
+  std::optional<LogEdit> rebuilt = InsertRuns(Log{}, runs);
+  if (!rebuilt) return log;
+  rebuilt->log.details_file = log.details_file;
+  return std::move(rebuilt->log);
+}
+
 MergeOutcome MergeLogs(const Log& log, const Log& other) {
   const std::vector<Version> here = Versions(log);
   const std::vector<Version> there = Versions(other);
@@ -262,8 +289,7 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
   // A copy that brings nothing new leaves the files as they are.
   if (outcome.merged_runs == 0 && outcome.kept_runs.empty() && EncodeDetails(merged) == EncodeDetails(log))
     return outcome;
-  outcome.edit.change.AddRuns(merged, 0, std::max(log.LastRun, merged.LastRun));
-  outcome.edit.change.AddRaces(merged, 0, std::max(log.LastRace, merged.LastRace));
+  outcome.edit.change = Rewriting(log, merged);
   return outcome;
 }
 

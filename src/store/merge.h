@@ -44,6 +44,17 @@ struct MergeOutcome {
   bool too_large = false;
 };
 
+// Whether the log's race file is the one its details file was written with (a log without a
+// details file, or one that does not say, is taken to be).
+bool HasItsOwnRaces(const Log& log);
+// The log with the races of `from`, run by run (the same run by its key): for a log whose race
+// file a sync tool replaced with the other computer's, as it did when only that one changed
+// its races since they last met.
+Log WithRacesOf(const Log& log, const Log& from);
+
+// The change that writes `merged` over the files of `log`: every record of either.
+LogChange Rewriting(const Log& log, const Log& merged);
+
 // Merges `other`, the log as another computer left it, into `log`.
 MergeOutcome MergeLogs(const Log& log, const Log& other);
 

@@ -109,6 +109,9 @@ inline constexpr int kDeletionsKeptDays = 400;
 struct DetailsFileState {
   std::vector<AsideDetails> aside;
   std::vector<DeletedRun> deleted;
+  // The CRC of the races as the change that wrote the file left them: whether a race file
+  // beside it (a sync tool may bring another computer's) is the one written with it.
+  std::optional<std::uint32_t> races_crc;
   // Entries of kinds this Pacery does not know, as read, written back after the others.
   std::vector<std::string> kept_entries;
   // The file is there but cannot be read: nothing is written over it.

@@ -174,6 +174,44 @@ TEST(SyncMergeTest, TheLocksAndJournalsCopiesArePutAwayUnappliedAndANewLogTakesN
   EXPECT_FALSE(two.desktop->Exists("PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 }
 
+// What Syncthing leaves in `to` of the files both computers had as `base`: a file only `from`
+// changed is taken as it is, one both changed is `to`'s beside a conflict copy of `from`'s.
+void SyncFrom(const TempDir& base, const TempDir& from, const TempDir& to) {
+  for (const std::string file : {"PACERY.RUN", "RACES.RUN", "DETAILS.RUN"}) {
+    const auto bytes = [&](const TempDir& dir) { return dir.Exists(file) ? dir.Read(file) : std::string(); };
+    if (bytes(from) == bytes(base)) continue;
+    if (bytes(to) == bytes(base)) {
+      to.Write(file, bytes(from));
+    } else {
+      to.Write(file.substr(0, file.size() - 4) + ".sync-conflict-20261220-101010-LAPTOP1.RUN", bytes(from));
+    }
+  }
+}
+
+TEST(SyncMergeTest, ARaceFileOnlyTheOtherComputerChangedIsTakenForItsRunsNotThese) {
+  TempDir base;
+  testing::WriteLogFiles(base, kBase);
+  auto laptop = std::make_shared<TempDir>();
+  auto desktop = std::make_shared<TempDir>();
+  testing::WriteLogFiles(*laptop, kBase);
+  testing::WriteLogFiles(*desktop, kBase);
+  // The laptop deletes Dec 1, so the race of Dec 3 is race of run 0 in its race file; the
+  // desktop changes the time of Dec 3 and leaves its race file alone.
+  Session(laptop).Run("E{Up}{Up}{Up}{Enter}DY{Esc}");
+  Session(desktop).Run("E{Up}{Up}{Enter}C{Enter}{Enter}{Enter}2900{Enter}{Enter}{Enter}{Esc}");
+  ASSERT_EQ(RunsOf(LogOnDisk(*desktop)), "12/1 500 2400; 12/3 620 1740; 12/5 800 3900; 12/7 1000 4800; ");
+  SyncFrom(base, *laptop, *desktop);
+  ASSERT_FALSE(desktop->Exists("RACES.sync-conflict-20261220-101010-LAPTOP1.RUN"));
+
+  Session merged(desktop);
+  merged.Run("");
+  EXPECT_EQ(RunsOf(merged.program.log), "12/3 620 1740; 12/5 800 3900; 12/7 1000 4800; ");
+  ASSERT_EQ(merged.program.log.LastRace, 0);
+  EXPECT_EQ(merged.program.log.races.run[0], 0);
+  EXPECT_EQ(merged.program.log.races.description[0], "CITY 10K");
+  EXPECT_EQ(Describe(LogOnDisk(*desktop)), Describe(merged.program.log));
+}
+
 TEST(SyncMergeTest, ACopyThatCannotBeReadIsSaidAndLeftWhereItIs) {
   TwoComputers two;
   TwoComputers::Sync(*two.laptop, *two.desktop);
