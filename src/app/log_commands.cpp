@@ -130,6 +130,9 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
     if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
     for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged, units);
   }
+  if (plan.new_pairs > 0 && plan.edit) {
+    out += "pairs of shoes added " + std::to_string(plan.new_pairs) + "\n";
+  }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
 }

@@ -7,6 +7,7 @@
 #include "display/screen_modes.h"
 #include "entry/entry.h"
 #include "entry/run_card.h"
+#include "entry/shoes_screen.h"
 #include "extras/extras.h"
 #include "mainscreen/main_frame.h"
 #include "mainscreen/run_list.h"
@@ -81,7 +82,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Redraw;
 }
 
-constexpr std::array<KeyBinding<Program>, 22> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 23> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -101,6 +102,7 @@ constexpr std::array<KeyBinding<Program>, 22> kHotKeys = {{
     {'W', HasRuns, Open<Weeks>, kNoRunsYet},
     {'B', HasRuns, Open<DistanceBests>, kNoRunsYet},
     {'Y', HasRuns, Open<YearChart>, kNoRunsYet},
+    {'S', Always, Open<ShoesScreen>},
     {'C', HasRuns, Card, kNoRunsYet},
     {'/', HasRuns, FindRun, kNoRunsYet},
     {'N', HasRuns, FindNextRun, kNoRunsYet},

@@ -5,6 +5,7 @@
 #include "mainscreen/run_list.h"
 #include "store/conflict_copies.h"
 #include "store/datafiles.h"
+#include "store/shoes.h"
 
 namespace pacery {
 
@@ -12,7 +13,7 @@ namespace {
 
 // A new log first when the command line says "NEW", then the log as the files hold it. A
 // failure waits in the status box, the first one first; else the word that a new log found
-// nothing to back up.
+// nothing to back up. A pair in use past its limit is named after them.
 void LoadAtStart(Program& program) {
   Platform& io = program.io;
   NewLogResult new_log{{}, true};
@@ -33,6 +34,8 @@ void LoadAtStart(Program& program) {
   } else if (error.empty()) {
     MergeCopiesFromOtherComputers(program);
   }
+  const std::string worn = WornOutNotice(program.log, program.units);
+  if (!worn.empty()) program.notice += (program.notice.empty() ? "" : "  ") + worn;
 }
 
 }  // namespace

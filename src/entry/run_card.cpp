@@ -1,6 +1,6 @@
 // The run card: one run whole on a screen of its own, its figures at the top and its name
-// and note below, where the runner types them. A name or a note changed is saved at once,
-// as a change of the log like any other.
+// and note below, where the runner types them, and the pair of shoes it was run in. A name,
+// a note or a pair changed is saved at once, as a change of the log like any other.
 #include "entry/run_card.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "store/csv_export.h"
 #include "store/format.h"
 #include "store/run_text.h"
+#include "store/shoes.h"
 
 namespace pacery {
 
@@ -27,6 +28,7 @@ constexpr int kNameRow = 16;
 constexpr int kNameRows = 2;
 constexpr int kNoteRow = 20;
 constexpr int kNoteRows = 18;
+constexpr int kShoeRow = 12;
 constexpr int kKeysRow = 41;
 constexpr int kLastRow = 42;
 constexpr int kDigestShown = 16;            // hexadecimal digits of the digest shown
@@ -92,6 +94,12 @@ void Line(Console& console, int row, std::string_view label, std::string_view va
   console.WriteField(row, kValueColumn, kBrightColour, value, kTextWidth + kTextColumn - kValueColumn);
 }
 
+// A pair as the card names it.
+std::string ShoeText(const Log& log, const ShoePair* pair) {
+  if (!pair) return log.shoes.pairs.empty() ? "" : "NONE";
+  return Cp437Of(pair->name) + (pair->retired ? "   (RETIRED)" : "");
+}
+
 void DrawFigures(Console& console, const Program& program, int i) {
   const Log& log = program.log;
   const RunDetails none;
@@ -125,6 +133,7 @@ void DrawFigures(Console& console, const Program& program, int i) {
   if (d.strava_id) ids += "STRAVA ACTIVITY " + std::to_string(*d.strava_id) + "   ";
   if (!d.source_digest.empty()) ids += "SHA-256 " + HexOf(d.source_digest).substr(0, kDigestShown) + "...";
   Line(console, 11, "", ids);
+  Line(console, kShoeRow, "SHOES", ShoeText(log, ShoeOfRun(log, i)));
 }
 
 void DrawCard(Program& program, int i) {
@@ -141,7 +150,7 @@ void DrawCard(Program& program, int i) {
   console.WriteAt(kNoteRow - 1, kLabelColumn, kNormalColour, "NOTE");
   DrawText(console, kNoteRow, kNoteRows, d ? d->note : "", false);
   console.WriteAt(kKeysRow, kLabelColumn, kNormalColour,
-                  "N  TYPE THE NAME     O  TYPE THE NOTE     ESC  BACK TO THE MAIN SCREEN");
+                  "N  TYPE THE NAME   O  TYPE THE NOTE   S  CHOOSE THE SHOES   ESC  MAIN SCREEN");
 }
 
 // The text without its last character.
@@ -190,8 +199,51 @@ bool TypeText(Program& program, int row, int rows, std::string& text, int most, 
   }
 }
 
-// The run takes the name or note typed, as one change of the log.
-void SaveText(Program& program, int i, const RunDetails& details) {
+// The pairs the card offers for run i: none, each pair in use, and the run's own pair even
+// when it is retired.
+std::vector<std::optional<std::uint32_t>> OfferedPairs(const Log& log, int i) {
+  std::vector<std::optional<std::uint32_t>> offered{std::nullopt};
+  const ShoePair* own = ShoeOfRun(log, i);
+  for (const ShoePair& pair : log.shoes.pairs) {
+    if (!pair.retired || &pair == own) offered.emplace_back(pair.id);
+  }
+  return offered;
+}
+
+// Left and Right (or Space) go through the pairs offered; Enter keeps the one shown, Esc the
+// one before. True when the run is to have another pair.
+bool ChoosePair(Program& program, int i, std::optional<std::uint32_t>& chosen) {
+  Console& console = program.console();
+  const std::vector<std::optional<std::uint32_t>> offered = OfferedPairs(program.log, i);
+  const ShoePair* own = ShoeOfRun(program.log, i);
+  const auto is_own = [own](const std::optional<std::uint32_t>& pair) {
+    return own ? pair == own->id : !pair;
+  };
+  auto k = static_cast<std::size_t>(std::find_if(offered.begin(), offered.end(), is_own) - offered.begin());
+  console.WriteField(kKeysRow, kLabelColumn, kBrightColour,
+                     std::string(1, cp437::kArrowLeft) + " " + std::string(1, cp437::kArrowRight) +
+                         "  ANOTHER PAIR   ENTER  KEEP IT   ESC  LEAVE IT AS IT WAS",
+                     kTextWidth);
+  for (;;) {
+    const ShoePair* shown = offered[k] ? FindShoe(program.log.shoes, *offered[k]) : nullptr;
+    console.WriteField(kShoeRow, kValueColumn, kBrightColour,
+                       std::string(1, cp437::kArrowLeft) + " " +
+                           (shown ? ShoeText(program.log, shown) : "NONE") + " " +
+                           std::string(1, cp437::kArrowRight),
+                       kTextWidth + kTextColumn - kValueColumn);
+    const Key key = program.keyboard().WaitKey();
+    if (key == keys::kEsc) return false;
+    if (key == keys::kEnter) {
+      chosen = offered[k];
+      return !is_own(offered[k]);
+    }
+    if (key == keys::kRight || key == keys::kSpace) k = (k + 1) % offered.size();
+    if (key == keys::kLeft) k = (k + offered.size() - 1) % offered.size();
+  }
+}
+
+// The run takes the name, note or pair chosen, as one change of the log.
+void SaveDetails(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
   RememberChange(edit, program.log, i, StampNow());
@@ -207,7 +259,7 @@ void RunCard(Program& program, int i) {
     program.console().HideTypingCursor();
     const Key key = UpperCase(program.keyboard().WaitKey());
     const bool name = key == 'N';
-    if (!name && key != 'O') {
+    if (!name && key != 'O' && key != 'S') {
       if (key == keys::kEsc) break;
       continue;
     }
@@ -217,12 +269,21 @@ void RunCard(Program& program, int i) {
       continue;
     }
     RunDetails details = DetailsOf(program.log, i) ? *DetailsOf(program.log, i) : RunDetails{};
+    if (key == 'S') {
+      if (program.log.shoes.pairs.empty()) {
+        ShowRefusal(program, kKeysRow - 1, "NO SHOES YET");
+        program.keyboard().WaitKey();
+      } else if (ChoosePair(program, i, details.shoe)) {
+        SaveDetails(program, i, details);
+      }
+      continue;
+    }
     std::string& text = name ? details.name : details.note;
     const bool kept = name ? TypeText(program, kNameRow, kNameRows, text, kMaxNameCharacters, false)
                            : TypeText(program, kNoteRow, kNoteRows, text, kMaxNoteCharacters, true);
     program.console().HideTypingCursor();
     if (kept && name) text = OneLineName(text);
-    if (kept) SaveText(program, i, details);
+    if (kept) SaveDetails(program, i, details);
   }
   // The main screen is drawn again by the screen that opened the card.
 }

@@ -7,8 +7,8 @@
 
 namespace pacery {
 
-// Shows run i until Esc, then the main screen again; N and O type its name and its note,
-// each saved as a change of the log when Enter keeps it.
+// Shows run i until Esc, then the main screen again; N and O type its name and its note, S
+// chooses its pair of shoes, each saved as a change of the log when Enter keeps it.
 void RunCard(Program& program, int i);
 
 }  // namespace pacery

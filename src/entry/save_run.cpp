@@ -4,8 +4,23 @@
 #include "entry/entry_fields.h"
 #include "mainscreen/save_edit.h"
 #include "store/changes.h"
+#include "store/shoes.h"
 
 namespace pacery {
+
+namespace {
+
+// The newest run of `after` is run in the pair the runner's runs of `before` point to.
+void TakeUsualPair(const Log& before, Log& after) {
+  const std::optional<std::uint32_t> pair = PairForNewRun(before);
+  if (!pair) return;
+  const RunDetails* details = DetailsOf(after, after.LastRun);
+  RunDetails with_pair = details ? *details : RunDetails{};
+  with_pair.shoe = pair;
+  SetDetails(after, after.LastRun, std::move(with_pair));
+}
+
+}  // namespace
 
 namespace {
 
@@ -42,6 +57,7 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
       break;
     default:
       edit = AddRun(program.log, entry.Typed(), answer.description);
+      TakeUsualPair(program.log, edit.log);
       ShowNewest(program.ListWindow, q);
       break;
   }

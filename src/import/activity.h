@@ -30,6 +30,12 @@ struct FoundActivity {
   // What else the file tells of it (a name, heart rates, the exact distance, a Strava
   // activity ID, ...); the import adds the start and the file (import_details.h).
   RunDetails details;
+  // The name of the pair of shoes it was run in, as the source names it; the import finds the
+  // pair in the log's list, or adds it, and the run's details then name it.
+  std::string gear;
+  // A line of a list of shoes (Strava's shoes.csv) rather than an activity: only `gear`, the
+  // pair it names, counts.
+  bool names_a_pair = false;
 };
 
 // The reason of the one line a file without an activity gives (a course, a workout, a GPX

@@ -29,9 +29,9 @@ std::optional<int> HeartRate(std::string_view text) {
 }
 
 using Headings = CsvDetailColumns::Headings;
-constexpr Headings kPacery = {"start",      "moving_time", "avg_hr", "max_hr",        "name",      "note",
-                              "",           "sport",       "source", "source_digest", "strava_id", "metres",
-                              "source_race"};
+constexpr Headings kPacery = {
+    "start", "moving_time", "avg_hr",        "max_hr",    "name",   "note",        "",
+    "sport", "source",      "source_digest", "strava_id", "metres", "source_race", "shoe"};
 constexpr Headings kStrava = {"",
                               "",
                               "Average Heart Rate",
@@ -44,9 +44,11 @@ constexpr Headings kStrava = {"",
                               "",
                               "Activity ID",
                               "",
-                              ""};
+                              "",
+                              "Activity Gear"};
 // The list of before mid-2019 names them in lower case with underscores.
-constexpr Headings kOldStrava = {"", "", "", "", "name", "description", "", "", "filename", "", "id", "", ""};
+constexpr Headings kOldStrava = {"", "",   "", "", "name", "description", "", "", "filename",
+                                 "", "id", "", "", ""};
 
 std::optional<std::size_t> Find(const std::vector<std::string>& header, std::string_view heading) {
   return heading.empty() ? std::nullopt : Column(header, heading);
@@ -96,6 +98,7 @@ CsvDetailColumns CsvDetailColumns::Of(const std::vector<std::string>& header, co
   c.strava_id = Find(header, h.strava_id);
   c.metres = Find(header, h.metres);
   c.source_race = Find(header, h.source_race);
+  c.gear = Find(header, h.gear);
   return c;
 }
 
@@ -132,6 +135,7 @@ void CsvDetailColumns::Read(const std::vector<std::string>& fields, FoundActivit
     d.millimetres = RoundHalfUp(*value * 1000);
   }
   d.source_race = Trimmed(FieldAt(fields, source_race)) == "yes";
+  activity.gear = std::string(Trimmed(FieldAt(fields, gear)));
 }
 
 }  // namespace pacery

@@ -23,14 +23,14 @@ class CsvDetailColumns {
   // The headings of each list's detail columns; an empty one the list does not have.
   struct Headings {
     std::string_view start, moving, average_heart, max_heart, name, note, private_note, sport, source, digest,
-        strava_id, metres, source_race;
+        strava_id, metres, source_race, gear;
   };
 
  private:
   static CsvDetailColumns Of(const std::vector<std::string>& header, const Headings& headings);
   using Col = std::optional<std::size_t>;
   Col start, moving, average_heart, max_heart, name, note, private_note, sport, source, digest, strava_id,
-      metres, source_race;
+      metres, source_race, gear;
 };
 
 // 2026-12-19T07:15:02+01:00 (or Z): the instant and the offset it was written with.

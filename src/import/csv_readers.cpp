@@ -264,13 +264,48 @@ bool NamesActivityFile(const std::vector<std::string>& fields) {
   });
 }
 
+// Strava's list of the runner's shoes: a name each, or a brand and a model.
+constexpr std::string_view kShoeName = "Shoe Name";
+constexpr std::string_view kShoeBrand = "Shoe Brand";
+constexpr std::string_view kShoeModel = "Shoe Model";
+
+bool IsShoesHeader(const std::vector<std::string>& header) {
+  return Column(header, kShoeName) || (Column(header, kShoeBrand) && Column(header, kShoeModel));
+}
+
+// A pair is known by the name the runner gave it, else by its brand and model, as Strava
+// names it in the activities' gear.
+void ReadShoeRows(CsvRecords& records, const std::vector<std::string>& header, FileResult& result) {
+  const auto name = Column(header, kShoeName);
+  const auto brand = Column(header, kShoeBrand);
+  const auto model = Column(header, kShoeModel);
+  std::vector<std::string> fields;
+  ActivityLimit limit;
+  while (records.Next(fields)) {
+    std::string pair(Trimmed(FieldAt(fields, name)));
+    if (pair.empty()) {
+      const std::string_view b = Trimmed(FieldAt(fields, brand));
+      const std::string_view m = Trimmed(FieldAt(fields, model));
+      pair = std::string(b) + (b.empty() || m.empty() ? "" : " ") + std::string(m);
+    }
+    if (pair.empty()) continue;
+    FoundActivity line;
+    line.gear = std::move(pair);
+    line.names_a_pair = true;
+    line.is_run = false;
+    line.skipped = "a pair of shoes";
+    if (!AddRow(limit, result, std::move(line))) return;
+  }
+}
+
 }  // namespace
 
 bool IsKnownStravaList(ByteSource& source) {
   CsvRecords records(source);
   std::vector<std::string> header;
   // A list that cannot be read even this far is read as it stands, to say why.
-  return !records.Next(header) || IsPaceryHeader(header) || StravaLayoutOf(header) != nullptr;
+  return !records.Next(header) || IsPaceryHeader(header) || StravaLayoutOf(header) != nullptr ||
+         IsShoesHeader(header);
 }
 
 FileResult ReadRowsWithoutFiles(ByteSource& source) {
@@ -299,6 +334,8 @@ FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
     ReadPaceryRows(records, header, result);
   } else if (const StravaLayout* layout = StravaLayoutOf(header)) {
     ReadStravaRows(records, header, *layout, local_date, result);
+  } else if (IsShoesHeader(header)) {
+    ReadShoeRows(records, header, result);
   } else {
     return {false, "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv", {}};
   }

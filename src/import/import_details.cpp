@@ -6,6 +6,7 @@
 
 #include "import/formats.h"
 #include "import/import_runs.h"
+#include "store/shoes.h"
 
 namespace pacery {
 
@@ -52,7 +53,13 @@ void MergeDetails(RunDetails& into, const RunDetails& from) {
   Fill(into.source_file, from.source_file);
   Fill(into.source_digest, from.source_digest);
   Fill(into.strava_id, from.strava_id);
+  Fill(into.shoe, from.shoe);
   into.source_race = into.source_race || from.source_race;
+}
+
+void NameShoe(RunDetails& details, const FoundActivity& found, ShoeList& shoes, Units units) {
+  if (found.gear.empty()) return;
+  if (const auto pair = PairNamed(shoes, found.gear, units)) details.shoe = pair;
 }
 
 bool SameStartRun(std::int64_t found_start, std::int64_t found_hundredths, std::int64_t start,
@@ -90,7 +97,7 @@ RunDetails Merged(const DetailsRef& into, const RunDetails& from) {
 
 }  // namespace
 
-bool MergeDuplicateDetails(ImportPlan& plan, Log& log) {
+bool MergeDuplicateDetails(ImportPlan& plan, Log& log, Units units) {
   std::vector<int> run_of(plan.activities.size(), -1);
   int next_run = 0;
   for (std::size_t k = 0; k < plan.activities.size(); ++k) {
@@ -99,7 +106,8 @@ bool MergeDuplicateDetails(ImportPlan& plan, Log& log) {
   bool log_changed = false;
   for (const JudgedActivity& judged : plan.activities) {
     if (judged.verdict != Verdict::Duplicate) continue;
-    const RunDetails details = DetailsOfActivity(*judged.file, *judged.activity);
+    RunDetails details = DetailsOfActivity(*judged.file, *judged.activity);
+    NameShoe(details, *judged.activity, log.shoes, units);
     if (judged.log_run >= 0) {
       DetailsRef& slot = log.runs.details[static_cast<std::size_t>(judged.log_run)];
       RunDetails merged = Merged(slot, details);

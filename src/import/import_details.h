@@ -30,6 +30,11 @@ RunDetails DetailsOfActivity(const ReadFile& file, const FoundActivity& found,
 // with the details of both. The fields `into` has stay as they are.
 void MergeDetails(RunDetails& into, const RunDetails& from);
 
+// The run's details name the pair of shoes the activity names: the list's pair of that
+// name, or a new pair put in the list with the limit of the runner's unit. Nothing for an
+// activity that names none.
+void NameShoe(RunDetails& details, const FoundActivity& found, ShoeList& shoes, Units units);
+
 // Whether two starts are one activity's: within kSameStartSeconds, with distances within
 // kSameStartDistancePercent of the found one's.
 bool SameStartRun(std::int64_t found_start, std::int64_t found_hundredths, std::int64_t start,
@@ -38,7 +43,7 @@ bool SameStartRun(std::int64_t found_start, std::int64_t found_hundredths, std::
 // Every duplicate's details join the run it duplicates: a run of the log (in `log`, which
 // the plan's runs then go into) or a run the plan adds from an earlier file. True when a
 // run of the log gained any.
-bool MergeDuplicateDetails(ImportPlan& plan, Log& log);
+bool MergeDuplicateDetails(ImportPlan& plan, Log& log, Units units);
 
 // The runs of the log, as a found activity is judged against them.
 class LogRunFinder {

@@ -10,6 +10,7 @@
 #include "store/dates.h"
 #include "store/format.h"
 #include "store/run_checks.h"
+#include "store/shoes.h"
 
 namespace pacery {
 
@@ -168,6 +169,7 @@ bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hund
 
 ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time, Units units) {
   ImportPlan plan;
+  Log with_details = log;
   const LogRunFinder log_runs(log);
   DuplicateFinder duplicates;
   for (const ReadFile& file : files) {
@@ -176,10 +178,15 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
       continue;
     }
     for (const FoundActivity& found : file.result.activities) {
+      // A pair of a list of shoes joins the list; it is no activity to judge.
+      if (found.names_a_pair) {
+        PairNamed(with_details.shoes, found.gear, units);
+        continue;
+      }
       JudgedActivity judged{&file, &found, Verdict::Skipped, {}, ChosenSeconds(found, time), nullptr};
       std::int32_t date = 0;
       const bool usable = Usable(found, judged.seconds, units, date, judged.reason);
-      const RunDetails details = DetailsOfActivity(file, found);
+      RunDetails details = DetailsOfActivity(file, found);
       judged.log_run = usable ? log_runs.Find(date, found, details) : -1;
       const ReadFile* const* duplicate =
           usable && judged.log_run < 0 ? duplicates.Find(date, found) : nullptr;
@@ -190,6 +197,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
         judged.duplicate_of = *duplicate;
       } else if (usable) {
         judged.verdict = Verdict::Added;
+        NameShoe(details, found, with_details.shoes, units);
         const NewRun run{
             {date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
             StoredDescription(found.race),
@@ -201,8 +209,9 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
     }
     duplicates.FileDone();
   }
-  Log with_details = log;
-  if (!MergeDuplicateDetails(plan, with_details) && plan.runs.empty()) return plan;
+  plan.new_pairs = static_cast<int>(with_details.shoes.pairs.size() - log.shoes.pairs.size());
+  const bool new_shoes = with_details.shoes != log.shoes;
+  if (!MergeDuplicateDetails(plan, with_details, units) && plan.runs.empty() && !new_shoes) return plan;
   plan.edit = InsertRuns(with_details, plan.runs);
   if (!plan.edit) Refuse(plan, CapacityReason(log, plan.runs));
   return plan;

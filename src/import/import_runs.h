@@ -40,6 +40,7 @@ struct ImportPlan {
   std::vector<NewRun> runs;                // the ones to add, in the same order
   std::optional<LogEdit> edit;             // the log with them and its change; none for no runs
   int unreadable = 0;
+  int new_pairs = 0;    // pairs of shoes the files name that the log has not got
   std::string refusal;  // why none of the runs was added after all
 
   int Added() const;

@@ -104,6 +104,11 @@ constexpr std::array<HotKeyEntry, 3> kMoreKeys = {{
     {"G", "GO TO A DATE"},
 }};
 
+// The shoes, beside the shortest of them.
+constexpr HotKeyEntry kShoesKey = {"S", "SHOES"};
+constexpr int kShoesKeyRow = kMoreKeysRow + 2;
+constexpr int kShoesKeyColumn = 72;
+
 void DrawMoreKeys(Console& console) {
   int row = kMoreKeysRow;
   for (const HotKeyEntry& entry : kMoreKeys) {
@@ -111,6 +116,8 @@ void DrawMoreKeys(Console& console) {
     console.WriteAt(row, 58, kNormalColour, entry.text);
     ++row;
   }
+  console.WriteAt(kShoesKeyRow, kShoesKeyColumn, kNormalColour, kShoesKey.key);
+  console.WriteAt(kShoesKeyRow, kShoesKeyColumn + 2, kNormalColour, kShoesKey.text);
 }
 
 void DrawStatusBoxFrame(Console& console) {

@@ -12,7 +12,8 @@ namespace pacery {
 // fails, the tables are what the disk holds, the window is placed again on the newest runs
 // and the message waits in the status box, for the main loop to show with the run list
 // drawn again. True when the change is saved (in the data files, or in the journal for the
-// next start to finish).
+// next start to finish). A change saved that takes a pair of shoes past 90 % of its limit,
+// or past the limit, leaves the word of it in the status box.
 bool SaveEdit(Program& program, LogEdit edit);
 
 // This moment on this computer, as a change of a run remembers it (so that copies of the log

@@ -5,6 +5,7 @@
 
 #include "store/csv_export.h"
 #include "store/format.h"
+#include "store/shoes.h"
 
 namespace pacery {
 
@@ -74,7 +75,7 @@ std::string BytesOfHex(std::string_view hex) {
   return bytes;
 }
 
-std::string CsvDetailFields(const RunDetails* details) {
+std::string CsvDetailFields(const RunDetails* details, const ShoeList& shoes) {
   const RunDetails none;
   const RunDetails& d = details ? *details : none;
   std::string fields;
@@ -91,6 +92,8 @@ std::string CsvDetailFields(const RunDetails* details) {
   add(d.strava_id ? std::to_string(*d.strava_id) : "");
   add(d.millimetres ? MetresText(*d.millimetres) : "");
   add(d.source_race ? "yes" : "");
+  const ShoePair* pair = d.shoe ? FindShoe(shoes, *d.shoe) : nullptr;
+  add(pair ? pair->name : "");
   return fields;
 }
 

@@ -67,7 +67,7 @@ std::string CsvRunLine(const Log& log, int i, std::string_view race, bool with_d
   return IsoDate(YearOf(date), MonthOf(date), DayOf(date)) + "," + TwoDecimals(distance) + "," +
          ExactKilometres(log, i) + "," + HoursMinutesSeconds(time) + "," +
          Pace(time, distance, Units::Miles) + "," + Pace(time, distance, Units::Kilometres) + "," +
-         CsvField(race) + (with_details ? CsvDetailFields(DetailsOf(log, i)) : std::string());
+         CsvField(race) + (with_details ? CsvDetailFields(DetailsOf(log, i), log.shoes) : std::string());
 }
 
 std::string LogAsCsv(const Log& log) {

@@ -42,7 +42,8 @@ std::uint64_t RecordKey(std::string_view record) {
   return GetLittle(record, 0, 4) | (std::uint64_t{GetLittle(record, 4, 2)} << 32);
 }
 
-void PutField(std::string& body, DetailsTag tag, std::string_view value) {
+template <typename Tag>
+void PutField(std::string& body, Tag tag, std::string_view value) {
   PutLittle(body, static_cast<std::uint8_t>(tag), 1);
   PutLittle(body, static_cast<std::uint32_t>(value.size()), 2);
   body += value;
@@ -61,6 +62,14 @@ std::string Little(std::uint64_t value, int width) {
 // A text field longer than a field can hold is cut (no text of a run comes near it).
 void PutText(std::string& body, DetailsTag tag, std::string_view text) {
   if (!text.empty()) PutField(body, tag, text.substr(0, 0xFFFF));
+}
+
+void PutUnknown(std::string& body, const std::vector<UnknownField>& unknown) {
+  for (const UnknownField& field : unknown) {
+    PutLittle(body, static_cast<std::uint8_t>(field.tag), 1);
+    PutLittle(body, static_cast<std::uint32_t>(field.bytes.size()), 2);
+    body += field.bytes;
+  }
 }
 
 std::string RecordBody(const RunIdentity& run, const RunDetails& d) {
@@ -88,16 +97,24 @@ std::string RecordBody(const RunIdentity& run, const RunDetails& d) {
   if (d.strava_id) PutField(body, DetailsTag::StravaId, Little(*d.strava_id, 8));
   if (d.source_race) PutField(body, DetailsTag::SourceRace, "");
   PutText(body, DetailsTag::Sport, d.sport);
+  if (d.shoe) PutField(body, DetailsTag::Shoe, Little(*d.shoe, 4));
   if (d.changed_utc) {
     PutField(body, DetailsTag::Changed,
              Little(static_cast<std::uint64_t>(*d.changed_utc), 8) + d.changed_host);
   }
   PutText(body, DetailsTag::Origin, d.origin);
-  for (const UnknownField& field : d.unknown) {
-    PutLittle(body, static_cast<std::uint8_t>(field.tag), 1);
-    PutLittle(body, static_cast<std::uint32_t>(field.bytes.size()), 2);
-    body += field.bytes;
-  }
+  PutUnknown(body, d.unknown);
+  return body;
+}
+
+std::string ShoeBody(const ShoePair& pair, bool chosen) {
+  std::string body = Little(pair.id, 4);
+  PutField(body, ShoeTag::Name, pair.name.substr(0, 0xFFFF));
+  PutField(body, ShoeTag::Before, Little(static_cast<std::uint64_t>(pair.before_millimetres), 8));
+  PutField(body, ShoeTag::Limit, Little(static_cast<std::uint64_t>(pair.limit_millimetres), 8));
+  if (pair.retired) PutField(body, ShoeTag::Retired, "");
+  if (chosen) PutField(body, ShoeTag::Default, "");
+  PutUnknown(body, pair.unknown);
   return body;
 }
 
@@ -159,6 +176,10 @@ bool TakeField(RunDetails& d, int tag, std::string_view value) {
       d.changed_utc = static_cast<std::int64_t>(GetLittle64(value, 0));
       d.changed_host = value.substr(8);
       return true;
+    case DetailsTag::Shoe:
+      if (!fixed(4)) return false;
+      d.shoe = static_cast<std::uint32_t>(GetLittle(value, 0, 4));
+      return true;
     case DetailsTag::Origin:
       if (!fixed(kRunRecordSize)) return false;
       d.origin = value;
@@ -173,22 +194,69 @@ struct Record {
   RunDetails details;
 };
 
+// Each field of a body from `at` on through `take`; false when one does not fit the body or
+// `take` refuses its value.
+template <typename Take>
+bool TakeFields(std::string_view body, std::size_t at, Take take) {
+  while (at < body.size()) {
+    if (body.size() - at < kFieldHeadBytes) return false;
+    const int tag = static_cast<int>(GetLittle(body, at, 1));
+    const std::size_t size = GetLittle(body, at + 1, 2);
+    at += kFieldHeadBytes;
+    if (body.size() - at < size || !take(tag, body.substr(at, size))) return false;
+    at += size;
+  }
+  return true;
+}
+
 std::optional<Record> DecodeRecord(std::string_view body) {
   if (body.size() < kIdentityBytes) return std::nullopt;
   Record record;
   record.run.record = body.substr(0, kRunRecordSize);
   record.run.ordinal = static_cast<int>(GetLittle(body, kRunRecordSize, 2));
-  std::size_t at = kIdentityBytes;
-  while (at < body.size()) {
-    if (body.size() - at < kFieldHeadBytes) return std::nullopt;
-    const int tag = static_cast<int>(GetLittle(body, at, 1));
-    const std::size_t size = GetLittle(body, at + 1, 2);
-    at += kFieldHeadBytes;
-    if (body.size() - at < size || !TakeField(record.details, tag, body.substr(at, size)))
-      return std::nullopt;
-    at += size;
-  }
+  const auto take = [&](int tag, std::string_view value) { return TakeField(record.details, tag, value); };
+  if (!TakeFields(body, kIdentityBytes, take)) return std::nullopt;
   return record;
+}
+
+constexpr std::size_t kShoeNumberBytes = 4;
+
+// One field of a pair; false for a known tag whose value has the wrong size.
+bool TakeShoeField(ShoePair& pair, bool& chosen, int tag, std::string_view value) {
+  switch (static_cast<ShoeTag>(tag)) {
+    case ShoeTag::Name:
+      pair.name = value;
+      return true;
+    case ShoeTag::Before:
+      if (value.size() != 8) return false;
+      pair.before_millimetres = static_cast<std::int64_t>(GetLittle64(value, 0));
+      return true;
+    case ShoeTag::Limit:
+      if (value.size() != 8) return false;
+      pair.limit_millimetres = static_cast<std::int64_t>(GetLittle64(value, 0));
+      return true;
+    case ShoeTag::Retired:
+      pair.retired = true;
+      return true;
+    case ShoeTag::Default:
+      chosen = true;
+      return true;
+  }
+  pair.unknown.push_back({tag, std::string(value)});
+  return true;
+}
+
+// A pair into the list; false when its entry is damaged.
+bool DecodeShoe(std::string_view body, ShoeList& shoes) {
+  if (body.size() < kShoeNumberBytes) return false;
+  ShoePair pair;
+  pair.id = static_cast<std::uint32_t>(GetLittle(body, 0, 4));
+  bool chosen = false;
+  const auto take = [&](int tag, std::string_view value) { return TakeShoeField(pair, chosen, tag, value); };
+  if (!TakeFields(body, kShoeNumberBytes, take)) return false;
+  if (chosen) shoes.default_pair = pair.id;
+  shoes.pairs.push_back(std::move(pair));
+  return true;
 }
 
 // The six record bytes of run i as one number, as RecordKey reads them from a record.
@@ -303,6 +371,9 @@ std::string EncodeDetails(const Log& log) {
   for (const AsideDetails& aside : log.details_file.aside) {
     PutEntry(bytes, DetailsEntry::Run, RecordBody(aside.run, aside.details));
   }
+  for (const ShoePair& pair : log.shoes.pairs) {
+    PutEntry(bytes, DetailsEntry::Shoe, ShoeBody(pair, log.shoes.default_pair == pair.id));
+  }
   for (const DeletedRun& deleted : log.details_file.deleted)
     PutEntry(bytes, DetailsEntry::Deletion, DeletionBody(deleted));
   PutEntry(bytes, DetailsEntry::Races, Little(RacesCrc(log), 4));
@@ -314,6 +385,7 @@ std::string EncodeDetails(const Log& log) {
 DetailsRead ReadDetails(Log& log, std::string_view bytes) {
   DetailsRead read;
   log.details_file = {};
+  log.shoes = {};
   const auto damaged = [&](std::string why) {
     read.damage = std::string(kDetailsFile) + " " + why;
     log.details_file.damage = read.damage;
@@ -336,6 +408,7 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
   const RunsByIdentity runs(log);
   std::vector<DeletedRun> deleted;
   std::vector<std::string> kept;
+  ShoeList shoes;
   for (std::size_t at = kMagic.size(); at < end;) {
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
     const std::size_t size = GetLittle(bytes, at + 1, 4);
@@ -347,6 +420,8 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
       std::optional<DeletedRun> deletion = DecodeDeletion(body);
       if (!deletion) return damaged("is damaged");
       deleted.push_back(std::move(*deletion));
+    } else if (kind == DetailsEntry::Shoe) {
+      if (!DecodeShoe(body, shoes)) return damaged("is damaged");
     } else if (kind != DetailsEntry::Run) {
       kept.emplace_back(bytes.substr(at, kEntryHeadBytes + size));
     } else if (!Attach(log, runs, body, read)) {
@@ -356,6 +431,7 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
   }
   log.details_file.deleted = std::move(deleted);
   log.details_file.kept_entries = std::move(kept);
+  log.shoes = std::move(shoes);
   return read;
 }
 

@@ -11,7 +11,8 @@
 // run deleted: its key (six bytes), a flag byte (1: the run had been changed), the 64-bit
 // time of that change, the 64-bit time of the deletion and the computer's name. Entries of other
 // kinds and fields of unknown tags are kept as read and written back unchanged, so a later
-// version can add both without this one losing them.
+// version can add both without this one losing them. Kind 3 holds one pair of shoes: its
+// 32-bit number, then fields as a run's are (ShoeTag), in the order of the shoe list.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,7 @@ enum class DetailsEntry : std::uint8_t {
 // The CRC-32 of the log's races, each as its record of the race file holds it.
 std::uint32_t RacesCrc(const Log& log);
 
-// The tags of a run's fields. Kept free: 14 for the shoe a run was run in.
+// The tags of a run's fields.
 enum class DetailsTag : std::uint8_t {
   Start = 1,          // 64-bit Unix seconds, then the 16-bit signed offset in minutes
   Millimetres = 2,    // 32-bit
@@ -57,7 +58,17 @@ enum class DetailsTag : std::uint8_t {
   SourceRace = 11,    // no value: the source marks the run a race
   Sport = 12,         // UTF-8
   Changed = 13,       // 64-bit Unix seconds, then the computer's name in UTF-8
-  Origin = 15,        // the six bytes of the run's record as it first was
+  Shoe = 14,          // 32-bit number of the pair in the shoe list
+  Origin = 16,        // the six bytes of the run's record as it first was
+};
+
+// The tags of a pair's fields.
+enum class ShoeTag : std::uint8_t {
+  Name = 1,     // UTF-8
+  Before = 2,   // 64-bit millimetres run before the pair came into the log
+  Limit = 3,    // 64-bit millimetres
+  Retired = 4,  // no value
+  Default = 5,  // no value: new typed runs take this pair
 };
 
 // The identity of run i, as its details record names it.
@@ -65,8 +76,8 @@ RunIdentity IdentityOf(const Log& log, int i);
 // The identities of every run, in one pass.
 std::vector<RunIdentity> Identities(const Log& log);
 
-// The details file of the log: every run's details, then those set aside, then the kept
-// entries.
+// The details file of the log: every run's details, then those set aside, then the shoes,
+// then the kept entries.
 std::string EncodeDetails(const Log& log);
 
 // What reading a details file into the log did.

@@ -10,6 +10,7 @@
 #include "store/datafiles.h"
 #include "store/details_file.h"
 #include "store/format.h"
+#include "store/shoes.h"
 
 namespace pacery {
 
@@ -158,8 +159,7 @@ void AddMissing(std::vector<T>& into, const std::vector<T>& from, Same same) {
 }
 
 // Both copies' deletions, details set aside and entries this Pacery does not know, each once.
-// Entries of kinds it does not read (a later version's shoes, say) are united byte for byte; a
-// list it comes to read, in DetailsFileState, is to be united here by its own identity.
+// Entries of kinds it does not read are united byte for byte; the shoes by UniteShoes.
 DetailsFileState UnitedFile(const DetailsFileState& here, const DetailsFileState& other) {
   DetailsFileState united = here;
   AddMissing(united.deleted, other.deleted, std::equal_to<DeletedRun>());
@@ -168,6 +168,42 @@ DetailsFileState UnitedFile(const DetailsFileState& here, const DetailsFileState
   });
   AddMissing(united.kept_entries, other.kept_entries, std::equal_to<std::string>());
   return united;
+}
+
+// The shoes of both copies in `shoes`: a pair of the other copy is this one's pair of its name
+// (retired when either retired it), else a pair added, under its own number when this list
+// has none such, else under a new one. The numbers the other copy's runs take.
+std::map<std::uint32_t, std::uint32_t> UniteShoes(ShoeList& shoes, const ShoeList& other) {
+  std::uint32_t next = 1;
+  for (const ShoeList* list : {static_cast<const ShoeList*>(&shoes), &other}) {
+    for (const ShoePair& pair : list->pairs) next = std::max(next, pair.id + 1);
+  }
+  std::map<std::uint32_t, std::uint32_t> number_of;
+  for (const ShoePair& pair : other.pairs) {
+    if (const ShoePair* named = ShoeNamed(shoes, pair.name)) {
+      ShoePair* same = FindShoe(shoes, named->id);
+      same->retired = same->retired || pair.retired;
+      number_of[pair.id] = same->id;
+      continue;
+    }
+    ShoePair added = pair;
+    if (FindShoe(shoes, pair.id)) added.id = next++;
+    number_of[pair.id] = added.id;
+    shoes.pairs.push_back(std::move(added));
+  }
+  return number_of;
+}
+
+// The other copy's runs with the numbers its pairs have in the united list.
+void Renumber(std::vector<Version>& versions, const std::map<std::uint32_t, std::uint32_t>& number_of) {
+  for (Version& v : versions) {
+    if (!v.details || !v.details->shoe) continue;
+    const auto to = number_of.find(*v.details->shoe);
+    if (to == number_of.end() || to->second == *v.details->shoe) continue;
+    RunDetails renumbered = *v.details;
+    renumbered.shoe = to->second;
+    v.details = std::make_shared<const RunDetails>(std::move(renumbered));
+  }
 }
 
 }  // namespace
@@ -234,12 +270,15 @@ Log WithRacesOf(const Log& log, const Log& from) {
   std::optional<LogEdit> rebuilt = InsertRuns(Log{}, runs);
   if (!rebuilt) return log;
   rebuilt->log.details_file = log.details_file;
+  rebuilt->log.shoes = log.shoes;
   return std::move(rebuilt->log);
 }
 
 MergeOutcome MergeLogs(const Log& log, const Log& other) {
   const std::vector<Version> here = Versions(log);
-  const std::vector<Version> there = Versions(other);
+  ShoeList shoes = log.shoes;
+  std::vector<Version> there = Versions(other);
+  Renumber(there, UniteShoes(shoes, other.shoes));
   const std::vector<int> match = Match(here, there);
   std::vector<bool> matched(there.size(), false);
   MergeOutcome outcome;
@@ -285,6 +324,7 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
   }
   outcome.edit.log = std::move(built->log);
   outcome.edit.log.details_file = UnitedFile(log.details_file, other.details_file);
+  outcome.edit.log.shoes = std::move(shoes);
   const Log& merged = outcome.edit.log;
   // A copy that brings nothing new leaves the files as they are.
   if (outcome.merged_runs == 0 && outcome.kept_runs.empty() && EncodeDetails(merged) == EncodeDetails(log))

@@ -55,7 +55,8 @@ struct RunDetails {
   std::string source_file;
   std::string source_digest;
   std::optional<std::uint64_t> strava_id;
-  bool source_race = false;  // the source marks it a race
+  bool source_race = false;           // the source marks it a race
+  std::optional<std::uint32_t> shoe;  // the pair it was run in, by its number in the shoe list
   // When Pacery last changed the run and on which computer, and the run's six-byte record as
   // it first was, which names it across its changes when two copies of the log are merged.
   std::optional<std::int64_t> changed_utc;
@@ -66,7 +67,7 @@ struct RunDetails {
   bool Empty() const {
     return !start && !millimetres && !moving_seconds && !average_heart_rate && !max_heart_rate &&
            name.empty() && note.empty() && sport.empty() && source_file.empty() && source_digest.empty() &&
-           !strava_id && !source_race && !changed_utc && changed_host.empty() && unknown.empty();
+           !strava_id && !source_race && !shoe && !changed_utc && changed_host.empty() && unknown.empty();
   }
   bool operator==(const RunDetails&) const = default;
 };

@@ -62,7 +62,7 @@ std::optional<std::int64_t> ExactMillimetres(const Log& log, int i) {
 
 bool HoldsDetails(const Log& log) {
   if (!log.details_file.aside.empty() || !log.details_file.deleted.empty() ||
-      !log.details_file.kept_entries.empty())
+      !log.details_file.kept_entries.empty() || !log.shoes.Empty())
     return true;
   for (int i = 0; i <= log.LastRun; ++i) {
     if (log.runs.details[static_cast<std::size_t>(i)]) return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "store/run_details.h"
+#include "store/shoe_list.h"
 
 namespace pacery {
 
@@ -58,6 +59,8 @@ struct Log {
   PersonalBests bests;
   // The rest of the details file: details set aside, entries kept for later versions.
   DetailsFileState details_file;
+  // The runner's shoes, kept in the details file as well.
+  ShoeList shoes;
 
   int RunCount() const { return LastRun + 1; }
   int RaceCount() const { return LastRace + 1; }
@@ -82,7 +85,8 @@ void SetDetails(Log& log, int i, RunDetails details);
 // The exact distance of run i in millimetres, as typed in kilometres or read from a file; none
 // when its details have none, or when the run's hundredths have since become another distance.
 std::optional<std::int64_t> ExactMillimetres(const Log& log, int i);
-// Whether any run, or the details set aside, holds a detail: then the log needs its details file.
+// Whether any run, the details set aside or the shoe list holds something: then the log needs
+// its details file.
 bool HoldsDetails(const Log& log);
 // Whether any run holds a detail a runner sees (what the merging of two computers' copies
 // keeps, when and where a run was changed, is none), or details are set aside.

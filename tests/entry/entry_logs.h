@@ -19,6 +19,10 @@ inline std::vector<TestRun> RaceLog() {
           {1994, 4, 9, 1311, 5400, "HALF"},
           {1994, 5, 1, 800, 3600, ""}};
 }
+// Three runs of March 2024, the middle one the race "CITY 10K".
+inline std::vector<TestRun> MarchLog() {
+  return {{2024, 3, 7, 500, 2400, ""}, {2024, 3, 9, 650, 3185, "CITY 10K"}, {2024, 3, 10, 310, 1500, ""}};
+}
 // `count` ordinary runs in date order from 1 January 1994, one a day on days 1 to 28.
 std::vector<TestRun> DailyRuns(int count);
 

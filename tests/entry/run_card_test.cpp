@@ -4,6 +4,7 @@
 // would be without them; kilometres typed are kept exactly.
 #include <gtest/gtest.h>
 
+#include "entry_logs.h"
 #include "store/changes.h"
 #include "store/csv_export.h"
 #include "store/datafiles.h"
@@ -16,11 +17,7 @@ namespace {
 using testing::Session;
 using testing::TestRun;
 
-const std::vector<TestRun> kLog = {
-    {2024, 3, 7, 500, 2400, ""},
-    {2024, 3, 9, 650, 3185, "CITY 10K"},
-    {2024, 3, 10, 310, 1500, ""},
-};
+const std::vector<TestRun> kLog = testing::MarchLog();
 
 // The log of the session's folder with details given to run i, saved as a change.
 void GiveDetails(Session& s, int i, const RunDetails& details) {

@@ -74,15 +74,7 @@ void ExpectTablesAgreeWithFiles(const Log& log, FileSystem& files) {
 }
 
 // The notice as the status box shows it: message lines 36 to 39 from column 53.
-std::string NoticeOnScreen(const Console& console) {
-  std::string lines;
-  for (int row = 36; row <= 39; ++row) {
-    std::string line = console.TextAt(row, 53, 25);
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (!line.empty()) lines += (lines.empty() ? "" : "|") + line;
-  }
-  return lines;
-}
+std::string NoticeOnScreen(const Console& console) { return testing::NoticeLines(console); }
 
 TEST(FailuresTest, FullDiskAtTheFirstWriteKeepsTheLogAsOnDisk) {
   Session s;

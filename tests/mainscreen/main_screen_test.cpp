@@ -88,7 +88,7 @@ std::vector<ScreenRow> EmptyMainScreen() {
   // The keys the hot-key box has no room for.
   right(41, " W     THE WEEKS              ");
   right(42, " B     BESTS BY DISTANCE      ");
-  right(43, " G     GO TO A DATE           ");
+  right(43, " G     GO TO A DATE  S SHOES  ");
   return rows;
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "reliability.h"
+#include "store/changes.h"
+#include "store/datafiles.h"
+#include "store/shoes.h"
 
 namespace pacery {
 namespace {
@@ -18,12 +21,28 @@ using testing::StartAgain;
 using testing::StartState;
 using testing::TwoRaceLog;
 
+// The log's folder with a list of shoes: a pair the runs are run in and one retired, the
+// first chosen for new runs.
+void WithShoes(testing::TempDir& dir) {
+  DiskFileSystem disk(dir.Path());
+  Log log;
+  LoadLog(log, disk);
+  const std::uint32_t pair = AddShoe(log.shoes, "Pegasus 40 blue", Units::Miles);
+  ToggleRetired(log.shoes, AddShoe(log.shoes, "Old trail", Units::Miles));
+  log.shoes.default_pair = pair;
+  RunDetails details;
+  details.shoe = pair;
+  SetDetails(log, log.LastRun, details);
+  CommitChange(log, disk, {});
+}
+
 struct ChangeKind {
   const char* name;
   const char* command_tail;
   const char* keys;
   std::vector<testing::TestRun> (*log)() = TwoRaceLog;
-  bool details = false;  // every run has details, in a details file beside the log
+  bool details = false;                        // every run has details, in a details file beside the log
+  void (*setup)(testing::TempDir&) = nullptr;  // what the folder holds besides the runs
 };
 
 void WriteKindsLog(const ChangeKind& kind, const testing::TempDir& dir) {
@@ -57,7 +76,18 @@ const ChangeKind kKinds[] = {
     {"insertion far back in a grown log with details", "",
      "E{PgUp}{PgUp}{PgUp}{Enter}I{Enter}{Enter}{Enter}2000{Enter}YEARLY{Enter}", GrownLog, true},
     {"NEW on a log with details", "NEW", "", TwoRaceLog, true},
+    {"first pair of shoes", "", "SAPegasus 40 blue{Enter}{Esc}"},
+    {"new run in the chosen pair", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}", TwoRaceLog, false,
+     WithShoes},
+    {"pair retired", "", "SR{Esc}", TwoRaceLog, false, WithShoes},
+    {"pair of a run changed on its card", "", "CS{Right}{Enter}{Esc}", TwoRaceLog, false, WithShoes},
+    {"NEW over a log with shoes", "NEW", "", TwoRaceLog, false, WithShoes},
 };
+
+void WriteFolder(testing::TempDir& dir, const ChangeKind& kind) {
+  WriteKindsLog(kind, dir);
+  if (kind.setup) kind.setup(dir);
+}
 
 struct Reference {
   StartState before;
@@ -68,7 +98,7 @@ struct Reference {
 Reference RunUnharmed(const ChangeKind& kind) {
   Reference reference;
   auto dir = ScratchDirectory();
-  WriteKindsLog(kind, *dir);
+  WriteFolder(*dir, kind);
   reference.before = StartAgain(dir);
   Session s(dir, kind.command_tail);
   s.Run(kind.keys);
@@ -84,7 +114,7 @@ TEST(CrashTest, AChangeStoppedAnywhereIsFoundWholeOrNotAtAll) {
     bool reached_after = false;
     for (int k = 0; k <= reference.operations; ++k) {
       auto dir = ScratchDirectory();
-      WriteKindsLog(kind, *dir);
+      WriteFolder(*dir, kind);
       std::string shown;
       {
         Session stopped(dir, kind.command_tail);

@@ -12,6 +12,7 @@
 
 #include "reliability.h"
 #include "support/ordinary_user.h"
+#include "support/screen_check.h"
 
 namespace pacery {
 namespace {
@@ -23,15 +24,7 @@ using testing::Session;
 using testing::TwoRaceLog;
 
 // The notice as the status box shows it: message lines 36 to 39 from column 53.
-std::string NoticeOnScreen(const Session& s) {
-  std::string lines;
-  for (int row = 36; row <= 39; ++row) {
-    std::string line = s.Text(row, 53, 25);
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (!line.empty()) lines += (lines.empty() ? "" : "|") + line;
-  }
-  return lines;
-}
+std::string NoticeOnScreen(const Session& s) { return testing::NoticeLines(s.Screen()); }
 
 void MakeDirectoryOf(const Session& s, const char* name) {
   const std::string path = s.dir->Path() + "/" + name;

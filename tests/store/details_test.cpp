@@ -52,7 +52,8 @@ RunDetails EveryField() {
   d.source_race = true;
   d.changed_utc = 1'800'000'000;
   d.changed_host = "laptop";
-  d.unknown = {{14, "shoe 3"}, {200, std::string("\0\1", 2)}};
+  d.shoe = 3;
+  d.unknown = {{15, "later"}, {200, std::string("\0\1", 2)}};
   return d;
 }
 
@@ -180,7 +181,7 @@ TEST_F(DetailsTest, RunsAlikeKeepTheirOwnDetailsByTheirOrder) {
 // Entries and fields of a later version are written back as they were read.
 TEST_F(DetailsTest, EntriesOfKindsNotKnownAreKeptThroughAChange) {
   SetDetails(log, 0, EveryField());
-  log.details_file.kept_entries = {std::string("\x03\x04\0\0\0shoe", 9)};
+  log.details_file.kept_entries = {std::string("\x09\x04\0\0\0next", 9)};
   const std::string bytes = EncodeDetails(log);
   dir.Write(kDetailsFile, bytes);
   Log back = Reloaded();

@@ -11,6 +11,7 @@
 
 #include "store/dates.h"
 #include "store/details_file.h"
+#include "store/shoes.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -164,6 +165,41 @@ TEST(MergeTest, ARunIsTheSameRunByItsStravaActivityAndBothChangedInTheSameSecond
   const Log desktop = Changed(Base(), 5, On(5, 870), kNoon, "desktop");
   EXPECT_EQ(RunsOf(MergeLogs(laptop, desktop).edit.log), RunsOf(MergeLogs(desktop, laptop).edit.log));
   EXPECT_EQ(MergeLogs(desktop, laptop).edit.log.runs.distance[2], 850);
+}
+
+// A run's pair, given on one computer or the other.
+Log WithPair(const Log& log, int day, std::uint32_t id, const std::string& name, bool retired = false) {
+  Log shod = log;
+  if (!FindShoe(shod.shoes, id)) shod.shoes.pairs.push_back({id, name, 0, 800'000'000, retired, {}});
+  const int q = IndexOn(shod, day);
+  RunDetails details;
+  details.shoe = id;
+  LogEdit edit{shod, {}};
+  SetDetails(edit.log, q, details);
+  RememberChange(edit, shod, q, {kNoon + day, "laptop"});
+  return edit.log;
+}
+
+TEST(MergeTest, ShoesAreOnePairByNameAndAPairNumberedAlikeElsewhereIsRenumbered) {
+  // Both computers added "PEGASUS", as pair 1 and pair 2; the desktop also "CLIFTON" as 1.
+  const auto laptop = std::make_unique<Log>(WithPair(Base(), 1, 1, "PEGASUS"));
+  const auto desktop =
+      std::make_unique<Log>(WithPair(WithPair(Base(), 5, 2, "Pegasus", true), 7, 1, "CLIFTON"));
+  for (const bool laptop_merges : {true, false}) {
+    const auto merged = std::make_unique<MergeOutcome>(laptop_merges ? MergeLogs(*laptop, *desktop)
+                                                                     : MergeLogs(*desktop, *laptop));
+    const Log& log = merged->edit.log;
+    ASSERT_EQ(log.shoes.pairs.size(), 2u) << laptop_merges;
+    const ShoePair* pegasus = ShoeNamed(log.shoes, "pegasus");
+    const ShoePair* clifton = ShoeNamed(log.shoes, "clifton");
+    ASSERT_TRUE(pegasus && clifton) << laptop_merges;
+    EXPECT_NE(pegasus->id, clifton->id);
+    EXPECT_TRUE(pegasus->retired) << laptop_merges;
+    // Each run keeps its pair, by whatever number the pair has now.
+    EXPECT_EQ(ShoeOfRun(log, IndexOn(log, 1)), pegasus) << laptop_merges;
+    EXPECT_EQ(ShoeOfRun(log, IndexOn(log, 5)), pegasus) << laptop_merges;
+    EXPECT_EQ(ShoeOfRun(log, IndexOn(log, 7)), clifton) << laptop_merges;
+  }
 }
 
 TEST(MergeTest, DeletionsAreRememberedFor400Days) {

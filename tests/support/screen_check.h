@@ -14,6 +14,18 @@
 
 namespace pacery::testing {
 
+// The notice as the status box shows it: its message lines 36 to 39 from column 53, each
+// without its blanks at the end, one "|" between them.
+inline std::string NoticeLines(const Console& console) {
+  std::string lines;
+  for (int row = 36; row <= 39; ++row) {
+    std::string line = console.TextAt(row, 53, 25);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) lines += (lines.empty() ? "" : "|") + line;
+  }
+  return lines;
+}
+
 // Code page 437 codes of the UTF-8 text; every character must be one the screens draw.
 inline std::string Cp437(std::string_view utf8) {
   static const std::map<char32_t, unsigned char> kCodes = {

@@ -107,9 +107,15 @@ std::string Describe(const Log& log) {
     out << "details " << i << ": '" << d->name << "' '" << d->note << "' start "
         << (d->start ? std::to_string(d->start->utc) : "-") << " mm "
         << (d->millimetres ? std::to_string(*d->millimetres) : "-") << " source '" << d->source_file
-        << "' strava " << (d->strava_id ? std::to_string(*d->strava_id) : "-") << "\n";
+        << "' strava " << (d->strava_id ? std::to_string(*d->strava_id) : "-") << " shoe "
+        << (d->shoe ? std::to_string(*d->shoe) : "-") << "\n";
   }
   out << "aside " << log.details_file.aside.size() << "\n";
+  for (const ShoePair& pair : log.shoes.pairs) {
+    out << "pair " << pair.id << ": '" << pair.name << "' before " << pair.before_millimetres << " limit "
+        << pair.limit_millimetres << (pair.retired ? " retired" : "")
+        << (log.shoes.default_pair == pair.id ? " chosen" : "") << "\n";
+  }
   return out.str();
 }
 
