@@ -199,6 +199,11 @@ bool TypeText(Program& program, int row, int rows, std::string& text, int most, 
   }
 }
 
+// A card has no status box: the question takes the rows of the keys.
+bool AskOnCard(Program& program, std::string_view held_by) {
+  return AskOnRows(program, held_by, kKeysRow - 1, kKeysRow, kLabelColumn, kTextWidth);
+}
+
 // The pairs the card offers for run i: none, each pair in use, and the run's own pair even
 // when it is retired.
 std::vector<std::optional<std::uint32_t>> OfferedPairs(const Log& log, int i) {
@@ -247,7 +252,7 @@ void SaveDetails(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
   RememberChange(edit, program.log, i, StampNow());
-  SaveEdit(program, std::move(edit));
+  SaveEdit(program, std::move(edit), AskOnCard);
 }
 
 }  // namespace

@@ -164,12 +164,20 @@ void Refuse(Program& program, std::string_view reason) {
   program.keyboard().WaitKey();
 }
 
-// The list as the log holds it with `change` made, saved as one change of the log.
+// The screen has no status box: a held log is said on the prompt row, the keys on the blank
+// row below it.
+bool AskOnShoes(Program& program, std::string_view held_by) {
+  return AskOnRows(program, held_by, kPromptRow, kPromptRow + 1, 2, kScreenColumns - 2);
+}
+
+// The list as the log holds it with `change` made, saved as one change of the log. A change
+// dropped while the log was held leaves no notice to show.
 template <typename Change>
 void SaveShoes(Program& program, Change change) {
   LogEdit edit{program.log, {}};
   change(edit.log.shoes);
-  if (!SaveEdit(program, std::move(edit))) Refuse(program, program.notice);
+  if (!SaveEdit(program, std::move(edit), AskOnShoes) && !program.notice.empty())
+    Refuse(program, program.notice);
 }
 
 // The cursor on pair `id` wherever the list now shows it; where it was when the list has

@@ -215,13 +215,14 @@ LogChange KeepingHiddenRacesBehind(const Log& log, FileSystem& files, const LogC
 CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) {
   const ChangeResult result =
       ApplyChange(files, WithDetails(log, files, KeepingHiddenRacesBehind(log, files, change)));
-  if (result.Clean()) return {Landing::DataFiles, ""};
+  if (result.Clean()) return {Landing::DataFiles, {}, {}};
   // The log is what the next start will read: the files, with a change that stays in the
   // journal read over them.
   const LoadResult reload = LoadLog(log, files);
   const bool saved = result.Saved();
   CommitResult commit{result.landing,
-                      std::string(saved ? kJournalOnlyNotice : kNotSavedNotice) + result.error};
+                      std::string(saved ? kJournalOnlyNotice : kNotSavedNotice) + result.error,
+                      result.held ? result.error : std::string()};
   // A saved change's reload only finds its own journal still waiting: nothing new to say.
   if (saved) return commit;
   // A fault that stopped the change before anything was written stops the reload again.

@@ -62,6 +62,10 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs);
 struct CommitResult {
   Landing landing = Landing::Nowhere;
   std::string notice;
+  // Who holds the log, when another program held it past the wait and nothing was written;
+  // empty otherwise.
+  std::string held_by;
+  bool Held() const { return !held_by.empty(); }
   bool Saved() const { return landing != Landing::Nowhere; }
   bool Clean() const { return landing == Landing::DataFiles; }
 };

@@ -360,7 +360,8 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   // A Pacery reading the log beside this one waits until the change is whole.
   std::string hold_error;
   const std::unique_ptr<LogHold> hold = files.HoldLog(LockKind::Exclusive, hold_error);
-  if (!hold && !hold_error.empty()) return {Landing::Nowhere, hold_error};
+  if (!hold && !hold_error.empty())
+    return {Landing::Nowhere, hold_error, std::string_view(hold_error).starts_with(kHeldNotice)};
   const Recovery recovery = RecoverJournal(files);
   if (!recovery.settled) return {Landing::Nowhere, recovery.error};
   std::string error = CheckUsable(files, change);

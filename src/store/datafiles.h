@@ -100,6 +100,9 @@ enum class Landing { DataFiles, JournalOnly, Nowhere };
 struct ChangeResult {
   Landing landing = Landing::Nowhere;
   std::string error;
+  // Another program held the log past the wait: nothing was written, and the same change may
+  // be tried again once it lets go.
+  bool held = false;
   // Part of the log, in the data files or in the journal.
   bool Saved() const { return landing != Landing::Nowhere; }
   bool Clean() const { return landing == Landing::DataFiles; }

@@ -183,6 +183,19 @@ std::unique_ptr<File> FaultyFileSystem::OpenReplacement(std::string_view name, s
   return std::make_unique<FaultyFile>(std::move(file), *this, true);
 }
 
+void FaultyFileSystem::HoldElsewhere(int times, long pid) {
+  held_times_ = times;
+  holder_ = pid;
+}
+
+std::unique_ptr<LogHold> FaultyFileSystem::HoldLog(LockKind, std::string& error) {
+  if (held_times_ == 0) return nullptr;
+  --held_times_;
+  error = std::string(kHeldNotice);
+  if (holder_ > 0) error += " (PROCESS " + std::to_string(holder_) + ")";
+  return nullptr;
+}
+
 bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {
   if (stopped_ && budget_ == 0) {
     error = "cannot remove " + std::string(name) + ": " + message_;

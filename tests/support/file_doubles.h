@@ -62,6 +62,9 @@ class PassingFileSystem : public FileSystem {
   bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
     return inner_.MoveInto(name, folder, error);
   }
+  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override {
+    return inner_.HoldLog(kind, error);
+  }
 
  protected:
   FileSystem& inner_;
@@ -123,6 +126,11 @@ class FaultyFileSystem : public PassingFileSystem {
   // write-protected file, while every other file goes on as before.
   void RefuseWrites(std::string name, std::string reason);
   void Heal() { budget_ = -1; }
+  // The next `times` changes find the log held by another program past the wait, the process
+  // `pid` (0: one the system does not name). Otherwise a change takes no hold, as no other
+  // process reaches a test's files.
+  void HoldElsewhere(int times, long pid = 0);
+  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override;
   int OperationsSoFar() const { return operations_; }
   // Called by the files: true when the next write or sync may go through.
   bool Allow(std::string& error);
@@ -147,6 +155,8 @@ class FaultyFileSystem : public PassingFileSystem {
   std::string message_;
   std::string refused_name_;
   std::string refused_reason_;
+  int held_times_ = 0;
+  long holder_ = 0;
 };
 
 // Folders, files and symbolic links in memory, named by absolute paths; a link's target is an
