@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "display/graphics.h"
 #include "display/key.h"
 #include "platform/calendar_date.h"
+#include "platform/host.h"
 
 namespace pacery {
 
@@ -43,6 +45,8 @@ class Device {
   // Seconds on a clock that only moves forwards and never jumps at midnight.
   virtual double MonotonicSeconds() = 0;
   virtual CalendarDate SystemDate() = 0;
+  // Seconds since 1970 in UTC, as a change of the log is stamped with them.
+  virtual std::int64_t UtcSeconds() { return pacery::UtcSeconds(); }
 
   // Shows the display, then waits until the monotonic clock reads at least `until`.
   // Keys that arrive meanwhile stay queued.

@@ -59,6 +59,8 @@ class HeadlessDevice : public Device {
   Key WaitKeyOrIdle(const Display& display, double seconds) override;
   double MonotonicSeconds() override;
   CalendarDate SystemDate() override { return today_; }
+  // Noon of today in UTC and the fake clock's seconds: the same at the same point of a script.
+  std::int64_t UtcSeconds() override;
   void WaitUntil(const Display& display, double until) override;
   void Present(const Display& display) override;
   bool Closed() const override { return closed_; }

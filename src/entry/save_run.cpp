@@ -48,7 +48,7 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
     case Mode::Change:
       EraseEditMarker(program, q);
       edit = ChangeRun(program.log, q, entry.Typed(), answer.description);
-      RememberChange(edit, program.log, q, StampNow());
+      RememberChange(edit, program.log, q, StampNow(program));
       break;
     case Mode::Insertion:
       EraseEditMarker(program, q);

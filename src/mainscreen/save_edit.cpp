@@ -57,6 +57,6 @@ bool SaveEdit(Program& program, LogEdit edit, SaveAgainQuestion ask) {
   return result.Saved();
 }
 
-ChangeStamp StampNow() { return {UtcSeconds(), HostName()}; }
+ChangeStamp StampNow(Program& program) { return {program.io.device.UtcSeconds(), HostName()}; }
 
 }  // namespace pacery

@@ -34,6 +34,6 @@ bool SaveEdit(Program& program, LogEdit edit, SaveAgainQuestion ask = AskInStatu
 
 // This moment on this computer, as a change of a run remembers it (so that copies of the log
 // on two computers can be merged).
-ChangeStamp StampNow();
+ChangeStamp StampNow(Program& program);
 
 }  // namespace pacery

@@ -139,6 +139,15 @@ TEST(SyncMergeTest, CopiesThatAppearWhileTheMainScreenWaitsAreMergedThen) {
   EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 }
 
+// A change is stamped by the frontend's clock: the headless one's is noon of its day in UTC
+// and the seconds its fake clock has run, so that a script stamps alike each time.
+TEST(SyncMergeTest, TheHeadlessClockStampsAlikeEveryTime) {
+  HeadlessDevice device({2026, 12, 20});
+  EXPECT_EQ(device.UtcSeconds(), 1'797'768'000 + 1000);
+  device.SetToday({2000, 2, 29});
+  EXPECT_EQ(device.UtcSeconds(), 951'825'600 + 1000);
+}
+
 TEST(SyncMergeTest, ALookWithNothingToMergeLeavesTheScreenAsItWas) {
   Session s;
   s.Run("E{Idle}{Idle}");
