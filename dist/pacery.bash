@@ -1,5 +1,5 @@
 # bash completion for pacery: its commands and options, files and folders after import,
-# folders after --dir, a file after export and --chart-png. Needs nothing but bash itself.
+# folders after --dir and import's --remember and --forget, a file after export and --chart-png. Needs nothing but bash itself.
 
 _pacery() {
   local current=${COMP_WORDS[COMP_CWORD]}
@@ -25,14 +25,16 @@ _pacery() {
       ;;
   esac
 
-  # The command, the first word that is no option nor an option's value; and whether "--"
-  # came before the word being completed.
-  local command="" ended="" i word
+  # The command, the first word that is no option nor an option's value; whether "--"
+  # came before the word being completed; and whether import's words are folders to remember
+  # or forget.
+  local command="" ended="" folders="" i word
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
       --) ended=1 ;;
       --dir | --chart-png | --scale) ((i++)) ;;
+      --remember | --forget) [[ -z $ended ]] && folders=1 ;;
       -*) ;;
       *) [[ -z $command ]] && command=$word ;;
     esac
@@ -41,7 +43,11 @@ _pacery() {
   case ${command,,} in
     import)
       if [[ -z $ended && $current == -* ]]; then
-        COMPREPLY=($(compgen -W $'--dry-run\n--moving-time\n--dir\n--help\n--' -- "$current"))
+        COMPREPLY=($(compgen -W $'--dry-run\n--moving-time\n--remember\n--forget\n--sources\n--dir\n--help\n--' \
+          -- "$current"))
+      elif [[ -n $folders ]]; then
+        COMPREPLY=($(compgen -d -- "$current"))
+        compopt -o filenames 2>/dev/null
       else
         COMPREPLY=($(compgen -f -- "$current"))
         compopt -o filenames 2>/dev/null

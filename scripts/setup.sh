@@ -16,6 +16,7 @@ packages=(
   syncthing curl
   libexpat1-dev expat
   libzip-dev libgeographiclib-dev
+  dosfstools
   libsdl2-dev libx11-dev
   dpkg-dev man-db groff-base lintian
   gnumeric

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "import/import_runs.h"
+#include "import/import_sources.h"
+#include "platform/folder_watch.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
 #include "platform/standard_streams.h"
@@ -20,7 +23,15 @@ namespace {
 
 std::string Synopsis() {
   return "usage: pacery export FILE\n"
-         "       pacery import [--dry-run] [--moving-time] PATH...\n";
+         "       pacery import [--dry-run] [--moving-time] [PATH...]\n"
+         "       pacery import --remember FOLDER... | --forget FOLDER... | --sources\n";
+}
+
+// A folder as the list of sources keeps it: absolute, with no "." or ".." and no slash at its end.
+std::string AbsoluteFolder(const std::string& path) {
+  std::string folder = std::filesystem::path(FromCurrentFolder(path)).lexically_normal().string();
+  while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  return folder;
 }
 
 CommandReport Failure(std::string message, int status = kExitFailure) {
@@ -63,30 +74,61 @@ int Finish(const CommandReport& report) {
   return kExitFailure;
 }
 
+// What an import is asked to do: read the paths named (or, with none, the sources), or
+// change or list the sources.
+enum class ImportAction { Read, Remember, Forget, ListSources };
+
 struct ImportRequest {
+  ImportAction action = ImportAction::Read;
   std::vector<std::string> paths;
   bool dry_run = false;
   TimeChoice time = TimeChoice::Elapsed;
 };
 
-// The words after "import": --dry-run and --moving-time anywhere before "--", then paths.
+constexpr std::string_view kRememberOption = "--remember";
+constexpr std::string_view kForgetOption = "--forget";
+constexpr std::string_view kSourcesOption = "--sources";
+
+std::optional<ImportAction> ActionOption(std::string_view word) {
+  if (word == kRememberOption) return ImportAction::Remember;
+  if (word == kForgetOption) return ImportAction::Forget;
+  if (word == kSourcesOption) return ImportAction::ListSources;
+  return std::nullopt;
+}
+
+// The words after "import": --dry-run, --moving-time and one of --remember, --forget and
+// --sources anywhere before "--", then paths.
 std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>& args,
                                              ImportRequest& request) {
   bool options = true;
+  std::optional<std::string_view> action_word;
   for (const std::string_view word : args) {
+    const std::optional<ImportAction> action = options ? ActionOption(word) : std::nullopt;
     if (options && word == "--") {
       options = false;
     } else if (options && word == kDryRunOption) {
       request.dry_run = true;
     } else if (options && word == kMovingTimeOption) {
       request.time = TimeChoice::Moving;
+    } else if (action) {
+      if (action_word && *action_word != word)
+        return UsageError(std::string(*action_word) + " and " + std::string(word) + " do not go together");
+      action_word = word;
+      request.action = *action;
     } else if (options && word.starts_with('-')) {
       return UsageError("unknown option " + std::string(word));
     } else {
       request.paths.emplace_back(word);
     }
   }
-  if (request.paths.empty()) return UsageError("import needs at least one file or folder to read");
+  if (!action_word) return std::nullopt;
+  if (request.dry_run || request.time != TimeChoice::Elapsed)
+    return UsageError(std::string(request.dry_run ? kDryRunOption : kMovingTimeOption) + " and " +
+                      std::string(*action_word) + " do not go together");
+  if (request.action == ImportAction::ListSources && !request.paths.empty())
+    return UsageError(std::string(kSourcesOption) + " takes no path");
+  if (request.action != ImportAction::ListSources && request.paths.empty())
+    return UsageError(std::string(*action_word) + " needs at least one folder");
   return std::nullopt;
 }
 
@@ -105,36 +147,63 @@ class Progress {
   bool terminal_;
 };
 
-std::string RunLine(const JudgedActivity& judged, Units units) {
-  const FoundActivity& found = *judged.activity;
-  const std::string date = found.date == CalendarDate{}
-                               ? "----------"
-                               : IsoDate(found.date.year, found.date.month, found.date.day);
-  std::string distance = HundredthsText(found.hundredths, units);
-  std::string time = HoursMinutesSeconds(judged.seconds);
-  distance.insert(0, distance.size() < 6 ? 6 - distance.size() : 0, ' ');
-  distance += units == Units::Kilometres ? " km" : " mi";
-  time.insert(0, time.size() < 8 ? 8 - time.size() : 0, ' ');
-  std::string verdict = judged.verdict == Verdict::Added       ? "added"
-                        : judged.verdict != Verdict::Duplicate ? "skipped: " + judged.Reason()
-                        : judged.duplicate_of == nullptr       ? "duplicate"
-                                                               : "duplicate of " + judged.duplicate_of->name;
-  return date + " " + distance + " " + time + "  " + verdict + "  " + judged.file->name + "\n";
-}
-
 // Every file in the order read: its runs, or why it could not be read; then the counts.
 std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& plan, Units units) {
   std::string out;
   auto judged = plan.activities.begin();
   for (const ReadFile& file : files) {
     if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
-    for (; judged != plan.activities.end() && judged->file == &file; ++judged) out += RunLine(*judged, units);
+    for (; judged != plan.activities.end() && judged->file == &file; ++judged)
+      out += ImportLine(*judged, units);
   }
   if (plan.new_pairs > 0 && plan.edit) {
     out += "pairs of shoes added " + std::to_string(plan.new_pairs) + "\n";
   }
   return out + "added " + std::to_string(plan.Added()) + ", skipped " + std::to_string(plan.Skipped()) +
          ", unreadable " + std::to_string(plan.unreadable) + "\n";
+}
+
+}  // namespace
+
+namespace {
+
+// The plan made the log's change, unless it is a dry run; what failed joins the report.
+void CommitPlan(Log& log, FileSystem& files, ImportPlan& plan, bool dry_run, CommandReport& report) {
+  if (plan.edit && !dry_run) {
+    const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
+    if (!result.Saved()) {
+      Refuse(plan, "not saved");
+      plan.refusal = result.notice;
+    } else if (!result.notice.empty()) {
+      // Saved, but only as far as the journal, which the next start applies.
+      report.err = "pacery: " + result.notice + "\n";
+    }
+  }
+  if (!plan.refusal.empty()) {
+    report.err += "pacery: nothing was imported: " + plan.refusal + "\n";
+    report.status = kExitFailure;
+  }
+  if (plan.unreadable > 0) report.status = kExitFailure;
+}
+
+std::string SourceName(const ImportSource& source) { return source.path + (source.watch ? " (watch)" : ""); }
+
+std::string FilesSeen(int files) {
+  return std::to_string(files) + (files == 1 ? " file" : " files") + " seen before";
+}
+
+// What stands in the log's folder about the sources and the mount places.
+struct SourcesAtHand {
+  std::vector<ImportSource> sources;
+  std::string error;
+};
+
+SourcesAtHand SourcesOf(FileSystem& files, FileSystem& outside, const std::vector<std::string>& places) {
+  SourcesAtHand at_hand;
+  std::vector<std::string> remembered;
+  if (!ReadSources(files, remembered, at_hand.error)) return at_hand;
+  at_hand.sources = AllSources(remembered, FindWatches(outside, places));
+  return at_hand;
 }
 
 }  // namespace
@@ -150,22 +219,95 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
                       [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
   ImportPlan plan = PlanImport(log, read, time, units);
   CommandReport report;
-  if (plan.edit && !dry_run) {
-    const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
-    if (!result.Saved()) {
-      Refuse(plan, "not saved");
-      plan.refusal = result.notice;
-    } else if (!result.notice.empty()) {
-      // Saved, but only as far as the journal, which the next start applies.
-      report.err = "pacery: " + result.notice + "\n";
+  CommitPlan(log, files, plan, dry_run, report);
+  report.out = ImportLines(read, plan, units);
+  return report;
+}
+
+CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
+                                const std::vector<std::string>& places, bool dry_run, TimeChoice time,
+                                Units units) {
+  Log log;
+  const std::string error = ReadLog(files, log, !dry_run);
+  if (!error.empty()) return Failure("cannot read the log: " + error);
+  const SourcesAtHand at_hand = SourcesOf(files, outside, places);
+  if (!at_hand.error.empty()) return Failure("cannot read the sources: " + at_hand.error);
+  if (at_hand.sources.empty()) return Failure(std::string(kNoSources));
+  JudgedFiles judged = ReadJudgedFiles(files);
+  const Progress progress;
+  const SourceLook look =
+      LookAtSources(outside, at_hand.sources, judged,
+                    [&progress](std::size_t done, std::size_t total) { progress.Read(done, total); });
+  ImportPlan plan = PlanImport(log, look.read, time, units);
+  CommandReport report;
+  CommitPlan(log, files, plan, dry_run, report);
+  std::string record_error;
+  // Nothing read, nothing judged: the record stands as it was.
+  if (!dry_run && !look.read.empty()) {
+    RecordJudged(judged, look, plan, plan.refusal.empty());
+    if (!WriteJudgedFiles(files, judged, record_error))
+      report.err += "pacery: the record of the files seen is not saved: " + record_error + "\n";
+  }
+  int seen = 0;
+  for (std::size_t s = 0; s < look.sources.size(); ++s) {
+    if (!look.gone[s].empty())
+      report.out += "gone: " + SourceName(look.sources[s]) + ": " + look.gone[s] + "\n";
+    seen += look.passed_over[s];
+  }
+  report.out += ImportLines(look.read, plan, units);
+  report.out.insert(report.out.size() - 1, ", " + FilesSeen(seen));
+  return report;
+}
+
+CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
+                                const std::vector<std::string>& places, Units units) {
+  Log log;
+  const std::string error = ReadLog(files, log, false);
+  if (!error.empty()) return Failure("cannot read the log: " + error);
+  const SourcesAtHand at_hand = SourcesOf(files, outside, places);
+  if (!at_hand.error.empty()) return Failure("cannot read the sources: " + at_hand.error);
+  if (at_hand.sources.empty()) return {std::string(kNoSources) + "\n", {}, 0};
+  const SourceLook look = LookAtSources(outside, at_hand.sources, ReadJudgedFiles(files));
+  const std::vector<int> runs = NewRunsBySource(look, PlanImport(log, look.read, TimeChoice::Elapsed, units));
+  CommandReport report;
+  for (std::size_t s = 0; s < look.sources.size(); ++s) {
+    report.out += SourceName(look.sources[s]) + ": ";
+    if (!look.gone[s].empty()) {
+      report.out += "gone: " + look.gone[s] + "\n";
+      continue;
+    }
+    const int n = runs[s];
+    report.out +=
+        (n == 0 ? std::string("nothing new") : std::to_string(n) + (n == 1 ? " new run" : " new runs")) +
+        " (" + FilesSeen(look.passed_over[s]) + ")\n";
+  }
+  return report;
+}
+
+CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::vector<std::string>& folders,
+                            bool remember) {
+  std::vector<std::string> remembered;
+  std::string error;
+  if (!ReadSources(files, remembered, error)) return Failure("cannot read the sources: " + error);
+  CommandReport report;
+  for (const std::string& folder : folders) {
+    const auto known = std::find(remembered.begin(), remembered.end(), folder);
+    if (remember && known != remembered.end()) {
+      report.out += "already remembered: " + folder + "\n";
+    } else if (remember && !IsPathOfKind(outside, folder, PathKind::Folder)) {
+      return Failure(folder + " is no folder; nothing was remembered");
+    } else if (remember) {
+      remembered.push_back(folder);
+      report.out += "remembered: " + folder + "\n";
+    } else if (known == remembered.end()) {
+      report.out += "not remembered: " + folder + "\n";
+      report.status = kExitFailure;
+    } else {
+      remembered.erase(known);
+      report.out += "forgotten: " + folder + "\n";
     }
   }
-  if (!plan.refusal.empty()) {
-    report.err += "pacery: nothing was imported: " + plan.refusal + "\n";
-    report.status = kExitFailure;
-  }
-  report.out = ImportLines(read, plan, units);
-  if (plan.unreadable > 0) report.status = kExitFailure;
+  if (!WriteSources(files, remembered, error)) return Failure("cannot write the sources: " + error);
   return report;
 }
 
@@ -228,16 +370,38 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
 int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& folder, Units units) {
   ImportRequest request;
   if (const auto refused = ReadImportWords(args, request)) return Finish(*refused);
+  const bool changes = !request.dry_run && request.action != ImportAction::ListSources;
+  DiskFileSystem files{folder.path};
+  // The paths are the runner's, from the current folder, as every program takes them.
+  DiskFileSystem outside{".", DiskFileSystem::Links::Followed};
+  const std::vector<std::string> places = MountPlaces();
+  // With nothing to import from, nothing is touched, not even the log's folder.
+  const bool from_sources = request.action == ImportAction::Read && request.paths.empty();
+  if (from_sources) {
+    const SourcesAtHand at_hand = SourcesOf(files, outside, places);
+    if (at_hand.error.empty() && at_hand.sources.empty()) return Finish(Failure(std::string(kNoSources)));
+  }
   std::string error;
-  if (!PrepareLogFolder(folder, !request.dry_run, error)) return Finish(Failure(error));
+  if (!PrepareLogFolder(folder, changes, error)) return Finish(Failure(error));
   // A dry run only reads, beside the screens or another import; a real one is the one
   // Pacery changing the log from its reading to its change.
   LogLock lock;
-  if (!request.dry_run && !lock.Acquire(folder.path, error)) return Finish(Failure(error));
-  DiskFileSystem files{folder.path};
-  // The paths are the runner's, from the current folder, as every program takes them.
-  DiskFileSystem sources{".", DiskFileSystem::Links::Followed};
-  return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &sources, units));
+  if (changes && !lock.Acquire(folder.path, error)) return Finish(Failure(error));
+  switch (request.action) {
+    case ImportAction::Remember:
+    case ImportAction::Forget: {
+      std::vector<std::string> folders;
+      for (const std::string& path : request.paths) folders.push_back(AbsoluteFolder(path));
+      return Finish(ChangeSources(files, outside, folders, request.action == ImportAction::Remember));
+    }
+    case ImportAction::ListSources:
+      return Finish(ListImportSources(files, outside, places, units));
+    case ImportAction::Read:
+      break;
+  }
+  if (from_sources)
+    return Finish(ImportFromSources(files, outside, places, request.dry_run, request.time, units));
+  return Finish(ImportInto(files, request.paths, request.dry_run, request.time, &outside, units));
 }
 
 }  // namespace pacery

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/activity.h"
+#include "import/import_sources.h"
 #include "platform/files.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
@@ -50,12 +51,28 @@ CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& path
                          TimeChoice time = TimeChoice::Elapsed, FileSystem* sources = nullptr,
                          Units units = Units::Miles);
 
+// `pacery import` with no path: the runs new in the sources the log remembers and on the
+// watches mounted under `places`, read through `outside`; a file judged before and unchanged
+// since is passed over unread, and the files read join the record of those judged.
+CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
+                                const std::vector<std::string>& places, bool dry_run,
+                                TimeChoice time = TimeChoice::Elapsed, Units units = Units::Miles);
+// `pacery import --sources`: each source and the runs new in it. Nothing is written.
+CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
+                                const std::vector<std::string>& places, Units units = Units::Miles);
+// `--remember` (a folder joins the list; each must be one) and `--forget` of absolute folders.
+CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::vector<std::string>& folders,
+                            bool remember);
+
+inline constexpr std::string_view kNoSources =
+    "no sources to import from: pacery import --remember FOLDER adds one, and a watch is found once mounted";
+
 // True when `word` is the command word `name`, in any case like "NEW".
 bool IsCommandWord(std::string_view word, std::string_view name);
 
 // The files of the log, which an export never writes over, by any name or link.
-inline constexpr std::array<std::string_view, 6> kFilesOfTheLog = {kRunFile,    kRaceFile,    kRunBackup,
-                                                                   kRaceBackup, kJournalFile, kLockFile};
+inline constexpr std::array<std::string_view, 8> kFilesOfTheLog = {
+    kRunFile, kRaceFile, kRunBackup, kRaceBackup, kJournalFile, kLockFile, kSourcesFile, kJudgedFile};
 
 // Why `path` (named `shown` on the command line) is not to be written: it reaches one of
 // them in the log folder `folder`. Nothing when it reaches none.

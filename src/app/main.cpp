@@ -28,7 +28,8 @@ namespace {
 constexpr std::string_view kSynopsis =
     "usage: pacery [--dir DIR] [--km | --miles] [--window [--scale N] [--aspect]] [NEW]\n"
     "       pacery [--dir DIR] export FILE\n"
-    "       pacery [--dir DIR] import [--dry-run] [--moving-time] PATH...\n"
+    "       pacery [--dir DIR] import [--dry-run] [--moving-time] [PATH...]\n"
+    "       pacery [--dir DIR] import --remember FOLDER... | --forget FOLDER... | --sources\n"
     "       pacery [--dir DIR] [--km | --miles] --chart-png FILE [--chart-from YEAR]\n"
     "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
@@ -72,7 +73,8 @@ constexpr std::string_view kExportHelp =
     "    pacery export - | head -3\n"
     "\n";
 constexpr std::string_view kImportHelp =
-    "usage: pacery [--dir DIR] import [--dry-run] [--moving-time] [--] PATH...\n"
+    "usage: pacery [--dir DIR] import [--dry-run] [--moving-time] [--] [PATH...]\n"
+    "       pacery [--dir DIR] import --remember FOLDER... | --forget FOLDER... | --sources\n"
     "\n"
     "Adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
     "gzipped), a Strava bulk export (its folder, the one holding activities.csv, or the zip\n"
@@ -86,13 +88,24 @@ constexpr std::string_view kImportHelp =
     "or the disk fail, none. One line a run and file says what became of it, and a last line\n"
     "counts them.\n"
     "\n"
+    "With no path, the runs come from the import sources: the folders the log remembers\n"
+    "and each watch mounted as a drive under /media/$USER, /run/media/$USER or /mnt (or\n"
+    "the folders PACERY_MOUNT_PLACES names, separated by ':') that holds GARMIN/Activity\n"
+    "or Garmin/Activities. A file judged before is passed over unread until it changes;\n"
+    "the last line counts the files seen before. The screens notice new files there and\n"
+    "offer them on the I key.\n"
+    "\n"
     "--dry-run      says what would happen and changes nothing; it may run beside the screens\n"
     "--moving-time  takes each run's moving time in place of its elapsed time\n"
+    "--remember     adds the folders to the sources, as absolute paths; nothing is imported\n"
+    "--forget       takes the folders off the sources\n"
+    "--sources      lists the sources and the runs new in each\n"
     "\n"
     "Exit status: 0 when every file could be read, 1 when one could not (the rest is still\n"
     "imported) or nothing could be added, 2 for a command line that makes no sense.\n"
     "    pacery import --dry-run ~/watch export_12345678.zip\n"
     "    pacery import --moving-time ~/watch/2026 runs.csv\n"
+    "    pacery import --remember ~/Sync/runs && pacery import\n"
     "\n";
 
 constexpr int kUsageError = 2;
@@ -188,6 +201,12 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
   if (!device) return Fail(error);
   pacery::DiskFileSystem files(folder.path);
   pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());
+  // Runs that come in by themselves are looked for in the runner's own files.
+  pacery::DiskFileSystem outside(".", pacery::DiskFileSystem::Links::Followed);
+  const std::unique_ptr<pacery::FolderWatch> watch = pacery::OpenFolderWatch();
+  platform.outside = &outside;
+  platform.folder_watch = watch.get();
+  platform.mount_places = pacery::MountPlaces();
   pacery::Program program(platform);
   program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
   program.units = pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/arriving_runs.h"
 #include "app/startup.h"
 #include "display/screen_modes.h"
 #include "entry/entry.h"
@@ -82,7 +83,7 @@ KeyResult Open(Program& p) {
   return KeyResult::Redraw;
 }
 
-constexpr std::array<KeyBinding<Program>, 23> kHotKeys = {{
+constexpr std::array<KeyBinding<Program>, 24> kHotKeys = {{
     {keys::kPgUp, Always, PageBack},
     {keys::kPgDn, Always, PageForward},
     {keys::kUp, Always, RunBack},
@@ -106,6 +107,7 @@ constexpr std::array<KeyBinding<Program>, 23> kHotKeys = {{
     {'C', HasRuns, Card, kNoRunsYet},
     {'/', HasRuns, FindRun, kNoRunsYet},
     {'N', HasRuns, FindNextRun, kNoRunsYet},
+    {kImportKey, HasNewRuns, ImportScreen, kNoNewRuns},
 }};
 
 // The whole main screen, as after start-up and after any screen of its own.
@@ -114,17 +116,19 @@ void DrawMainScreen(Program& program) {
   DrawMainFrame(program.console(), program.units);
   DrawRunList(program);
   if (!program.notice.empty()) ShowNotice(program.console(), program.notice);
+  ShowArrivingRuns(program);
 }
 
 }  // namespace
 
 KeyResult HandleMainKey(Program& program) {
-  const Key key = UpperCase(program.keyboard().WaitKeyOrIdle(kConflictLookSeconds));
+  const Key key = UpperCase(WaitMainKey(program));
   // Copies a sync tool made while the screen waited are merged as they appear.
   if (key.IsNone()) return MergeCopiesFromOtherComputers(program) ? KeyResult::Redraw : KeyResult::Stay;
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);
+    ShowArrivingRuns(program);
   }
   return ActOnKey(kHotKeys, program, key, KeyResult::Stay);
 }

@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
+#include "app/arriving_runs.h"
 #include "app/command_line.h"
 #include "extras/extras.h"
+#include "import/import_sources.h"
 #include "mainscreen/run_list.h"
 #include "store/conflict_copies.h"
 #include "store/datafiles.h"
@@ -17,7 +19,12 @@ namespace {
 void LoadAtStart(Program& program) {
   Platform& io = program.io;
   NewLogResult new_log{{}, true};
-  if (WantsNewLog(io.CommandTail())) new_log = StartNewLog(io.files);
+  if (WantsNewLog(io.CommandTail())) {
+    new_log = StartNewLog(io.files);
+    // The files judged were judged against the log just emptied: all of them are new again.
+    std::string ignored;
+    if (new_log.error.empty() && io.files.Exists(kJudgedFile)) io.files.Remove(kJudgedFile, ignored);
+  }
   const std::string error = LoadLog(program.log, io.files).Message();
   if (!new_log.error.empty()) {
     program.notice = new_log.error;
@@ -62,7 +69,11 @@ int RunPacery(Program& program) {
   ShowLogo(program, LoadAtStart);
   ShowNewest(program.ListWindow, program.log.LastRun);
 
+  ArrivingRuns arriving;
+  if (program.io.folder_watch != nullptr && program.io.outside != nullptr)
+    StartWatchingSources(program, arriving);
   MainLoop(program);
+  program.arriving = nullptr;
 
   Console& console = program.console();
   console.ClearScreen();

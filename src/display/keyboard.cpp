@@ -64,6 +64,8 @@ void Keyboard::ShowUntilNextKey(int row, int column, int colour, std::string_vie
 }
 
 Key Keyboard::Arrived(Key key) {
+  // A wait that ended with no key leaves what stands until the next one.
+  if (key.IsNone()) return key;
   // The latest first, so text over text gives back what stood before either.
   for (auto covered = covered_.rbegin(); covered != covered_.rend(); ++covered) {
     for (std::size_t i = 0; i < covered->cells.size(); ++i) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "display/device.h"
 #include "display/keyboard.h"
 #include "platform/files.h"
+#include "platform/folder_watch.h"
 
 namespace pacery {
 
@@ -27,6 +29,11 @@ struct Platform {
   FileSystem& files;
   Keyboard keyboard;
   std::string command_tail;
+  // Where runs come in from by themselves: the runner's files outside the log, the watch on
+  // their folders and the places drives are mounted. Without a watch nothing is looked at.
+  FileSystem* outside = nullptr;
+  FolderWatch* folder_watch = nullptr;
+  std::vector<std::string> mount_places;
 };
 
 }  // namespace pacery

@@ -45,7 +45,7 @@ bool ListIsKnown(FileSystem& files, const std::string& list) {
 
 class Walk {
  public:
-  explicit Walk(FileSystem& files) : files_(files) {}
+  Walk(FileSystem& files, std::vector<std::string>* folders) : files_(files), folders_(folders) {}
 
   // `named` for a path the runner gave, which is read whatever its name.
   void Visit(const std::string& path, bool named = true) {
@@ -72,6 +72,7 @@ class Walk {
     std::vector<std::string> names;
     std::string error;
     if (!files_.ListFolder(path, names, error)) return Unreadable(path, ReasonOf(error));
+    if (folders_ != nullptr) folders_->push_back(path);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) Visit(JoinPath(path, name), false);
   }
@@ -114,6 +115,7 @@ class Walk {
   }
 
   FileSystem& files_;
+  std::vector<std::string>* folders_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> seen_;
   std::vector<FoundFile> found_;
 };
@@ -179,15 +181,20 @@ class Reader {
 
 std::string FoundFile::Shown() const { return EscapedControls(member.empty() ? path : path + "/" + member); }
 
-std::vector<FoundFile> FindImportFiles(FileSystem& files, const std::vector<std::string>& paths) {
-  Walk walk(files);
+std::vector<FoundFile> FindImportFiles(FileSystem& files, const std::vector<std::string>& paths,
+                                       std::vector<std::string>* folders) {
+  Walk walk(files, folders);
   for (const std::string& path : paths) walk.Visit(path);
   return std::move(walk).Found();
 }
 
 std::vector<ReadFile> ReadImportFiles(FileSystem& files, const std::vector<std::string>& paths,
                                       const ReadProgress& progress, const LocalDateOf& local_date) {
-  const std::vector<FoundFile> found = FindImportFiles(files, paths);
+  return ReadFoundFiles(files, FindImportFiles(files, paths), progress, local_date);
+}
+
+std::vector<ReadFile> ReadFoundFiles(FileSystem& files, const std::vector<FoundFile>& found,
+                                     const ReadProgress& progress, const LocalDateOf& local_date) {
   std::vector<ReadFile> read;
   read.reserve(found.size());
   Reader reader(files, local_date);

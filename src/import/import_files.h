@@ -59,8 +59,15 @@ struct ReadFile {
 // Told after each file read, with how many there are in all.
 using ReadProgress = std::function<void(std::size_t read, std::size_t total)>;
 
-// The files under `paths` in order, each folder's entries by name.
-std::vector<FoundFile> FindImportFiles(FileSystem& files, const std::vector<std::string>& paths);
+// The files under `paths` in order, each folder's entries by name; `folders`, when given,
+// gains every folder walked.
+std::vector<FoundFile> FindImportFiles(FileSystem& files, const std::vector<std::string>& paths,
+                                       std::vector<std::string>* folders = nullptr);
+
+// The files found read, in their order; `progress` may be empty.
+std::vector<ReadFile> ReadFoundFiles(FileSystem& files, const std::vector<FoundFile>& found,
+                                     const ReadProgress& progress,
+                                     const LocalDateOf& local_date = MachineLocalDate);
 
 // Every file under `paths` read, in the order found; `progress` may be empty.
 std::vector<ReadFile> ReadImportFiles(FileSystem& files, const std::vector<std::string>& paths,

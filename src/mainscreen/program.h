@@ -23,6 +23,8 @@ struct Window {
   int bottom = -1;
 };
 
+struct ArrivingRuns;
+
 struct Program {
   explicit Program(Platform& platform) : io(platform) {}
 
@@ -37,6 +39,8 @@ struct Program {
   Units units = Units::Miles;
   // The text the runner looks for on the main screen, and where it was found.
   RunSearch search;
+  // The runs new in the import sources, while the main loop watches them; none when it does not.
+  ArrivingRuns* arriving = nullptr;
 
   Console& console() { return io.console(); }
   Keyboard& keyboard() { return io.keyboard; }

@@ -303,6 +303,8 @@ bool DiskFileSystem::Stat(std::string_view name, PathStatus& status, std::string
                                       : PathKind::Other;
   status.device = st.st_dev;
   status.node = st.st_ino;
+  status.size = st.st_size;
+  status.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   return true;
 }
 

@@ -46,6 +46,10 @@ struct PathStatus {
   // One file or folder has one identity under every name that leads to it (a link, a loop).
   std::uint64_t device = 0;
   std::uint64_t node = 0;
+  // A file's size and when it was last written (nanoseconds since 1970), which tell an
+  // import whether it may have changed since it was read.
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
 };
 
 class FileSystem {

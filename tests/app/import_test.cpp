@@ -245,11 +245,19 @@ TEST(Import, AnImportPastTheLogsCapacityAddsNothing) {
 
 TEST(Import, UsageErrorsExitWithTwoTouchingNothing) {
   TempDir dir;
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"import"}, {"import", "--dry-run"}, {"import", "--fast", "a.csv"}, {"import", "-"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"import", "--fast", "a.csv"}, {"import", "-"}}) {
     const ProgramRun run = RunProgram(dir.Path(), args);
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_NE(run.err.find("usage: pacery export FILE"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  // No path reads the sources; with none remembered and no watch, that is said, touching nothing.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"import"}, {"import", "--dry-run"}}) {
+    const ProgramRun run = RunProgram(dir.Path(), args);
+    EXPECT_EQ(run.status, 1) << args.back();
+    EXPECT_NE(run.err.find("no sources to import from"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
   EXPECT_TRUE(fs::is_empty(dir.Path()));

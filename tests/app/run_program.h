@@ -30,10 +30,12 @@ inline std::string ReadWhole(const std::string& path) {
 
 // In a child process: becomes pacery with `args`, or ends with status 127. The current
 // directory is the log's folder (through PACERY_DIR), so that no test reaches the runner's
-// own log.
+// own log; and no watch is looked for on the machine's drives unless the test names a
+// mount place of its own.
 [[noreturn]] inline void ExecProgram(const std::vector<std::string>& args) {
   char* here = ::getcwd(nullptr, 0);
   if (here == nullptr || ::setenv("PACERY_DIR", here, 1) != 0) ::_exit(127);
+  if (::setenv("PACERY_MOUNT_PLACES", "", 0) != 0) ::_exit(127);
   std::vector<char*> argv;
   std::string program = PACERY_PROGRAM;
   argv.push_back(program.data());

@@ -106,4 +106,18 @@ class FitBuilder {
   bool big_endian_[16] = {};
 };
 
+// The file a watch keeps of one run and nothing more: a session starting at `start` (Unix
+// seconds) of `metres` in `seconds`, without a pause.
+inline std::string OneRunFit(std::int64_t start, std::uint64_t metres, std::uint64_t seconds) {
+  constexpr std::int64_t kFitEpoch = 631065600;
+  FitBuilder fit;
+  fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
+      .Data(0, {{static_cast<std::uint64_t>(start - kFitEpoch), 4},
+                {1, 1},
+                {seconds * 1000u, 4},
+                {seconds * 1000u, 4},
+                {metres * 100u, 4}});
+  return fit.File();
+}
+
 }  // namespace pacery

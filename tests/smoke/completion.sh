@@ -39,6 +39,11 @@ check pacery --dir runs im "|" import
 check pacery import r "|" rides run1.fit runs
 check pacery import --dr "|" --dry-run
 check pacery import -- --dr "|"
+check pacery import --re "|" --remember
+check pacery import --so "|" --sources
+check pacery import --remember r "|" rides runs
+check pacery import --forget r "|" rides runs
+check pacery import -- --remember r "|" rides run1.fit runs
 check pacery export r "|" rides run1.fit runs
 exit $failed
 ' completion "$completion"

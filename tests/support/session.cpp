@@ -84,6 +84,11 @@ void LimitFileSizes(std::size_t bytes) {
   ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+void PutFile(const std::string& path, std::string_view bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs) {
   dir.Write("PACERY.RUN", RunFileBytes(runs));
   dir.Write("RACES.RUN", RaceFileBytes(runs));

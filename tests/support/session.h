@@ -51,6 +51,8 @@ struct TestRun {
 std::string RunFileBytes(const std::vector<TestRun>& runs);
 std::string RaceFileBytes(const std::vector<TestRun>& runs);
 void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs);
+// Writes a file at an absolute path, making the folders it is in.
+void PutFile(const std::string& path, std::string_view bytes);
 
 // From now on no file of this process grows past `bytes`: a write beyond fails part way,
 // as on a disk with that little room left. For the child process of a death test.
