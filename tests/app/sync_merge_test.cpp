@@ -11,6 +11,7 @@
 #include "store/dates.h"
 #include "store/details_file.h"
 #include "store/journal.h"
+#include "support/folder_watch_double.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -219,6 +220,26 @@ TEST(SyncMergeTest, ARaceFileOnlyTheOtherComputerChangedIsTakenForItsRunsNotThes
   EXPECT_EQ(merged.program.log.races.run[0], 0);
   EXPECT_EQ(merged.program.log.races.description[0], "CITY 10K");
   EXPECT_EQ(Describe(LogOnDisk(*desktop)), Describe(merged.program.log));
+}
+
+TEST(SyncMergeTest, WithAFolderWatchTheWaitLooksForCopiesToo) {
+  TwoComputers two;
+  Session desktop(two.desktop);
+  DiskFileSystem outside{"/", DiskFileSystem::Links::Followed};
+  // The watch sees nothing of the log's folder: the copies arrive at its first ask, and the
+  // main screen finds them at the look after that wait; Esc at the next.
+  testing::ScriptedFolderWatch watch([&](int ask) {
+    if (ask == 1) TwoComputers::Sync(*two.laptop, *two.desktop);
+    if (ask == 2) desktop.device.AddTimedWaitKeys("{Esc}");
+    return FolderChanges{};
+  });
+  desktop.platform.outside = &outside;
+  desktop.platform.folder_watch = &watch;
+  EXPECT_TRUE(desktop.Run(""));
+  EXPECT_GE(watch.asks, 2);
+  EXPECT_EQ(RunsOf(LogOnDisk(*two.desktop)),
+            "12/3 620 2800; 12/7 1200 4800; 12/20 300 1440; 12/20 400 1800; ");
+  EXPECT_TRUE(two.desktop->Exists("MERGED-2026-12-20/PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 }
 
 TEST(SyncMergeTest, ACopyThatCannotBeReadIsSaidAndLeftWhereItIs) {
