@@ -1,8 +1,11 @@
 // The cost of the run details on a full log of 9,999 runs (and at the old limit of 2000):
-// loading the log with a details file of every run against loading it without one, saving
+// loading the log with a details file of every run against loading it without one (and the
+// two in turn, as a ratio), saving
 // the newest run with the details file written whole beside it, and a search of the runs'
 // words, once folded and the first time.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "mainscreen/run_search.h"
 #include "running_life.h"
@@ -66,6 +69,36 @@ void BM_LoadLogWithDetails(benchmark::State& state) { LoadOf(state, false); }
 BENCHMARK(BM_LoadLogWithDetails)->PACERY_LOG_SIZES->Unit(benchmark::kMicrosecond);
 void BM_LoadLogWithLongestDetails(benchmark::State& state) { LoadOf(state, true); }
 BENCHMARK(BM_LoadLogWithLongestDetails)->PACERY_LOG_SIZES->Unit(benchmark::kMicrosecond);
+
+// Loading with every run's details against loading the same runs without a details file,
+// the two taken in turn in one run of the program so that both meet the same machine: the
+// counter `ratio` is the first's time over the second's.
+void BM_LoadLogWithDetailsAgainstWithout(benchmark::State& state) {
+  const auto detailed = DetailedFiles(Runs(state), false);
+  const auto plain = RunningLifeFiles(Runs(state));
+  DiskFileSystem with_disk(detailed->Path());
+  DiskFileSystem without_disk(plain->Path());
+  Log with;
+  Log without;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration with_time{};
+  Clock::duration without_time{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    LoadLog(with, with_disk);
+    benchmark::DoNotOptimize(with.runs.details[0].get());
+    const Clock::time_point middle = Clock::now();
+    LoadLog(without, without_disk);
+    benchmark::DoNotOptimize(without.bests.Best30);
+    without_time += Clock::now() - middle;
+    with_time += middle - start;
+  }
+  if (DetailsOf(with, with.LastRun) == nullptr || without.RunCount() != with.RunCount())
+    state.SkipWithError("the logs did not load");
+  state.counters["ratio"] =
+      std::chrono::duration<double>(with_time).count() / std::chrono::duration<double>(without_time).count();
+}
+BENCHMARK(BM_LoadLogWithDetailsAgainstWithout)->PACERY_LOG_SIZES->Unit(benchmark::kMicrosecond);
 
 // The newest run added and written with every run's details, and taken out again.
 void BM_SaveNewestRunWithDetails(benchmark::State& state) {

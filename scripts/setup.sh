@@ -13,6 +13,7 @@ packages=(
   xdotool
   fonts-dejavu-core
   zlib1g-dev
+  libxxhash-dev
   syncthing curl
   libexpat1-dev expat
   libzip-dev libgeographiclib-dev

@@ -294,14 +294,14 @@ std::optional<std::string> DetailsBytes(FileSystem& files, const std::optional<L
 // aside and named in a notice, and a file that cannot be read is said and left alone.
 void LoadDetails(Log& log, FileSystem& files, const std::optional<LogChange>& pending, LoadResult& result) {
   std::string error;
-  const std::optional<std::string> bytes = DetailsBytes(files, pending, error);
+  std::optional<std::string> bytes = DetailsBytes(files, pending, error);
   if (!error.empty()) {
     log.details_file.damage = error;
     result.notices.push_back(error);
     return;
   }
   if (!bytes) return;
-  const DetailsRead read = ReadDetails(log, *bytes);
+  const DetailsRead read = ReadDetails(log, std::move(*bytes));
   if (!read.damage.empty()) result.notices.push_back(read.damage + "; it is left as it is");
   if (read.set_aside > 0) result.notices.push_back(SetAsideNotice(log));
 }

@@ -1,31 +1,82 @@
 #include "store/details_file.h"
 
-#include <zlib.h>
+// For the checksum's state on the stack.
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+// The widest vector instructions the machine has, chosen when the program runs.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/format.h"
+#include "store/journal.h"
 #include "store/little_endian.h"
 
 namespace pacery {
 
+// The bytes of a details file read, and each run record's details once decoded.
+struct DetailsSource : DetailsUses {
+  std::string bytes;
+  std::uint32_t records = 0;
+  mutable std::vector<std::unique_ptr<const RunDetails>> decoded;  // by record, as used
+};
+
 namespace {
 
-constexpr std::string_view kMagic = "PACERYD1";
+constexpr std::string_view kMagic = "PACERYD2";
 constexpr std::size_t kEntryHeadBytes = 5;  // the kind and the body's length
 constexpr std::size_t kFieldHeadBytes = 3;  // the tag and the value's length
 constexpr std::size_t kIdentityBytes = kRunRecordSize + 2;
-constexpr std::size_t kCrcBytes = 4;
+constexpr std::size_t kChecksumBytes = 8;
 // How many runs a notice of details set aside names before it only counts the rest.
 constexpr int kAsideNamed = 3;
 
-std::uint32_t Crc32(std::string_view bytes) {
-  const auto crc =
-      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-  return static_cast<std::uint32_t>(crc);
+// The file's checksum: XXH3, 64 bits, of everything before it. A full log's details are some
+// megabytes, read whole at every start; XXH3 checks them many times faster than a CRC-32.
+std::uint64_t Checksum(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+// The same checksum of a file being read, taken in pieces just ahead of the walk over its
+// entries: each entry is then read while the checksum has its bytes in the processor's cache,
+// not after the rest of a file larger than that cache has pushed them out.
+class ChecksumAhead {
+ public:
+  explicit ChecksumAhead(std::string_view bytes) : bytes_(bytes) { XXH3_64bits_reset(&state_); }
+  // The bytes up to and with `at` have been taken.
+  void Through(std::size_t at) {
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    while (done_ <= at && done_ < bytes_.size()) {
+      const std::size_t piece = std::min(kPiece, bytes_.size() - done_);
+      XXH3_64bits_update(&state_, bytes_.data() + done_, piece);
+      done_ += piece;
+    }
+  }
+  std::uint64_t Whole() {
+    Through(bytes_.size());
+    return XXH3_64bits_digest(&state_);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t done_ = 0;
+  XXH3_state_t state_{};
+};
+
+// The 16- and 32-bit integers at `at`, written out so that the compiler makes each one load:
+// reading a full log's details walks from entry to entry by their lengths.
+std::uint32_t Little16(std::string_view bytes, std::size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8;
+}
+std::uint32_t Little32(std::string_view bytes, std::size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+         std::uint32_t{b[3]} << 24;
 }
 
 void PutLittle64(std::string& bytes, std::uint64_t value) {
@@ -34,12 +85,18 @@ void PutLittle64(std::string& bytes, std::uint64_t value) {
 }
 
 std::uint64_t GetLittle64(std::string_view bytes, std::size_t at) {
-  return GetLittle(bytes, at, 4) | (std::uint64_t{GetLittle(bytes, at + 4, 4)} << 32);
+  return Little32(bytes, at) | (std::uint64_t{Little32(bytes, at + 4)} << 32);
+}
+
+// The fields of a run record (after its run's identity), in the entry that starts `at`.
+std::string_view RecordFields(std::string_view bytes, std::size_t at) {
+  const std::size_t size = Little32(bytes, at + 1);
+  return bytes.substr(at + kEntryHeadBytes + kIdentityBytes, size - kIdentityBytes);
 }
 
 // The six record bytes as one number, to count the runs that share them.
 std::uint64_t RecordKey(std::string_view record) {
-  return GetLittle(record, 0, 4) | (std::uint64_t{GetLittle(record, 4, 2)} << 32);
+  return Little32(record, 0) | (std::uint64_t{Little16(record, 4)} << 32);
 }
 
 template <typename Tag>
@@ -72,9 +129,14 @@ void PutUnknown(std::string& body, const std::vector<UnknownField>& unknown) {
   }
 }
 
+std::string IdentityBytes(const RunIdentity& run) {
+  std::string bytes = run.record;
+  PutLittle(bytes, static_cast<std::uint32_t>(run.ordinal), 2);
+  return bytes;
+}
+
 std::string RecordBody(const RunIdentity& run, const RunDetails& d) {
-  std::string body = run.record;
-  PutLittle(body, static_cast<std::uint32_t>(run.ordinal), 2);
+  std::string body = IdentityBytes(run);
   if (d.start) {
     PutField(body, DetailsTag::Start,
              Little(static_cast<std::uint64_t>(d.start->utc), 8) +
@@ -124,29 +186,48 @@ void PutEntry(std::string& bytes, DetailsEntry kind, std::string_view body) {
   bytes += body;
 }
 
-// One field's value into the details; false for a known tag whose value has the wrong size.
-bool TakeField(RunDetails& d, int tag, std::string_view value) {
-  const auto fixed = [&](std::size_t size) { return value.size() == size; };
+// Whether a value of this size can be a field of this tag: numbers have their own sizes.
+bool ValueFits(int tag, std::size_t size) {
   switch (static_cast<DetailsTag>(tag)) {
     case DetailsTag::Start:
-      if (!fixed(10)) return false;
+      return size == 10;
+    case DetailsTag::Millimetres:
+    case DetailsTag::MovingSeconds:
+      return size == 4;
+    case DetailsTag::AverageHeart:
+    case DetailsTag::MaxHeart:
+      return size == 2;
+    case DetailsTag::StravaId:
+      return size == 8;
+    case DetailsTag::Shoe:
+      return size == 4;
+    case DetailsTag::Origin:
+      return size == kRunRecordSize;
+    case DetailsTag::Changed:
+      return size >= 8;
+    default:
+      return true;
+  }
+}
+
+// One field's value into the details; false for a value that does not fit its tag.
+bool TakeField(RunDetails& d, int tag, std::string_view value) {
+  if (!ValueFits(tag, value.size())) return false;
+  switch (static_cast<DetailsTag>(tag)) {
+    case DetailsTag::Start:
       d.start = StartTime{static_cast<std::int64_t>(GetLittle64(value, 0)),
                           static_cast<std::int16_t>(GetLittle(value, 8, 2))};
       return true;
     case DetailsTag::Millimetres:
-      if (!fixed(4)) return false;
       d.millimetres = GetLittle(value, 0, 4);
       return true;
     case DetailsTag::MovingSeconds:
-      if (!fixed(4)) return false;
       d.moving_seconds = GetLittle(value, 0, 4);
       return true;
     case DetailsTag::AverageHeart:
-      if (!fixed(2)) return false;
       d.average_heart_rate = static_cast<int>(GetLittle(value, 0, 2));
       return true;
     case DetailsTag::MaxHeart:
-      if (!fixed(2)) return false;
       d.max_heart_rate = static_cast<int>(GetLittle(value, 0, 2));
       return true;
     case DetailsTag::Name:
@@ -162,7 +243,6 @@ bool TakeField(RunDetails& d, int tag, std::string_view value) {
       d.source_digest = value;
       return true;
     case DetailsTag::StravaId:
-      if (!fixed(8)) return false;
       d.strava_id = GetLittle64(value, 0);
       return true;
     case DetailsTag::SourceRace:
@@ -172,16 +252,13 @@ bool TakeField(RunDetails& d, int tag, std::string_view value) {
       d.sport = value;
       return true;
     case DetailsTag::Changed:
-      if (value.size() < 8) return false;
       d.changed_utc = static_cast<std::int64_t>(GetLittle64(value, 0));
       d.changed_host = value.substr(8);
       return true;
     case DetailsTag::Shoe:
-      if (!fixed(4)) return false;
       d.shoe = static_cast<std::uint32_t>(GetLittle(value, 0, 4));
       return true;
     case DetailsTag::Origin:
-      if (!fixed(kRunRecordSize)) return false;
       d.origin = value;
       return true;
   }
@@ -189,19 +266,14 @@ bool TakeField(RunDetails& d, int tag, std::string_view value) {
   return true;
 }
 
-struct Record {
-  RunIdentity run;
-  RunDetails details;
-};
-
 // Each field of a body from `at` on through `take`; false when one does not fit the body or
 // `take` refuses its value.
 template <typename Take>
 bool TakeFields(std::string_view body, std::size_t at, Take take) {
   while (at < body.size()) {
     if (body.size() - at < kFieldHeadBytes) return false;
-    const int tag = static_cast<int>(GetLittle(body, at, 1));
-    const std::size_t size = GetLittle(body, at + 1, 2);
+    const int tag = static_cast<unsigned char>(body[at]);
+    const std::size_t size = Little16(body, at + 1);
     at += kFieldHeadBytes;
     if (body.size() - at < size || !take(tag, body.substr(at, size))) return false;
     at += size;
@@ -209,14 +281,17 @@ bool TakeFields(std::string_view body, std::size_t at, Take take) {
   return true;
 }
 
-std::optional<Record> DecodeRecord(std::string_view body) {
-  if (body.size() < kIdentityBytes) return std::nullopt;
-  Record record;
-  record.run.record = body.substr(0, kRunRecordSize);
-  record.run.ordinal = static_cast<int>(GetLittle(body, kRunRecordSize, 2));
-  const auto take = [&](int tag, std::string_view value) { return TakeField(record.details, tag, value); };
-  if (!TakeFields(body, kIdentityBytes, take)) return std::nullopt;
-  return record;
+// A run record's fields as details. A file whose checksum holds was written whole, so a field
+// whose value does not fit its tag, or one that runs past the record, comes of a writer other
+// than this Pacery: the first is kept as read among the fields not known, the second ends the
+// record.
+RunDetails DecodeFields(std::string_view fields) {
+  RunDetails details;
+  TakeFields(fields, 0, [&](int tag, std::string_view value) {
+    if (!TakeField(details, tag, value)) details.unknown.push_back({tag, std::string(value)});
+    return true;
+  });
+  return details;
 }
 
 constexpr std::size_t kShoeNumberBytes = 4;
@@ -315,21 +390,98 @@ std::string IdentityText(const RunIdentity& run) {
   return LongDate(date) + " " + HundredthsText(hundredths) + " " + HoursMinutesSeconds(seconds);
 }
 
-// One record onto the run it names, or aside; false for a record that does not read.
-bool Attach(Log& log, const RunsByIdentity& runs, std::string_view body, DetailsRead& read) {
-  std::optional<Record> record = DecodeRecord(body);
-  if (!record) return false;
-  if (record->details.Empty()) return true;
-  const int i = runs.Find(RecordKey(record->run.record), record->run.ordinal);
-  if (i >= 0 && !log.runs.details[static_cast<std::size_t>(i)]) {
-    log.runs.details[static_cast<std::size_t>(i)] =
-        std::make_shared<const RunDetails>(std::move(record->details));
+// The date of a key, as the run file stores it.
+std::uint16_t DateOfKey(std::uint64_t key) { return static_cast<std::uint16_t>(key & 0xFFFF); }
+
+// Finds the run a record names. This Pacery writes the records in log order, so each is
+// looked for from where the last was found, over runs in date order (where runs alike share a
+// day, and a run's ordinal is counted among that day's runs). Once a record is not found so
+// (a run file changed by another program), the rest are looked for among all the runs sorted.
+class RunFinder {
+ public:
+  explicit RunFinder(const Log& log) : log_(log) {}
+  // The run, or -1 when it is not in the log or a record has taken it already.
+  int Find(std::uint64_t key, int ordinal) {
+    if (!sorted_) {
+      if (const int i = FindInOrder(key, ordinal); i >= 0) return i;
+      sorted_.emplace(log_);
+    }
+    const int i = sorted_->Find(key, ordinal);
+    return i >= 0 && !log_.runs.details[static_cast<std::size_t>(i)] ? i : -1;
+  }
+
+ private:
+  int FindInOrder(std::uint64_t key, int ordinal) {
+    std::uint64_t previous = previous_;
+    for (int i = next_; i <= log_.LastRun; ++i) {
+      const std::uint64_t run = RunKey(log_, i);
+      if (DateOfKey(run) < DateOfKey(previous)) return -1;
+      if (run == key && OrdinalInDay(i, run, previous) == ordinal) {
+        next_ = i + 1;
+        previous_ = run;
+        return i;
+      }
+      previous = run;
+    }
+    return -1;
+  }
+  // Among runs in date order so far: the runs alike before run i are of its day.
+  int OrdinalInDay(int i, std::uint64_t run, std::uint64_t previous) const {
+    int ordinal = 0;
+    for (int j = i - 1; j >= 0 && DateOfKey(previous) == DateOfKey(run); --j) {
+      ordinal += previous == run ? 1 : 0;
+      previous = j > 0 ? RunKey(log_, j - 1) : 0;
+    }
+    return ordinal;
+  }
+
+  const Log& log_;
+  int next_ = 0;
+  std::uint64_t previous_ = 0;  // the key of run next_ - 1
+  std::optional<RunsByIdentity> sorted_;
+};
+
+RunIdentity IdentityIn(std::string_view body) {
+  return {std::string(body.substr(0, kRunRecordSize)), static_cast<int>(Little16(body, kRunRecordSize))};
+}
+
+// The run records of a file being read, each attached to its run or set aside as it comes.
+class RecordsRead {
+ public:
+  RecordsRead(Log& log, const DetailsSource& source) : log_(log), source_(source), finder_(log) {}
+
+  // The run record of the entry at `at`, by its run's identity alone: its fields are decoded
+  // when first used. False for a record too short to name its run.
+  bool Take(std::size_t at) {
+    const std::string_view bytes = source_.bytes;
+    const std::string_view body = bytes.substr(at + kEntryHeadBytes, Little32(bytes, at + 1));
+    if (body.size() < kIdentityBytes) return false;
+    // A record of no fields holds nothing: it is left out.
+    if (body.size() == kIdentityBytes) return true;
+    const int i = RunOf(body);
+    if (i < 0) {
+      aside_.push_back({IdentityIn(body), DecodeFields(body.substr(kIdentityBytes))});
+    } else {
+      log_.runs.details[static_cast<std::size_t>(i)] =
+          DetailsRef(source_, static_cast<std::uint32_t>(at), records_++);
+    }
     return true;
   }
-  log.details_file.aside.push_back({std::move(record->run), std::move(record->details)});
-  ++read.set_aside;
-  return true;
-}
+  std::uint32_t Records() const { return records_; }
+  std::vector<AsideDetails> TakeAside() { return std::move(aside_); }
+
+ private:
+  int RunOf(std::string_view body) {
+    return finder_.Find(RecordKey(body.substr(0, kRunRecordSize)),
+                        static_cast<int>(Little16(body, kRunRecordSize)));
+  }
+
+  Log& log_;
+  const DetailsSource& source_;
+  RunFinder finder_;
+  std::uint32_t records_ = 0;
+  std::vector<AsideDetails> aside_;
+};
 
 }  // namespace
 
@@ -364,9 +516,16 @@ std::string EncodeDetails(const Log& log) {
   std::string bytes(kMagic);
   const std::vector<RunIdentity> identities = Identities(log);
   for (int i = 0; i <= log.LastRun; ++i) {
-    const RunDetails* details = DetailsOf(log, i);
-    if (details)
-      PutEntry(bytes, DetailsEntry::Run, RecordBody(identities[static_cast<std::size_t>(i)], *details));
+    const DetailsRef& details = log.runs.details[static_cast<std::size_t>(i)];
+    const RunIdentity& run = identities[static_cast<std::size_t>(i)];
+    if (const DetailsUses* source = details.Source()) {
+      // Details as read are written back as read, before the identity their run has now.
+      const std::string_view read = static_cast<const DetailsSource*>(source)->bytes;
+      PutEntry(bytes, DetailsEntry::Run,
+               IdentityBytes(run) + std::string(RecordFields(read, details.EntryAt())));
+    } else if (details) {
+      PutEntry(bytes, DetailsEntry::Run, RecordBody(run, *details));
+    }
   }
   for (const AsideDetails& aside : log.details_file.aside) {
     PutEntry(bytes, DetailsEntry::Run, RecordBody(aside.run, aside.details));
@@ -378,40 +537,58 @@ std::string EncodeDetails(const Log& log) {
     PutEntry(bytes, DetailsEntry::Deletion, DeletionBody(deleted));
   PutEntry(bytes, DetailsEntry::Races, Little(RacesCrc(log), 4));
   for (const std::string& entry : log.details_file.kept_entries) bytes += entry;
-  PutLittle(bytes, Crc32(bytes), static_cast<int>(kCrcBytes));
+  PutLittle64(bytes, Checksum(bytes));
   return bytes;
 }
 
-DetailsRead ReadDetails(Log& log, std::string_view bytes) {
+void DiscardSource(const DetailsUses& source) { delete &static_cast<const DetailsSource&>(source); }
+
+const RunDetails& DecodedDetails(const DetailsUses& uses, std::uint32_t at, std::uint32_t entry) {
+  const auto& source = static_cast<const DetailsSource&>(uses);
+  if (source.decoded.empty()) source.decoded.resize(source.records);
+  std::unique_ptr<const RunDetails>& details = source.decoded[entry];
+  if (!details) details = std::make_unique<const RunDetails>(DecodeFields(RecordFields(source.bytes, at)));
+  return *details;
+}
+
+DetailsRead ReadDetails(Log& log, std::string_view bytes) { return ReadDetails(log, std::string(bytes)); }
+
+DetailsRead ReadDetails(Log& log, std::string&& file) {
   DetailsRead read;
   log.details_file = {};
   log.shoes = {};
+  const auto no_details = [&] {
+    for (int i = 0; i <= log.LastRun; ++i) log.runs.details[static_cast<std::size_t>(i)] = nullptr;
+  };
+  no_details();
   const auto damaged = [&](std::string why) {
+    no_details();
     read.damage = std::string(kDetailsFile) + " " + why;
     log.details_file.damage = read.damage;
     return read;
   };
-  if (bytes.size() < kMagic.size() + kCrcBytes || bytes.substr(0, kMagic.size()) != kMagic) {
+  auto& source = *new DetailsSource;
+  source.bytes = std::move(file);
+  // Held while it is read; it stays as long as a run's details are its records.
+  const DetailsRef held(source, 0, 0);
+  const std::string_view bytes = source.bytes;
+  if (bytes.size() < kMagic.size() + kChecksumBytes || bytes.substr(0, kMagic.size()) != kMagic) {
     return damaged("is not a details file of this Pacery");
   }
-  const std::size_t end = bytes.size() - kCrcBytes;
-  if (GetLittle(bytes, end, static_cast<int>(kCrcBytes)) != Crc32(bytes.substr(0, end)))
-    return damaged("is damaged");
+  const std::size_t end = bytes.size() - kChecksumBytes;
+  ChecksumAhead checksum(bytes.substr(0, end));
 
-  // Checked whole before anything is attached, so that a damaged file attaches nothing.
-  for (std::size_t at = kMagic.size(); at < end;) {
-    if (end - at < kEntryHeadBytes) return damaged("is damaged");
-    const std::size_t size = GetLittle(bytes, at + 1, 4);
-    if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
-    at += kEntryHeadBytes + size;
-  }
-  const RunsByIdentity runs(log);
+  // A damaged file attaches nothing: what it attached before the damage was met is undone.
+  RecordsRead records(log, source);
   std::vector<DeletedRun> deleted;
   std::vector<std::string> kept;
   ShoeList shoes;
   for (std::size_t at = kMagic.size(); at < end;) {
+    checksum.Through(at + kEntryHeadBytes + kIdentityBytes);
+    if (end - at < kEntryHeadBytes) return damaged("is damaged");
+    const std::size_t size = Little32(bytes, at + 1);
+    if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
-    const std::size_t size = GetLittle(bytes, at + 1, 4);
     const std::string_view body = bytes.substr(at + kEntryHeadBytes, size);
     if (kind == DetailsEntry::Races) {
       if (body.size() != 4) return damaged("is damaged");
@@ -424,11 +601,15 @@ DetailsRead ReadDetails(Log& log, std::string_view bytes) {
       if (!DecodeShoe(body, shoes)) return damaged("is damaged");
     } else if (kind != DetailsEntry::Run) {
       kept.emplace_back(bytes.substr(at, kEntryHeadBytes + size));
-    } else if (!Attach(log, runs, body, read)) {
+    } else if (!records.Take(at)) {
       return damaged("is damaged");
     }
     at += kEntryHeadBytes + size;
   }
+  if (GetLittle64(bytes, end) != checksum.Whole()) return damaged("is damaged");
+  source.records = records.Records();
+  log.details_file.aside = records.TakeAside();
+  read.set_aside = static_cast<int>(log.details_file.aside.size());
   log.details_file.deleted = std::move(deleted);
   log.details_file.kept_entries = std::move(kept);
   log.shoes = std::move(shoes);

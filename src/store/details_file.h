@@ -2,8 +2,8 @@
 // detail and written whole, through the journal, in the same change as the records of the
 // other two (which stay byte for byte what they would be without it).
 //
-// Its bytes: the magic "PACERYD1" (the digit is the layout's version), then entries, then the
-// CRC-32 of everything before it (32-bit; all integers little-endian). An entry is a kind
+// Its bytes: the magic "PACERYD2" (the digit is the layout's version), then entries, then the
+// XXH3 checksum of everything before it (64-bit; all integers little-endian). An entry is a kind
 // (1 byte), the length of its body (32-bit) and the body. Kind 1 holds one run's details: the
 // run's own six-byte record as the run file stores it (date, distance, time), the 16-bit
 // ordinal among the runs with those same six bytes (0 for the first in log order), then
@@ -13,6 +13,8 @@
 // kinds and fields of unknown tags are kept as read and written back unchanged, so a later
 // version can add both without this one losing them. Kind 3 holds one pair of shoes: its
 // 32-bit number, then fields as a run's are (ShoeTag), in the order of the shoe list.
+// Reading checks the file whole but finds only each run record's run: a run's fields are
+// decoded when they are first used.
 #pragma once
 
 #include <cstdint>
@@ -88,7 +90,9 @@ struct DetailsRead {
 // Attaches each record to the run it names; a record whose run is not there (or whose run
 // another record has taken already) is set aside. Bytes that are no details file of ours
 // attach nothing and are reported damaged.
+// The file's bytes are kept with the log: each run's details are decoded when first used.
 DetailsRead ReadDetails(Log& log, std::string_view bytes);
+DetailsRead ReadDetails(Log& log, std::string&& bytes);
 
 // The status box's words for details set aside, listing the runs they name.
 std::string SetAsideNotice(const Log& log);

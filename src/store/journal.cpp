@@ -212,10 +212,15 @@ LogChange LogChange::MadeOn(FileSystem& files) const {
 
 bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
-  bytes.clear();
+  // A page, to see whether the file grew after it was measured.
+  constexpr std::size_t kProbe = 4096;
+  // The file as large as it is now in one read, straight into `bytes`; then on in pieces
+  // should it have grown since.
+  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
+  if (!file.ReadAt(0, std::min(size, most), bytes)) return false;
   std::string piece;
-  while (bytes.size() < most) {
-    if (!file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min(kPiece, most - bytes.size()), piece))
+  for (std::size_t length = kProbe; bytes.size() < most; length = kPiece) {
+    if (!file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min(length, most - bytes.size()), piece))
       return false;
     if (piece.empty()) break;
     bytes += piece;

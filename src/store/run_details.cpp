@@ -6,6 +6,11 @@ namespace {
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 }  // namespace
 
+const RunDetails* DetailsRef::get() const {
+  if (source_) return &DecodedDetails(*source_, at_, entry_);
+  return made_.get();
+}
+
 std::string FirstCharacters(std::string_view text, int count) {
   int seen = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {

@@ -3,11 +3,13 @@
 // and race files keep none of it; the details file beside them does (details_file.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pacery {
@@ -72,9 +74,82 @@ struct RunDetails {
   bool operator==(const RunDetails&) const = default;
 };
 
-// Details are shared between copies of the log (every change works on a copy of the
-// tables) and never changed in place: a change puts a new one in the run's slot.
-using DetailsRef = std::shared_ptr<const RunDetails>;
+// A details file as it was read, whose run records are decoded only when first used: a full
+// log's details are many times the bytes of its runs, and most are never looked at. It counts
+// the DetailsRefs to its records and goes with the last (a log is used by one thread at a time,
+// so the count needs no atomic operations, which would cost as much as reading the records).
+struct DetailsUses {
+  mutable std::size_t count = 0;
+};
+// The last DetailsRef to a file read has gone.
+void DiscardSource(const DetailsUses& source);
+
+// A run's details, shared between copies of the log (every change works on a copy of the
+// tables) and never changed in place: a change puts a new one in the run's slot. Either
+// details made in memory, or a record of a details file read, decoded on first use.
+class DetailsRef {
+ public:
+  DetailsRef() = default;
+  DetailsRef(std::nullptr_t) {}  // NOLINT: none, as a null pointer
+  DetailsRef(std::shared_ptr<const RunDetails> details) : made_(std::move(details)) {}  // NOLINT
+  // The entry-th run record of a file read, its entry `at` bytes into the file.
+  DetailsRef(const DetailsUses& source, std::uint32_t at, std::uint32_t entry)
+      : source_(&source), at_(at), entry_(entry) {
+    ++source.count;
+  }
+  DetailsRef(const DetailsRef& other)
+      : made_(other.made_), source_(other.source_), at_(other.at_), entry_(other.entry_) {
+    if (source_) ++source_->count;
+  }
+  DetailsRef(DetailsRef&& other) noexcept
+      : made_(std::move(other.made_)),
+        source_(std::exchange(other.source_, nullptr)),
+        at_(other.at_),
+        entry_(other.entry_) {}
+  DetailsRef& operator=(DetailsRef&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    made_ = std::move(other.made_);
+    source_ = std::exchange(other.source_, nullptr);
+    at_ = other.at_;
+    entry_ = other.entry_;
+    return *this;
+  }
+  DetailsRef& operator=(const DetailsRef& other) {
+    if (this != &other) *this = DetailsRef(other);
+    return *this;
+  }
+  ~DetailsRef() { Release(); }
+
+  const RunDetails* get() const;
+  const RunDetails& operator*() const { return *get(); }
+  const RunDetails* operator->() const { return get(); }
+  explicit operator bool() const { return made_ || source_; }
+  // The same details: the same object, or the same record of the same file read.
+  bool operator==(const DetailsRef& other) const {
+    return made_ == other.made_ && source_ == other.source_ && at_ == other.at_ && entry_ == other.entry_;
+  }
+
+  // The file read whose record these are (null for details made in memory), where the
+  // record's entry begins and which run record of the file it is.
+  const DetailsUses* Source() const { return source_; }
+  std::uint32_t EntryAt() const { return at_; }
+  std::uint32_t Entry() const { return entry_; }
+
+ private:
+  void Release() {
+    if (source_ && --source_->count == 0) DiscardSource(*source_);
+  }
+
+  std::shared_ptr<const RunDetails> made_;
+  const DetailsUses* source_ = nullptr;
+  std::uint32_t at_ = 0;
+  std::uint32_t entry_ = 0;
+};
+
+// The details of the entry-th run record of a file read, its entry at `at`; decoded the first
+// time and kept with the file's bytes.
+const RunDetails& DecodedDetails(const DetailsUses& source, std::uint32_t at, std::uint32_t entry);
 
 // A run as its record names it in the run file: date, distance and time as stored, and which
 // of the runs with those three values it is (0 for the first in log order).

@@ -38,8 +38,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
-# The libraries of the terminal, the pictures and the window, each as its Debian package.
-for library in libc6 libstdc++6 libncursesw6 libchafa0 libpng16-16 libsdl2-2.0-0 zlib1g; do
+# The libraries of the terminal, the pictures, the window and the checksums, each as its Debian
+# package.
+for library in libc6 libstdc++6 libncursesw6 libchafa0 libpng16-16 libsdl2-2.0-0 zlib1g libxxhash0; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$library\( \|$\)" || fail "Depends lacks $library: $depends"
 done
 

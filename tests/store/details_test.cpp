@@ -9,6 +9,7 @@
 #include "store/dates.h"
 #include "store/details_file.h"
 #include "store/journal.h"
+#include "store/little_endian.h"
 #include "support/file_doubles.h"
 #include "support/session.h"
 
@@ -89,7 +90,7 @@ TEST_F(DetailsTest, EveryFieldComesBackAsWrittenAndALogWithoutDetailsMakesNoFile
   SetDetails(log, 2, EveryField());
   ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
   ASSERT_TRUE(dir.Exists(kDetailsFile));
-  EXPECT_EQ(dir.Read(kDetailsFile).substr(0, 8), "PACERYD1");
+  EXPECT_EQ(dir.Read(kDetailsFile).substr(0, 8), "PACERYD2");
   const Log back = Reloaded();
   ASSERT_NE(DetailsOf(back, 2), nullptr);
   EXPECT_EQ(*DetailsOf(back, 2), EveryField());
@@ -249,6 +250,141 @@ TEST_F(DetailsTest, NewBacksTheDetailsUpWithTheOthersAndStartsWithoutThem) {
   WriteLogFiles(dir, kFiveRuns);
   ASSERT_EQ(StartNewLog(disk).error, "");
   EXPECT_FALSE(dir.Exists(kDetailsBackup));
+}
+
+// Records are found by their runs however another program ordered the run file: runs out of
+// date order, and runs alike on one day with another run between them.
+TEST_F(DetailsTest, DetailsFindTheirRunsInAnyOrderOfTheRunFile) {
+  for (int i = 0; i <= log.LastRun; ++i) SetDetails(log, i, Named("n" + std::to_string(i)));
+  ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
+  struct Case {
+    std::vector<int> order;  // of kFiveRuns
+    std::string names;
+  };
+  for (const Case& c : std::vector<Case>{{{4, 3, 2, 1, 0}, "n4|n3|n2|n1|n0|"},
+                                         {{0, 1, 3, 2, 4}, "n0|n1|n3|n2|n4|"},
+                                         {{0, 2, 1, 3, 4}, "n0|n2|n1|n3|n4|"},
+                                         {{1, 2, 3, 4}, "n1|n2|n3|n4|"}}) {
+    std::vector<TestRun> runs;
+    for (const int k : c.order) runs.push_back(kFiveRuns[static_cast<std::size_t>(k)]);
+    WriteLogFiles(dir, runs);
+    std::string message;
+    EXPECT_EQ(Names(Reloaded(&message)), c.names) << c.names;
+    EXPECT_EQ(message.find("KEPT ASIDE") != std::string::npos, c.order.size() < kFiveRuns.size()) << message;
+  }
+
+  WriteLogFiles(dir, kFiveRuns);
+  log = Reloaded();
+  for (const int hundredths : {300, 500, 300, 300}) {
+    LogEdit edit = AddRun(log, RunOn(4, 1, hundredths, 1400), "");
+    if (edit.log.LastRun != 6)
+      SetDetails(edit.log, edit.log.LastRun, Named("day " + std::to_string(edit.log.LastRun)));
+    ASSERT_TRUE(CommitEdit(log, disk, std::move(edit)).Clean());
+  }
+  EXPECT_EQ(Names(Reloaded()), "n0|n1|n2|n3|n4|day 5|-|day 7|day 8|");
+}
+
+RunDetails Unknown(int tag, std::string bytes) {
+  RunDetails details;
+  details.unknown = {{tag, std::move(bytes)}};
+  return details;
+}
+
+// Runs alike (A) and another run (R) reordered by another program: each record goes to the run
+// of its ordinal among the runs alike, not to the first run alike after the record before it.
+TEST_F(DetailsTest, RunsAlikeReorderedKeepTheirOwnDetails) {
+  const TestRun r{1994, 4, 1, 500, 2000, ""};
+  const TestRun a{1994, 4, 2, 300, 1400, ""};
+  const TestRun a_first_day{1994, 4, 1, 300, 1400, ""};
+  struct Case {
+    std::vector<TestRun> runs;  // as this Pacery wrote them, the first two with details
+    std::vector<int> order;     // as the other program left them
+    std::string names;
+  };
+  for (const Case& c : std::vector<Case>{{{r, a_first_day, a_first_day}, {1, 0, 2}, "a|r|-|"},
+                                         {{r, a, a}, {1, 0, 2}, "a|r|-|"},
+                                         {{r, a, a}, {0, 1, 2}, "r|a|-|"}}) {
+    WriteLogFiles(dir, c.runs);
+    Log written = Reloaded();
+    SetDetails(written, 0, Named("r"));
+    SetDetails(written, 1, Named("a"));
+    ASSERT_TRUE(CommitChange(written, disk, {}).Clean());
+    std::vector<TestRun> reordered;
+    for (const int k : c.order) reordered.push_back(c.runs[static_cast<std::size_t>(k)]);
+    WriteLogFiles(dir, reordered);
+    EXPECT_EQ(Names(Reloaded()), c.names) << c.names;
+  }
+}
+
+// A record as read goes back into the file as read, under the identity its run has now; a
+// field whose value does not fit its tag is kept as read among the fields not known.
+TEST_F(DetailsTest, RecordsAsReadAreWrittenBackAsRead) {
+  const auto field = [](int tag, std::string_view value) {
+    std::string bytes;
+    PutLittle(bytes, static_cast<std::uint32_t>(tag), 1);
+    PutLittle(bytes, static_cast<std::uint32_t>(value.size()), 2);
+    return bytes + std::string(value);
+  };
+  struct Case {
+    std::string fields;
+    RunDetails details;
+  };
+  RunDetails started = Named("a");
+  started.start = StartTime{0x0102030405060708, 0x0A0B};
+  RunDetails changed;
+  changed.changed_utc = 0x0102030405060708;
+  const std::string ten = "\x08\x07\x06\x05\x04\x03\x02\x01\x0B\x0A";
+  for (const Case& c : std::vector<Case>{
+           {field(7, "b") + field(200, "x") + field(6, "a"),
+            [] {
+              RunDetails d = Named("a");
+              d.note = "b";
+              d.unknown = {{200, "x"}};
+              return d;
+            }()},
+           {field(1, ten) + field(6, "a"), started},
+           {field(1, ten.substr(0, 9)), Unknown(1, ten.substr(0, 9))},
+           {field(1, ten + "!"), Unknown(1, ten + "!")},
+           {field(13, ten.substr(0, 8)), changed},
+           {field(13, ten.substr(0, 7)), Unknown(13, ten.substr(0, 7))},
+       }) {
+    WriteLogFiles(dir, kFiveRuns);
+    Log plain = Reloaded();
+    SetDetails(plain, 2, {});  // what the case before left
+    std::string entry =
+        RunRecord(plain.runs.date[2], plain.runs.distance[2], plain.runs.time[2]) + '\0' + '\0';
+    entry += c.fields;
+    plain.details_file.kept_entries = {'\x01' + std::string(1, static_cast<char>(entry.size())) +
+                                       std::string(3, '\0') + entry};
+    dir.Write(kDetailsFile, EncodeDetails(plain));
+
+    Log back = Reloaded();
+    ASSERT_NE(DetailsOf(back, 2), nullptr);
+    EXPECT_EQ(*DetailsOf(back, 2), c.details) << c.fields.size();
+    ASSERT_TRUE(CommitEdit(back, disk, InsertRun(back, 0, RunOn(2, 1, 100, 500), "")).Clean());
+    const std::string written = dir.Read(kDetailsFile);
+    EXPECT_NE(written.find(RunRecord(back.runs.date[3], back.runs.distance[3], back.runs.time[3]) +
+                           std::string(2, '\0') + c.fields),
+              std::string::npos);
+    EXPECT_EQ(*DetailsOf(Reloaded(), 3), c.details);
+  }
+}
+
+// The details a run had when read stay whole while anything holds them, after the log has
+// gone; and those of another reading of the file are other details.
+TEST_F(DetailsTest, DetailsReadOutliveTheirLog) {
+  SetDetails(log, 1, Named("kept"));
+  ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
+  DetailsRef held;
+  {
+    const Log first = Reloaded();
+    held = first.runs.details[1];
+    EXPECT_EQ(held, first.runs.details[1]);
+  }
+  const Log second = Reloaded();
+  EXPECT_EQ(held->name, "kept");
+  EXPECT_FALSE(held == second.runs.details[1]);
+  EXPECT_EQ(*held, *second.runs.details[1]);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The shoe list as the details file keeps it and the rules of the shoes: which pair a new run
 // takes, when a pair is near or at its limit, which names the list refuses.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "store/details_file.h"
 #include "store/little_endian.h"
@@ -48,19 +47,17 @@ TEST(ShoeListTest, PairsComeBackFieldForFieldWithWhatALaterVersionAdded) {
   EXPECT_FALSE(HoldsDetails(ThreeRuns()));
 }
 
-// A details file holding one entry of a pair with this body, sealed with its CRC.
+// A details file holding one entry of a pair with this body, sealed with its checksum.
 std::string FileOfPair(const std::string& body) {
-  std::string bytes = "PACERYD1";
-  PutLittle(bytes, static_cast<std::uint32_t>(DetailsEntry::Shoe), 1);
-  PutLittle(bytes, static_cast<std::uint32_t>(body.size()), 4);
-  bytes += body;
-  const auto crc =
-      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-  PutLittle(bytes, static_cast<std::uint32_t>(crc), 4);
-  return bytes;
+  std::string entry;
+  PutLittle(entry, static_cast<std::uint32_t>(DetailsEntry::Shoe), 1);
+  PutLittle(entry, static_cast<std::uint32_t>(body.size()), 4);
+  Log log;
+  log.details_file.kept_entries = {entry + body};
+  return EncodeDetails(log);
 }
 
-// A pair's entry whose fields do not fit is damage, as a run's is: then no pair is read.
+// A pair's entry whose fields do not fit is damage: then no pair is read.
 TEST(ShoeListTest, APairOfTheWrongSizeIsDamage) {
   std::string number;
   PutLittle(number, 7, 4);
