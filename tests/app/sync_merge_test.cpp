@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "store/csv_export.h"
 #include "store/datafiles.h"
@@ -55,11 +56,11 @@ struct TwoComputers {
     testing::WriteLogFiles(*laptop, kBase);
     testing::WriteLogFiles(*desktop, kBase);
     // The laptop makes Dec 7 a 12-miler, deletes Dec 1 and adds a run today.
-    Session(laptop).Run(
+    std::make_unique<Session>(laptop)->Run(
         "E{Enter}C{Enter}{Enter}12{Enter}{Enter}NE{Up}{Up}{Up}{Enter}DY "
         "{Enter}{Enter}3{Enter}2400{Enter}N{Esc}");
     // The desktop deletes Dec 5 and adds another run today.
-    Session(desktop).Run("E{Up}{Enter}DY {Enter}{Enter}4{Enter}3000{Enter}N{Esc}");
+    std::make_unique<Session>(desktop)->Run("E{Up}{Enter}DY {Enter}{Enter}4{Enter}3000{Enter}N{Esc}");
   }
 
   // What Syncthing leaves in `to` once the two meet: each file both changed is the one of
@@ -89,7 +90,8 @@ TEST(SyncMergeTest, AtStartTheOtherComputersCopiesAreMergedSaidAndPutAway) {
   TwoComputers::Sync(*two.laptop, *two.desktop);
   ASSERT_TRUE(two.desktop->Exists("PACERY.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 
-  Session desktop(two.desktop);
+  auto desktop_held = std::make_unique<Session>(two.desktop);
+  Session& desktop = *desktop_held;
   desktop.Run("");
   // The laptop's change, its deletion and its new run; the desktop's own deletion holds.
   EXPECT_EQ(RunsOf(desktop.program.log), "12/3 620 2800; 12/7 1200 4800; 12/20 300 1440; 12/20 400 1800; ");
@@ -116,7 +118,8 @@ TEST(SyncMergeTest, AtStartTheOtherComputersCopiesAreMergedSaidAndPutAway) {
   // desktop's copy itself, it would hold it too.
   TwoComputers other_way;
   TwoComputers::Sync(*other_way.desktop, *other_way.laptop);
-  Session laptop(other_way.laptop);
+  auto laptop_held = std::make_unique<Session>(other_way.laptop);
+  Session& laptop = *laptop_held;
   laptop.Run("");
   EXPECT_EQ(Describe(laptop.program.log), Describe(desktop.program.log));
   EXPECT_EQ(StatusBox(laptop).substr(0, 42), "MERGED 2 RUNS FROM       |ANOTHER COMPUTER");
@@ -124,7 +127,8 @@ TEST(SyncMergeTest, AtStartTheOtherComputersCopiesAreMergedSaidAndPutAway) {
 
 TEST(SyncMergeTest, CopiesThatAppearWhileTheMainScreenWaitsAreMergedThen) {
   TwoComputers two;
-  Session desktop(two.desktop);
+  auto desktop_held = std::make_unique<Session>(two.desktop);
+  Session& desktop = *desktop_held;
   bool synced = false;
   // The copies arrive once the main screen has waited a while.
   desktop.device.Observe([&](const Display&) {
@@ -150,7 +154,8 @@ TEST(SyncMergeTest, TheHeadlessClockStampsAlikeEveryTime) {
 }
 
 TEST(SyncMergeTest, ALookWithNothingToMergeLeavesTheScreenAsItWas) {
-  Session s;
+  auto s_held = std::make_unique<Session>();
+  Session& s = *s_held;
   s.Run("E{Idle}{Idle}");
   // A refusal stands until the next key, however long the screen waits.
   EXPECT_EQ(s.Text(39, 53, 11), "NO RUNS YET");
@@ -165,7 +170,8 @@ TEST(SyncMergeTest, TheLocksAndJournalsCopiesArePutAwayUnappliedAndANewLogTakesN
   change.writes.push_back({DataFile::Runs, 1, RunRecord(MakeDateCode(2026, 12, 2), 700, 3000)});
   two.desktop->Write("PACERY.sync-conflict-20261220-101012-LAPTOP1.JNL", EncodeJournal(change));
   {
-    Session desktop(two.desktop);
+    auto desktop_held = std::make_unique<Session>(two.desktop);
+    Session& desktop = *desktop_held;
     desktop.Run("");
     EXPECT_EQ(Describe(desktop.program.log), Describe(desktop_log));
     // Nothing of the log was merged, so nothing is said.
@@ -176,7 +182,8 @@ TEST(SyncMergeTest, TheLocksAndJournalsCopiesArePutAwayUnappliedAndANewLogTakesN
 
   // "NEW" starts an empty log: the laptop's copies go away whole, their runs stay out.
   TwoComputers::Sync(*two.laptop, *two.desktop);
-  Session fresh(two.desktop, "NEW");
+  auto fresh_held = std::make_unique<Session>(two.desktop, "NEW");
+  Session& fresh = *fresh_held;
   fresh.Run("");
   EXPECT_EQ(fresh.program.log.RunCount(), 0);
   EXPECT_EQ(Describe(LogOnDisk(*two.desktop)), Describe(fresh.program.log));
@@ -207,13 +214,16 @@ TEST(SyncMergeTest, ARaceFileOnlyTheOtherComputerChangedIsTakenForItsRunsNotThes
   testing::WriteLogFiles(*desktop, kBase);
   // The laptop deletes Dec 1, so the race of Dec 3 is race of run 0 in its race file; the
   // desktop changes the time of Dec 3 and leaves its race file alone.
-  Session(laptop).Run("E{Up}{Up}{Up}{Enter}DY{Esc}");
-  Session(desktop).Run("E{Up}{Up}{Enter}C{Enter}{Enter}{Enter}2900{Enter}{Enter}{Enter}{Esc}");
+  std::make_unique<Session>(laptop)->Run("E{Up}{Up}{Up}{Enter}DY{Esc}");
+  std::make_unique<Session>(desktop)->Run(
+      "E{Up}{Up}{Enter}C{Enter}{Enter}{Enter}2900{Enter}{Enter}{Enter}{Esc}");
   ASSERT_EQ(RunsOf(LogOnDisk(*desktop)), "12/1 500 2400; 12/3 620 1740; 12/5 800 3900; 12/7 1000 4800; ");
   SyncFrom(base, *laptop, *desktop);
   ASSERT_FALSE(desktop->Exists("RACES.sync-conflict-20261220-101010-LAPTOP1.RUN"));
 
-  Session merged(desktop);
+  auto merged_held = std::make_unique<Session>(desktop);
+
+  Session& merged = *merged_held;
   merged.Run("");
   EXPECT_EQ(RunsOf(merged.program.log), "12/3 620 1740; 12/5 800 3900; 12/7 1000 4800; ");
   ASSERT_EQ(merged.program.log.LastRace, 0);
@@ -224,7 +234,8 @@ TEST(SyncMergeTest, ARaceFileOnlyTheOtherComputerChangedIsTakenForItsRunsNotThes
 
 TEST(SyncMergeTest, WithAFolderWatchTheWaitLooksForCopiesToo) {
   TwoComputers two;
-  Session desktop(two.desktop);
+  auto desktop_held = std::make_unique<Session>(two.desktop);
+  Session& desktop = *desktop_held;
   DiskFileSystem outside{"/", DiskFileSystem::Links::Followed};
   // The watch sees nothing of the log's folder: the copies arrive at its first ask, and the
   // main screen finds them at the look after that wait; Esc at the next.
@@ -247,7 +258,8 @@ TEST(SyncMergeTest, ACopyThatCannotBeReadIsSaidAndLeftWhereItIs) {
   TwoComputers::Sync(*two.laptop, *two.desktop);
   two.desktop->Write("DETAILS.sync-conflict-20261220-101011-LAPTOP1.RUN", "not details");
   const Log before = LogOnDisk(*two.desktop);
-  Session desktop(two.desktop);
+  auto desktop_held = std::make_unique<Session>(two.desktop);
+  Session& desktop = *desktop_held;
   desktop.Run("");
   EXPECT_EQ(Describe(desktop.program.log), Describe(before));
   EXPECT_EQ(StatusBox(desktop).substr(0, 11), "NOT MERGED:");

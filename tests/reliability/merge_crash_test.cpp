@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "reliability.h"
 #include "store/datafiles.h"
@@ -29,12 +30,12 @@ constexpr const char* kFolder = "MERGED-2026-12-20";
 std::shared_ptr<TempDir> DesktopWithCopies() {
   auto laptop = ScratchDirectory();
   WriteLogFiles(*laptop, TwoRaceLog());
-  Session(laptop).Run(
+  std::make_unique<Session>(laptop)->Run(
       "E{Up}{Up}{Up}{Enter}C{Enter}{Enter}7{Enter}{Enter}N"
       "E{Up}{Enter}DY JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}{Esc}");
   auto desktop = ScratchDirectory();
   WriteLogFiles(*desktop, TwoRaceLog());
-  Session(desktop).Run(" JUN2{Enter}1994{Enter}4{Enter}2400{Enter}N{Esc}");
+  std::make_unique<Session>(desktop)->Run(" JUN2{Enter}1994{Enter}4{Enter}2400{Enter}N{Esc}");
   desktop->Write(kRunCopy, laptop->Read("PACERY.RUN"));
   desktop->Write(kRaceCopy, laptop->Read("RACES.RUN"));
   desktop->Write(kDetailsCopy, laptop->Read("DETAILS.RUN"));
@@ -54,7 +55,8 @@ TEST(MergeCrashTest, AMergeStoppedAnywhereIsFinishedByTheNextStart) {
   int operations = 0;
   {
     auto dir = DesktopWithCopies();
-    Session s(dir);
+    auto s_held = std::make_unique<Session>(dir);
+    Session& s = *s_held;
     s.Run("");
     merged = Describe(s.program.log);
     operations = s.files.OperationsSoFar();
@@ -65,7 +67,8 @@ TEST(MergeCrashTest, AMergeStoppedAnywhereIsFinishedByTheNextStart) {
   for (int k = 0; k <= operations; ++k) {
     auto dir = DesktopWithCopies();
     {
-      Session stopped(dir);
+      auto stopped_held = std::make_unique<Session>(dir);
+      Session& stopped = *stopped_held;
       stopped.files.StopAfter(k);
       stopped.Run("");
     }

@@ -133,7 +133,7 @@ TEST(MergeTest, TheRulesRunByRunAndBothComputersAgree) {
       "1 500 2400; 3 620 2800 CITY 10K; 5 800 3900; 7 1200 4800; ", 1, {"DEC 7, 2026 12.00 1:20:00"});
 }
 
-TEST(MergeTest, ARunIsTheSameRunByItsStravaActivityAndBothChangedInTheSameSecondAgree) {
+TEST(MergeTest, ARunIsTheSameRunByItsStravaActivity) {
   Log here = Base();
   Log there = Base();
   RunDetails strava;
@@ -144,7 +144,11 @@ TEST(MergeTest, ARunIsTheSameRunByItsStravaActivityAndBothChangedInTheSameSecond
   SetDetails(there, 2, strava);
   const MergeOutcome merged = MergeLogs(here, there);
   EXPECT_EQ(merged.edit.log.RunCount(), 4);
+}
 
+TEST(MergeTest, DetailsBroughtOrTypedOnOneComputerAreKept) {
+  RunDetails strava;
+  strava.strava_id = 42;
   // Details an import brought on one computer to a run the other left alone are kept.
   Log imported = Base();
   SetDetails(imported, 0, strava);
@@ -159,7 +163,9 @@ TEST(MergeTest, ARunIsTheSameRunByItsStravaActivityAndBothChangedInTheSameSecond
   RememberChange(named, imported, 0, {kNoon, "desktop"});
   EXPECT_EQ(DetailsOf(MergeLogs(imported, named.log).edit.log, 0)->name, "Park run");
   EXPECT_EQ(DetailsOf(MergeLogs(named.log, imported).edit.log, 0)->name, "Park run");
+}
 
+TEST(MergeTest, TwoChangesInTheSameSecondAgreeOnBothComputers) {
   // Two changes stamped alike: the computers' names decide, the same way on both.
   const Log laptop = Changed(Base(), 5, On(5, 850), kNoon, "laptop");
   const Log desktop = Changed(Base(), 5, On(5, 870), kNoon, "desktop");
