@@ -7,8 +7,8 @@
 
 #include <chrono>
 
-#include "mainscreen/run_search.h"
 #include "running_life.h"
+#include "screens/run_search.h"
 #include "store/changes.h"
 #include "store/datafiles.h"
 

@@ -32,7 +32,7 @@ void Read(benchmark::State& state, std::string_view name, const std::string& byt
     const FileResult result = ReadActivityBytes(name, bytes, [](std::int64_t) {
       return CalendarDate{2024, 1, 1};
     });
-    if (!result.readable || result.activities.size() != activities) state.SkipWithError("not read as made");
+    if (!result.ok() || result.value().size() != activities) state.SkipWithError("not read as made");
     benchmark::DoNotOptimize(result);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

@@ -55,7 +55,7 @@ void BM_TwoHourFit(benchmark::State& state) {
     const FileResult result = ReadActivityBytes("run.fit", fit, [](std::int64_t) {
       return CalendarDate{2024, 3, 9};
     });
-    if (!result.readable || result.activities.size() != 1) state.SkipWithError("not read as made");
+    if (!result.ok() || result.value().size() != 1) state.SkipWithError("not read as made");
     benchmark::DoNotOptimize(result);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fit.size()));

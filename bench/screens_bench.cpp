@@ -4,10 +4,10 @@
 // opened and left again.
 #include <benchmark/benchmark.h>
 
-#include "mainscreen/main_frame.h"
-#include "mainscreen/run_list.h"
 #include "reports/reports.h"
 #include "running_life.h"
+#include "screens/main_frame.h"
+#include "screens/run_list.h"
 
 namespace pacery {
 namespace {

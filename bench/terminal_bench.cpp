@@ -14,10 +14,10 @@
 #include "display/keyboard.h"
 #include "display/terminal/curses_screen.h"
 #include "display/terminal/pixel_image.h"
-#include "mainscreen/run_list.h"
 #include "platform/files.h"
 #include "reports/monthly_chart.h"
 #include "running_life.h"
+#include "screens/run_list.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -74,7 +74,7 @@ void BM_ScrollKeyMirrored(benchmark::State& state) {
   Session session(RunningLifeFiles(static_cast<int>(state.range(0))));
   session.Run("{PgUp}");
   FileTerminal terminal;
-  terminal.Screen().Show(session.platform.display);
+  terminal.Screen().Show(session.surroundings.display);
   const double start_bytes = terminal.BytesSent();
   bool up = true;
   for (auto _ : state) {
@@ -82,7 +82,7 @@ void BM_ScrollKeyMirrored(benchmark::State& state) {
     up = !up;
     HandleMainKey(session.program);
     DrawRunList(session.program);
-    terminal.Screen().Show(session.platform.display);
+    terminal.Screen().Show(session.surroundings.display);
   }
   state.counters["bytes_per_key"] =
       benchmark::Counter((terminal.BytesSent() - start_bytes) / static_cast<double>(state.iterations()));
@@ -93,14 +93,14 @@ void BM_FrameBytes(benchmark::State& state) {
   const int changed = static_cast<int>(state.range(0));
   Session session;
   OpenMainScreen(session);
-  Console& console = session.platform.display.console;
+  Console& console = session.surroundings.display.console;
   FileTerminal terminal;
   CursesScreen& screen = terminal.Screen();
-  screen.Show(session.platform.display);
+  screen.Show(session.surroundings.display);
 
   screen.Repaint();
   double before = terminal.BytesSent();
-  screen.Show(session.platform.display);
+  screen.Show(session.surroundings.display);
   const double full_repaint = terminal.BytesSent() - before;
 
   // Cells spread evenly over the screen, each turned to the next character every frame.
@@ -115,7 +115,7 @@ void BM_FrameBytes(benchmark::State& state) {
       console.WriteAt(row, column, old.colour,
                       std::string(1, static_cast<char>(old.code == 'x' ? 'y' : 'x')));
     }
-    screen.Show(session.platform.display);
+    screen.Show(session.surroundings.display);
   }
   const double per_frame = (terminal.BytesSent() - before) / static_cast<double>(state.iterations());
   state.counters["changed_cells"] = changed;

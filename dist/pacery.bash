@@ -1,5 +1,6 @@
 # bash completion for pacery: its commands and options, files and folders after import,
-# folders after --dir and import's --remember and --forget, a file after export and --chart-png. Needs nothing but bash itself.
+# folders after --dir and import's --remember and --forget, a file after export and --chart-png,
+# nothing after --chart-from's year. Needs nothing but bash itself.
 
 _pacery() {
   local current=${COMP_WORDS[COMP_CWORD]}
@@ -23,6 +24,9 @@ _pacery() {
       COMPREPLY=($(compgen -W "$(printf '%s\n' {1..16})" -- "$current"))
       return 0
       ;;
+    --chart-from)
+      return 0
+      ;;
   esac
 
   # The command, the first word that is no option nor an option's value; whether "--"
@@ -33,7 +37,7 @@ _pacery() {
     word=${COMP_WORDS[i]}
     case $word in
       --) ended=1 ;;
-      --dir | --chart-png | --scale) ((i++)) ;;
+      --dir | --chart-png | --chart-from | --scale) ((i++)) ;;
       --remember | --forget) [[ -z $ended ]] && folders=1 ;;
       -*) ;;
       *) [[ -z $command ]] && command=$word ;;
@@ -63,7 +67,7 @@ _pacery() {
       ;;
     "")
       if [[ -z $ended && $current == -* ]]; then
-        COMPREPLY=($(compgen -W $'--dir\n--window\n--scale\n--aspect\n--km\n--miles\n--chart-png\n--help\n--version\n--' \
+        COMPREPLY=($(compgen -W $'--dir\n--window\n--scale\n--aspect\n--km\n--miles\n--chart-png\n--chart-from\n--help\n--version\n--' \
           -- "$current"))
       else
         COMPREPLY=($(compgen -W $'import\nexport\nNEW' -- "$current"))

@@ -27,9 +27,9 @@
 #include "import/formats.h"
 #include "import/import_files.h"
 #include "import/import_runs.h"
-#include "mainscreen/program.h"
 #include "platform/files.h"
 #include "platform/log_folder.h"
+#include "screens/program.h"
 #include "store/dates.h"
 #include "store/details_file.h"
 
@@ -157,8 +157,8 @@ void WriteFile(const std::string& directory, std::string_view name, std::string_
 
 void RunScript(pacery::FileSystem& files, std::string_view tail, const std::vector<pacery::Key>& keys) {
   pacery::HeadlessDevice device;
-  pacery::Platform platform(device, files, std::string(tail));
-  pacery::Program program(platform);
+  pacery::Surroundings surroundings(device, files, std::string(tail));
+  pacery::Program program(surroundings);
   for (const pacery::Key key : keys) device.AddKey(key);
   try {
     pacery::RunPacery(program);
@@ -182,10 +182,12 @@ std::vector<pacery::Key> ExtraKeys(std::string_view bytes) {
 // Which fault of a damaged file is met first may depend on the pieces; whether it is readable
 // and what it holds may not.
 bool SameActivities(const pacery::FileResult& a, const pacery::FileResult& b) {
-  if (a.readable != b.readable || a.activities.size() != b.activities.size()) return false;
-  for (std::size_t i = 0; i < a.activities.size(); ++i) {
-    const pacery::FoundActivity& x = a.activities[i];
-    const pacery::FoundActivity& y = b.activities[i];
+  if (a.ok() != b.ok()) return false;
+  if (!a.ok()) return true;
+  if (a.value().size() != b.value().size()) return false;
+  for (std::size_t i = 0; i < a.value().size(); ++i) {
+    const pacery::FoundActivity& x = a.value()[i];
+    const pacery::FoundActivity& y = b.value()[i];
     if (!(x.date == y.date) || x.hundredths != y.hundredths || x.seconds != y.seconds || x.race != y.race ||
         x.is_run != y.is_run || x.skipped != y.skipped) {
       return false;

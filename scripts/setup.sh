@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libncurses-dev libchafa-dev libglib2.0-dev libpng-dev libfreetype-dev fonts-pc
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux clang libclang-rt-14-dev clang-format
+  tmux clang libclang-rt-14-dev clang-format clang-tidy
   xvfb
   xterm
   imagemagick

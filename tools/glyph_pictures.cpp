@@ -6,7 +6,7 @@
 
 #include "data_makers.h"
 #include "display/cell_fonts.h"
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 
 namespace pacery::makers {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/startup.h"
-#include "mainscreen/status_box.h"
+#include "screens/status_box.h"
 
 namespace pacery {
 
@@ -15,7 +15,7 @@ constexpr std::string_view kPressToSee = "PRESS I TO SEE THEM";
 const std::string kSourcesPurpose = "import sources";
 
 std::vector<ImportSource> CurrentSources(Program& program, std::string& error) {
-  Platform& io = program.io;
+  Surroundings& io = program.io;
   std::vector<std::string> remembered;
   if (!ReadSources(io.files, remembered, error)) return {};
   return AllSources(remembered, FindWatches(*io.outside, io.mount_places));
@@ -90,7 +90,7 @@ void ShowArrivingRuns(Program& program) {
 }
 
 Key WaitMainKey(Program& program) {
-  Platform& io = program.io;
+  Surroundings& io = program.io;
   // Without a watch the wait still ends every few seconds without a key, for the main loop
   // to look at the log's folder (conflict copies a sync tool made meanwhile).
   if (program.arriving == nullptr || io.folder_watch == nullptr)

@@ -10,7 +10,7 @@
 #include "display/key.h"
 #include "import/import_runs.h"
 #include "import/import_sources.h"
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

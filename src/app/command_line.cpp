@@ -9,6 +9,21 @@
 
 namespace pacery {
 
+std::string Usage() {
+  const std::string with_dir = "pacery [--dir DIR] ";
+  const std::array<std::string, 6> forms = {
+      with_dir + "[--km | --miles] [--window [--scale N] [--aspect]] [NEW]",
+      with_dir + std::string(kExportForm),
+      with_dir + std::string(kImportForm),
+      with_dir + std::string(kImportSourcesForm),
+      with_dir + "[--km | --miles] --chart-png FILE [--chart-from YEAR]",
+      "pacery --help | --version | export --help | import --help",
+  };
+  std::string usage;
+  for (const std::string& form : forms) usage += (usage.empty() ? "usage: " : "       ") + form + "\n";
+  return usage;
+}
+
 bool WantsNewLog(std::string_view command_tail) {
   const std::size_t start = command_tail.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
@@ -107,53 +122,87 @@ FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words) 
   return request;
 }
 
-CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
-  CommandLine line;
-  bool options = true;
+namespace {
+
+// The informative options and the chart's, said anywhere before the command.
+struct OptionsSaid {
   bool help = false;
   bool version = false;
   bool chart = false;
+};
+
+// The option `words[i]`, with its value if it takes one (`i` moves past it).
+void ReadOption(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line,
+                OptionsSaid& said) {
+  const std::string_view word = words[i];
+  const CommandOption* option = KnownOption(word);
+  if (option == nullptr) {
+    line.error = "unknown option " + std::string(word);
+    return;
+  }
+  const bool has_value = option->TakesValue() && i + 1 < words.size();
+  if (IsHelpOption(word)) {
+    said.help = true;
+  } else if (word == kVersionOption) {
+    said.version = true;
+  } else if (word == kDirOption) {
+    TakeFolder(words, i, line);
+  } else if (word == kKilometresOption || word == kMilesOption) {
+    line.units = word == kKilometresOption ? Units::Kilometres : Units::Miles;
+  } else if (word == kChartOption) {
+    said.chart = true;
+    if (has_value && LooksLikeOption(words[i + 1])) {
+      line.error = NeedsValue(kChartOption, "the picture file to write", words, i);
+    } else if (has_value) {
+      line.chart_file = std::string(words[++i]);
+    }
+  } else if (word == kChartFromOption) {
+    if (has_value && LooksLikeOption(words[i + 1])) {
+      line.error =
+          std::string(kChartFromOption) + " needs a year, not the option " + std::string(words[i + 1]);
+    } else {
+      line.chart_from = has_value ? std::string(words[++i]) : std::string();
+    }
+  } else {
+    // The screens' own options, read with the frontend.
+    line.words.push_back(word);
+    if (has_value) line.words.push_back(words[++i]);
+  }
+}
+
+// What the whole line asks for, once its words are read: a command's own, or what the
+// options said, and whether they go together.
+void ChooseCommand(CommandLine& line, const OptionsSaid& said, std::optional<std::string_view> command_word) {
+  if (command_word) {
+    if (said.chart || line.chart_from)
+      line.error = DoNotGoTogether(said.chart ? kChartOption : kChartFromOption, *command_word);
+    line.command_help = line.command_help || said.help;
+  } else if (said.help) {
+    line.command = Command::Help;
+  } else if (said.version) {
+    line.command = Command::Version;
+  } else if (said.chart) {
+    line.command = Command::ChartPng;
+    if (line.new_log) line.error = DoNotGoTogether(kChartOption, kNewWord);
+    if (!line.words.empty()) line.error = DoNotGoTogether(kChartOption, line.words.front());
+  } else if (line.chart_from) {
+    line.error = std::string(kChartFromOption) + " goes with " + std::string(kChartOption);
+  }
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
+  CommandLine line;
+  bool options = true;
+  OptionsSaid said;
   std::optional<std::string_view> command_word;
   for (std::size_t i = 0; i < words.size() && line.error.empty() && !command_word; ++i) {
     const std::string_view word = words[i];
     if (options && word == kEndOfOptions) {
       options = false;
-      continue;
-    }
-    if (options && word.starts_with('-')) {
-      const CommandOption* option = KnownOption(word);
-      if (option == nullptr) {
-        line.error = "unknown option " + std::string(word);
-        break;
-      }
-      const bool has_value = option->takes_value && i + 1 < words.size();
-      if (IsHelpOption(word)) {
-        help = true;
-      } else if (word == kVersionOption) {
-        version = true;
-      } else if (word == kDirOption) {
-        TakeFolder(words, i, line);
-      } else if (word == kKilometresOption || word == kMilesOption) {
-        line.units = word == kKilometresOption ? Units::Kilometres : Units::Miles;
-      } else if (word == kChartOption) {
-        chart = true;
-        if (has_value && LooksLikeOption(words[i + 1])) {
-          line.error = NeedsValue(kChartOption, "the picture file to write", words, i);
-        } else if (has_value) {
-          line.chart_file = std::string(words[++i]);
-        }
-      } else if (word == kChartFromOption) {
-        if (has_value && LooksLikeOption(words[i + 1])) {
-          line.error =
-              std::string(kChartFromOption) + " needs a year, not the option " + std::string(words[i + 1]);
-        } else {
-          line.chart_from = has_value ? std::string(words[++i]) : std::string();
-        }
-      } else {
-        // The screens' own options, read with the frontend.
-        line.words.push_back(word);
-        if (has_value) line.words.push_back(words[++i]);
-      }
+    } else if (options && word.starts_with('-')) {
+      ReadOption(words, i, line, said);
     } else if (!line.new_log && (IsCommandWord(word, kExportWord) || IsCommandWord(word, kImportWord))) {
       command_word = word;
       if (!line.words.empty()) {
@@ -168,22 +217,7 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
       line.error = "unknown command " + std::string(word);
     }
   }
-  if (!line.error.empty()) return line;
-  if (command_word) {
-    if (chart || line.chart_from)
-      line.error = DoNotGoTogether(chart ? kChartOption : kChartFromOption, *command_word);
-    line.command_help = line.command_help || help;
-  } else if (help) {
-    line.command = Command::Help;
-  } else if (version) {
-    line.command = Command::Version;
-  } else if (chart) {
-    line.command = Command::ChartPng;
-    if (line.new_log) line.error = DoNotGoTogether(kChartOption, kNewWord);
-    if (!line.words.empty()) line.error = DoNotGoTogether(kChartOption, line.words.front());
-  } else if (line.chart_from) {
-    line.error = std::string(kChartFromOption) + " goes with " + std::string(kChartOption);
-  }
+  if (line.error.empty()) ChooseCommand(line, said, command_word);
   return line;
 }
 

@@ -24,7 +24,12 @@ bool WantsNewLog(std::string_view command_tail);
 
 struct CommandOption {
   std::string_view name;
-  bool takes_value;  // the next word is its value, whatever it begins with
+  // The word the usage names its value by; an option with one takes the next word as its
+  // value, whatever that begins with.
+  std::string_view value = {};
+  bool shown = true;  // false for a short form, which the usage and the completion leave out
+
+  bool TakesValue() const { return !value.empty(); }
 };
 
 inline constexpr std::string_view kHelpOption = "--help";
@@ -37,19 +42,24 @@ inline constexpr std::string_view kEndOfOptions = "--";
 inline constexpr std::string_view kKilometresOption = "--km";
 inline constexpr std::string_view kMilesOption = "--miles";
 
+// The program's options, each once: the reading of the command line, the usage and (by a
+// test that holds them to it) the bash completion and the manual's synopsis follow it.
 inline constexpr std::array<CommandOption, 11> kCommandOptions = {{
-    {kHelpOption, false},
-    {kShortHelpOption, false},
-    {kVersionOption, false},
-    {kDirOption, true},
-    {kChartOption, true},
-    {kChartFromOption, true},
-    {"--window", false},
-    {"--scale", true},
-    {"--aspect", false},
-    {kKilometresOption, false},
-    {kMilesOption, false},
+    {kHelpOption},
+    {kShortHelpOption, {}, false},
+    {kVersionOption},
+    {kDirOption, "DIR"},
+    {kChartOption, "FILE"},
+    {kChartFromOption, "YEAR"},
+    {"--window"},
+    {"--scale", "N"},
+    {"--aspect"},
+    {kKilometresOption},
+    {kMilesOption},
 }};
+
+// Every form of the command line, one a line, after "usage: ".
+std::string Usage();
 
 // Where the screens are shown: in the terminal, or in a window of their own when the words
 // say --window (with --scale N and --aspect). The other words are left for the program.

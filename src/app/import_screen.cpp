@@ -5,8 +5,8 @@
 
 #include "app/arriving_runs.h"
 #include "display/screen_modes.h"
-#include "mainscreen/run_list.h"
-#include "mainscreen/save_edit.h"
+#include "screens/run_list.h"
+#include "screens/save_edit.h"
 
 namespace pacery {
 
@@ -34,7 +34,7 @@ std::vector<std::string> ListLines(const ArrivingRuns& arriving, Units units) {
       lines.push_back((source.watch ? "ON THE WATCH " : "IN ") + source.path);
     }
     const std::string name(NameInSource(file.name, source.path));
-    if (!file.result.readable) lines.push_back("unreadable: " + name + ": " + file.result.unreadable);
+    if (!file.result.ok()) lines.push_back("unreadable: " + name + ": " + file.result.Reason());
     for (; judged != arriving.plan.activities.end() && judged->file == &file; ++judged) {
       std::string line = ImportLine(*judged, units, name);
       line.pop_back();
@@ -99,7 +99,7 @@ bool AskBelowTheList(Program& program, std::string_view held_by) {
 // of those judged and the list shows the newest runs, which they may be among.
 void ImportNewRuns(Program& program, ArrivingRuns& arriving) {
   if (!arriving.plan.edit) return;
-  if (!SaveEdit(program, std::move(*arriving.plan.edit), AskBelowTheList)) return;
+  if (!SaveEdit(program, *arriving.plan.edit, AskBelowTheList)) return;
   RecordJudged(arriving.judged, arriving.look, arriving.plan, true);
   std::string error;
   if (!WriteJudgedFiles(program.io.files, arriving.judged, error) && program.notice.empty()) {

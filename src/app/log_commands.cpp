@@ -8,6 +8,7 @@
 
 #include "import/import_runs.h"
 #include "import/import_sources.h"
+#include "import/values.h"
 #include "platform/folder_watch.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
@@ -22,9 +23,11 @@ namespace pacery {
 namespace {
 
 std::string Synopsis() {
-  return "usage: pacery export FILE\n"
-         "       pacery import [--dry-run] [--moving-time] [PATH...]\n"
-         "       pacery import --remember FOLDER... | --forget FOLDER... | --sources\n";
+  std::string usage;
+  for (const std::string_view form : {kExportForm, kImportForm, kImportSourcesForm}) {
+    usage += (usage.empty() ? "usage: pacery " : "       pacery ") + std::string(form) + "\n";
+  }
+  return usage;
 }
 
 // A folder as the list of sources keeps it: absolute, with no "." or ".." and no slash at its end.
@@ -34,7 +37,7 @@ std::string AbsoluteFolder(const std::string& path) {
   return folder;
 }
 
-CommandReport Failure(std::string message, int status = kExitFailure) {
+CommandReport Failure(const std::string& message, int status = kExitFailure) {
   return {{}, "pacery: " + message + "\n", status};
 }
 
@@ -56,21 +59,19 @@ std::string LoadHeld(FileSystem& files, Log& log, bool make_files) {
 // lock file reads again, held, should a change have begun meanwhile.
 std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
   while (true) {
-    std::string error;
-    const std::unique_ptr<LogHold> hold = files.HoldLog(LockKind::Shared, error);
-    if (!hold && !error.empty()) return error;
-    error = LoadHeld(files, log, make_files);
-    if (!hold || !hold->Disturbed()) return error;
+    const Result<std::unique_ptr<LogHold>> hold = files.HoldLog(LockKind::Shared);
+    if (!hold.ok()) return hold.Reason();
+    std::string error = LoadHeld(files, log, make_files);
+    if (!*hold || !(*hold)->Disturbed()) return error;
   }
 }
 
 // What the command says, and its status: a failure when standard output cannot take it.
 int Finish(const CommandReport& report) {
-  std::string error;
-  const bool printed = report.out.empty() || WriteStandardOutput(report.out, error);
+  const Status printed = report.out.empty() ? Status() : WriteStandardOutput(report.out);
   if (!report.err.empty()) WriteStandardError(report.err);
-  if (printed) return report.status;
-  WriteStandardError("pacery: " + error + "\n");
+  if (printed.ok()) return report.status;
+  WriteStandardError("pacery: " + printed.Reason() + "\n");
   return kExitFailure;
 }
 
@@ -84,10 +85,6 @@ struct ImportRequest {
   bool dry_run = false;
   TimeChoice time = TimeChoice::Elapsed;
 };
-
-constexpr std::string_view kRememberOption = "--remember";
-constexpr std::string_view kForgetOption = "--forget";
-constexpr std::string_view kSourcesOption = "--sources";
 
 std::optional<ImportAction> ActionOption(std::string_view word) {
   if (word == kRememberOption) return ImportAction::Remember;
@@ -122,9 +119,10 @@ std::optional<CommandReport> ReadImportWords(const std::vector<std::string_view>
     }
   }
   if (!action_word) return std::nullopt;
-  if (request.dry_run || request.time != TimeChoice::Elapsed)
+  if (request.dry_run || request.time != TimeChoice::Elapsed) {
     return UsageError(std::string(request.dry_run ? kDryRunOption : kMovingTimeOption) + " and " +
                       std::string(*action_word) + " do not go together");
+  }
   if (request.action == ImportAction::ListSources && !request.paths.empty())
     return UsageError(std::string(kSourcesOption) + " takes no path");
   if (request.action != ImportAction::ListSources && request.paths.empty())
@@ -152,7 +150,7 @@ std::string ImportLines(const std::vector<ReadFile>& files, const ImportPlan& pl
   std::string out;
   auto judged = plan.activities.begin();
   for (const ReadFile& file : files) {
-    if (!file.result.readable) out += "unreadable: " + file.name + ": " + file.result.unreadable + "\n";
+    if (!file.result.ok()) out += "unreadable: " + file.name + ": " + file.result.Reason() + "\n";
     for (; judged != plan.activities.end() && judged->file == &file; ++judged)
       out += ImportLine(*judged, units);
   }
@@ -311,11 +309,7 @@ CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::v
   return report;
 }
 
-bool IsCommandWord(std::string_view word, std::string_view name) {
-  return word.size() == name.size() && std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
+bool IsCommandWord(std::string_view word, std::string_view name) { return EqualsNoCase(word, name); }
 
 std::optional<std::string> WritesOverTheLog(const std::string& path, const std::string& shown,
                                             const std::string& folder) {
@@ -353,7 +347,8 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
     return Finish(UsageError("unknown option " + target));
   }
   std::string error;
-  if (!PrepareLogFolder(folder, false, error)) return Finish(Failure(error));
+  if (const Status prepared = PrepareLogFolder(folder, false); !prepared.ok())
+    return Finish(Failure(prepared.Reason()));
   if (target == kStandardOutputName) {
     DiskFileSystem files{folder.path};
     return Finish(ExportLog(files, target));
@@ -382,11 +377,15 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
     if (at_hand.error.empty() && at_hand.sources.empty()) return Finish(Failure(std::string(kNoSources)));
   }
   std::string error;
-  if (!PrepareLogFolder(folder, changes, error)) return Finish(Failure(error));
+  if (const Status prepared = PrepareLogFolder(folder, changes); !prepared.ok())
+    return Finish(Failure(prepared.Reason()));
   // A dry run only reads, beside the screens or another import; a real one is the one
   // Pacery changing the log from its reading to its change.
   LogLock lock;
-  if (changes && !lock.Acquire(folder.path, error)) return Finish(Failure(error));
+  if (changes) {
+    if (const Status locked = lock.Acquire(folder.path); !locked.ok())
+      return Finish(Failure(locked.Reason()));
+  }
   switch (request.action) {
     case ImportAction::Remember:
     case ImportAction::Forget: {

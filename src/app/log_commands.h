@@ -27,7 +27,20 @@ inline constexpr std::string_view kExportWord = "export";
 inline constexpr std::string_view kImportWord = "import";
 inline constexpr std::string_view kDryRunOption = "--dry-run";
 inline constexpr std::string_view kMovingTimeOption = "--moving-time";
+inline constexpr std::string_view kRememberOption = "--remember";
+inline constexpr std::string_view kForgetOption = "--forget";
+inline constexpr std::string_view kSourcesOption = "--sources";
 inline constexpr std::string_view kStandardOutputName = "-";
+inline constexpr std::array<std::string_view, 2> kCommandWords = {kExportWord, kImportWord};
+// Import's own options; either command reads --dir and --help too, before "--".
+inline constexpr std::array<std::string_view, 5> kImportOptions = {
+    kDryRunOption, kMovingTimeOption, kRememberOption, kForgetOption, kSourcesOption};
+
+// The commands' forms as the usage shows them after "pacery" and the options of the program.
+inline constexpr std::string_view kExportForm = "export FILE";
+inline constexpr std::string_view kImportForm = "import [--dry-run] [--moving-time] [--] [PATH...]";
+inline constexpr std::string_view kImportSourcesForm =
+    "import --remember FOLDER... | --forget FOLDER... | --sources";
 
 // What the runner is told: lines for standard output and for standard error.
 struct CommandReport {

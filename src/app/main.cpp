@@ -15,23 +15,16 @@
 #include "app/startup.h"
 #include "display/terminal/terminal.h"
 #include "display/window/window.h"
-#include "mainscreen/program.h"
 #include "platform/files.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
 #include "reports/monthly_chart.h"
+#include "screens/program.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 
 namespace {
 
-constexpr std::string_view kSynopsis =
-    "usage: pacery [--dir DIR] [--km | --miles] [--window [--scale N] [--aspect]] [NEW]\n"
-    "       pacery [--dir DIR] export FILE\n"
-    "       pacery [--dir DIR] import [--dry-run] [--moving-time] [PATH...]\n"
-    "       pacery [--dir DIR] import --remember FOLDER... | --forget FOLDER... | --sources\n"
-    "       pacery [--dir DIR] [--km | --miles] --chart-png FILE [--chart-from YEAR]\n"
-    "       pacery --help | --version | export --help | import --help\n";
 constexpr std::string_view kDescription =
     "\n"
     "A keyboard-driven running log. Pacery keeps its log (PACERY.RUN and RACES.RUN, with the\n"
@@ -62,7 +55,6 @@ constexpr std::string_view kDescription =
     "man pacery tells the rest.\n"
     "\n";
 constexpr std::string_view kExportHelp =
-    "usage: pacery [--dir DIR] export FILE\n"
     "\n"
     "Writes the whole log as CSV, one line a run, oldest first: date, miles, km, time, pace\n"
     "per mile and per km (0:08:03, as a spreadsheet reads minutes and seconds) and the race's\n"
@@ -73,8 +65,6 @@ constexpr std::string_view kExportHelp =
     "    pacery export - | head -3\n"
     "\n";
 constexpr std::string_view kImportHelp =
-    "usage: pacery [--dir DIR] import [--dry-run] [--moving-time] [--] [PATH...]\n"
-    "       pacery [--dir DIR] import --remember FOLDER... | --forget FOLDER... | --sources\n"
     "\n"
     "Adds the runs of watch and Strava files to the log: FIT, TCX and GPX files (also\n"
     "gzipped), a Strava bulk export (its folder, the one holding activities.csv, or the zip\n"
@@ -108,19 +98,17 @@ constexpr std::string_view kImportHelp =
     "    pacery import --remember ~/Sync/runs && pacery import\n"
     "\n";
 
-constexpr int kUsageError = 2;
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "pacery: %s\n", message.c_str());
-  return 1;
+  return pacery::kExitFailure;
 }
 
 // A command line that makes no sense starts nothing and touches no file: the usage and what
 // was wrong.
 int RefuseWords(const std::string& what) {
-  std::fputs(std::string(kSynopsis).c_str(), stderr);
+  std::fputs(pacery::Usage().c_str(), stderr);
   std::fprintf(stderr, "pacery: %s\n", what.c_str());
-  return kUsageError;
+  return pacery::kExitUsage;
 }
 
 // The last line of a help: the folder of the log as things stand, and why that one.
@@ -148,7 +136,14 @@ int PrintHelp(std::string_view text, const pacery::LogFolder& folder) {
 
 int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const bool is_export = line.command == pacery::Command::Export;
-  if (line.command_help) return PrintHelp(is_export ? kExportHelp : kImportHelp, folder);
+  if (line.command_help) {
+    const std::string with_dir = "pacery [--dir DIR] ";
+    const std::string usage = is_export
+                                  ? "usage: " + with_dir + std::string(pacery::kExportForm) + "\n"
+                                  : "usage: " + with_dir + std::string(pacery::kImportForm) + "\n       " +
+                                        with_dir + std::string(pacery::kImportSourcesForm) + "\n";
+    return PrintHelp(usage + std::string(is_export ? kExportHelp : kImportHelp), folder);
+  }
   return is_export
              ? pacery::ExportCommand(line.words, folder)
              : pacery::ImportCommand(line.words, folder,
@@ -167,7 +162,8 @@ std::optional<int> ChartYear(std::string_view word) {
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
   std::string error;
-  if (!pacery::PrepareLogFolder(folder, false, error)) return Fail(error);
+  if (const pacery::Status prepared = pacery::PrepareLogFolder(folder, false); !prepared.ok())
+    return Fail(prepared.Reason());
   const std::string path = pacery::FromCurrentFolder(line.chart_file);
   if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
     return Fail(*refusal);
@@ -186,28 +182,36 @@ int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder
 int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(line.words);
   if (!frontend.error.empty()) return RefuseWords(frontend.error);
-  std::string error;
   // A window that cannot open, like a terminal that cannot show Pacery, is refused before any
   // file is touched; the terminal itself is taken over only once the log is Pacery's.
-  std::unique_ptr<pacery::Device> device =
-      frontend.window ? pacery::OpenWindow(frontend.options, error) : nullptr;
-  if (frontend.window && !device) return Fail(error);
-  if (!frontend.window && !pacery::TerminalTypeCanShowPacery(error)) return Fail(error);
-  if (!pacery::PrepareLogFolder(folder, true, error)) return Fail(error);
+  std::unique_ptr<pacery::Device> device;
+  if (frontend.window) {
+    pacery::Result<std::unique_ptr<pacery::Device>> window = pacery::OpenWindow(frontend.options);
+    if (!window.ok()) return Fail(window.Reason());
+    device = std::move(*window);
+  } else if (const pacery::Status shown = pacery::TerminalTypeCanShowPacery(); !shown.ok()) {
+    return Fail(shown.Reason());
+  }
+  if (const pacery::Status prepared = pacery::PrepareLogFolder(folder, true); !prepared.ok())
+    return Fail(prepared.Reason());
   // From loading to quitting no other Pacery may change the log; a second one stops here.
   pacery::LogLock lock;
-  if (!lock.Acquire(folder.path, error)) return Fail(error);
-  if (!device) device = pacery::OpenTerminal(error);
-  if (!device) return Fail(error);
+  if (const pacery::Status locked = lock.Acquire(folder.path); !locked.ok()) return Fail(locked.Reason());
+  if (!device) {
+    pacery::Result<std::unique_ptr<pacery::Device>> terminal = pacery::OpenTerminal();
+    if (!terminal.ok()) return Fail(terminal.Reason());
+    device = std::move(*terminal);
+  }
   pacery::DiskFileSystem files(folder.path);
-  pacery::Platform platform(*device, files, line.new_log ? std::string(pacery::kNewWord) : std::string());
+  pacery::Surroundings surroundings(*device, files,
+                                    line.new_log ? std::string(pacery::kNewWord) : std::string());
   // Runs that come in by themselves are looked for in the runner's own files.
   pacery::DiskFileSystem outside(".", pacery::DiskFileSystem::Links::Followed);
   const std::unique_ptr<pacery::FolderWatch> watch = pacery::OpenFolderWatch();
-  platform.outside = &outside;
-  platform.folder_watch = watch.get();
-  platform.mount_places = pacery::MountPlaces();
-  pacery::Program program(platform);
+  surroundings.outside = &outside;
+  surroundings.folder_watch = watch.get();
+  surroundings.mount_places = pacery::MountPlaces();
+  pacery::Program program(surroundings);
   program.week_start = pacery::WeekStartNamed(std::getenv(pacery::kWeekStartVariable));
   program.units = pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable));
   return pacery::RunPacery(program);
@@ -223,7 +227,7 @@ int main(int argc, char** argv) {
       pacery::ChooseLogFolder(pacery::ReadLogFolderPlaces(line.folder, pacery::kRunFile));
   switch (line.command) {
     case pacery::Command::Help:
-      return PrintHelp(std::string(kSynopsis) + std::string(kDescription), folder);
+      return PrintHelp(pacery::Usage() + std::string(kDescription), folder);
     case pacery::Command::Version:
       std::printf("pacery %s\n", std::string(pacery::kVersion).c_str());
       return 0;

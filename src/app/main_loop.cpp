@@ -10,11 +10,11 @@
 #include "entry/run_card.h"
 #include "entry/shoes_screen.h"
 #include "extras/extras.h"
-#include "mainscreen/main_frame.h"
-#include "mainscreen/run_list.h"
-#include "mainscreen/run_search.h"
-#include "mainscreen/status_box.h"
 #include "reports/reports.h"
+#include "screens/main_frame.h"
+#include "screens/run_list.h"
+#include "screens/run_search.h"
+#include "screens/status_box.h"
 
 namespace pacery {
 
@@ -134,8 +134,9 @@ KeyResult HandleMainKey(Program& program) {
 }
 
 void MainLoop(Program& program) {
-  bool QuitFlag = false;
-  bool RedrawFlag = false;
+  // The two flags keep the old program's names, by which its description of this loop reads.
+  bool QuitFlag = false;    // NOLINT(readability-identifier-naming)
+  bool RedrawFlag = false;  // NOLINT(readability-identifier-naming)
   for (;;) {
     DrawMainScreen(program);
     try {

@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "extras/extras.h"
 #include "import/import_sources.h"
-#include "mainscreen/run_list.h"
+#include "screens/run_list.h"
 #include "store/conflict_copies.h"
 #include "store/datafiles.h"
 #include "store/shoes.h"
@@ -17,7 +17,7 @@ namespace {
 // failure waits in the status box, the first one first; else the word that a new log found
 // nothing to back up. A pair in use past its limit is named after them.
 void LoadAtStart(Program& program) {
-  Platform& io = program.io;
+  Surroundings& io = program.io;
   NewLogResult new_log{{}, true};
   if (WantsNewLog(io.CommandTail())) {
     new_log = StartNewLog(io.files);

@@ -1,9 +1,9 @@
-// Start-up, the main loop and quitting: the program's entry point once the platform is up.
+// Start-up, the main loop and quitting: the program's entry point once its surroundings are up.
 #pragma once
 
 #include <optional>
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

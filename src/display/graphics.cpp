@@ -75,7 +75,8 @@ int PlanarPixel(std::string_view image, std::size_t stride, int row, int column)
 bool IsBlankCode(unsigned char code) { return code == ' ' || code == 0 || code == 255; }
 }  // namespace
 
-Graphics::Graphics() : pixels_(kGraphicsWidth * kGraphicsHeight, 0), palette_(kDefaultPalette) {}
+Graphics::Graphics()
+    : pixels_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0), palette_(kDefaultPalette) {}
 
 void Graphics::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);

@@ -10,7 +10,7 @@ namespace {
 
 struct PngPicture {
   png_image image{};
-  std::array<png_byte, 3 * kGraphicsColours> colour_map{};
+  std::array<png_byte, std::size_t{3} * kGraphicsColours> colour_map{};
 };
 
 PngPicture Describe(const Graphics& graphics) {
@@ -21,7 +21,7 @@ PngPicture Describe(const Graphics& graphics) {
   picture.image.format = PNG_FORMAT_RGB_COLORMAP;
   picture.image.colormap_entries = kGraphicsColours;
   const std::array<Rgb, kGraphicsColours> colours = PaletteRgb(graphics);
-  for (int i = 0; i < kGraphicsColours; ++i) {
+  for (std::size_t i = 0; i < colours.size(); ++i) {
     picture.colour_map[3 * i] = colours[i].red;
     picture.colour_map[3 * i + 1] = colours[i].green;
     picture.colour_map[3 * i + 2] = colours[i].blue;
@@ -36,35 +36,35 @@ std::string Reason(const png_image& image) {
 
 }  // namespace
 
-std::string EncodePng(const Graphics& graphics, std::string& error) {
+Result<std::string> EncodePng(const Graphics& graphics) {
   PngPicture picture = Describe(graphics);
   const void* pixels = graphics.Pixels().data();
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&picture.image, nullptr, &size, 0, pixels, 0, picture.colour_map.data())) {
-    error = Reason(picture.image);
+    const std::string why = Reason(picture.image);
     png_image_free(&picture.image);
-    return {};
+    return Status::Failure(why);
   }
   std::string bytes(size, '\0');
   if (!png_image_write_to_memory(&picture.image, bytes.data(), &size, 0, pixels, 0,
                                  picture.colour_map.data())) {
-    error = Reason(picture.image);
+    const std::string why = Reason(picture.image);
     png_image_free(&picture.image);
-    return {};
+    return Status::Failure(why);
   }
   bytes.resize(size);
   return bytes;
 }
 
-bool WritePngFile(const Graphics& graphics, const std::string& path, std::string& error) {
+Status WritePngFile(const Graphics& graphics, const std::string& path) {
   PngPicture picture = Describe(graphics);
   if (png_image_write_to_file(&picture.image, path.c_str(), 0, graphics.Pixels().data(), 0,
                               picture.colour_map.data())) {
-    return true;
+    return {};
   }
-  error = Reason(picture.image) + " (" + path + ")";
+  const std::string why = Reason(picture.image) + " (" + path + ")";
   png_image_free(&picture.image);
-  return false;
+  return Status::Failure(why);
 }
 
 }  // namespace pacery

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "display/graphics.h"
+#include "platform/status.h"
 
 namespace pacery {
 
-// The bytes of the PNG file; empty, with the reason in `error`, on failure.
-std::string EncodePng(const Graphics& graphics, std::string& error);
+// The bytes of the PNG file.
+Result<std::string> EncodePng(const Graphics& graphics);
 // Writes the PNG to a path of the file system (created or replaced).
-bool WritePngFile(const Graphics& graphics, const std::string& path, std::string& error);
+Status WritePngFile(const Graphics& graphics, const std::string& path);
 
 }  // namespace pacery

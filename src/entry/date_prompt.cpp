@@ -3,7 +3,7 @@
 // while it is typed, as an entry's date does.
 #include "entry/entry.h"
 #include "entry/entry_fields.h"
-#include "mainscreen/status_box.h"
+#include "screens/status_box.h"
 
 namespace pacery {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "entry/entry_fields.h"
-#include "mainscreen/distance_typing.h"
+#include "screens/distance_typing.h"
 #include "store/format.h"
 #include "store/run_checks.h"
 #include "store/units.h"

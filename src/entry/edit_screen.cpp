@@ -10,9 +10,9 @@
 #include "entry/entry.h"
 #include "entry/entry_fields.h"
 #include "entry/run_card.h"
-#include "mainscreen/run_list.h"
-#include "mainscreen/save_edit.h"
-#include "mainscreen/status_box.h"
+#include "screens/run_list.h"
+#include "screens/save_edit.h"
+#include "screens/status_box.h"
 #include "store/changes.h"
 #include "store/format.h"
 
@@ -115,7 +115,7 @@ void DeleteChosenRun(Program& program, int q) {
     --window.bottom;
     window.top = std::max(window.bottom - (kListRows - 1), 0);
   }
-  SaveEdit(program, std::move(edit));
+  SaveEdit(program, edit);
 }
 
 // Redraw when the run was deleted.

@@ -1,7 +1,7 @@
 // Entering, changing, inserting and deleting runs, inside the status box of the main screen.
 #pragma once
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 #include "store/bests.h"
 
 namespace pacery {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "mainscreen/program.h"
-#include "mainscreen/status_box.h"
+#include "screens/program.h"
+#include "screens/status_box.h"
 #include "store/bests.h"
 #include "store/changes.h"
 #include "store/units.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "display/frame.h"
-#include "mainscreen/save_edit.h"
-#include "mainscreen/status_box.h"
+#include "screens/save_edit.h"
+#include "screens/status_box.h"
 #include "store/csv_details.h"
 #include "store/csv_export.h"
 #include "store/format.h"
@@ -54,7 +54,7 @@ std::string Kilometres(const Log& log, int i) {
   return TwoDecimals(KilometresOf(log.runs.distance[i], 2));
 }
 
-std::string Trim(std::string text) {
+std::string Trim(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string()
                                     : text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -80,7 +80,7 @@ void DrawText(Console& console, int row, int rows, std::string_view utf8, bool t
   const std::vector<std::string> lines = Wrapped(Cp437Of(utf8), kTextWidth);
   const int first = std::max(0, static_cast<int>(lines.size()) - rows);
   for (int r = 0; r < rows; ++r) {
-    const auto k = static_cast<std::size_t>(first + r);
+    const auto k = static_cast<std::size_t>(first) + static_cast<std::size_t>(r);
     console.WriteField(row + r, kTextColumn, kBrightColour, k < lines.size() ? lines[k] : "", kTextWidth);
   }
   if (!typing) return;
@@ -252,7 +252,7 @@ void SaveDetails(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
   RememberChange(edit, program.log, i, StampNow(program));
-  SaveEdit(program, std::move(edit), AskOnCard);
+  SaveEdit(program, edit, AskOnCard);
 }
 
 }  // namespace

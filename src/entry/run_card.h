@@ -3,7 +3,7 @@
 // (V, for the run chosen).
 #pragma once
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

@@ -4,8 +4,8 @@
 
 #include "entry/entry.h"
 #include "entry/entry_fields.h"
-#include "mainscreen/run_list.h"
-#include "mainscreen/status_box.h"
+#include "screens/run_list.h"
+#include "screens/status_box.h"
 
 namespace pacery {
 

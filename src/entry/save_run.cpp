@@ -2,7 +2,7 @@
 // of run q, by the store's change for its mode; the window follows it, and every record that
 // changed goes to the files in one change.
 #include "entry/entry_fields.h"
-#include "mainscreen/save_edit.h"
+#include "screens/save_edit.h"
 #include "store/changes.h"
 #include "store/shoes.h"
 
@@ -63,7 +63,7 @@ void SaveRun(Entry& entry, const RaceAnswer& answer) {
   }
   KeepExactDistance(entry, edit.log);
   RestoreStatusBox(entry.console());
-  SaveEdit(program, std::move(edit));
+  SaveEdit(program, edit);
 }
 
 }  // namespace pacery

@@ -6,9 +6,9 @@
 
 #include "display/cp437.h"
 #include "display/pc_colours.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/save_edit.h"
-#include "mainscreen/status_box.h"
+#include "screens/colours.h"
+#include "screens/save_edit.h"
+#include "screens/status_box.h"
 #include "store/dates.h"
 #include "store/format.h"
 #include "store/run_text.h"
@@ -176,8 +176,7 @@ template <typename Change>
 void SaveShoes(Program& program, Change change) {
   LogEdit edit{program.log, {}};
   change(edit.log.shoes);
-  if (!SaveEdit(program, std::move(edit), AskOnShoes) && !program.notice.empty())
-    Refuse(program, program.notice);
+  if (!SaveEdit(program, edit, AskOnShoes) && !program.notice.empty()) Refuse(program, program.notice);
 }
 
 // The cursor on pair `id` wherever the list now shows it; where it was when the list has

@@ -2,7 +2,7 @@
 // keys that add, rename, set, retire and choose a pair. Each change is saved at once.
 #pragma once
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

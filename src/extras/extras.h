@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

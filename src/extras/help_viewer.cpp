@@ -9,9 +9,9 @@
 #include "display/keyboard.h"
 #include "display/screen_modes.h"
 #include "extras/extras.h"
-#include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "platform/records.h"
+#include "screens/run_list.h"
 
 namespace pacery {
 

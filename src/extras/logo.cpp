@@ -75,14 +75,14 @@ void DrawBanner(Graphics& graphics) {
 
 // Puts the frame on the screen and returns the clock once it is there, so that the waits
 // timed from it are what the runner sees, however slow the output.
-double Presented(Platform& io) {
+double Presented(Surroundings& io) {
   io.device.Present(io.display);
   return io.SecondsClock();
 }
 
 // Waits until `seconds` have passed since `since` on the monotonic clock; the time spent
 // since then counts towards it. Keys that come meanwhile stay queued.
-void WaitSince(Platform& io, double since, double seconds) {
+void WaitSince(Surroundings& io, double since, double seconds) {
   if (io.SecondsClock() - since < seconds) io.device.WaitUntil(io.display, since + seconds);
 }
 
@@ -103,7 +103,7 @@ bool WaitOrGoOn(Program& program, double since, double seconds) {
 }  // namespace
 
 void ShowLogo(Program& program, const std::function<void(Program&)>& load_log) {
-  Platform& io = program.io;
+  Surroundings& io = program.io;
   Graphics& graphics = io.display.graphics;
   const std::string picture = LoadPicture(io.files);
   EnterGraphicsMode(io.display, kTitleRows);

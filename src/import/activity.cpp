@@ -82,7 +82,7 @@ FileResult ReadFormat(ActivityFormat format, ByteSource& source, const LocalDate
     case ActivityFormat::None:
       break;
   }
-  return {false, "not a CSV, FIT, TCX or GPX file", {}};
+  return FileResult::Failure("not a CSV, FIT, TCX or GPX file");
 }
 
 }  // namespace

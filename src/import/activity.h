@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/calendar_date.h"
+#include "platform/status.h"
 #include "store/run_details.h"
 
 namespace pacery {
@@ -42,11 +43,8 @@ struct FoundActivity {
 // file of routes or waypoints alone).
 inline constexpr std::string_view kNoActivityInFile = "no activity in the file";
 
-struct FileResult {
-  bool readable = true;
-  std::string unreadable;  // why the file as a whole cannot be read; then `activities` is empty
-  std::vector<FoundActivity> activities;  // in the file's order
-};
+// The activities of a file in the file's order, or why the file as a whole cannot be read.
+using FileResult = Result<std::vector<FoundActivity>>;
 
 // The most a file may give: more runs than a log holds cannot all go in, and past either
 // count reading on would only hold what a crafted file makes up.

@@ -14,10 +14,10 @@ struct GzipSource::Stream {
 };
 
 namespace {
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 // A file is read in pieces as large as cat's, each no larger than what the file has left: a
 // piece is cleared before it is read into, and most activity files are smaller than one.
-constexpr std::size_t kFilePieceSize = 128 * 1024;
+constexpr std::size_t kFilePieceSize = std::size_t{128} * 1024;
 // What is asked for once the file's size is reached, to see it end (or go on, had it grown).
 constexpr std::size_t kEndProbeSize = 4096;
 }  // namespace

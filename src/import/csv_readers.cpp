@@ -74,16 +74,14 @@ std::optional<std::string> ControlByteFault(const std::vector<std::string>& fiel
   return std::nullopt;
 }
 
-// Adds the row's activity; false once the file would pass a limit, which then makes it unreadable.
-bool AddRow(ActivityLimit& limit, FileResult& result, FoundActivity activity) {
-  if (const auto passed = limit.Add(result.activities, std::move(activity))) {
-    result = {false, *passed, {}};
-    return false;
-  }
-  return true;
+// Adds the row's activity; a failure once the file would pass a limit, which makes it unreadable.
+Status AddRow(ActivityLimit& limit, std::vector<FoundActivity>& activities, FoundActivity activity) {
+  if (const auto passed = limit.Add(activities, std::move(activity))) return Status::Failure(*passed);
+  return {};
 }
 
-void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header, FileResult& result) {
+Status ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
+                      std::vector<FoundActivity>& activities) {
   const auto date_column = Column(header, "date");
   const auto miles_column = Column(header, "miles");
   const auto km_column = Column(header, "km");
@@ -95,12 +93,15 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
   while (records.Next(fields)) {
     if (IsBlankRecord(fields)) continue;
     if (const auto fault = ControlByteFault(fields)) {
-      if (!AddRow(limit, result, Unusable(LinePrefix(records) + *fault))) return;
+      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + *fault)); !added.ok())
+        return added;
       continue;
     }
     const auto date = ParseIsoDate(FieldAt(fields, date_column));
     if (!date) {
-      if (!AddRow(limit, result, Unusable(LinePrefix(records) + "no date like 2026-12-20"))) return;
+      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + "no date like 2026-12-20"));
+          !added.ok())
+        return added;
       continue;
     }
     FoundActivity run;
@@ -120,8 +121,9 @@ void ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& header,
     }
     run.race = std::string(FieldAt(fields, race_column));
     details.Read(fields, run);
-    if (!AddRow(limit, result, std::move(run))) return;
+    if (Status added = AddRow(limit, activities, std::move(run)); !added.ok()) return added;
   }
+  return {};
 }
 
 // "Sep 12, 2018, 3:02:23 PM" in UTC, as seconds since 1970.
@@ -191,8 +193,8 @@ const StravaLayout* StravaLayoutOf(const std::vector<std::string>& header) {
   return nullptr;
 }
 
-void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header, const StravaLayout& layout,
-                    const LocalDateOf& local_date, FileResult& result) {
+Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header, const StravaLayout& layout,
+                      const LocalDateOf& local_date, std::vector<FoundActivity>& activities) {
   const auto date_column = Column(header, layout.date);
   const auto type_column = Column(header, layout.type);
   const auto distance_column = Column(header, layout.distance);
@@ -203,18 +205,16 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
   const auto moving_column = Column(header, layout.moving);
   const CsvDetailColumns details = CsvDetailColumns::OfStrava(header);
   if (!distance_column || !time_column) {
-    result = {false,
-              "a Strava activity list without " + std::string(layout.distance) + " and " +
-                  std::string(layout.elapsed) + " columns",
-              {}};
-    return;
+    return Status::Failure("a Strava activity list without " + std::string(layout.distance) + " and " +
+                           std::string(layout.elapsed) + " columns");
   }
   std::vector<std::string> fields;
   ActivityLimit limit;
   while (records.Next(fields)) {
     if (IsBlankRecord(fields)) continue;
     if (const auto fault = ControlByteFault(fields)) {
-      if (!AddRow(limit, result, Unusable(LinePrefix(records) + *fault))) return;
+      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + *fault)); !added.ok())
+        return added;
       continue;
     }
     const std::string_view type = Trimmed(FieldAt(fields, type_column));
@@ -240,16 +240,18 @@ void ReadStravaRows(CsvRecords& records, const std::vector<std::string>& header,
     if (const auto moving = ParseNumber(FieldAt(fields, moving_column)))
       run.moving_seconds = RoundHalfUp(*moving);
     if (run.skipped.empty()) {
-      if (!instant)
+      if (!instant) {
         run.skipped = LinePrefix(records) + "no activity date";
-      else if (!distance)
+      } else if (!distance) {
         run.skipped = LinePrefix(records) + "no distance";
-      else if (!seconds)
+      } else if (!seconds) {
         run.skipped = LinePrefix(records) + "no elapsed time";
+      }
     }
     details.Read(fields, run);
-    if (!AddRow(limit, result, std::move(run))) return;
+    if (Status added = AddRow(limit, activities, std::move(run)); !added.ok()) return added;
   }
+  return {};
 }
 
 bool IsPaceryHeader(const std::vector<std::string>& header) {
@@ -275,7 +277,8 @@ bool IsShoesHeader(const std::vector<std::string>& header) {
 
 // A pair is known by the name the runner gave it, else by its brand and model, as Strava
 // names it in the activities' gear.
-void ReadShoeRows(CsvRecords& records, const std::vector<std::string>& header, FileResult& result) {
+Status ReadShoeRows(CsvRecords& records, const std::vector<std::string>& header,
+                    std::vector<FoundActivity>& activities) {
   const auto name = Column(header, kShoeName);
   const auto brand = Column(header, kShoeBrand);
   const auto model = Column(header, kShoeModel);
@@ -294,8 +297,9 @@ void ReadShoeRows(CsvRecords& records, const std::vector<std::string>& header, F
     line.names_a_pair = true;
     line.is_run = false;
     line.skipped = "a pair of shoes";
-    if (!AddRow(limit, result, std::move(line))) return;
+    if (Status added = AddRow(limit, activities, std::move(line)); !added.ok()) return added;
   }
+  return {};
 }
 
 }  // namespace
@@ -311,36 +315,38 @@ bool IsKnownStravaList(ByteSource& source) {
 FileResult ReadRowsWithoutFiles(ByteSource& source) {
   CsvRecords records(source);
   std::vector<std::string> fields;
-  FileResult result;
+  std::vector<FoundActivity> activities;
   ActivityLimit limit;
   records.Next(fields);  // the headings
   while (records.Next(fields)) {
     if (IsBlankRecord(fields) || NamesActivityFile(fields)) continue;
-    if (!AddRow(limit, result, Unusable(std::string(kNoFileInForeignList)))) return result;
+    if (Status added = AddRow(limit, activities, Unusable(std::string(kNoFileInForeignList))); !added.ok())
+      return added;
   }
-  if (!records.Error().empty()) return {false, records.Error(), {}};
-  return result;
+  if (!records.Error().empty()) return FileResult::Failure(records.Error());
+  return activities;
 }
 
 FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
   CsvRecords records(source);
   std::vector<std::string> header;
-  FileResult result;
+  std::vector<FoundActivity> activities;
   if (!records.Next(header)) {
-    if (!records.Error().empty()) return {false, records.Error(), {}};
-    return {false, "an empty file", {}};
+    if (!records.Error().empty()) return FileResult::Failure(records.Error());
+    return FileResult::Failure("an empty file");
   }
   if (IsPaceryHeader(header)) {
-    ReadPaceryRows(records, header, result);
+    if (Status read = ReadPaceryRows(records, header, activities); !read.ok()) return read;
   } else if (const StravaLayout* layout = StravaLayoutOf(header)) {
-    ReadStravaRows(records, header, *layout, local_date, result);
+    if (Status read = ReadStravaRows(records, header, *layout, local_date, activities); !read.ok())
+      return read;
   } else if (IsShoesHeader(header)) {
-    ReadShoeRows(records, header, result);
+    if (Status read = ReadShoeRows(records, header, activities); !read.ok()) return read;
   } else {
-    return {false, "not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv", {}};
+    return FileResult::Failure("not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv");
   }
-  if (!records.Error().empty()) return {false, records.Error(), {}};
-  return result;
+  if (!records.Error().empty()) return FileResult::Failure(records.Error());
+  return activities;
 }
 
 }  // namespace pacery

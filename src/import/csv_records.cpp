@@ -73,10 +73,11 @@ bool CsvRecords::Next(std::vector<std::string>& fields) {
     const bool line_end = c == '\n' || c == '\r';
     if (c == '\n' || (c == '\r' && state != State::Quoted)) ++line_;
     if (state == State::Quoted) {
-      if (c == '"')
+      if (c == '"') {
         state = State::QuoteInQuoted;
-      else
+      } else {
         field_ += c;
+      }
       continue;
     }
     if (state == State::QuoteInQuoted && c == '"') {

@@ -23,6 +23,7 @@
 
 #include "import/formats.h"
 #include "import/values.h"
+#include "store/units.h"
 
 namespace pacery {
 
@@ -169,7 +170,8 @@ struct FoldBy {
 };
 constexpr FoldBy FoldConstants(int bits) { return {ReflectedPower(bits + 63), ReflectedPower(bits - 1)}; }
 constexpr int kAccumulators = 8;
-constexpr std::size_t kFoldStep = 16 * kAccumulators;
+constexpr std::ptrdiff_t kBlockBytes = 16;
+constexpr std::size_t kFoldStep = std::size_t{kBlockBytes} * kAccumulators;
 constexpr FoldBy kFoldStepBy = FoldConstants(8 * kFoldStep);
 // Accumulator k is moved on past those after it to the last one.
 constexpr std::array<FoldBy, kAccumulators> MakeFoldsToLast() {
@@ -206,7 +208,7 @@ constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
                                                        std::size_t& count) {
   __m128i accumulators[kAccumulators];
 #pragma GCC unroll 8
-  for (int k = 0; k < kAccumulators; ++k) accumulators[k] = Block(bytes + 16 * k);
+  for (int k = 0; k < kAccumulators; ++k) accumulators[k] = Block(bytes + kBlockBytes * k);
   // The CRC so far is the same as its two bytes added to the first two taken.
   accumulators[0] = _mm_xor_si128(accumulators[0], _mm_cvtsi32_si128(crc));
   bytes += kFoldStep;
@@ -215,7 +217,7 @@ constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
     // Unrolled, so that the accumulators stay in registers.
 #pragma GCC unroll 8
     for (int k = 0; k < kAccumulators; ++k)
-      accumulators[k] = _mm_xor_si128(Folded(accumulators[k], kFoldStepBy), Block(bytes + 16 * k));
+      accumulators[k] = _mm_xor_si128(Folded(accumulators[k], kFoldStepBy), Block(bytes + kBlockBytes * k));
   }
   __m128i all = accumulators[kAccumulators - 1];
 #pragma GCC unroll 8
@@ -228,7 +230,8 @@ constexpr std::array<FoldBy, kAccumulators> kFoldsToLast = MakeFoldsToLast();
 // multiplications at once (VPCLMULQDQ on 512-bit registers), 256 bytes a step. At the end
 // the four registers are moved to the last one, and its four blocks to one as above.
 constexpr int kWideAccumulators = 4;
-constexpr std::size_t kWideFoldStep = 64 * kWideAccumulators;
+constexpr std::ptrdiff_t kWideBlockBytes = 64;
+constexpr std::size_t kWideFoldStep = std::size_t{kWideBlockBytes} * kWideAccumulators;
 constexpr std::array<FoldBy, kWideAccumulators> MakeWideFoldsToLast() {
   std::array<FoldBy, kWideAccumulators> folds{};
   for (int k = 0; k < kWideAccumulators - 1; ++k) folds[k] = FoldConstants(512 * (kWideAccumulators - 1 - k));
@@ -254,15 +257,17 @@ static_assert(kAccumulators == 8);
   constexpr FoldBy kStepBy = FoldConstants(8 * kWideFoldStep);
   __m512i accumulators[kWideAccumulators];
 #pragma GCC unroll 4
-  for (int k = 0; k < kWideAccumulators; ++k) accumulators[k] = _mm512_loadu_si512(bytes + 64 * k);
+  for (int k = 0; k < kWideAccumulators; ++k)
+    accumulators[k] = _mm512_loadu_si512(bytes + kWideBlockBytes * k);
   accumulators[0] = _mm512_xor_si512(accumulators[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(crc)));
   bytes += kWideFoldStep;
   count -= kWideFoldStep;
   for (; count >= kWideFoldStep; bytes += kWideFoldStep, count -= kWideFoldStep) {
 #pragma GCC unroll 4
-    for (int k = 0; k < kWideAccumulators; ++k)
-      accumulators[k] =
-          _mm512_xor_si512(WideFolded(accumulators[k], kStepBy), _mm512_loadu_si512(bytes + 64 * k));
+    for (int k = 0; k < kWideAccumulators; ++k) {
+      accumulators[k] = _mm512_xor_si512(WideFolded(accumulators[k], kStepBy),
+                                         _mm512_loadu_si512(bytes + kWideBlockBytes * k));
+    }
   }
   __m512i last = accumulators[kWideAccumulators - 1];
 #pragma GCC unroll 4
@@ -278,13 +283,14 @@ static_assert(kAccumulators == 8);
 }
 
 bool CanFoldWide() {
-  static const bool can = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("vpclmulqdq") != 0;
-  return can;
+  static const bool kSupported =
+      __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("vpclmulqdq") != 0;
+  return kSupported;
 }
 
 bool CanFold() {
-  static const bool can = __builtin_cpu_supports("pclmul") != 0;
-  return can;
+  static const bool kSupported = __builtin_cpu_supports("pclmul") != 0;
+  return kSupported;
 }
 #endif
 
@@ -445,15 +451,15 @@ class FitReader {
     if (bytes_.AtEnd()) return Unreadable(bytes_.Error().empty() ? "an empty file" : bytes_.Error());
     // Chained files: read until the bytes end exactly after a file's CRC.
     while (!bytes_.AtEnd()) {
-      if (const auto error = ReadOneFile()) return Unreadable(*error);
+      if (auto error = ReadOneFile()) return Unreadable(*error);
     }
     if (!bytes_.Error().empty()) return Unreadable(bytes_.Error());
-    AddRunWithoutSession();
-    return result_;
+    if (const Status added = AddRunWithoutSession(); !added.ok()) return Unreadable(added.Reason());
+    return activities_;
   }
 
  private:
-  static FileResult Unreadable(std::string reason) { return {false, "FIT: " + reason, {}}; }
+  static FileResult Unreadable(const std::string& reason) { return FileResult::Failure("FIT: " + reason); }
 
   std::string CutShort() const { return bytes_.Error().empty() ? "cut short" : bytes_.Error(); }
 
@@ -478,7 +484,7 @@ class FitReader {
       ReadDataInPiece(records_end);
       if (!too_many_.empty()) return too_many_;
       if (bytes_.Taken() == records_end) break;
-      if (const auto error = ReadRecord(records_end)) return error;
+      if (auto error = ReadRecord(records_end)) return error;
     }
     std::array<std::uint8_t, 2> crc{};
     if (!bytes_.Take(crc.data(), crc.size())) return CutShort();
@@ -499,7 +505,7 @@ class FitReader {
     if (!layout.defined) {
       return "data of local message " + std::to_string(LocalOfData(record_header)) + " before its definition";
     }
-    if (const auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
+    if (auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
     ReadData(record_header, layout);
     if (!too_many_.empty()) return too_many_;
     return std::nullopt;
@@ -516,10 +522,11 @@ class FitReader {
   void ReadData(std::uint8_t record_header, const MessageLayout& layout) {
     const bool compressed_timestamp = (record_header & 0x80) != 0;
     if (compressed_timestamp) timestamp_ = CompressedTime(record_header & kCompressedTimeMask);
-    if (layout.global == kRecordMessage)
+    if (layout.global == kRecordMessage) {
       ReadRecordMessage(layout, compressed_timestamp);
-    else if (layout.wanted)
+    } else if (layout.wanted) {
       ReadMessage(layout, compressed_timestamp);
+    }
   }
 
   // The data messages that lie whole in the piece in hand, one after another, as most of a
@@ -584,16 +591,16 @@ class FitReader {
 
   std::optional<std::string> ReadDefinition(int local, bool developer_fields, std::uint64_t records_end) {
     std::array<std::uint8_t, 5> fixed{};  // reserved, byte order, global number, field count
-    if (const auto error = TakeRecordBytes(fixed.data(), fixed.size(), records_end)) return error;
+    if (auto error = TakeRecordBytes(fixed.data(), fixed.size(), records_end)) return error;
     if (fixed[1] > 1) return "byte order " + std::to_string(fixed[1]);
     MessageLayout layout;
     layout.defined = true;
     layout.big_endian = fixed[1] == 1;
     layout.global = static_cast<std::uint16_t>(Unsigned(fixed.data() + 2, 2, layout.big_endian));
     layout.wanted = IsWanted(layout.global);
-    std::array<std::uint8_t, 3 * 255> fields{};
+    std::array<std::uint8_t, std::size_t{3} * 255> fields{};
     const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
-    if (const auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
+    if (auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
     for (std::size_t i = 0; i < fixed[4]; ++i) {
       const std::uint8_t base_type = fields[3 * i + 2];
       if (!IsBaseType(base_type)) {
@@ -610,9 +617,9 @@ class FitReader {
     if (developer_fields) {
       // Developer fields are counted for the size and otherwise passed over.
       std::uint8_t count = 0;
-      if (const auto error = TakeRecordBytes(&count, 1, records_end)) return error;
+      if (auto error = TakeRecordBytes(&count, 1, records_end)) return error;
       const std::size_t developer_bytes = 3 * std::size_t{count};
-      if (const auto error = TakeRecordBytes(fields.data(), developer_bytes, records_end)) return error;
+      if (auto error = TakeRecordBytes(fields.data(), developer_bytes, records_end)) return error;
       for (std::size_t i = 0; i < count; ++i) layout.size += fields[3 * i + 1];
     }
     layouts_[static_cast<std::size_t>(local)] = std::move(layout);
@@ -649,10 +656,11 @@ class FitReader {
         if (number == kTimerTimeField) summary.timer = value;
         if (number == kDistanceField) summary.distance = value;
       });
-      if (layout.global == kSessionMessage)
+      if (layout.global == kSessionMessage) {
         AddActivity(ActivityOf(summary));
-      else
+      } else {
         AddLap(summary);
+      }
       return;
     }
     if (layout.global == kRecordMessage) return ReadRecordMessage(layout, compressed_timestamp);
@@ -673,7 +681,7 @@ class FitReader {
   }
 
   void AddActivity(FoundActivity activity) {
-    if (const auto passed = limit_.Add(result_.activities, std::move(activity))) too_many_ = *passed;
+    if (const auto passed = limit_.Add(activities_, std::move(activity))) too_many_ = *passed;
   }
 
   void AddLap(const Summary& lap) {
@@ -706,16 +714,16 @@ class FitReader {
 
   // Without a session the laps tell the run, else the records; a file that is no activity
   // (a course, a workout) or holds none of them is one line saying so.
-  void AddRunWithoutSession() {
+  Status AddRunWithoutSession() {
     const bool activity_file = file_type_ == kNoEnum || file_type_ == kActivityFileType;
-    if (!result_.activities.empty()) return;
+    if (!activities_.empty()) return {};
     const std::string& fault = laps_count_ > 0 ? laps_fault_ : records_fault_;
     if (activity_file && !fault.empty() && (laps_count_ > 0 || first_record_time_ != kNoTime)) {
-      result_ = Unreadable(fault);
+      return Status::Failure(fault);
     } else if (activity_file && laps_count_ > 0) {
       Summary laps = laps_;
       if (laps.sport == kNoEnum) laps.sport = sport_;
-      result_.activities.push_back(ActivityOf(laps));
+      activities_.push_back(ActivityOf(laps));
     } else if (activity_file && first_record_time_ != kNoTime) {
       Summary records;
       records.start = static_cast<std::uint32_t>(first_record_time_);
@@ -725,12 +733,13 @@ class FitReader {
       records.distance =
           last_record_distance_ == kNoTime ? kNoUint32 : static_cast<std::uint32_t>(last_record_distance_);
       records.sport = sport_;
-      result_.activities.push_back(ActivityOf(records));
+      activities_.push_back(ActivityOf(records));
     } else {
       FoundActivity none;
       none.skipped = std::string(kNoActivityInFile);
-      result_.activities.push_back(std::move(none));
+      activities_.push_back(std::move(none));
     }
+    return {};
   }
 
   FoundActivity ActivityOf(const Summary& summary) const {
@@ -744,19 +753,22 @@ class FitReader {
     const std::uint32_t time = summary.elapsed != kNoUint32 ? summary.elapsed : summary.timer;
     if (time != kNoUint32) activity.seconds = Seconds(time);
     if (summary.timer != kNoUint32) activity.moving_seconds = Seconds(summary.timer);
-    // Centimetres to hundredths of a mile (1609.344 cm), halves up, in whole numbers.
+    // Centimetres to hundredths of a mile (a thousandth of the millimetres in a mile), halves
+    // up, in whole numbers.
     if (summary.distance != kNoUint32) {
-      activity.hundredths = (std::int64_t{summary.distance} * 2000 + 1609344) / (2 * 1609344);
+      activity.hundredths =
+          (std::int64_t{summary.distance} * 2000 + kMillimetresPerMile) / (2 * kMillimetresPerMile);
     }
     AddDetails(summary, activity.details);
-    if (!activity.is_run)
+    if (!activity.is_run) {
       activity.skipped = summary.sport == kNoEnum ? "no sport given" : SportName(summary.sport);
-    else if (summary.start == kNoUint32)
+    } else if (summary.start == kNoUint32) {
       activity.skipped = "no start time";
-    else if (time == kNoUint32)
+    } else if (time == kNoUint32) {
       activity.skipped = "no time";
-    else if (summary.distance == kNoUint32)
+    } else if (summary.distance == kNoUint32) {
       activity.skipped = "no distance";
+    }
     return activity;
   }
 
@@ -790,7 +802,7 @@ class FitReader {
   std::string records_fault_;
   ActivityLimit limit_;
   std::string too_many_;  // the limit the file passed, which ends its reading
-  FileResult result_;
+  std::vector<FoundActivity> activities_;
 };
 
 }  // namespace

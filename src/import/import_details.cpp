@@ -36,8 +36,7 @@ RunDetails DetailsOfActivity(const ReadFile& file, const FoundActivity& found, c
   if (details.source_file.empty()) details.source_file = file.name;
   // A file of one activity is that activity whatever its name; one of several tells them
   // apart by their starts.
-  if (details.source_digest.empty() && file.result.activities.size() == 1)
-    details.source_digest = file.digest;
+  if (details.source_digest.empty() && file.result.value().size() == 1) details.source_digest = file.digest;
   return details;
 }
 

@@ -89,14 +89,15 @@ class Walk {
     std::string error;
     const std::unique_ptr<File> file = files_.Open(path, OpenMode::ReadOnly, error);
     if (!file) return Unreadable(path, ReasonOf(error));
-    const std::unique_ptr<ZipArchive> zip = ZipArchive::Open(*file, error);
-    if (!zip) return Unreadable(path, error);
+    const Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*file);
+    if (!opened.ok()) return Unreadable(path, opened.Reason());
+    const std::unique_ptr<ZipArchive>& zip = *opened;
     std::vector<std::string> members = zip->Names();
     std::sort(members.begin(), members.end());
     if (IsStravaZip(members)) {
       const std::string list(kStravaActivityList);
-      const std::unique_ptr<ByteSource> source = zip->Member(list, error);
-      if (!source || IsKnownStravaList(*source)) return found_.push_back({path, {}, list});
+      const Result<std::unique_ptr<ByteSource>> source = zip->Member(list);
+      if (!source.ok() || IsKnownStravaList(**source)) return found_.push_back({path, {}, list});
       for (const std::string& member : members) {
         if (InActivityFolder(member)) AddMember(path, member);
       }
@@ -128,7 +129,7 @@ FileResult ReadFound(const FoundFile& found, ByteSource& source, const LocalDate
 FileResult PassedOver() {
   FoundActivity none;
   none.skipped = std::string(kNotAnActivityFile);
-  return {true, {}, {none}};
+  return std::vector<FoundActivity>{none};
 }
 
 // Reads the files one after another, keeping a zip open while its members follow each other.
@@ -137,19 +138,19 @@ class Reader {
   Reader(FileSystem& files, const LocalDateOf& local_date) : files_(files), local_date_(local_date) {}
 
   ReadFile Read(const FoundFile& found) {
-    if (!found.unreadable.empty()) return {found.Shown(), {false, found.unreadable, {}}};
+    if (!found.unreadable.empty()) return {found.Shown(), FileResult::Failure(found.unreadable)};
     if (found.passed_over) return {found.Shown(), PassedOver()};
     std::string error;
     if (found.member.empty()) {
       const std::unique_ptr<File> file = files_.Open(found.path, OpenMode::ReadOnly, error);
-      if (!file) return {found.Shown(), {false, std::string(ReasonOf(error)), {}}};
+      if (!file) return {found.Shown(), FileResult::Failure(std::string(ReasonOf(error)))};
       FileSource source(*file);
       return Digested(found.Shown(), found, source);
     }
-    if (!OpenZip(found.path, error)) return {found.Shown(), {false, error, {}}};
-    const std::unique_ptr<ByteSource> member = zip_->Member(found.member, error);
-    if (!member) return {found.Shown(), {false, error, {}}};
-    return Digested(found.Shown(), found, *member);
+    if (!OpenZip(found.path, error)) return {found.Shown(), FileResult::Failure(error)};
+    const Result<std::unique_ptr<ByteSource>> member = zip_->Member(found.member);
+    if (!member.ok()) return {found.Shown(), FileResult::Failure(member.Reason())};
+    return Digested(found.Shown(), found, **member);
   }
 
  private:
@@ -157,7 +158,11 @@ class Reader {
     if (zip_ && zip_path_ == path) return true;
     zip_.reset();
     zip_file_ = files_.Open(path, OpenMode::ReadOnly, error);
-    if (zip_file_) zip_ = ZipArchive::Open(*zip_file_, error);
+    if (zip_file_) {
+      Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*zip_file_);
+      if (opened.ok()) zip_ = std::move(*opened);
+      error = opened.Reason();
+    }
     zip_path_ = path;
     return zip_ != nullptr;
   }
@@ -166,7 +171,7 @@ class Reader {
   ReadFile Digested(std::string name, const FoundFile& found, ByteSource& source) {
     DigestSource digest(source);
     ReadFile read{std::move(name), ReadFound(found, digest, local_date_), {}};
-    if (read.result.readable) read.digest = digest.Digest();
+    if (read.result.ok()) read.digest = digest.Digest();
     return read;
   }
 

@@ -49,8 +49,8 @@ struct FoundFile {
 
 // One file's activities, under the name the runner is shown.
 struct ReadFile {
-  ReadFile(std::string name_ = {}, FileResult result_ = {}, std::string digest_ = {})
-      : name(std::move(name_)), result(std::move(result_)), digest(std::move(digest_)) {}
+  ReadFile(std::string name_in = {}, FileResult result_in = {}, std::string digest_in = {})
+      : name(std::move(name_in)), result(std::move(result_in)), digest(std::move(digest_in)) {}
   std::string name;
   FileResult result;
   std::string digest;  // SHA-256 of its bytes as stored (digest.h); empty when it could not be read

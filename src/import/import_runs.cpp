@@ -173,11 +173,11 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
   const LogRunFinder log_runs(log);
   DuplicateFinder duplicates;
   for (const ReadFile& file : files) {
-    if (!file.result.readable) {
+    if (!file.result.ok()) {
       ++plan.unreadable;
       continue;
     }
-    for (const FoundActivity& found : file.result.activities) {
+    for (const FoundActivity& found : *file.result) {
       // A pair of a list of shoes joins the list; it is no activity to judge.
       if (found.names_a_pair) {
         PairNamed(with_details.shoes, found.gear, units);

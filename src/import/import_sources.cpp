@@ -190,6 +190,7 @@ std::vector<ImportSource> FindWatches(FileSystem& outside, const std::vector<std
 std::vector<ImportSource> AllSources(const std::vector<std::string>& remembered,
                                      std::vector<ImportSource> watches) {
   std::vector<ImportSource> sources;
+  sources.reserve(remembered.size() + watches.size());
   for (const std::string& folder : remembered) sources.push_back({folder, false});
   for (ImportSource& watch : watches) sources.push_back(std::move(watch));
   return sources;
@@ -229,7 +230,7 @@ SourceLook LookAtSources(FileSystem& outside, std::vector<ImportSource> sources,
     if (!look.gone[s].empty() || IsPathOfKind(outside, look.sources[s].path, PathKind::Folder)) continue;
     look.gone[s] = "gone while it was read";
     for (std::size_t i = look.read.size(); i-- > 0;) {
-      if (look.source_of[i] != s || look.read[i].result.readable) continue;
+      if (look.source_of[i] != s || look.read[i].result.ok()) continue;
       look.read.erase(look.read.begin() + static_cast<std::ptrdiff_t>(i));
       look.stamps.erase(look.stamps.begin() + static_cast<std::ptrdiff_t>(i));
       look.source_of.erase(look.source_of.begin() + static_cast<std::ptrdiff_t>(i));

@@ -115,8 +115,8 @@ std::int64_t UnixSeconds(int year, int month, int day, int hour, int minute, int
   using namespace std::chrono;
   const sys_days days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
                       std::chrono::day{static_cast<unsigned>(day)}};
-  return static_cast<std::int64_t>(days.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 +
-         second;
+  const int seconds_of_day = hour * 3600 + minute * 60 + second;
+  return static_cast<std::int64_t>(days.time_since_epoch().count()) * 86400 + seconds_of_day;
 }
 
 std::optional<long double> ParseIsoInstant(std::string_view text) {

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "store/units.h"
+
 namespace pacery {
 
-inline constexpr double kMetresPerHundredthMile = 16.09344;
+inline constexpr double kMetresPerHundredthMile = static_cast<double>(kMillimetresPerMile) / 100'000;
 // Larger values are held at this size; no run comes near it, so judging refuses them.
 inline constexpr std::int64_t kHugeValue = 1'000'000'000'000;
 

@@ -27,7 +27,7 @@ constexpr std::size_t kLongestText = 256;
 // Expat holds a tag or a comment whole until it ends; this much without one ending is no
 // activity file, and reading on would only grow the buffer.
 constexpr std::int64_t kMostBytesInOneToken = 16 << 20;
-constexpr std::size_t kFeedSize = 64 * 1024;  // a number or a time; anything longer is no value
+constexpr std::size_t kFeedSize = std::size_t{64} * 1024;  // a number or a time; anything longer is no value
 constexpr std::string_view kStravaRunTypeCode = "9";
 
 std::string_view LocalName(const XML_Char* name) {
@@ -54,7 +54,7 @@ class XmlReader {
 
   FileResult Read(ByteSource& source, std::string_view format) {
     XML_Parser parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
-    if (parser == nullptr) return {false, "out of memory", {}};
+    if (parser == nullptr) return FileResult::Failure("out of memory");
     parser_ = parser;
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &XmlReader::OnStart, &XmlReader::OnEnd);
@@ -89,8 +89,8 @@ class XmlReader {
                   : std::string(format) + ": " + refusal_;
     }
     XML_ParserFree(parser);
-    if (!error.empty()) return {false, error, {}};
-    return std::move(result_);
+    if (!error.empty()) return FileResult::Failure(error);
+    return std::move(activities_);
   }
 
  protected:
@@ -101,15 +101,15 @@ class XmlReader {
   bool AtRoot() const { return path_.size() == 1; }
   // The file's one line when it held no activity at all.
   void NoteWhenNoActivity() {
-    if (!result_.activities.empty()) return;
+    if (!activities_.empty()) return;
     FoundActivity none;
     none.skipped = std::string(kNoActivityInFile);
-    result_.activities.push_back(std::move(none));
+    activities_.push_back(std::move(none));
   }
 
   // One more activity of the file, which ends its reading once past the file's limits.
   void AddActivity(FoundActivity activity) {
-    if (const auto passed = limit_.Add(result_.activities, std::move(activity))) Refuse(*passed);
+    if (const auto passed = limit_.Add(activities_, std::move(activity))) Refuse(*passed);
   }
 
   // The name of the element `up` levels above the current one (0: itself), or "".
@@ -121,7 +121,7 @@ class XmlReader {
     XML_StopParser(parser_, XML_FALSE);
   }
 
-  FileResult result_;
+  std::vector<FoundActivity> activities_;
 
  private:
   ActivityLimit limit_;
@@ -235,10 +235,11 @@ class TcxReader : public XmlReader {
       hearts_.Into(activity.details);
       activity.details.millimetres = MillimetresOf(metres_);
       activity.details.sport = sport_;
-      if (!activity.is_run)
+      if (!activity.is_run) {
         activity.skipped = sport_.empty() ? "no sport given" : sport_;
-      else if (!start)
+      } else if (!start) {
         activity.skipped = "no start time in its Id";
+      }
       AddActivity(std::move(activity));
     }
   }
@@ -333,14 +334,15 @@ class GpxReader : public XmlReader {
     activity.details.name = name_;
     activity.details.millimetres = MillimetresOf(metres_);
     hearts_.Into(activity.details);
-    if (!activity.is_run)
+    if (!activity.is_run) {
       activity.skipped = *type_;
-    else if (points_ == 0)
+    } else if (points_ == 0) {
       activity.skipped = "no points";
-    else if (!first_time_)
+    } else if (!first_time_) {
       activity.skipped = "no time on first point";
-    else if (!last_time_)
+    } else if (!last_time_) {
       activity.skipped = "no time on last point";
+    }
     AddActivity(std::move(activity));
   }
 

@@ -13,7 +13,7 @@ namespace pacery {
 
 namespace {
 
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
 // The state libzip's source callbacks work on: the file, where reading stands, the last error.
 struct FileState {
@@ -131,36 +131,29 @@ ZipArchive::ZipArchive(std::unique_ptr<Handle> handle) : handle_(std::move(handl
 
 ZipArchive::~ZipArchive() = default;
 
-std::unique_ptr<ZipArchive> ZipArchive::Open(File& file, std::string& error) {
+Result<std::unique_ptr<ZipArchive>> ZipArchive::Open(File& file) {
   auto handle = std::make_unique<Handle>(file);
   zip_error_init(&handle->state.error);
   handle->state.size = file.Size();
-  if (handle->state.size < 0) {
-    error = file.Error().empty() ? "cannot be read" : file.Error();
-    return nullptr;
-  }
+  if (handle->state.size < 0) return Status::Failure(file.Error().empty() ? "cannot be read" : file.Error());
   zip_error_t open_error;
   zip_error_init(&open_error);
   zip_source_t* source = zip_source_function_create(ReadFileSource, &handle->state, &open_error);
   if (source != nullptr) handle->archive = zip_open_from_source(source, ZIP_RDONLY, &open_error);
   if (handle->archive == nullptr) {
     if (source != nullptr) zip_source_free(source);
-    error = ErrorText(open_error);
+    const std::string why = ErrorText(open_error);
     zip_error_fini(&open_error);
-    return nullptr;
+    return Status::Failure(why);
   }
   zip_error_fini(&open_error);
   return std::unique_ptr<ZipArchive>(new ZipArchive(std::move(handle)));
 }
 
-std::unique_ptr<ByteSource> ZipArchive::Member(std::string_view name, std::string& error,
-                                               std::uint64_t most_unpacked) {
+Result<std::unique_ptr<ByteSource>> ZipArchive::Member(std::string_view name, std::uint64_t most_unpacked) {
   zip_file_t* member = zip_fopen(handle_->archive, std::string(name).c_str(), 0);
-  if (member == nullptr) {
-    error = std::string("zip: ") + zip_strerror(handle_->archive);
-    return nullptr;
-  }
-  return std::make_unique<MemberSource>(member, most_unpacked);
+  if (member == nullptr) return Status::Failure(std::string("zip: ") + zip_strerror(handle_->archive));
+  return std::unique_ptr<ByteSource>(std::make_unique<MemberSource>(member, most_unpacked));
 }
 
 }  // namespace pacery

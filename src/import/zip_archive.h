@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "import/byte_source.h"
+#include "platform/status.h"
 
 namespace pacery {
 
@@ -20,17 +21,17 @@ class ZipArchive {
  public:
   static constexpr std::uint64_t kMostUnpackedBytes = 64ull << 20;
 
-  // Null when `file` is not a zip that reads, with why in `error`. The file must outlive it.
-  static std::unique_ptr<ZipArchive> Open(File& file, std::string& error);
+  // A failure when `file` is not a zip that reads. The file must outlive the archive.
+  static Result<std::unique_ptr<ZipArchive>> Open(File& file);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
 
   // The members that are files, not folders, by their full names inside the zip.
   const std::vector<std::string>& Names() const { return names_; }
-  // The bytes of the member of that name; null, with why, when it cannot be opened.
-  std::unique_ptr<ByteSource> Member(std::string_view name, std::string& error,
-                                     std::uint64_t most_unpacked = kMostUnpackedBytes);
+  // The bytes of the member of that name; a failure when it cannot be opened.
+  Result<std::unique_ptr<ByteSource>> Member(std::string_view name,
+                                             std::uint64_t most_unpacked = kMostUnpackedBytes);
 
   struct Handle;  // libzip's archive and the File behind it, kept out of this header
 

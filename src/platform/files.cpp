@@ -96,7 +96,7 @@ std::string FinalPath(std::string path) {
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
     if (length <= 0) return path;
     const std::string link(target, static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    path = link.front() == '/' ? link : DirectoryOf(path).append("/").append(link);
   }
   return path;
 }
@@ -194,36 +194,25 @@ class ReplacementFile : public File {
 
 }  // namespace
 
-bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error) {
+Status CopyFile(FileSystem& files, std::string_view from, std::string_view to) {
+  std::string error;
   // In pieces, so that a source of any size is copied without holding it whole.
-  constexpr std::size_t kPieceBytes = 64 * 1024;
-  if (!files.Exists(from)) return true;
+  constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
+  if (!files.Exists(from)) return {};
   auto source = files.Open(from, OpenMode::ReadOnly, error);
-  if (!source) return false;
+  if (!source) return Status::Failure(error);
   auto target = files.OpenReplacement(to, error);
-  if (!target) return false;
+  if (!target) return Status::Failure(error);
   std::string piece;
   for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(piece.size())) {
-    if (!source->ReadAt(offset, kPieceBytes, piece)) {
-      error = source->Error();
-      return false;
-    }
+    if (!source->ReadAt(offset, kPieceBytes, piece)) return Status::Failure(source->Error());
     if (piece.empty()) break;
-    if (!target->WriteAt(offset, piece)) {
-      error = target->Error();
-      return false;
-    }
+    if (!target->WriteAt(offset, piece)) return Status::Failure(target->Error());
   }
   // A source that does not close cleanly may not have been read whole either.
-  if (!source->Close()) {
-    error = source->Error();
-    return false;
-  }
-  if (!target->Sync() || !target->Close()) {
-    error = target->Error();
-    return false;
-  }
-  return true;
+  if (!source->Close()) return Status::Failure(source->Error());
+  if (!target->Sync() || !target->Close()) return Status::Failure(target->Error());
+  return {};
 }
 
 std::string_view ReasonOf(std::string_view error) {
@@ -377,8 +366,8 @@ bool DiskFileSystem::MoveInto(std::string_view name, std::string_view folder, st
   return false;
 }
 
-std::unique_ptr<LogHold> DiskFileSystem::HoldLog(LockKind kind, std::string& error) {
-  return LogHold::Take(directory_, kind, error);
+Result<std::unique_ptr<LogHold>> DiskFileSystem::HoldLog(LockKind kind) {
+  return LogHold::Take(directory_, kind);
 }
 
 bool LeadsTo(const std::string& path, const std::string& folder, std::string_view name) {

@@ -80,14 +80,14 @@ class FileSystem {
     return false;
   }
   // Keeps the log in these files still while the hold lives (log_lock.h): exclusive around a
-  // change, shared around a reading. Null without an error where no other process reaches
-  // the files; null with one when the hold cannot be had.
-  virtual std::unique_ptr<LogHold> HoldLog(LockKind, std::string&) { return nullptr; }
+  // change, shared around a reading. A failure when the hold cannot be had; no hold at all
+  // (null) where no other process reaches the files.
+  virtual Result<std::unique_ptr<LogHold>> HoldLog(LockKind) { return std::unique_ptr<LogHold>(); }
 };
 
 // Copies `from` over `to`, replacing any older copy only once the new one is whole on the
 // disk; a missing source is not an error.
-bool CopyFile(FileSystem& files, std::string_view from, std::string_view to, std::string& error);
+Status CopyFile(FileSystem& files, std::string_view from, std::string_view to);
 
 // The reason alone in a message of the file layer, for a caller that names the file itself:
 // "Permission denied" from "cannot open a.fit: Permission denied".
@@ -125,7 +125,7 @@ class DiskFileSystem : public FileSystem {
   bool SyncDirectory(std::string& error) override;
   bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override;
   // Through the lock file in the directory, which a reader does not make.
-  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override;
+  Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override;
   const std::string& Directory() const { return directory_; }
   // How long the print spooler has to take a report and finish before it is ended.
   void SetPrinterWait(double seconds) { printer_wait_ = seconds; }

@@ -145,36 +145,25 @@ LogFolderPlaces ReadLogFolderPlaces(const std::optional<std::string>& dir_option
 
 std::string FromCurrentFolder(std::string_view path) { return FromFolder(CurrentFolder(), path); }
 
-bool PrepareLogFolder(const LogFolder& folder, bool for_changes, std::string& error) {
+Status PrepareLogFolder(const LogFolder& folder, bool for_changes) {
   const std::string shown = ShownPath(folder.path, folder.home);
-  if (!folder.error.empty()) {
-    error = "no folder for the log: " + folder.error;
-    return false;
-  }
+  if (!folder.error.empty()) return Status::Failure("no folder for the log: " + folder.error);
   std::string reason;
   const bool there = IsOfKind(folder.path, PathKind::Folder);
   struct stat status {};
-  if (!there && !for_changes && ::stat(folder.path.c_str(), &status) != 0) {
-    error = "no log in " + shown;
-    return false;
-  }
-  if (!there && for_changes && !MakeFolders(folder.path, reason)) {
-    error = "cannot make the log folder " + shown + ": " + reason;
-    return false;
-  }
-  if (!IsOfKind(folder.path, PathKind::Folder)) {
-    error = "the log folder " + shown + " is not a folder";
-    return false;
-  }
+  if (!there && !for_changes && ::stat(folder.path.c_str(), &status) != 0)
+    return Status::Failure("no log in " + shown);
+  if (!there && for_changes && !MakeFolders(folder.path, reason))
+    return Status::Failure("cannot make the log folder " + shown + ": " + reason);
+  if (!IsOfKind(folder.path, PathKind::Folder))
+    return Status::Failure("the log folder " + shown + " is not a folder");
   if (OthersMayWrite(folder.path)) {
-    error = "the log folder " + shown + " is open to other users' writing; chmod go-w " + shown + " mends it";
-    return false;
+    return Status::Failure("the log folder " + shown + " is open to other users' writing; chmod go-w " +
+                           shown + " mends it");
   }
-  if (for_changes && ::access(folder.path.c_str(), W_OK | X_OK) != 0) {
-    error = "cannot write in the log folder " + shown + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (for_changes && ::access(folder.path.c_str(), W_OK | X_OK) != 0)
+    return Status::Failure("cannot write in the log folder " + shown + ": " + std::strerror(errno));
+  return {};
 }
 
 std::string ShownPath(const std::string& path, const std::string& home) {

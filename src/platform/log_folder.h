@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace pacery {
 
 inline constexpr std::string_view kLogFolderVariable = "PACERY_DIR";
@@ -51,8 +53,8 @@ std::string FromCurrentFolder(std::string_view path);
 // a folder it could not write its files in; one that is there keeps its permissions. For
 // one that only reads, a missing folder is no log. Either way a folder other users may
 // write in is refused, unless it is the runner's own and sticky: any of them could put a
-// link in place of a file of the log. False with a line saying what is wrong.
-bool PrepareLogFolder(const LogFolder& folder, bool for_changes, std::string& error);
+// link in place of a file of the log. A failure says what is wrong.
+Status PrepareLogFolder(const LogFolder& folder, bool for_changes);
 
 // The path as the runner would type it, with "~" for the home folder.
 std::string ShownPath(const std::string& path, const std::string& home);

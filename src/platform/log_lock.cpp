@@ -176,19 +176,19 @@ int TryLogLock(int fd, bool can_write, Holder& holder) {
 
 LogLock::~LogLock() { Release(); }
 
-bool LogLock::Acquire(const std::string& directory, std::string& error) {
+Status LogLock::Acquire(const std::string& directory) {
   Release();
+  std::string error;
   const std::string path = LockPath(directory);
   int fd = OpenLockFile(path, O_RDWR | O_CREAT, error);
   bool can_write = fd >= 0;
   if (fd < 0 && error.empty() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     fd = OpenLockFile(path, O_RDONLY, error);
-    if (fd < 0 && errno == ENOENT) return true;
+    if (fd < 0 && errno == ENOENT) return {};
   }
-  if (fd < 0 && !error.empty()) return false;
+  if (fd < 0 && !error.empty()) return Status::Failure(error);
   if (fd < 0) {
-    error = "cannot open " + std::string(kLockFile) + ": " + std::strerror(errno);
-    return false;
+    return Status::Failure("cannot open " + std::string(kLockFile) + ": " + std::strerror(errno));
   }
   Holder holder;
   int outcome = 0;
@@ -201,10 +201,10 @@ bool LogLock::Acquire(const std::string& directory, std::string& error) {
     error =
         outcome == 0 ? InUse(holder) : "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
     ::close(fd);
-    return false;
+    return Status::Failure(error);
   }
   fd_ = fd;
-  return true;
+  return {};
 }
 
 void LogLock::Release() {
@@ -225,21 +225,21 @@ LogHold::~LogHold() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<LogHold> LogHold::Take(const std::string& directory, LockKind kind, std::string& error) {
+Result<std::unique_ptr<LogHold>> LogHold::Take(const std::string& directory, LockKind kind) {
+  std::string error;
   std::string path = LockPath(directory);
   const bool exclusive = kind == LockKind::Exclusive;
   const int fd = OpenLockFile(path, exclusive ? O_RDWR | O_CREAT : O_RDONLY, error);
-  if (fd < 0 && !error.empty()) return nullptr;
+  if (fd < 0 && !error.empty()) return Status::Failure(error);
   if (fd < 0 && !exclusive && errno == ENOENT)
     return std::unique_ptr<LogHold>(new LogHold(std::move(path), -1));
   if (fd < 0) {
-    error = "cannot open " + std::string(kLockFile) + ": " + std::strerror(errno);
-    return nullptr;
+    return Status::Failure("cannot open " + std::string(kLockFile) + ": " + std::strerror(errno));
   }
   if (!LockByte(fd, kHoldByte, exclusive ? F_WRLCK : F_RDLCK, &error)) {
     if (error.empty()) error = "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
     ::close(fd);
-    return nullptr;
+    return Status::Failure(error);
   }
   return std::unique_ptr<LogHold>(new LogHold(std::move(path), fd));
 }

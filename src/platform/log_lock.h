@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace pacery {
 
 inline constexpr std::string_view kLockFile = "PACERY.LCK";
@@ -31,11 +33,11 @@ class LogLock {
   LogLock& operator=(const LogLock&) = delete;
   ~LogLock();
 
-  // Takes the lock on the log in `directory` without waiting. False when another Pacery
+  // Takes the lock on the log in `directory` without waiting. A failure when another Pacery
   // holds it, with a message that says so and names its process, or when the lock file
   // cannot be opened for another reason. A directory where no lock file can be made
   // (read-only, and none there yet) is taken unlocked: no Pacery can change a log there.
-  bool Acquire(const std::string& directory, std::string& error);
+  Status Acquire(const std::string& directory);
   void Release();
   bool Held() const { return fd_ >= 0; }
 
@@ -50,10 +52,10 @@ class LogHold {
   LogHold& operator=(const LogHold&) = delete;
   ~LogHold();
 
-  // Waits up to ten seconds for the hold on the log in `directory`; null, with why, when the
-  // lock file cannot be opened or locked or is no plain file. A reader makes no file: where there is no lock
+  // Waits up to ten seconds for the hold on the log in `directory`; a failure when the lock
+  // file cannot be opened or locked or is no plain file. A reader makes no file: where there is no lock
   // file yet, no Pacery has changed the log since it was made, and the reader reads without one.
-  static std::unique_ptr<LogHold> Take(const std::string& directory, LockKind kind, std::string& error);
+  static Result<std::unique_ptr<LogHold>> Take(const std::string& directory, LockKind kind);
 
   // For a reader that found no lock file: whether one has been made since, so that a change
   // may have begun while it read and it must read again.

@@ -64,7 +64,7 @@ bool TextIn::Open(FileSystem& files, std::string_view name) {
   auto file = files.Open(name, OpenMode::ReadOnly, error_);
   if (!file) return false;
   // A text larger than any help file is read as far as this, not taken whole into memory.
-  constexpr std::size_t kMostTextBytes = 1024 * 1024;
+  constexpr std::size_t kMostTextBytes = std::size_t{1024} * 1024;
   bool ok = file->ReadAt(0, kMostTextBytes, text_);
   if (!ok) error_ = file->Error();
   file->Close();

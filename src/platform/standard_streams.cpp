@@ -9,10 +9,9 @@
 
 namespace pacery {
 
-bool WriteStandardOutput(std::string_view bytes, std::string& error) {
-  if (WriteEveryByte(STDOUT_FILENO, bytes)) return true;
-  error = std::string("cannot write to standard output: ") + std::strerror(errno);
-  return false;
+Status WriteStandardOutput(std::string_view bytes) {
+  if (WriteEveryByte(STDOUT_FILENO, bytes)) return {};
+  return Status::Failure(std::string("cannot write to standard output: ") + std::strerror(errno));
 }
 
 void WriteStandardError(std::string_view bytes) { WriteEveryByte(STDERR_FILENO, bytes); }

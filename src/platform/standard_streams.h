@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace pacery {
 
 // Every byte to standard output (or error), with the reason when it cannot take them.
-bool WriteStandardOutput(std::string_view bytes, std::string& error);
+Status WriteStandardOutput(std::string_view bytes);
 void WriteStandardError(std::string_view bytes);
 bool StandardErrorIsTerminal();
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "display/frame.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
+#include "screens/colours.h"
+#include "screens/run_list.h"
 #include "store/dates.h"
 #include "store/format.h"
 
@@ -30,12 +30,12 @@ struct NamedDistance {
 };
 
 constexpr std::array<NamedDistance, 9> kDistances = {{
-    {"MILE", 1609344},
+    {"MILE", kMillimetresPerMile},
     {"5K", 5000000},
-    {"5 MILES", 8046720},
+    {"5 MILES", 5 * kMillimetresPerMile},
     {"10K", 10000000},
     {"15K", 15000000},
-    {"10 MILES", 16093440},
+    {"10 MILES", 10 * kMillimetresPerMile},
     {"HALF MARATHON", 21097500},
     {"MARATHON", 42195000},
     {"50K", 50000000},

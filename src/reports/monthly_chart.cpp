@@ -13,11 +13,11 @@
 
 #include "display/png_image.h"
 #include "display/screen_modes.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/run_list.h"
 #include "platform/builtin_files.h"
 #include "reports/reports.h"
 #include "reports/year_chart.h"
+#include "screens/colours.h"
+#include "screens/run_list.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/units.h"
@@ -102,7 +102,7 @@ GlyphTable LoadGlyphs(FileSystem& files) {
   if (!file || !file->ReadAt(0, kGlyphFileBytes, bytes)) bytes.clear();
   if (file) file->Close();
   for (int g = 0; g < kGlyphCount; ++g) {
-    const std::size_t at = static_cast<std::size_t>(g * kGlyphBytes);
+    const std::size_t at = static_cast<std::size_t>(g) * kGlyphBytes;
     if (at + kGlyphBytes > bytes.size()) break;
     const std::string glyph = bytes.substr(at, kGlyphBytes);
     const std::optional<PlanarSize> size = ReadPlanarSize(glyph);
@@ -115,8 +115,8 @@ ChartTables BuildTables(const Log& log, FileSystem& files, Units units, const Ch
   ChartTables tables;
   tables.first = shown.first;
   tables.span = shown.last - shown.first;
-  tables.MonthTotals.assign(static_cast<std::size_t>(tables.span + 1), 0);
-  tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span) + 1), 0);
+  tables.MonthTotals.assign(static_cast<std::size_t>(tables.span) + 1, 0);
+  tables.YearTotals.assign(static_cast<std::size_t>(YearSlot(tables, tables.span)) + 1, 0);
   for (int i = 0; i <= log.LastRun; ++i) {
     const int t = AbsoluteMonth(log.runs.date[i]) - tables.first;
     if (t < 0 || t > tables.span) continue;
@@ -155,7 +155,7 @@ int CalendarMonth(const ChartTables& tables, int t) {
 // The character a glyph stands for: its digit, or its month's initial.
 std::uint8_t GlyphCharacter(int index) {
   if (index < kDigitGlyphs) return static_cast<std::uint8_t>('0' + index);
-  return static_cast<std::uint8_t>(MonthNames[static_cast<std::size_t>(index - kDigitGlyphs + 1)][0]);
+  return static_cast<std::uint8_t>(MonthNames[static_cast<std::size_t>(index - kDigitGlyphs) + 1][0]);
 }
 
 void DrawGlyph(Graphics& graphics, const GlyphTable& glyphs, int index, int x, int y) {
@@ -337,15 +337,13 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units,
                                std::optional<int> from_year) {
   Log log;
-  if (const std::string error = ReadLogAsItStands(log, files).Message(); !error.empty()) return error;
+  if (std::string error = ReadLogAsItStands(log, files).Message(); !error.empty()) return error;
   if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";
   Display display;
   EnterGraphicsMode(display, kTextRows);
   DrawMonthlyChart(log, files, display.graphics, units,
                    from_year ? MonthsFromYear(log, *from_year) : LatestMonths(log));
-  std::string error;
-  WritePngFile(display.graphics, png_path, error);
-  return error;
+  return WritePngFile(display.graphics, png_path).Reason();
 }
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include "display/cp437.h"
 #include "display/frame.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/distance_typing.h"
-#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
+#include "screens/colours.h"
+#include "screens/distance_typing.h"
+#include "screens/run_list.h"
 #include "store/format.h"
 #include "store/units.h"
 
@@ -43,7 +43,6 @@ constexpr int kKilometreFastestStart = 150;
 constexpr float kDefaultKilometrePace = 298.0f;  // 8:00 a mile
 // Keeps the 105 paces and their products in range whatever a foreign log averages.
 constexpr float kSlowestPrediction = 30000.0f;
-constexpr float kNineHours = 32400.0f;
 
 constexpr int kPromptRow = 3;
 constexpr int kPromptColumn = 5;
@@ -54,9 +53,12 @@ constexpr int kPromptRefusalColumn = kTypedColumn + 7;
 constexpr int kPromptRefusalWidth = 20;
 constexpr int kLargestFirstDigit = 7;
 
-constexpr float kKilometreTenthsPerHundredth = 0.1609344f;
-constexpr float kFiveKilometres = 310.685f;  // hundredths of a mile
-constexpr float kTenKilometres = 621.37f;
+constexpr float kKilometreTenthsPerHundredth = static_cast<float>(kMillimetresPerMile) / 1e7f;
+// The miles line's tenths of a kilometre are rounded after this much more, 0.4 of a hundredth.
+constexpr float kMilesLineOffset = 0.4f * kKilometreTenthsPerHundredth;
+// The splits' kilometres, in hundredths of a mile by the typed kilometres' factor.
+constexpr float kFiveKilometres = 500 * kMilesPerKilometre;
+constexpr float kTenKilometres = 1000 * kMilesPerKilometre;
 
 constexpr int kFinishColour = kLightMagenta;
 constexpr int kMileColour = kLightGreen;
@@ -67,7 +69,7 @@ constexpr int kSplitTimeColumn = 68;
 
 // A computed time: nine hours or more is judged before it is rounded.
 std::string ChartTime(float seconds) {
-  if (seconds >= kNineHours) return "> 9 HRS";
+  if (seconds >= static_cast<float>(kNineHours)) return "> 9 HRS";
   return ElapsedTime(NearestEven(seconds));
 }
 
@@ -149,7 +151,7 @@ int AskDistance(Program& program) {
 }
 
 void DrawMilesLine(Console& console, int d) {
-  const int km10 = NearestEven(static_cast<float>(d) * kKilometreTenthsPerHundredth + 0.06437376f);
+  const int km10 = NearestEven(static_cast<float>(d) * kKilometreTenthsPerHundredth + kMilesLineOffset);
   const std::string_view km_mask = km10 < 100 ? "#.#" : km10 < 1000 ? "##.#" : "###.#";
   console.WriteAt(
       kPromptRow, kPromptColumn, kBrightColour,

@@ -3,25 +3,21 @@
 #include "reports/report_screens.h"
 
 #include "display/cp437.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/main_frame.h"
+#include "screens/colours.h"
+#include "screens/main_frame.h"
 #include "store/format.h"
 
 namespace pacery {
 
 namespace {
 constexpr int kFirstBandRow = 3;
-constexpr int kTopBand = 5;
-constexpr int kMilesPerBand = 3;
-constexpr int kKilometresPerBand = 5;
-constexpr int kNineHours = 32400;
 constexpr int kPagingLegendRow = 10;
 }  // namespace
 
 void DrawBandLegend(Console& console, int column, Units units) {
   // Each band ends one shown place below the next: 2.99 miles, 4.9 km.
   const bool miles = units == Units::Miles;
-  const int width = miles ? kMilesPerBand : kKilometresPerBand;
+  const int width = BandWidth(units);
   const int places = miles ? 100 : 10;
   const std::string name = " " + std::string(UnitsName(units));
   for (int band = 0; band < kTopBand; ++band) {
@@ -29,10 +25,11 @@ void DrawBandLegend(Console& console, int column, Units units) {
     const float top_place = static_cast<float>(upper * places - 1) / static_cast<float>(places);
     const bool one_digit = top_place < 10.0f;
     const std::string_view mask = miles ? (one_digit ? "#.##" : "##.##") : (one_digit ? "#.#" : "##.#");
-    const std::string text = PlainNumber(width * band) + "TO " + FormatMask(mask, top_place) + name;
-    console.WriteAt(kFirstBandRow + band, column, ColourCycle[static_cast<std::size_t>(band)], text);
+    const int lower = width * band;
+    const std::string text = PlainNumber(lower) + "TO " + FormatMask(mask, top_place) + name;
+    console.WriteAt(kFirstBandRow + band, column, BandColour(band), text);
   }
-  console.WriteAt(kFirstBandRow + kTopBand, column + 1, ColourCycle[kTopBand],
+  console.WriteAt(kFirstBandRow + kTopBand, column + 1, BandColour(kTopBand),
                   std::to_string(width * kTopBand) + name + " OR HIGHER");
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

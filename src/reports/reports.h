@@ -2,7 +2,7 @@
 // key loop and draws the main screen again before it returns.
 #pragma once
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

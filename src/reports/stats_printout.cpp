@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "mainscreen/run_list.h"
-#include "mainscreen/status_box.h"
 #include "platform/records.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
+#include "screens/run_list.h"
+#include "screens/status_box.h"
 #include "store/bests.h"
 #include "store/dates.h"
 #include "store/format.h"

@@ -12,10 +12,10 @@
 
 #include "display/cp437.h"
 #include "display/frame.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/run_list.h"
 #include "reports/report_screens.h"
 #include "reports/reports.h"
+#include "screens/colours.h"
+#include "screens/run_list.h"
 #include "store/dates.h"
 #include "store/format.h"
 

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 #include "store/dates.h"
 #include "store/format.h"
 
@@ -113,7 +114,7 @@ Scale ScaleFor(std::int64_t peak) {
 int YOf(const Scale& scale, std::int64_t value) {
   const double height = static_cast<double>(kPlotBottom - kPlotTop) * static_cast<double>(value) /
                         static_cast<double>(scale.top);
-  return kPlotBottom - static_cast<int>(height + 0.5);
+  return kPlotBottom - static_cast<int>(std::floor(height + 0.5));
 }
 
 int SlotEdge(int slot, int slots) { return kPlotLeft + slot * (kPlotRight - kPlotLeft) / slots; }
@@ -193,7 +194,7 @@ YearFigures FiguresOf(const Log& log, CalendarDate today) {
     last = std::max(last, YearOf(log.runs.date[i]));
   }
   figures.first_year = first;
-  figures.totals.assign(static_cast<std::size_t>(last - first + 1), 0);
+  figures.totals.assign(static_cast<std::size_t>(last - first) + 1, 0);
   figures.this_year = today.year;
   const int to_date = DateOfYear(today);
   std::vector<std::int64_t> so_far(figures.totals.size(), 0);

@@ -41,7 +41,7 @@ void InsertRace(Log& log, int s, int run, std::string_view description, int run_
 // step (a run moved across a year end, or the last run's own year changed, still leaves the
 // total of the last run's year), the bests, and the run records from q on.
 LogEdit FinishSave(Log& log, LogChange& change, Mode mode, int q) {
-  log.YearMiles = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   UpdateBests(log, mode, q);
   change.AddRuns(log, q, log.LastRun);
   return {std::move(log), std::move(change)};
@@ -54,14 +54,14 @@ LogEdit AddRun(Log log, const Run& run, std::string_view race) {
   const int q = log.LastRun + 1;
   PutRun(log, q, run);
   log.LastRun = q;
-  log.TotalMiles += log.runs.distance[q];
+  log.TotalHundredths += log.runs.distance[q];
   if (!race.empty()) InsertRace(log, log.LastRace + 1, q, race, 0, change);
   return FinishSave(log, change, Mode::NewRun, q);
 }
 
 LogEdit ChangeRun(Log log, int q, const Run& run, std::string_view race) {
   LogChange change;
-  log.TotalMiles = log.TotalMiles - log.runs.distance[q] + run.distance;
+  log.TotalHundredths = log.TotalHundredths - log.runs.distance[q] + run.distance;
   // A changed run is still the same run: its details stay with it.
   PutRun(log, q, run, log.runs.details[q]);
   const int slot = RaceOfRun(log, q);
@@ -85,7 +85,7 @@ LogEdit InsertRun(Log log, int q, const Run& run, std::string_view race) {
   LogChange change;
   ShiftRunsUp(log, q);
   PutRun(log, q, run);
-  log.TotalMiles += log.runs.distance[q];
+  log.TotalHundredths += log.runs.distance[q];
   ++log.LastRun;
   const int first_after = FirstRaceFrom(log, q);
   if (!race.empty()) {
@@ -99,11 +99,11 @@ LogEdit InsertRun(Log log, int q, const Run& run, std::string_view race) {
 
 LogEdit DeleteRun(Log log, int q) {
   const int old_last_run = log.LastRun;
-  log.TotalMiles -= log.runs.distance[q];
+  log.TotalHundredths -= log.runs.distance[q];
   ShiftRunsDown(log, q);
   --log.LastRun;
   UpdateBests(log, Mode::Deletion, q);
-  log.YearMiles = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   LogChange change;
   change.AddRuns(log, q, old_last_run);
   // The races after the deleted run keep their runs under indices one lower.
@@ -162,7 +162,7 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
   }
   const int first_new = placed.front();
   log.LastRun = old_last_run + count;
-  for (const NewRun& added : sorted) log.TotalMiles += added.run.distance;
+  for (const NewRun& added : sorted) log.TotalHundredths += added.run.distance;
 
   const int first_changed_race = FirstRaceFrom(log, first_new);
   for (int r = 0; r <= log.LastRace; ++r) {
@@ -182,7 +182,7 @@ std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs) {
     log.races.description[s] = sorted[j].race;
   }
 
-  log.YearMiles = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   UpdateBests(log, Mode::Insertion, first_new);
   LogChange change;
   change.AddRuns(log, first_new, log.LastRun);

@@ -45,8 +45,8 @@ LogEdit NewLog();
 // One run to put into the log, with its race description (empty: an ordinary run).
 struct NewRun {
   NewRun() = default;
-  NewRun(Run run_, std::string race_, DetailsRef details_ = nullptr)
-      : run(run_), race(std::move(race_)), details(std::move(details_)) {}
+  NewRun(Run run_in, std::string race_in, DetailsRef details_in = nullptr)
+      : run(run_in), race(std::move(race_in)), details(std::move(details_in)) {}
   Run run;
   std::string race;
   DetailsRef details;  // what the run brings besides, if anything

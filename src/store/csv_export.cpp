@@ -5,20 +5,16 @@
 #include "store/csv_details.h"
 #include "store/dates.h"
 #include "store/format.h"
+#include "store/units.h"
 
 namespace pacery {
 
 namespace {
 
-// Hundredths of a mile in kilometre hundredths: 1.609344 km a mile, exactly, halves up.
-constexpr long long kMetresPerThousandMiles = 1'609'344;
+std::string Signed(long long value, const std::string& digits) { return value < 0 ? "-" + digits : digits; }
 
-std::string Signed(long long value, std::string digits) { return value < 0 ? "-" + digits : digits; }
-
-std::string Kilometres(long long mile_hundredths) {
-  const long long magnitude = std::llabs(mile_hundredths);
-  return Signed(mile_hundredths, TwoDecimals((magnitude * kMetresPerThousandMiles + 500'000) / 1'000'000));
-}
+// Hundredths of a mile in kilometres to two places, halves away from zero.
+std::string Kilometres(long long mile_hundredths) { return TwoDecimals(KilometresOf(mile_hundredths, 2)); }
 
 // A run's kilometres, from its exact distance when it has one (10.5 km typed is 10.50).
 std::string ExactKilometres(const Log& log, int i) {

@@ -82,22 +82,22 @@ bool Touches(const LogChange& change, DataFile which) {
 
 // Unless the change renews the files, a missing one is a failure: writing into a fresh empty
 // file would leave zero records ahead of the written ones, and loading would stop there.
-std::string CheckPresent(FileSystem& files, const LogChange& change, DataFile which) {
+Status CheckPresent(FileSystem& files, const LogChange& change, DataFile which) {
   if (change.renew || files.Exists(FileName(which))) return {};
-  return std::string(FileName(which)) + " is missing";
+  return Status::Failure(std::string(FileName(which)) + " is missing");
 }
 
 // Before the journal is written, both files must be there as files, and those the change
 // writes must take writes (not write-protected, not on a read-only disk): otherwise the
 // change is refused while nothing is written, and the log read again shows what is left.
-std::string CheckUsable(FileSystem& files, const LogChange& change) {
+Status CheckUsable(FileSystem& files, const LogChange& change) {
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    std::string error = CheckPresent(files, change, which);
-    if (!error.empty()) return error;
+    if (Status present = CheckPresent(files, change, which); !present.ok()) return present;
     if (!files.Exists(FileName(which))) continue;  // a renewed file is made afresh
     const OpenMode mode = Touches(change, which) ? OpenMode::ReadWrite : OpenMode::ReadOnly;
+    std::string error;
     auto file = files.Open(FileName(which), mode, error);
-    if (!file) return error;
+    if (!file) return Status::Failure(error);
     file->Close();
   }
   return {};
@@ -123,12 +123,12 @@ std::vector<Piece> Pieces(const LogChange& change, DataFile which) {
 }
 
 // One file's share of a change: opened once, written in order, synced and closed.
-std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
+Status WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
   if (!Touches(change, which)) return {};
-  std::string error = CheckPresent(files, change, which);
-  if (!error.empty()) return error;
+  if (Status present = CheckPresent(files, change, which); !present.ok()) return present;
+  std::string error;
   auto file = files.Open(FileName(which), change.renew ? OpenMode::Replace : OpenMode::ReadWrite, error);
-  if (!file) return error;
+  if (!file) return Status::Failure(error);
   for (const Piece& piece : Pieces(change, which)) {
     if (!file->WriteAt(static_cast<std::int64_t>(piece.first_record - 1) * RecordSize(which), piece.bytes)) {
       error = file->Error();
@@ -137,34 +137,33 @@ std::string WriteGroup(FileSystem& files, const LogChange& change, DataFile whic
   }
   if (error.empty() && !file->Sync()) error = file->Error();
   if (!file->Close() && error.empty()) error = file->Error();
-  return error;
+  return Failed(error);
 }
 
 // The details file is replaced whole (never half written), or removed when the change
 // leaves no details; applied again from the journal it comes out the same.
-std::string WriteDetailsFile(FileSystem& files, const LogChange& change) {
+Status WriteDetailsFile(FileSystem& files, const LogChange& change) {
   if (!change.details) return {};
   std::string error;
   if (change.details->empty()) {
-    if (files.Exists(kDetailsFile) && !files.Remove(kDetailsFile, error)) return error;
+    if (files.Exists(kDetailsFile) && !files.Remove(kDetailsFile, error)) return Status::Failure(error);
     files.SyncDirectory(error);
-    return error;
+    return Failed(error);
   }
   auto file = files.OpenReplacement(kDetailsFile, error);
-  if (!file) return error;
+  if (!file) return Status::Failure(error);
   if (!file->WriteAt(0, *change.details)) error = file->Error();
   // A replacement that fails anywhere leaves the older file as it was.
   if (!file->Close() && error.empty()) error = file->Error();
-  return error;
+  return Failed(error);
 }
 
 // The run file first, the race file and then the details file each only when the one
 // before took its share.
-std::string WriteDataFiles(FileSystem& files, const LogChange& change) {
-  std::string error = WriteGroup(files, change, DataFile::Runs);
-  if (error.empty()) error = WriteGroup(files, change, DataFile::Races);
-  if (error.empty()) error = WriteDetailsFile(files, change);
-  return error;
+Status WriteDataFiles(FileSystem& files, const LogChange& change) {
+  if (Status runs = WriteGroup(files, change, DataFile::Runs); !runs.ok()) return runs;
+  if (Status races = WriteGroup(files, change, DataFile::Races); !races.ok()) return races;
+  return WriteDetailsFile(files, change);
 }
 
 // Removes a journal that the data files already hold, or a broken one. One that cannot be
@@ -247,7 +246,7 @@ bool LoadRuns(Log& log, RecordFile& file, const std::optional<LogChange>& pendin
         const std::int32_t date = date_of(record);
         log.runs.date[i] = date;
         log.runs.distance[i] = GetInt16(record, 2);
-        log.TotalMiles += log.runs.distance[i];
+        log.TotalHundredths += log.runs.distance[i];
         log.runs.time[i] = GetInt16(record, 4);
         log.runs.day[i] = DayNumber(date);
         log.LastRun = i;
@@ -343,7 +342,7 @@ Recovery RecoverJournal(FileSystem& files) {
       DropJournal(files);
       break;
     case JournalState::Whole:
-      recovery.error = WriteDataFiles(files, journal.change);
+      recovery.error = WriteDataFiles(files, journal.change).Reason();
       if (!recovery.error.empty()) {
         recovery.pending = std::move(journal.change);
         recovery.settled = false;
@@ -358,24 +357,23 @@ Recovery RecoverJournal(FileSystem& files) {
 ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (change.Empty()) return {Landing::DataFiles, {}};
   // A Pacery reading the log beside this one waits until the change is whole.
-  std::string hold_error;
-  const std::unique_ptr<LogHold> hold = files.HoldLog(LockKind::Exclusive, hold_error);
-  if (!hold && !hold_error.empty())
-    return {Landing::Nowhere, hold_error, std::string_view(hold_error).starts_with(kHeldNotice)};
+  const Result<std::unique_ptr<LogHold>> hold = files.HoldLog(LockKind::Exclusive);
+  if (!hold.ok())
+    return {Landing::Nowhere, hold.Reason(), std::string_view(hold.Reason()).starts_with(kHeldNotice)};
   const Recovery recovery = RecoverJournal(files);
   if (!recovery.settled) return {Landing::Nowhere, recovery.error};
-  std::string error = CheckUsable(files, change);
-  if (!error.empty()) return {Landing::Nowhere, error};
+  if (const Status usable = CheckUsable(files, change); !usable.ok())
+    return {Landing::Nowhere, usable.Reason()};
   const LogChange journalled = change.MadeOn(files);
-  error = WriteJournal(files, journalled);
-  if (!error.empty())
-    return {JournalOutlives(files, journalled) ? Landing::JournalOnly : Landing::Nowhere, error};
-  error = WriteDataFiles(files, change);
-  if (error.empty()) {
+  if (const Status journal = WriteJournal(files, journalled); !journal.ok()) {
+    return {JournalOutlives(files, journalled) ? Landing::JournalOnly : Landing::Nowhere, journal.Reason()};
+  }
+  const Status written = WriteDataFiles(files, change);
+  if (written.ok()) {
     DropJournal(files);
     return {Landing::DataFiles, {}};
   }
-  return {Landing::JournalOnly, error};
+  return {Landing::JournalOnly, written.Reason()};
 }
 
 std::string LoadResult::NoticeText() const {
@@ -420,7 +418,7 @@ LoadResult LoadFrom(Log& log, FileSystem& files, const Recovery& recovery, bool 
   if (!run_file.Close() && error.empty()) error = run_file.Error();
   // One pass over the runs as read finds what folding each in as it comes would.
   UpdateBests(log, Mode::Load, log.LastRun);
-  log.YearMiles = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
 
   RecordFile race_file;
   if (!OpenDataFile(race_file, files, DataFile::Races, kRacesPerBlock, to_read) && error.empty())
@@ -451,9 +449,18 @@ bool HoldsNothing(FileSystem& files) {
 
 // The details file's backup goes with the other two: without a details file, an older backup
 // of one is removed, so that the three backups are always of one log.
-bool BackUpDetails(FileSystem& files, std::string& error) {
-  if (files.Exists(kDetailsFile)) return CopyFile(files, kDetailsFile, kDetailsBackup, error);
-  return !files.Exists(kDetailsBackup) || files.Remove(kDetailsBackup, error);
+Status BackUpDetails(FileSystem& files) {
+  if (files.Exists(kDetailsFile)) return CopyFile(files, kDetailsFile, kDetailsBackup);
+  std::string error;
+  if (files.Exists(kDetailsBackup) && !files.Remove(kDetailsBackup, error)) return Status::Failure(error);
+  return {};
+}
+
+// The three backups of the log as it stands, each only when the one before was made.
+Status BackUp(FileSystem& files) {
+  if (Status runs = CopyFile(files, kRunFile, kRunBackup); !runs.ok()) return runs;
+  if (Status races = CopyFile(files, kRaceFile, kRaceBackup); !races.ok()) return races;
+  return BackUpDetails(files);
 }
 
 }  // namespace
@@ -463,10 +470,11 @@ NewLogResult StartNewLog(FileSystem& files) {
   if (!recovery.settled) return {recovery.error, false};
   NewLogResult result;
   result.backed_up = !HoldsNothing(files);
-  if (result.backed_up &&
-      (!CopyFile(files, kRunFile, kRunBackup, result.error) ||
-       !CopyFile(files, kRaceFile, kRaceBackup, result.error) || !BackUpDetails(files, result.error))) {
-    return result;
+  if (result.backed_up) {
+    if (const Status backed_up = BackUp(files); !backed_up.ok()) {
+      result.error = backed_up.Reason();
+      return result;
+    }
   }
   result.error = ApplyChange(files, WithDetails(Log{}, files, NewLog().change)).error;
   return result;

@@ -11,8 +11,11 @@
 namespace pacery {
 
 inline constexpr int kFirstYear = 1992;
+// MonthNames and MonthDays are the old program's names for its fixed tables.
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr std::array<std::string_view, 13> MonthNames = {
     "???", "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr std::array<int, 13> MonthDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr std::int32_t MakeDateCode(int year, int month, int day) {

@@ -561,7 +561,7 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
     for (int i = 0; i <= log.LastRun; ++i) log.runs.details[static_cast<std::size_t>(i)] = nullptr;
   };
   no_details();
-  const auto damaged = [&](std::string why) {
+  const auto damaged = [&](const std::string& why) {
     no_details();
     read.damage = std::string(kDetailsFile) + " " + why;
     log.details_file.damage = read.damage;

@@ -13,7 +13,6 @@ namespace {
 
 // Written in front of a value too wide for its field, which then grows.
 constexpr char kGrownField = '%';
-constexpr long long kSecondsPerHour = 3600;
 constexpr long long kTenHours = 10 * kSecondsPerHour;
 
 struct MaskParts {
@@ -47,8 +46,8 @@ void RoundDecimal(std::string digits, int point, int decimals, std::string& inte
     ++point;
   }
   while (static_cast<int>(digits.size()) < point + decimals + 1) digits.push_back('0');
-  const bool round_up = digits[static_cast<std::size_t>(point + decimals)] >= '5';
-  digits.resize(static_cast<std::size_t>(point + decimals));
+  const bool round_up = digits[static_cast<std::size_t>(point) + static_cast<std::size_t>(decimals)] >= '5';
+  digits.resize(static_cast<std::size_t>(point) + static_cast<std::size_t>(decimals));
   if (round_up) {
     int k = static_cast<int>(digits.size()) - 1;
     for (; k >= 0; --k) {
@@ -238,7 +237,7 @@ std::string RunListTime(int seconds) {
 }
 
 std::string ClockTime(long long seconds) {
-  if (seconds >= 32400) return "> 9 HRS";
+  if (seconds >= kNineHours) return "> 9 HRS";
   return seconds >= kSecondsPerHour ? HoursField(seconds) : MinutesForm(seconds);
 }
 

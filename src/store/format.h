@@ -48,6 +48,11 @@ std::string HoursMinutesSeconds(long long seconds);
 // The same with the hours in a field of one place, as the screens show it: from ten hours
 // on the field grows behind a '%' ("%10:00:00"), as every masked field does.
 std::string HoursField(long long seconds);
+inline constexpr long long kSecondsPerHour = 3600;
+// The clock form's cap: from nine hours on a computed time shows as "> 9 HRS", and a run's
+// own time is below it.
+inline constexpr long long kNineHours = 9 * kSecondsPerHour;
+
 // Elapsed time in 7 places: "1:05:09" from 3601 seconds on, else "  45:00".
 std::string RunListTime(int seconds);
 // A computed time in 7 places: "> 9 HRS" from 9 hours, "1:00:00" from one hour, else "  45:00".
@@ -60,7 +65,7 @@ int PaceSeconds(long long seconds, long long hundredths);
 std::string DistanceText(int hundredths);
 // A span total in miles, "###.#", shown with the next tenth up when the hundredths end in 5.
 std::string SpanTotalText(long long hundredths);
-// TotalMiles or YearMiles (hundredths), "#,###".
+// TotalHundredths or YearHundredths (hundredths), "#,###".
 std::string MileageText(long long hundredths);
 
 // A sum of whole hundredths of a mile, exact and as wide as it needs: "0.00", "1234.56".
@@ -84,7 +89,7 @@ std::string DistanceText(int hundredths, Units units);
 std::string ShortDistanceText(int hundredths, Units units);
 // A span total: "###.#" in either unit.
 std::string SpanTotalText(long long hundredths, Units units);
-// TotalMiles or YearMiles: "#,###" in either unit.
+// TotalHundredths or YearHundredths: "#,###" in either unit.
 std::string MileageText(long long hundredths, Units units);
 // An exact sum as wide as it needs: "1234.56" miles, "1986.8" kilometres.
 std::string HundredthsText(long long hundredths, Units units);

@@ -361,16 +361,18 @@ Journal ReadJournal(FileSystem& files) {
   return journal;
 }
 
-std::string WriteJournal(FileSystem& files, const LogChange& change) {
+Status WriteJournal(FileSystem& files, const LogChange& change) {
   const std::string bytes = EncodeJournal(change);
-  if (bytes.size() > kMaxJournalBytes) return "the change is too large for " + std::string(kJournalFile);
+  if (bytes.size() > kMaxJournalBytes) {
+    return Status::Failure("the change is too large for " + std::string(kJournalFile));
+  }
   std::string error;
   auto file = files.Open(kJournalFile, OpenMode::Replace, error);
-  if (!file) return error;
+  if (!file) return Status::Failure(error);
   if (!file->WriteAt(0, bytes) || !file->Sync()) error = file->Error();
   if (!file->Close() && error.empty()) error = file->Error();
   if (error.empty()) files.SyncDirectory(error);
-  return error;
+  return Failed(error);
 }
 
 }  // namespace pacery

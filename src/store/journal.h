@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/status.h"
 #include "store/datafiles.h"
 
 namespace pacery {
@@ -49,8 +50,7 @@ struct Journal {
 // its end, with no gap that would leave the log cut short at the next start.
 Journal ReadJournal(FileSystem& files);
 
-// Writes the journal of a change and sees it and its name reach the disk. Returns an empty
-// text, else a short message.
-std::string WriteJournal(FileSystem& files, const LogChange& change);
+// Writes the journal of a change and sees it and its name reach the disk.
+Status WriteJournal(FileSystem& files, const LogChange& change);
 
 }  // namespace pacery

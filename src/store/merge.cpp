@@ -16,7 +16,7 @@ namespace pacery {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 // How many kept runs the status box names (it has room for one) before it counts the rest.
 constexpr std::size_t kKeptNamed = 1;
 

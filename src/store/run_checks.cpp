@@ -22,7 +22,8 @@ std::string_view TimeFault(long long seconds, long long hundredths, Units units)
   if (seconds > kMaxTime) return kTooLongFault;
   if (hundredths < 1) return "no distance";
   // The pace in minutes as the time field reckons it: whole minutes, then the seconds.
-  const float minutes = static_cast<float>(seconds / 60) + static_cast<float>(seconds % 60) / 60.0f;
+  const long long whole_minutes = seconds / 60;
+  const float minutes = static_cast<float>(whole_minutes) + static_cast<float>(seconds % 60) / 60.0f;
   const float pace = minutes / static_cast<float>(hundredths) * 100.0f;
   if (!(pace > kFastestPace)) return TooFastFault(units);
   return {};

@@ -5,12 +5,13 @@
 
 #include <string_view>
 
+#include "store/format.h"
 #include "store/units.h"
 
 namespace pacery {
 
 inline constexpr int kMaxDistance = 9999;  // hundredths of a mile: two whole-mile digits
-inline constexpr int kMaxTime = 8 * 3600 + 59 * 60 + 59;
+inline constexpr int kMaxTime = kNineHours - 1;
 inline constexpr float kFastestPace = 4.0f;  // minutes per mile, refused and anything faster
 
 // The time field's own words when a digit would make ten hours or more.

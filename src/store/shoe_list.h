@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "store/run_details.h"
+#include "store/units.h"
 
 namespace pacery {
 
 inline constexpr int kMaxShoes = 99;
 // The most characters (not bytes) of a pair's name.
 inline constexpr int kMaxShoeNameCharacters = 30;
-// A mile is exactly 1,609,344 mm; distances of pairs are kept in millimetres so that a limit
+// Distances of pairs are kept in millimetres (a mile is kMillimetresPerMile) so that a limit
 // set in either unit comes back as it was set.
-inline constexpr std::int64_t kMillimetresPerMile = 1'609'344;
 inline constexpr std::int64_t kMillimetresPerKilometre = 1'000'000;
 inline constexpr std::int64_t kDefaultLimitMiles = 500;
 inline constexpr std::int64_t kDefaultLimitKilometres = 800;

@@ -93,7 +93,7 @@ void ShiftRunsDown(Log& log, int from) {
   int last = std::min(log.LastRun, kRunSlots - 2);
   for (int i = std::max(from, 0); i <= last; ++i) CopyRun(log.runs, i, i + 1);
   // The slot left behind holds no run, so it holds no details either.
-  if (from <= last + 1) log.runs.details[static_cast<std::size_t>(last + 1)] = nullptr;
+  if (from <= last + 1) log.runs.details[static_cast<std::size_t>(last) + 1] = nullptr;
 }
 
 void ShiftRacesUp(Log& log, int from) {
@@ -112,7 +112,7 @@ void ShiftRacesDown(Log& log, int from) {
   }
 }
 
-std::int64_t TrailingYearMiles(const Log& log) {
+std::int64_t TrailingYearHundredths(const Log& log) {
   std::int64_t miles = 0;
   if (log.LastRun < 0) return miles;
   const int year = YearIndex(log.runs.date[log.LastRun]);

@@ -17,8 +17,10 @@ namespace pacery {
 inline constexpr int kMaxRuns = 9999;
 inline constexpr int kMaxRaces = 999;
 // The run index of an empty race slot in the table: no run has it. (An empty record of the
-// race file holds another, kEmptyRaceFileRun.)
-inline constexpr int NO_RUN = -1;
+// race file holds another, kEmptyRaceFileRun.) NO_RUN, like the tables' and counters' names
+// in capitalised words below (RunTable, LastRun, LastRace, Best7 ...), is the old program's
+// own name, kept so that its description of the log reads on this code.
+inline constexpr int NO_RUN = -1;  // NOLINT(readability-identifier-naming): the old program's name
 inline constexpr int kDescriptionLength = 19;
 
 // One element more than the capacity: the working slot past the last run, where an entry
@@ -53,9 +55,10 @@ struct Log {
   RaceTable races;
   int LastRun = -1;
   int LastRace = -1;
-  // Hundredths of a mile, added exactly and turned into miles only where they are shown.
-  std::int64_t TotalMiles = 0;
-  std::int64_t YearMiles = 0;
+  // The old program's TotalMiles and YearMiles, kept here in hundredths of a mile: added
+  // exactly and turned into miles only where they are shown.
+  std::int64_t TotalHundredths = 0;
+  std::int64_t YearHundredths = 0;
   PersonalBests bests;
   // The rest of the details file: details set aside, entries kept for later versions.
   DetailsFileState details_file;
@@ -100,7 +103,7 @@ void ShiftRunsDown(Log& log, int from);
 void ShiftRacesUp(Log& log, int from);
 void ShiftRacesDown(Log& log, int from);
 
-// YearMiles recomputed from the runs: the trailing runs in the last run's calendar year.
-std::int64_t TrailingYearMiles(const Log& log);
+// YearHundredths recomputed from the runs: the trailing runs in the last run's calendar year.
+std::int64_t TrailingYearHundredths(const Log& log);
 
 }  // namespace pacery

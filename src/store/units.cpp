@@ -11,12 +11,13 @@ constexpr float kHalfHundredth = 0.005f;
 
 int NearestEven(float value) {
   // Out of range the conversion would be undefined; such values only come from foreign files.
-  constexpr float kLimit = static_cast<float>(std::numeric_limits<int>::max() / 2);
+  constexpr int kHalfRange = std::numeric_limits<int>::max() / 2;
+  constexpr float kLimit = static_cast<float>(kHalfRange);
   if (!(std::fabs(value) < kLimit)) return value > 0 ? static_cast<int>(kLimit) : -static_cast<int>(kLimit);
   return static_cast<int>(std::nearbyint(value));
 }
 
-int KilometresToHundredths(int kilometre_hundredths) {
+int MileHundredthsOfTypedKilometres(int kilometre_hundredths) {
   return NearestEven(static_cast<float>(kilometre_hundredths) * kMilesPerKilometre + kHalfHundredth);
 }
 
@@ -31,7 +32,7 @@ long long DropDecimals(long long value, int drop) {
 }
 }  // namespace
 
-int KilometreTenthsToHundredths(int tenths) {
+int MileHundredthsOfKilometreTenths(int tenths) {
   // tenths / 10 km over 0.01609344 km: tenths x 10^7 / 1609344, halves up.
   constexpr long long kTenthsScale = 10000000;
   const long long magnitude = tenths < 0 ? -static_cast<long long>(tenths) : tenths;

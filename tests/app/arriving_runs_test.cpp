@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "import/fit_builder.h"
-#include "mainscreen/status_box.h"
+#include "screens/status_box.h"
 #include "support/folder_watch_double.h"
 #include "support/session.h"
 
@@ -37,9 +37,9 @@ struct Arrivals {
     fs::create_directories(folder());
     fs::create_directories(media());
     s.dir->Write("SOURCES.RUN", folder() + "\n");
-    s.platform.outside = &outside;
-    s.platform.folder_watch = &watch;
-    s.platform.mount_places = {media()};
+    s.surroundings.outside = &outside;
+    s.surroundings.folder_watch = &watch;
+    s.surroundings.mount_places = {media()};
   }
   std::string folder() const { return places.Path() + "/sync"; }
   std::string media() const { return places.Path() + "/media"; }
@@ -215,7 +215,7 @@ TEST(ArrivingRunsTest, ANewLogForgetsTheFilesJudgedAndKeepsTheSources) {
       a.Quit();
       return {};
     });
-    arrivals.s.platform.command_tail = tail;
+    arrivals.s.surroundings.command_tail = tail;
     arrivals.PutRun(arrivals.folder() + "/a.fit");
     const struct stat before = [&] {
       struct stat st {};

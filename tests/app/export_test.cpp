@@ -147,13 +147,12 @@ TEST(Export, UsageErrorsExitWithTwo) {
 TEST(Export, ReadsBesideAReaderAndBesideThePaceryThatHasTheLog) {
   TempDir dir;
   testing::WriteLogFiles(dir, kRuns);
-  std::string error;
-  const auto reader = LogHold::Take(dir.Path(), LockKind::Shared, error);
-  ASSERT_NE(reader, nullptr) << error;
+  const auto reader = LogHold::Take(dir.Path(), LockKind::Shared);
+  ASSERT_TRUE(reader.ok() && *reader != nullptr) << reader.Reason();
   EXPECT_EQ(RunProgram(dir.Path(), {"export", "-"}).out, kCsv);
   EXPECT_FALSE(dir.Exists("PACERY.LCK"));
   LogLock held;
-  ASSERT_TRUE(held.Acquire(dir.Path(), error));
+  ASSERT_TRUE(held.Acquire(dir.Path()).ok());
   const testing::ProgramRun beside = RunProgram(dir.Path(), {"export", "log.csv"});
   EXPECT_EQ(beside.status, 0) << beside.err;
   EXPECT_EQ(dir.Read("log.csv"), kCsv);
@@ -164,8 +163,7 @@ TEST(Screens, ASecondPaceryStopsAtOnceTouchingNothing) {
   testing::WriteLogFiles(dir, kRuns);
   const std::string runs = dir.Read("PACERY.RUN");
   LogLock held;
-  std::string error;
-  ASSERT_TRUE(held.Acquire(dir.Path(), error));
+  ASSERT_TRUE(held.Acquire(dir.Path()).ok());
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"NEW"}}) {
     const testing::ProgramRun refused = RunProgram(dir.Path(), args);
     EXPECT_EQ(refused.status, 1);

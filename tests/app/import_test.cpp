@@ -270,8 +270,7 @@ TEST(Import, WaitsForNoOtherPaceryAndTouchesNothingWhenTheLogIsInUse) {
   TempDir dir;
   dir.Write("a.csv", Csv("2026-04-01,3.00,,0:25:00,,\n"));
   LogLock held;
-  std::string error;
-  ASSERT_TRUE(held.Acquire(dir.Path(), error));
+  ASSERT_TRUE(held.Acquire(dir.Path()).ok());
   const ProgramRun refused = RunProgram(dir.Path(), {"import", "a.csv"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "pacery: the log in this folder is in use by another Pacery (process " +

@@ -363,12 +363,12 @@ TEST(KilometresTest, TenthsOfAKilometreGoBothWaysExactly) {
       {1610, 10004},  // 161.0 km: past the log's 99.99 miles
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(KilometreTenthsToHundredths(c.tenths), c.hundredths) << c.tenths;
+    EXPECT_EQ(MileHundredthsOfKilometreTenths(c.tenths), c.hundredths) << c.tenths;
     EXPECT_EQ(KilometreTenthsOf(c.hundredths), c.tenths) << c.tenths;
   }
   // Every tenth up to the log's largest distance comes back as typed.
   for (int tenths = 0; tenths <= 1609; ++tenths) {
-    ASSERT_EQ(KilometreTenthsOf(KilometreTenthsToHundredths(tenths)), tenths);
+    ASSERT_EQ(KilometreTenthsOf(MileHundredthsOfKilometreTenths(tenths)), tenths);
   }
   // 0.01 mile is 16 m, 0.0 km; 99.99 miles 160.9 km; a sum is converted once.
   EXPECT_EQ(DistanceText(1, Units::Kilometres), "  0.0");

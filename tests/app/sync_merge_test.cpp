@@ -244,8 +244,8 @@ TEST(SyncMergeTest, WithAFolderWatchTheWaitLooksForCopiesToo) {
     if (ask == 2) desktop.device.AddTimedWaitKeys("{Esc}");
     return FolderChanges{};
   });
-  desktop.platform.outside = &outside;
-  desktop.platform.folder_watch = &watch;
+  desktop.surroundings.outside = &outside;
+  desktop.surroundings.folder_watch = &watch;
   EXPECT_TRUE(desktop.Run(""));
   EXPECT_GE(watch.asks, 2);
   EXPECT_EQ(RunsOf(LogOnDisk(*two.desktop)),

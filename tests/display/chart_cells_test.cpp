@@ -14,7 +14,7 @@
 #include "display/graphics.h"
 #include "display/terminal/line_cells.h"
 #include "display/terminal/symbol_cells.h"
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 #include "store/dates.h"
 #include "support/session.h"
 

@@ -389,9 +389,9 @@ TEST(PngTest, TheSurfaceReadsBackPixelForPixelInThePalettesColours) {
   g.Line(0, 349, 639, 0, 6);
   g.SetPaletteEntry(2, 63);  // the picture shows what the palette shows now
   g.FilledBox(100, 100, 120, 110, 2);
-  std::string error;
-  const std::string bytes = EncodePng(g, error);
-  ASSERT_FALSE(bytes.empty()) << error;
+  const Result<std::string> encoded = EncodePng(g);
+  ASSERT_TRUE(encoded.ok() && !encoded->empty()) << encoded.Reason();
+  const std::string& bytes = *encoded;
 
   const testing::PngPicture picture = testing::ReadPng(bytes);
   ASSERT_TRUE(picture.read);
@@ -403,9 +403,9 @@ TEST(PngTest, TheSurfaceReadsBackPixelForPixelInThePalettesColours) {
 
 TEST(PngTest, AnUnwritablePathIsReported) {
   Graphics g;
-  std::string error;
-  EXPECT_FALSE(WritePngFile(g, "/nonexistent-directory/chart.png", error));
-  EXPECT_NE(error.find("chart.png"), std::string::npos) << error;
+  const Status written = WritePngFile(g, "/nonexistent-directory/chart.png");
+  EXPECT_FALSE(written.ok());
+  EXPECT_NE(written.Reason().find("chart.png"), std::string::npos) << written.Reason();
 }
 
 }  // namespace

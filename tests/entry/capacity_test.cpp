@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "entry_logs.h"
-#include "mainscreen/status_box.h"
+#include "screens/status_box.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 

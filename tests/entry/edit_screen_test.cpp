@@ -169,8 +169,8 @@ TEST(DeleteRunTest, ARaceRunTakesItsRaceAlong) {
   EXPECT_EQ(s.RunRecordOnDisk(5), EmptyRunBytes());
   EXPECT_EQ(s.RaceRecordOnDisk(1), RaceBytes(2, "HALF"));
   EXPECT_EQ(s.RaceRecordOnDisk(2), EmptyRaceBytes());
-  EXPECT_EQ(log.TotalMiles, 3531 - 620);
-  EXPECT_EQ(log.YearMiles, 3531 - 620);
+  EXPECT_EQ(log.TotalHundredths, 3531 - 620);
+  EXPECT_EQ(log.YearHundredths, 3531 - 620);
   EXPECT_EQ(s.recorded.write_openings, 2);
   EXPECT_EQ(s.Text(7, 2, 1), "*");
   EXPECT_EQ(s.Text(6, 2, 1), " ");
@@ -211,7 +211,7 @@ TEST(DeleteRunTest, TheOnlyRunLeavesAnEmptyLog) {
   EXPECT_EQ(s.program.ListWindow.top, 0);
   EXPECT_EQ(s.program.ListWindow.bottom, -1);
   EXPECT_EQ(log.bests.Best7, 0);
-  EXPECT_EQ(log.YearMiles, 0);
+  EXPECT_EQ(log.YearHundredths, 0);
   EXPECT_EQ(s.RunRecordOnDisk(1), EmptyRunBytes());
   EXPECT_EQ(s.RaceRecordOnDisk(1), EmptyRaceBytes());
   EXPECT_EQ(s.Text(5, 2, 7), std::string(7, ' '));
@@ -245,10 +245,10 @@ TEST(DeleteRunTest, TheBestsAndYearMilesAreRecomputed) {
   EXPECT_EQ(s.program.log.bests.Best7, 600);
   EXPECT_EQ(s.program.log.bests.Best7End, 1);
   EXPECT_EQ(s.program.log.bests.Best30, 600);
-  // The only run of the last year deleted: YearMiles is the total of the new last year.
+  // The only run of the last year deleted: YearHundredths is the total of the new last year.
   Session year;
   year.Start(runs, "E{Enter}DY");
-  EXPECT_EQ(year.program.log.YearMiles, 3100);
+  EXPECT_EQ(year.program.log.YearHundredths, 3100);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST(SaveNewRunTest, TheFirstRunOfAnEmptyLog) {
   EXPECT_EQ(log.runs.date[0], 4301);
   EXPECT_EQ(log.runs.distance[0], 500);
   EXPECT_EQ(log.runs.time[0], 2400);
-  EXPECT_EQ(log.TotalMiles, 500);
-  EXPECT_EQ(log.YearMiles, 500);
+  EXPECT_EQ(log.TotalHundredths, 500);
+  EXPECT_EQ(log.YearHundredths, 500);
   EXPECT_EQ(log.bests.Best7, 500);
   EXPECT_EQ(s.program.ListWindow.top, 0);
   EXPECT_EQ(s.program.ListWindow.bottom, 0);
@@ -70,11 +70,11 @@ TEST(SaveNewRunTest, TheFirstRunOfAnEmptyLog) {
 TEST(SaveNewRunTest, YearMilesRestartsInALaterYearAndAddsUpInTheSameYear) {
   Session later;
   later.Start({{1994, 3, 1, 500, 2400, ""}}, " JAN1{Enter}1995{Enter}3{Enter}2000{Enter}{Enter}");
-  EXPECT_EQ(later.program.log.YearMiles, 300);
-  EXPECT_EQ(later.program.log.TotalMiles, 800);
+  EXPECT_EQ(later.program.log.YearHundredths, 300);
+  EXPECT_EQ(later.program.log.TotalHundredths, 800);
   Session same;
   same.Start({{1994, 3, 1, 500, 2400, ""}}, " MAR2{Enter}1994{Enter}6{Enter}3000{Enter}{Enter}");
-  EXPECT_EQ(same.program.log.YearMiles, 1100);
+  EXPECT_EQ(same.program.log.YearHundredths, 1100);
   // The new run ends a 7-day span of 11 miles: the best moves to it.
   EXPECT_EQ(same.program.log.bests.Best7, 1100);
   EXPECT_EQ(same.program.log.bests.Best7End, 1);
@@ -221,14 +221,14 @@ TEST(SaveChangeTest, AnOrdinaryRunMadeARaceGoesBetweenTheRacesAroundIt) {
 TEST(SaveChangeTest, ANewDistanceMovesTheTotalsAndTheRecord) {
   Session s;
   s.Start(RaceLog(), Pick(2, 4) + "C{Enter}{Enter}6{Enter}{Enter}{Enter}");
-  EXPECT_EQ(s.program.log.TotalMiles, 3531 + 100);
-  EXPECT_EQ(s.program.log.YearMiles, 3531 + 100);
+  EXPECT_EQ(s.program.log.TotalHundredths, 3531 + 100);
+  EXPECT_EQ(s.program.log.YearHundredths, 3531 + 100);
   EXPECT_EQ(s.RunRecordOnDisk(3), RunBytes(4301, 600, 2000));
   EXPECT_EQ(s.Text(7, 12, 5), " 6.00");
   EXPECT_EQ(s.Text(7, 9, 1), " ");
 }
 
-// YearMiles always ends up the total of the last run's calendar year, also when a change
+// YearHundredths always ends up the total of the last run's calendar year, also when a change
 // moves the last run into another year.
 TEST(SaveChangeTest, YearMilesFollowsTheLastRunsYear) {
   std::vector<TestRun> runs = RaceLog();
@@ -236,10 +236,10 @@ TEST(SaveChangeTest, YearMilesFollowsTheLastRunsYear) {
   Session s;
   s.Start(runs, Pick(5, 5) + "CDEC31{Enter}1994{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(s.program.log.runs.date[5], 4000 + 1231);
-  EXPECT_EQ(s.program.log.YearMiles, 3531 + 1000);
+  EXPECT_EQ(s.program.log.YearHundredths, 3531 + 1000);
   Session back;
   back.Start(runs, Pick(4, 5) + "C{Enter}{Enter}{Enter}{Enter}{Enter}");
-  EXPECT_EQ(back.program.log.YearMiles, 1000);
+  EXPECT_EQ(back.program.log.YearHundredths, 1000);
 }
 
 // The change keeps the date order between the run before and the run after it.
@@ -297,7 +297,7 @@ TEST(SaveInsertionTest, ARaceAheadOfRunZeroRenumbersEveryRace) {
   EXPECT_EQ(s.RaceRecordOnDisk(3), RaceBytes(4, "HALF"));
   EXPECT_EQ(s.RunRecordOnDisk(1), RunBytes(4105, 300, 1200));
   EXPECT_EQ(s.RunRecordOnDisk(6), RunBytes(4501, 800, 3600));
-  EXPECT_EQ(log.TotalMiles, 3831);
+  EXPECT_EQ(log.TotalHundredths, 3831);
   ExpectRestartReadsTheSameLog(s);
 }
 

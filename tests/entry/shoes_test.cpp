@@ -9,7 +9,7 @@
 
 #include "display/cp437.h"
 #include "entry_logs.h"
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 #include "store/changes.h"
 #include "store/datafiles.h"
 #include "support/screen_check.h"

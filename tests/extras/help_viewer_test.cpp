@@ -109,7 +109,7 @@ TEST(HelpViewerTest, EscReturnsToTheMainScreenAsItWas) {
   const std::string run_file = s.File("PACERY.RUN");
   EXPECT_FALSE(s.Run("{PgUp}{F1}{PgDn}{Esc}"));
   EXPECT_EQ(s.Screen().Rows(), 43);
-  EXPECT_EQ(s.platform.display.mode, DisplayMode::Text);
+  EXPECT_EQ(s.surroundings.display.mode, DisplayMode::Text);
   EXPECT_EQ(s.Text(20, 59, 8), "HOT KEYS");
   EXPECT_EQ(s.program.ListWindow.top, 0);
   EXPECT_EQ(s.program.ListWindow.bottom, 34);

@@ -155,7 +155,7 @@ TEST(LogoTest, TheBannerEnlargesTheFontsPixelsOfTheName) {
 TEST(LogoTest, TheTextScreenFollowsWithThePaletteBackAndTheSourceBlackedOut) {
   WatchedStart w;
   w.Start();
-  EXPECT_EQ(w.s.platform.display.mode, DisplayMode::Text);
+  EXPECT_EQ(w.s.surroundings.display.mode, DisplayMode::Text);
   EXPECT_EQ(w.s.Screen().Rows(), 43);
   const Graphics& g = w.s.Surface();
   EXPECT_EQ(g.PaletteEntry(3), 3);

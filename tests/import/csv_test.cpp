@@ -153,8 +153,8 @@ TEST(PaceryCsv, LinesAreReadInOnePassUpToWhatALogCanTake) {
     ManyLines source(c.lines, c.runs);
     const FileResult result = ReadCsv(source, MachineLocalDate);
     if (c.unreadable.empty()) {
-      ASSERT_TRUE(result.readable) << c.lines << " " << result.unreadable;
-      ASSERT_EQ(result.activities.size(), static_cast<std::size_t>(c.lines));
+      ASSERT_TRUE(result.ok()) << c.lines << " " << result.Reason();
+      ASSERT_EQ(result.value().size(), static_cast<std::size_t>(c.lines));
       continue;
     }
     EXPECT_EQ(Lines(result), std::vector<std::string>{"unreadable: " + c.unreadable}) << c.lines;
@@ -191,12 +191,11 @@ TEST(StravaList, RunsOfEveryRunTypeWithTheDistanceInMetresAndTheFirstElapsedTime
 TEST(StravaList, ActivityDatesAreUtcAndBecomeLocalDays) {
   ScopedTimeZone east("YST-1");
   const FileResult result = ReadActivityBytes("activities.csv", StravaList());
-  ASSERT_EQ(result.activities.size(), 5u);
-  EXPECT_EQ(result.activities[1].date, (CalendarDate{2018, 9, 13}));  // 11:30 PM UTC is after midnight there
+  ASSERT_EQ(result.value().size(), 5u);
+  EXPECT_EQ(result.value()[1].date, (CalendarDate{2018, 9, 13}));  // 11:30 PM UTC is after midnight there
   ScopedTimeZone west("XST5");
   const FileResult west_result = ReadActivityBytes("activities.csv", StravaList());
-  EXPECT_EQ(west_result.activities[2].date,
-            (CalendarDate{2018, 9, 12}));  // 12:05 AM UTC is the evening before
+  EXPECT_EQ(west_result.value()[2].date, (CalendarDate{2018, 9, 12}));  // 12:05 AM UTC is the evening before
 }
 
 TEST(StravaList, AnExportFolderIsReadThroughItsListAsAFile) {

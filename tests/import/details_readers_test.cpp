@@ -17,9 +17,10 @@ constexpr std::int64_t kFitEpoch = 631065600;
 
 // The one activity of a file read, by value: the result it came in does not outlive the call.
 FoundActivity Only(const FileResult& result) {
-  EXPECT_TRUE(result.readable) << result.unreadable;
-  EXPECT_EQ(result.activities.size(), 1u);
-  return result.activities.empty() ? FoundActivity{} : result.activities.front();
+  EXPECT_TRUE(result.ok()) << result.Reason();
+  if (!result.ok()) return {};
+  EXPECT_EQ(result.value().size(), 1u);
+  return result.value().empty() ? FoundActivity{} : result.value().front();
 }
 
 TEST(DetailsReaders, AFitSessionGivesItsHeartRatesSportAndExactDistance) {
@@ -94,15 +95,15 @@ TEST(DetailsReaders, StravasListGivesItsIdNameNotesHeartRatesAndFile) {
       "171.0,activities/4711.fit.gz,530,148.4,knee ok\n"
       "4712,\"Mar 10, 2024, 7:00:00 AM\",,Run,,540,2.78,,,530,,\n";
   const FileResult result = ReadActivityBytes("activities.csv", list);
-  ASSERT_EQ(result.activities.size(), 2u);
-  const RunDetails& d = result.activities[0].details;
+  ASSERT_EQ(result.value().size(), 2u);
+  const RunDetails& d = result.value()[0].details;
   EXPECT_EQ(d.strava_id, 4711u);
   EXPECT_EQ(d.name, "Easy, by the river");
   EXPECT_EQ(d.note, "said \"hi\"\nto Ann\nknee ok");
   EXPECT_EQ(d.average_heart_rate, 148);
   EXPECT_EQ(d.max_heart_rate, 171);
   EXPECT_EQ(d.source_file, "activities/4711.fit.gz");
-  const RunDetails& bare = result.activities[1].details;
+  const RunDetails& bare = result.value()[1].details;
   EXPECT_EQ(bare.strava_id, 4712u);
   EXPECT_TRUE(bare.name.empty() && bare.note.empty() && !bare.max_heart_rate && bare.source_file.empty());
 }

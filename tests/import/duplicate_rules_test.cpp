@@ -31,7 +31,7 @@ FoundActivity Activity(const Found& found) {
 
 ReadFile FileOf(std::string name, const std::vector<Found>& activities) {
   ReadFile file{std::move(name), {}};
-  for (const Found& found : activities) file.result.activities.push_back(Activity(found));
+  for (const Found& found : activities) file.result.value().push_back(Activity(found));
   return file;
 }
 
@@ -163,7 +163,7 @@ TEST(RaceDescriptions, HoldOnlyWhatTheEntryTakes) {
   };
   for (const Case& c : cases) {
     ReadFile file = FileOf("a.csv", {{std::nullopt, 500, 2400}});
-    file.result.activities[0].race = c.found;
+    file.result.value()[0].race = c.found;
     const ImportPlan plan = PlanImport(Log{}, {file});
     ASSERT_EQ(plan.runs.size(), 1u) << c.found;
     EXPECT_EQ(plan.runs[0].race, c.stored) << c.found;

@@ -27,10 +27,10 @@ TEST(ExportRoundTrip, EveryRunOfAFullLogReadsBackAsItWasWritten) {
   log->LastRun = kMaxRuns - 1;
   log->LastRace = races - 1;
   const FileResult result = ReadActivityBytes("log.csv", LogAsCsv(*log));
-  ASSERT_TRUE(result.readable) << result.unreadable;
-  ASSERT_EQ(result.activities.size(), std::size_t{kMaxRuns});
+  ASSERT_TRUE(result.ok()) << result.Reason();
+  ASSERT_EQ(result.value().size(), std::size_t{kMaxRuns});
   for (int i = 0; i < kMaxRuns; ++i) {
-    const FoundActivity& a = result.activities[static_cast<std::size_t>(i)];
+    const FoundActivity& a = result.value()[static_cast<std::size_t>(i)];
     const std::int32_t code = log->runs.date[i];
     EXPECT_EQ(a.date, (CalendarDate{YearOf(code), MonthOf(code), DayOf(code)})) << i;
     EXPECT_EQ(a.hundredths, log->runs.distance[i]) << i;

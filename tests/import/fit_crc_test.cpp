@@ -30,7 +30,7 @@ std::string FileOf(int records, int pad) {
 
 bool Readable(const std::string& file, std::size_t piece) {
   MemorySource source(file, piece);
-  return ReadFit(source, [](std::int64_t) { return CalendarDate{2024, 3, 9}; }).readable;
+  return ReadFit(source, [](std::int64_t) { return CalendarDate{2024, 3, 9}; }).ok();
 }
 
 TEST(FitCrc, EveryLengthReadsWholeAndInPiecesAndCatchesAChangedByte) {

@@ -106,13 +106,13 @@ TEST(FitReader, EveryCutAndEveryChangedByteMakesTheWholeFileUnreadable) {
   const std::string file = TwoSessions().File();
   for (std::size_t size = 0; size < file.size(); ++size) {
     const FileResult result = ReadActivityBytes("a.fit", std::string_view(file).substr(0, size));
-    EXPECT_FALSE(result.readable) << "cut to " << size;
-    EXPECT_TRUE(result.activities.empty());
+    // A failure carries no activities: a Result is a value or a reason, never both.
+    EXPECT_FALSE(result.ok()) << "cut to " << size;
   }
   for (std::size_t at = 0; at < file.size(); ++at) {
     std::string changed = file;
     changed[at] = static_cast<char>(changed[at] ^ 0x5A);
-    EXPECT_FALSE(ReadActivityBytes("a.fit", changed).readable) << "byte " << at;
+    EXPECT_FALSE(ReadActivityBytes("a.fit", changed).ok()) << "byte " << at;
   }
 }
 
@@ -160,8 +160,8 @@ TEST(FitReader, RecordsThatDoNotAddUpAreRefusedWithTheReason) {
   };
   for (const auto& c : cases) {
     const FileResult result = ReadActivityBytes("a.fit", c.file);
-    EXPECT_FALSE(result.readable);
-    EXPECT_EQ(result.unreadable, c.reason);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.Reason(), c.reason);
   }
 }
 
@@ -169,7 +169,7 @@ TEST(FitReader, AStatedSizeFarBeyondTheFileIsCutShortNotAwaited) {
   std::string file = TwoSessions().File(false);
   file[4] = file[5] = file[6] = file[7] = '\xFF';
   const FileResult result = ReadActivityBytes("a.fit", file);
-  EXPECT_FALSE(result.readable);
+  EXPECT_FALSE(result.ok());
 }
 
 }  // namespace

@@ -149,9 +149,9 @@ TEST(GpxDistance, PointsWithoutAPositionAndSegmentsOfOnePointAddNothing) {
   ScopedTimeZone utc("UTC0");
   for (const Case& c : cases) {
     const FileResult result = ReadActivityBytes("track.gpx", Track(c.segments));
-    ASSERT_TRUE(result.readable) << c.what;
-    ASSERT_EQ(result.activities.size(), 1u) << c.what;
-    EXPECT_EQ(result.activities[0].hundredths, HundredthsOfMetres(c.metres)) << c.what;
+    ASSERT_TRUE(result.ok()) << c.what;
+    ASSERT_EQ(result.value().size(), 1u) << c.what;
+    EXPECT_EQ(result.value()[0].hundredths, HundredthsOfMetres(c.metres)) << c.what;
   }
 }
 

@@ -87,9 +87,9 @@ TEST(GzipFiles, DamagedOrCutFilesAreUnreadable) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLines("a.csv.gz", c.bytes), std::vector<std::string>{"unreadable: " + c.reason});
   }
-  EXPECT_FALSE(ReadActivityBytes("a.csv.gz", changed).readable);
+  EXPECT_FALSE(ReadActivityBytes("a.csv.gz", changed).ok());
   for (std::size_t size = 0; size < packed.size(); ++size) {
-    EXPECT_FALSE(ReadActivityBytes("a.csv.gz", std::string_view(packed).substr(0, size)).readable) << size;
+    EXPECT_FALSE(ReadActivityBytes("a.csv.gz", std::string_view(packed).substr(0, size)).ok()) << size;
   }
 }
 

@@ -166,16 +166,16 @@ TEST(ReadImportFiles, ReadsEveryFileFoundAndTellsTheProgress) {
 
   ASSERT_EQ(read.size(), 4u);
   EXPECT_EQ(read[0].name, "/runs/a.csv");
-  ASSERT_EQ(read[0].result.activities.size(), 2u);
-  EXPECT_EQ(read[0].result.activities[1].hundredths, 310);
-  EXPECT_EQ(read[0].result.activities[1].race, "PARK 5K");
+  ASSERT_EQ(read[0].result.value().size(), 2u);
+  EXPECT_EQ(read[0].result.value()[1].hundredths, 310);
+  EXPECT_EQ(read[0].result.value()[1].race, "PARK 5K");
   EXPECT_EQ(read[1].name, "/runs/b.csv");
-  EXPECT_EQ(read[1].result.activities.size(), 1u);
+  EXPECT_EQ(read[1].result.value().size(), 1u);
   EXPECT_EQ(read[2].name, "/runs/c-locked.fit");
-  EXPECT_FALSE(read[2].result.readable);
-  EXPECT_EQ(read[2].result.unreadable, "Permission denied");
+  EXPECT_FALSE(read[2].result.ok());
+  EXPECT_EQ(read[2].result.Reason(), "Permission denied");
   EXPECT_EQ(read[3].name, "/gone");
-  EXPECT_EQ(read[3].result.unreadable, "No such file or directory");
+  EXPECT_EQ(read[3].result.Reason(), "No such file or directory");
   EXPECT_EQ(progress, (std::vector<std::string>{"1/4", "2/4", "3/4", "4/4"}));
 }
 

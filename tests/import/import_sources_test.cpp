@@ -130,7 +130,7 @@ TEST(ImportSourcesTest, ASourceGoneWhileReadKeepsWhatWasReadWhole) {
   const SourceLook look = folder.Look({});
   ASSERT_EQ(look.read.size(), 1u);
   EXPECT_EQ(look.read[0].name, folder.path() + "/a.fit");
-  EXPECT_TRUE(look.read[0].result.readable);
+  EXPECT_TRUE(look.read[0].result.ok());
   EXPECT_EQ(look.gone, std::vector<std::string>{"gone while it was read"});
   JudgedFiles judged;
   RecordJudged(judged, look, PlanImport(Log{}, look.read), true);

@@ -54,9 +54,9 @@ inline std::string Line(const FoundActivity& a) {
 }
 
 inline std::vector<std::string> Lines(const FileResult& result) {
-  if (!result.readable) return {"unreadable: " + result.unreadable};
+  if (!result.ok()) return {"unreadable: " + result.Reason()};
   std::vector<std::string> lines;
-  for (const FoundActivity& a : result.activities) lines.push_back(Line(a));
+  for (const FoundActivity& a : result.value()) lines.push_back(Line(a));
   return lines;
 }
 

@@ -74,8 +74,8 @@ TEST(ActivityFiles, AReadErrorMakesTheFileUnreadableWithItsReason) {
   BrokenFile whole(csv, static_cast<std::int64_t>(csv.size()) + 1);
   ScopedTimeZone utc("UTC0");
   const FileResult read = ReadActivityFile("a.csv", whole);
-  EXPECT_TRUE(read.readable);
-  EXPECT_EQ(read.activities.size(), (csv.size() - 29) / 35);
+  EXPECT_TRUE(read.ok());
+  EXPECT_EQ(read.value().size(), (csv.size() - 29) / 35);
   // The error comes after the first pieces were read: still nothing of the file counts.
   BrokenFile broken(csv, 150'000);
   EXPECT_EQ(Lines(ReadActivityFile("a.csv", broken)),

@@ -121,8 +121,8 @@ TEST(FitReader, AFileOfMoreRunningSessionsThanALogHoldsIsUnreadable) {
     return ReadActivityBytes("a.fit", fit.File());
   };
   const FileResult most = sessions(9'999);
-  EXPECT_TRUE(most.readable) << most.unreadable;
-  EXPECT_EQ(most.activities.size(), 9'999u);
+  EXPECT_TRUE(most.ok()) << most.Reason();
+  EXPECT_EQ(most.value().size(), 9'999u);
   EXPECT_EQ(Lines(sessions(10'000)), std::vector<std::string>{"unreadable: FIT: more than 9,999 runs"});
 }
 
@@ -165,7 +165,7 @@ TEST(FitReader, AFieldOfABaseTypeTheFormatDoesNotDefineMakesTheFileUnreadable) {
   for (const std::uint8_t base_type : {0x00, 0x07, 0x0D, 0x8E, 0x90}) {
     FitBuilder fit;
     fit.Define(0, 21, {{0, 1, base_type}}).Data(0, {{0, 1}});
-    EXPECT_TRUE(ReadActivityBytes("a.fit", fit.File()).readable) << int{base_type};
+    EXPECT_TRUE(ReadActivityBytes("a.fit", fit.File()).ok()) << int{base_type};
   }
 }
 
@@ -199,9 +199,9 @@ TEST(GpxReader, ALongTrackMeasuresWhatGeographicLibMeasures) {
   }
   gpx += "</trkseg></trk></gpx>";
   const FileResult result = ReadActivityBytes("long.gpx", gpx);
-  ASSERT_EQ(result.activities.size(), 1u);
-  EXPECT_EQ(result.activities[0].hundredths, std::llround(std::floor(metres / 16.09344 + 0.5)));
-  EXPECT_EQ(result.activities[0].seconds, 7200);
+  ASSERT_EQ(result.value().size(), 1u);
+  EXPECT_EQ(result.value()[0].hundredths, std::llround(std::floor(metres / 16.09344 + 0.5)));
+  EXPECT_EQ(result.value()[0].seconds, 7200);
   EXPECT_GT(metres, 100000.0);  // long enough that a sphere's answer would be hundredths away
 }
 
@@ -213,8 +213,9 @@ TEST(ZipArchive, AMemberThatUnpacksTooFarIsRefused) {
   ASSERT_NE(zip, nullptr) << opened.error;
   std::string error;
   EXPECT_EQ(zip->Names(), std::vector<std::string>{"zeros.gpx"});
-  const auto member = zip->Member("zeros.gpx", error, 512 << 10);
-  ASSERT_NE(member, nullptr) << error;
+  const auto opened_member = zip->Member("zeros.gpx", 512 << 10);
+  ASSERT_TRUE(opened_member.ok()) << opened_member.Reason();
+  const auto& member = *opened_member;
   std::string_view piece;
   bool read = true;
   std::size_t total = 0;
@@ -222,7 +223,7 @@ TEST(ZipArchive, AMemberThatUnpacksTooFarIsRefused) {
   EXPECT_FALSE(read);
   EXPECT_EQ(error, "zip: unpacks to more than 0 MB");
   EXPECT_LE(total, std::size_t{512 << 10});
-  EXPECT_EQ(zip->Member("missing.gpx", error), nullptr);
+  EXPECT_FALSE(zip->Member("missing.gpx").ok());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(TcxReader, EachRunningActivityRunsFromItsStartToItsLastPointAndMovesForItsL
   EXPECT_EQ(ReadLines("a.tcx", kTcx), expected);
   ScopedTimeZone east("YST-1");
   const FileResult result = ReadActivityBytes("a.tcx", kTcx);
-  EXPECT_EQ(result.activities.at(0).date, (CalendarDate{2024, 3, 10}));
+  EXPECT_EQ(result.value().at(0).date, (CalendarDate{2024, 3, 10}));
 }
 
 TEST(TcxReader, APrefixedNamespaceReadsTheSame) {
@@ -141,7 +141,7 @@ TEST(GpxReader, Version10WithoutTypesReadsEveryTrackAsARun) {
   ScopedTimeZone utc("UTC0");
   // 06:00 at +02:00 is 04:00 UTC, the same day; the time zone of the machine decides.
   ScopedTimeZone west("XST5");
-  EXPECT_EQ(ReadActivityBytes("a.gpx", kGpx10).activities.at(0).date, (CalendarDate{2024, 5, 31}));
+  EXPECT_EQ(ReadActivityBytes("a.gpx", kGpx10).value().at(0).date, (CalendarDate{2024, 5, 31}));
 }
 
 TEST(XmlReaders, ReadTheSameInPiecesOfOneByte) {
@@ -159,11 +159,11 @@ TEST(XmlReaders, EveryCutFileIsUnreadableAsAWhole) {
   const std::size_t gpx_end = gpx.rfind('>') + 1;
   for (std::size_t size = 0; size < tcx_end; ++size) {
     const FileResult result = ReadActivityBytes("a.tcx", std::string_view(kTcx).substr(0, size));
-    EXPECT_FALSE(result.readable) << size;
-    EXPECT_TRUE(result.activities.empty());
+    // A failure carries no activities: a Result is a value or a reason, never both.
+    EXPECT_FALSE(result.ok()) << size;
   }
   for (std::size_t size = 0; size < gpx_end; ++size) {
-    EXPECT_FALSE(ReadActivityBytes("a.gpx", std::string_view(gpx).substr(0, size)).readable) << size;
+    EXPECT_FALSE(ReadActivityBytes("a.gpx", std::string_view(gpx).substr(0, size)).ok()) << size;
   }
 }
 

@@ -164,7 +164,11 @@ inline OpenedZip OpenZip(const std::string& folder, const std::string& name) {
   DiskFileSystem files(folder);
   OpenedZip opened;
   opened.file = files.Open(name, OpenMode::ReadOnly, opened.error);
-  if (opened.file) opened.zip = ZipArchive::Open(*opened.file, opened.error);
+  if (opened.file) {
+    Result<std::unique_ptr<ZipArchive>> zip = ZipArchive::Open(*opened.file);
+    if (zip.ok()) opened.zip = std::move(*zip);
+    opened.error = zip.Reason();
+  }
   return opened;
 }
 

@@ -37,9 +37,9 @@ TEST(ZipEdges, AMemberUnpacksToItsLimitExactlyAndNotAByteMore) {
   std::string error;
   for (const auto& [name, whole] : {std::pair{"under.gpx", true}, {"at.gpx", true}, {"past.gpx", false}}) {
     error.clear();
-    const auto member = zip->Member(name, error, kLimit);
-    ASSERT_NE(member, nullptr) << name << error;
-    const std::string bytes = Drain(*member, error);
+    const auto member = zip->Member(name, kLimit);
+    ASSERT_TRUE(member.ok()) << name << member.Reason();
+    const std::string bytes = Drain(**member, error);
     if (whole) {
       EXPECT_EQ(error, "") << name;
       EXPECT_EQ(bytes.size(), std::string_view(name) == "at.gpx" ? kLimit : kLimit - 1) << name;
@@ -125,12 +125,12 @@ TEST(ZipEdges, EveryKindOfEntryIsReadPassedOverOrUnreadableWithTheReason) {
   std::map<std::string, std::string> seen;
   for (const ReadFile& file : read) {
     const std::string name = file.name.substr(dir.Path().size() + 1);
-    if (!file.result.readable)
-      seen[name] = "unreadable: " + file.result.unreadable;
-    else if (file.result.activities.size() == 1 && !file.result.activities[0].skipped.empty())
-      seen[name] = "skipped: " + file.result.activities[0].skipped;
+    if (!file.result.ok())
+      seen[name] = "unreadable: " + file.result.Reason();
+    else if (file.result.value().size() == 1 && !file.result.value()[0].skipped.empty())
+      seen[name] = "skipped: " + file.result.value()[0].skipped;
     else
-      seen[name] = std::to_string(file.result.activities.size()) + " activity";
+      seen[name] = std::to_string(file.result.value().size()) + " activity";
   }
   // The folder entry is no file; the link is its bytes (a name), never followed; nothing
   // is written, so a name that climbs out is only a name.

@@ -21,6 +21,13 @@
 namespace pacery {
 namespace {
 
+// CopyFile's success, with its reason left in `error` (empty for a success).
+bool Copied(FileSystem& files, std::string_view from, std::string_view to, std::string& error) {
+  const Status copied = CopyFile(files, from, to);
+  error = copied.Reason();
+  return copied.ok();
+}
+
 using testing::FaultyFileSystem;
 using testing::TempDir;
 
@@ -177,9 +184,9 @@ TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
   dir.Write("PACERY.RUN", "new data");
   dir.Write("PACERY.BAK", "an older backup, longer than the data");
   std::string error;
-  EXPECT_TRUE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_TRUE(Copied(disk, "PACERY.RUN", "PACERY.BAK", error));
   EXPECT_EQ(dir.Read("PACERY.BAK"), "new data");
-  EXPECT_TRUE(CopyFile(disk, "RACES.RUN", "RACES.BAK", error));
+  EXPECT_TRUE(Copied(disk, "RACES.RUN", "RACES.BAK", error));
   EXPECT_EQ(error, "");
   EXPECT_FALSE(dir.Exists("RACES.BAK"));
 
@@ -187,12 +194,12 @@ TEST_F(FilesTest, CopyReplacesAnOlderCopyAndAMissingSourceIsNoError) {
   std::string large;
   for (int i = 0; i < 300000; ++i) large.push_back(static_cast<char>((i * 31 + i / 256) % 251));
   dir.Write("PACERY.RUN", large);
-  EXPECT_TRUE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_TRUE(Copied(disk, "PACERY.RUN", "PACERY.BAK", error));
   EXPECT_TRUE(dir.Read("PACERY.BAK") == large);
 
   FaultyFileSystem full(disk);
   full.FailAfter(0);
-  EXPECT_FALSE(CopyFile(full, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_FALSE(Copied(full, "PACERY.RUN", "PACERY.BAK", error));
   EXPECT_NE(error, "");
 }
 
@@ -225,9 +232,9 @@ TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOlderFileOnlyWhole) {
   std::filesystem::create_symlink(synced.Path() + "/races.bak", dir.Path() + "/RACES.BAK");
   dir.Write("PACERY.RUN", "runs");
   dir.Write("RACES.RUN", "races");
-  EXPECT_FALSE(CopyFile(disk, "PACERY.RUN", "PACERY.BAK", error));
+  EXPECT_FALSE(Copied(disk, "PACERY.RUN", "PACERY.BAK", error));
   EXPECT_EQ(error, "cannot open PACERY.BAK: a link, not a file");
-  EXPECT_FALSE(CopyFile(disk, "RACES.RUN", "RACES.BAK", error));
+  EXPECT_FALSE(Copied(disk, "RACES.RUN", "RACES.BAK", error));
   EXPECT_EQ(error, "cannot open RACES.BAK: a link, not a file");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/PACERY.BAK"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/RACES.BAK"));

@@ -28,10 +28,16 @@ std::string InUseBy(long pid) {
 }
 
 bool Take(const TempDir& dir, LogLock& lock, std::string* message = nullptr) {
-  std::string error;
-  const bool taken = lock.Acquire(dir.Path(), error);
-  if (message) *message = error;
-  return taken;
+  const Status taken = lock.Acquire(dir.Path());
+  if (message) *message = taken.Reason();
+  return taken.ok();
+}
+
+// The hold, or null with why.
+std::unique_ptr<LogHold> Hold(const TempDir& dir, LockKind kind, std::string& error) {
+  Result<std::unique_ptr<LogHold>> hold = LogHold::Take(dir.Path(), kind);
+  error = hold.Reason();
+  return hold.ok() ? std::move(*hold) : nullptr;
 }
 
 TEST(LogLock, OneChangerAtATimeNamedInTheRefusal) {
@@ -57,7 +63,7 @@ pid_t LockingChild(const TempDir& dir, bool crash, int& release_pipe) {
     ::close(ready[0]);
     LogLock lock;
     std::string error;
-    const char taken = lock.Acquire(dir.Path(), error) ? 'y' : 'n';
+    const char taken = Take(dir, lock, &error) ? 'y' : 'n';
     [[maybe_unused]] ssize_t n = ::write(ready[1], &taken, 1);
     if (crash) ::abort();
     char byte;
@@ -101,7 +107,7 @@ TEST(LogLock, EveryRefusalNamesTheHolderHoweverCloseTheRace) {
     for (int i = 0; i < kRounds; ++i) {
       LogLock lock;
       std::string message;
-      if (!lock.Acquire(dir.Path(), message) && message != InUseBy(parent)) ++unnamed;
+      if (!Take(dir, lock, &message) && message != InUseBy(parent)) ++unnamed;
     }
     ::_exit(std::min(unnamed, 100));
   }
@@ -111,7 +117,7 @@ TEST(LogLock, EveryRefusalNamesTheHolderHoweverCloseTheRace) {
   for (int i = 0; i < kRounds; ++i) {
     LogLock lock;
     std::string message;
-    if (lock.Acquire(dir.Path(), message)) continue;
+    if (Take(dir, lock, &message)) continue;
     ++refused;
     if (message != InUseBy(child)) ++unnamed;
   }
@@ -197,7 +203,7 @@ TEST(LogLock, AReadOnlyDirectoryWithoutALockFileIsNoHindrance) {
   const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
     LogLock lock;
     std::string error;
-    EXPECT_TRUE(lock.Acquire(dir.Path(), error)) << error;
+    EXPECT_TRUE(Take(dir, lock, &error)) << error;
   });
   if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_FALSE(dir.Exists(kLockFile));
@@ -207,11 +213,11 @@ TEST(LogLock, AReadOnlyDirectoryWithoutALockFileIsNoHindrance) {
 TEST(LogHold, AReaderMakesNoFileAndKnowsWhenAChangerMadeOne) {
   TempDir dir;
   std::string error;
-  const auto reader = LogHold::Take(dir.Path(), LockKind::Shared, error);
+  const auto reader = Hold(dir, LockKind::Shared, error);
   ASSERT_NE(reader, nullptr) << error;
   EXPECT_FALSE(dir.Exists(kLockFile));
   EXPECT_FALSE(reader->Disturbed());
-  const auto change = LogHold::Take(dir.Path(), LockKind::Exclusive, error);
+  const auto change = Hold(dir, LockKind::Exclusive, error);
   ASSERT_NE(change, nullptr) << error;
   EXPECT_TRUE(dir.Exists(kLockFile));
   EXPECT_TRUE(reader->Disturbed());
@@ -221,20 +227,20 @@ TEST(LogHold, ReadersShareAndWaitOutAChangeBesideTheLogLock) {
   TempDir dir;
   LogLock screens;
   std::string error;
-  ASSERT_TRUE(screens.Acquire(dir.Path(), error));
+  ASSERT_TRUE(Take(dir, screens, &error));
   {
-    const auto first = LogHold::Take(dir.Path(), LockKind::Shared, error);
-    const auto second = LogHold::Take(dir.Path(), LockKind::Shared, error);
+    const auto first = Hold(dir, LockKind::Shared, error);
+    const auto second = Hold(dir, LockKind::Shared, error);
     EXPECT_NE(first, nullptr);
     EXPECT_NE(second, nullptr);
     EXPECT_FALSE(first->Disturbed());
   }
-  auto change = LogHold::Take(dir.Path(), LockKind::Exclusive, error);
+  auto change = Hold(dir, LockKind::Exclusive, error);
   ASSERT_NE(change, nullptr) << error;
   std::atomic<bool> read{false};
   std::thread reader([&] {
     std::string reader_error;
-    const auto hold = LogHold::Take(dir.Path(), LockKind::Shared, reader_error);
+    const auto hold = Hold(dir, LockKind::Shared, reader_error);
     read = hold != nullptr;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -3,8 +3,8 @@
 // and of the year before, ties, race marks, the runs counted and the longest run.
 #include <gtest/gtest.h>
 
-#include "mainscreen/colours.h"
 #include "report_checks.h"
+#include "screens/colours.h"
 #include "support/screen_check.h"
 
 namespace pacery {

@@ -104,7 +104,7 @@ TEST(MonthlyChartTest, OneMonthFillsThePlotWithOneBar) {
   // 45 miles in March 1994: TOP 4500 reaches y 9, the grid stands every 5 miles.
   ChartSession c({{1994, 3, 2, 1500, 6000, ""}, {1994, 3, 9, 1500, 6000, ""}, {1994, 3, 20, 1500, 6000, ""}});
   ASSERT_TRUE(c.waiting);
-  EXPECT_EQ(c.s.platform.display.mode, DisplayMode::Graphics);
+  EXPECT_EQ(c.s.surroundings.display.mode, DisplayMode::Graphics);
   const Graphics& g = c.g();
   EXPECT_EQ(g.Pixel(300, 300), 10);  // March's light green
   EXPECT_EQ(g.Pixel(31, 300), 10);
@@ -397,7 +397,7 @@ TEST(MonthlyChartTest, AnyWholeKeyLeavesToTheMainScreen) {
     Session s;
     WriteLogFiles(*s.dir, MonthlyRuns(1994, 1, 3, 500));
     EXPECT_FALSE(s.Run(keys)) << keys;
-    EXPECT_EQ(s.platform.display.mode, DisplayMode::Text) << keys;
+    EXPECT_EQ(s.surroundings.display.mode, DisplayMode::Text) << keys;
     EXPECT_EQ(s.Screen().Rows(), 43) << keys;
     EXPECT_EQ(s.Text(20, 59, 8), "HOT KEYS") << keys;
     EXPECT_EQ(s.Text(5, 3, 3), "JAN") << keys;
@@ -410,7 +410,7 @@ TEST(MonthlyChartTest, ForeignDatesSpanningAllYearsDrawWithoutHarm) {
   WriteLogFiles(*s.dir,
                 {{2097, 6, 1, 1200, 3000, ""}, {1992, 1, 1, 9999, 30000, ""}, {2050, 7, 4, 1, 60, ""}});
   EXPECT_FALSE(s.Run("M"));
-  EXPECT_EQ(s.platform.display.mode, DisplayMode::Graphics);
+  EXPECT_EQ(s.surroundings.display.mode, DisplayMode::Graphics);
   EXPECT_EQ(CountInColumn(s.Surface(), 30, 9, 319, 15), 311);
 }
 
@@ -542,7 +542,7 @@ TEST(ChartWindowTest, TwoHundredMonthsAreChartedWholeAndTwoHundredAndOneTenYears
   Session s;
   WriteLogFiles(*s.dir, CountedMonths(1995, 5, 200));
   EXPECT_FALSE(s.Run("M{PgUp}"));
-  EXPECT_EQ(s.platform.display.mode, DisplayMode::Text);
+  EXPECT_EQ(s.surroundings.display.mode, DisplayMode::Text);
 }
 
 TEST(ChartWindowTest, TheKeysMoveTheWindowAYearToTheFirstMonthAndBack) {
@@ -574,7 +574,7 @@ TEST(ChartWindowTest, TheKeysMoveTheWindowAYearToTheFirstMonthAndBack) {
     Session s;
     WriteLogFiles(*s.dir, runs);
     EXPECT_FALSE(s.Run(c.keys));
-    ASSERT_EQ(s.platform.display.mode, DisplayMode::Graphics);
+    ASSERT_EQ(s.surroundings.display.mode, DisplayMode::Graphics);
     EXPECT_EQ(TextLine(s.Surface(), 1).substr(4, 9), c.years);
     const std::vector<SurfaceShape> bars = ChartBars(s.Surface());
     ASSERT_EQ(bars.size(), 120u);
@@ -586,7 +586,7 @@ TEST(ChartWindowTest, TheKeysMoveTheWindowAYearToTheFirstMonthAndBack) {
   Session s;
   WriteLogFiles(*s.dir, runs);
   EXPECT_FALSE(s.Run("M{PgUp}{Esc}"));
-  EXPECT_EQ(s.platform.display.mode, DisplayMode::Text);
+  EXPECT_EQ(s.surroundings.display.mode, DisplayMode::Text);
   EXPECT_EQ(s.Text(20, 59, 8), "HOT KEYS");
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "display/screen_modes.h"
-#include "mainscreen/colours.h"
 #include "report_checks.h"
+#include "screens/colours.h"
 #include "support/session.h"
 
 namespace pacery {
@@ -153,7 +153,7 @@ TEST(YearChartTest, OneBarAYearWithItsTotalAboveItAndTheYearsBelow) {
     Session s;
     WriteLogFiles(*s.dir, Years(c.first, c.count));
     EXPECT_FALSE(s.Run("Y"));
-    ASSERT_EQ(s.platform.display.mode, DisplayMode::Graphics);
+    ASSERT_EQ(s.surroundings.display.mode, DisplayMode::Graphics);
     const Graphics& g = s.Surface();
     EXPECT_TRUE(g.DrawnAsShapes());
     EXPECT_NE(TextLine(g, 1).find("MILES/YEAR"), std::string::npos);
@@ -260,10 +260,10 @@ TEST(YearChartTest, TabAndTheOtherChartsLetterGoFromOneChartToTheOther) {
     WriteLogFiles(*s.dir, Years(2020, 7));
     EXPECT_FALSE(s.Run(c.keys));
     if (c.title == nullptr) {
-      EXPECT_EQ(s.platform.display.mode, DisplayMode::Text);
+      EXPECT_EQ(s.surroundings.display.mode, DisplayMode::Text);
       EXPECT_EQ(s.Text(20, 59, 8), "HOT KEYS");
     } else {
-      ASSERT_EQ(s.platform.display.mode, DisplayMode::Graphics);
+      ASSERT_EQ(s.surroundings.display.mode, DisplayMode::Graphics);
       EXPECT_NE(TextLine(s.Surface(), 1).find(c.title), std::string::npos) << TextLine(s.Surface(), 1);
     }
   }
@@ -271,7 +271,7 @@ TEST(YearChartTest, TabAndTheOtherChartsLetterGoFromOneChartToTheOther) {
   Session empty;
   WriteLogFiles(*empty.dir, {});
   EXPECT_FALSE(empty.Run("Y"));
-  EXPECT_EQ(empty.platform.display.mode, DisplayMode::Text);
+  EXPECT_EQ(empty.surroundings.display.mode, DisplayMode::Text);
 }
 
 }  // namespace

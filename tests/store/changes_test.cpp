@@ -31,14 +31,14 @@ Log LogOf(const std::vector<TestRun>& runs) {
     log.runs.date[i] = MakeDateCode(run.year, run.month, run.day);
     log.runs.distance[i] = static_cast<std::int16_t>(run.hundredths);
     log.runs.time[i] = static_cast<std::int16_t>(run.seconds);
-    log.TotalMiles += run.hundredths;
+    log.TotalHundredths += run.hundredths;
     UpdateBests(log, Mode::NewRun, i);
     if (run.race.empty()) continue;
     const int r = ++log.LastRace;
     log.races.run[r] = static_cast<std::int16_t>(i);
     log.races.description[r] = run.race;
   }
-  log.YearMiles = TrailingYearMiles(log);
+  log.YearHundredths = TrailingYearHundredths(log);
   return log;
 }
 
@@ -168,7 +168,7 @@ TEST(ChangeRunTest, AMovedYearAndTheBestsFollow) {
   const std::vector<TestRun> before = {kMar5, kMar9};
   const LogEdit edit = ChangeRun(LogOf(before), 1, RunOf(next_year), "");
   ExpectEdit(before, edit, {kMar5, next_year});
-  EXPECT_EQ(edit.log.YearMiles, 2000);
+  EXPECT_EQ(edit.log.YearHundredths, 2000);
   EXPECT_EQ(edit.log.bests.Best7, 2000);
   EXPECT_EQ(edit.log.bests.Best7End, 1);
 }

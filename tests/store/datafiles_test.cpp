@@ -99,8 +99,8 @@ TEST_F(DataFilesTest, AnEmptyFirstRecordMeansNoRunsWhateverFollows) {
   EXPECT_EQ(log.LastRun, -1);
   EXPECT_EQ(files.reads.front(), (FileRead{"PACERY.RUN", 0, 600}));
   EXPECT_EQ(files.reads.size(), 2u);
-  EXPECT_EQ(log.TotalMiles, 0);
-  EXPECT_EQ(log.YearMiles, 0);
+  EXPECT_EQ(log.TotalHundredths, 0);
+  EXPECT_EQ(log.YearHundredths, 0);
   EXPECT_EQ(log.bests.Best7, 0);
 }
 
@@ -110,8 +110,8 @@ TEST_F(DataFilesTest, TotalsDayNumbersAndBestsComeWithTheRuns) {
       {{1993, 12, 30, 500, 2400, ""}, {1994, 1, 2, 350, 1800, "NEW YEAR 5K"}, {1994, 2, 1, 1025, 5000, ""}});
   EXPECT_EQ(LoadLog(log, disk).Message(), "");
   EXPECT_EQ(log.LastRun, 2);
-  EXPECT_EQ(log.TotalMiles, 1875);
-  EXPECT_EQ(log.YearMiles, 1375);  // the runs of 1994, the year of the last run
+  EXPECT_EQ(log.TotalHundredths, 1875);
+  EXPECT_EQ(log.YearHundredths, 1375);  // the runs of 1994, the year of the last run
   EXPECT_EQ(log.runs.day[0], DayNumber(MakeDateCode(1993, 12, 30)));
   EXPECT_EQ(log.runs.day[2], DayNumber(MakeDateCode(1994, 2, 1)));
   EXPECT_EQ(log.bests.Best7, 1025);
@@ -193,7 +193,7 @@ TEST_F(DataFilesTest, DatesPastJuly2008LoadFromTheExtendedForm) {
   EXPECT_EQ(log.runs.date[1], MakeDateCode(2008, 8, 1));
   EXPECT_EQ(log.runs.date[2], MakeDateCode(2026, 12, 20));
   EXPECT_EQ(log.runs.day[1] - log.runs.day[0], 1);
-  EXPECT_EQ(log.YearMiles, 700);
+  EXPECT_EQ(log.YearHundredths, 700);
 }
 
 // Whatever was loaded, written back record by record, gives the file it came from.

@@ -188,12 +188,12 @@ void FaultyFileSystem::HoldElsewhere(int times, long pid) {
   holder_ = pid;
 }
 
-std::unique_ptr<LogHold> FaultyFileSystem::HoldLog(LockKind, std::string& error) {
-  if (held_times_ == 0) return nullptr;
+Result<std::unique_ptr<LogHold>> FaultyFileSystem::HoldLog(LockKind) {
+  if (held_times_ == 0) return std::unique_ptr<LogHold>();
   --held_times_;
-  error = std::string(kHeldNotice);
-  if (holder_ > 0) error += " (PROCESS " + std::to_string(holder_) + ")";
-  return nullptr;
+  std::string held(kHeldNotice);
+  if (holder_ > 0) held += " (PROCESS " + std::to_string(holder_) + ")";
+  return Status::Failure(held);
 }
 
 bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {

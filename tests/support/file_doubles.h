@@ -62,9 +62,7 @@ class PassingFileSystem : public FileSystem {
   bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
     return inner_.MoveInto(name, folder, error);
   }
-  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override {
-    return inner_.HoldLog(kind, error);
-  }
+  Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override { return inner_.HoldLog(kind); }
 
  protected:
   FileSystem& inner_;
@@ -130,7 +128,7 @@ class FaultyFileSystem : public PassingFileSystem {
   // `pid` (0: one the system does not name). Otherwise a change takes no hold, as no other
   // process reaches a test's files.
   void HoldElsewhere(int times, long pid = 0);
-  std::unique_ptr<LogHold> HoldLog(LockKind kind, std::string& error) override;
+  Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override;
   int OperationsSoFar() const { return operations_; }
   // Called by the files: true when the next write or sync may go through.
   bool Allow(std::string& error);

@@ -96,9 +96,9 @@ void WriteLogFiles(const TempDir& dir, const std::vector<TestRun>& runs) {
 
 std::string Describe(const Log& log) {
   std::ostringstream out;
-  out << "runs " << log.LastRun + 1 << " races " << log.LastRace + 1 << " total " << log.TotalMiles
-      << " year " << log.YearMiles << " best7 " << log.bests.Best7 << "@" << log.bests.Best7End << " best30 "
-      << log.bests.Best30 << "@" << log.bests.Best30End << "\n";
+  out << "runs " << log.LastRun + 1 << " races " << log.LastRace + 1 << " total " << log.TotalHundredths
+      << " year " << log.YearHundredths << " best7 " << log.bests.Best7 << "@" << log.bests.Best7End
+      << " best30 " << log.bests.Best30 << "@" << log.bests.Best30End << "\n";
   for (int i = 0; i <= log.LastRun; ++i) {
     out << "run " << i << ": " << log.runs.date[i] << " " << log.runs.distance[i] << " " << log.runs.time[i]
         << " day " << log.runs.day[i] << "\n";
@@ -138,8 +138,8 @@ Session::Session(std::shared_ptr<TempDir> shared_dir, std::string command_tail)
       disk(dir->Path()),
       files(disk),
       recorded(files),
-      platform(device, recorded, std::move(command_tail)),
-      program(platform) {}
+      surroundings(device, recorded, std::move(command_tail)),
+      program(surroundings) {}
 
 bool Session::Run(std::string_view script) {
   device.AddKeys(script);

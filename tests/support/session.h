@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "display/headless.h"
-#include "display/platform.h"
-#include "mainscreen/program.h"
+#include "display/surroundings.h"
 #include "platform/files.h"
+#include "screens/program.h"
 #include "support/file_doubles.h"
 
 namespace pacery::testing {
@@ -76,8 +76,8 @@ class Session {
   // Writes the data files for these runs, then runs the keys.
   bool Start(const std::vector<TestRun>& runs, std::string_view script);
 
-  const Console& Screen() const { return platform.display.console; }
-  const Graphics& Surface() const { return platform.display.graphics; }
+  const Console& Screen() const { return surroundings.display.console; }
+  const Graphics& Surface() const { return surroundings.display.graphics; }
   // The codes of one screen row from a column, as text.
   std::string Text(int row, int column, int length) const { return Screen().TextAt(row, column, length); }
   int ColourAt(int row, int column) const { return Screen().At(row, column).colour; }
@@ -93,7 +93,7 @@ class Session {
   DiskFileSystem disk;
   FaultyFileSystem files;
   RecordingFileSystem recorded;
-  Platform platform;
+  Surroundings surroundings;
   Program program;
 };
 

@@ -208,7 +208,7 @@ std::vector<std::vector<std::uint32_t>> ExpectedPictures(const std::string& keys
   for (const BlinkPhase phase : {BlinkPhase::kShown, BlinkPhase::kHidden}) {
     std::vector<std::uint32_t> words(static_cast<std::size_t>(size.width) *
                                      static_cast<std::size_t>(size.height));
-    DrawScaled(DisplayPixels(session.platform.display, phase), layout, words.data(), size.width);
+    DrawScaled(DisplayPixels(session.surroundings.display, phase), layout, words.data(), size.width);
     pictures.push_back(std::move(words));
   }
   return pictures;

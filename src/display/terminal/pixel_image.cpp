@@ -153,10 +153,9 @@ std::string SixelImage(const Graphics& graphics, const PixelArea& area) {
 }
 
 std::string KittyImage(const Graphics& graphics, int columns, int rows) {
-  std::string error;
-  const std::string png = EncodePng(graphics, error);
-  if (png.empty()) return {};
-  const std::string data = Base64(png);
+  const Result<std::string> png = EncodePng(graphics);
+  if (!png.ok() || png->empty()) return {};
+  const std::string data = Base64(*png);
   std::string out;
   for (std::size_t start = 0; start < data.size(); start += kKittyChunk) {
     const bool last = start + kKittyChunk >= data.size();

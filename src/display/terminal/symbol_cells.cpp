@@ -19,6 +19,8 @@ namespace {
 // that chafa never blends two colours into a third.
 constexpr int kCellPixels = 8;
 constexpr int kBytesPerPixel = 4;
+// The picture's columns of cells: the graphics screen is as wide as the text screen.
+constexpr int kColumns = kGraphicsWidth / kCellWidth;
 
 struct ChafaDeleter {
   void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
@@ -133,19 +135,18 @@ std::uint8_t DosColour(int chafa_colour) {
 
 std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgrounds) {
   if (graphics.DrawnAsShapes()) return ShapeCells(graphics, bright_backgrounds);
-  constexpr int columns = kGraphicsWidth / kCellWidth;
   const int rows = graphics.TextRows();
-  const int width = columns * kCellPixels;
+  const int width = kColumns * kCellPixels;
   const int height = rows * kCellPixels;
   const Graphics surface = WithoutText(graphics);
   // Each cell is lines, or else a picture of two colours, read from the cell as it is and
   // then from its two colours (a line beside a sliver of another colour).
   Graphics two_colours = surface;
-  std::vector<std::optional<LineCell>> lines(static_cast<std::size_t>(columns) * rows);
+  std::vector<std::optional<LineCell>> lines(static_cast<std::size_t>(kColumns) * rows);
   for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
+    for (int x = 0; x < kColumns; ++x) {
       const CellPixels cell = CellOf(y, x, rows);
-      std::optional<LineCell>& line = lines[static_cast<std::size_t>(y) * columns + x];
+      std::optional<LineCell>& line = lines[static_cast<std::size_t>(y) * kColumns + x];
       line = ReadLineCell(surface, cell);
       if (line) continue;
       KeepTwoColours(two_colours, cell);
@@ -153,15 +154,15 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
     }
   }
   const std::vector<std::uint8_t> rgba = SampledRgba(two_colours, rows);
-  const auto config = SymbolConfig(columns, rows, bright_backgrounds);
+  const auto config = SymbolConfig(kColumns, rows, bright_backgrounds);
   ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
                                width * kBytesPerPixel);
   std::vector<SymbolCell> cells;
-  cells.reserve(static_cast<std::size_t>(columns) * rows);
+  cells.reserve(static_cast<std::size_t>(kColumns) * rows);
   for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
-      if (const std::optional<LineCell>& line = lines[static_cast<std::size_t>(y) * columns + x]) {
+    for (int x = 0; x < kColumns; ++x) {
+      if (const std::optional<LineCell>& line = lines[static_cast<std::size_t>(y) * kColumns + x]) {
         cells.push_back({line->code, static_cast<std::uint8_t>(line->foreground),
                          BehindColour(line->background, bright_backgrounds), true});
         continue;
@@ -195,7 +196,6 @@ void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts,
 
 void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts, const Graphics& surface,
                 bool bright_backgrounds, std::vector<SymbolCell>& cells) {
-  constexpr int columns = kGraphicsWidth / kCellWidth;
   const int rows = graphics.TextRows();
   for (const SurfaceText& text : texts) {
     const int middle_x = text.x + (text.width - 1) / 2;
@@ -204,7 +204,7 @@ void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts,
     const int row = TextRowAt(middle_y, rows);
     const int column = middle_x / kCellWidth;
     const int background = ShownColour(surface, MostOf(surface, CellOf(row, column, rows), -1));
-    cells[static_cast<std::size_t>(row) * columns + column] = {
+    cells[static_cast<std::size_t>(row) * kColumns + column] = {
         text.code, static_cast<std::uint8_t>(ShownColour(graphics, text.colour)),
         BehindColour(background, bright_backgrounds), true};
   }

@@ -56,16 +56,12 @@ namespace {
 bool OnATerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 }  // namespace
 
-bool TerminalTypeCanShowPacery(std::string& error) {
-  error = OnATerminal() ? TerminalRefusal(nullptr, STDOUT_FILENO) : std::string();
-  return error.empty();
+Status TerminalTypeCanShowPacery() {
+  return Failed(OnATerminal() ? TerminalRefusal(nullptr, STDOUT_FILENO) : std::string());
 }
 
-std::unique_ptr<Device> OpenTerminal(std::string& error) {
-  if (!OnATerminal()) {
-    error = "standard input and output must be a terminal";
-    return nullptr;
-  }
+Result<std::unique_ptr<Device>> OpenTerminal() {
+  if (!OnATerminal()) return Status::Failure("standard input and output must be a terminal");
   std::setlocale(LC_ALL, "");
   // Before the library starts, so that it leaves these signals to the restorer.
   InstallTerminalRestorer(STDIN_FILENO, STDOUT_FILENO);
@@ -74,8 +70,7 @@ std::unique_ptr<Device> OpenTerminal(std::string& error) {
     screen = std::make_unique<CursesScreen>(stdout, stdin, nullptr);
   } catch (const std::runtime_error& failure) {
     RemoveTerminalRestorer();
-    error = failure.what();
-    return nullptr;
+    return Status::Failure(failure.what());
   }
   ArmTerminalRestorer(screen->ResetSequence());
   screen->Begin();
@@ -85,7 +80,7 @@ std::unique_ptr<Device> OpenTerminal(std::string& error) {
     screen->TakeKittyKeys();
     ArmTerminalRestorer(screen->ResetSequence());
   }
-  return std::make_unique<TerminalDevice>(std::move(screen));
+  return std::unique_ptr<Device>(std::make_unique<TerminalDevice>(std::move(screen)));
 }
 
 }  // namespace pacery

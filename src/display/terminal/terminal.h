@@ -6,19 +6,20 @@
 #include <string>
 
 #include "display/device.h"
+#include "platform/status.h"
 
 namespace pacery {
 
 // Whether the terminal on standard input and output is of a type that can show Pacery,
 // judged from its description without taking it over, so that a refused program stops
-// before it touches a file. False with the reason. Input or output that is no terminal at
+// before it touches a file. A failure says why. Input or output that is no terminal at
 // all is left to OpenTerminal.
-bool TerminalTypeCanShowPacery(std::string& error);
+Status TerminalTypeCanShowPacery();
 
 // Takes over the terminal (alternate screen, raw keys) for as long as the object lives and
 // restores it on every way out: destruction, Ctrl-C, SIGTERM, SIGHUP and fatal signals.
-// Null, with the reason in `error`, when standard input or output is no terminal or its
-// type cannot show Pacery.
-std::unique_ptr<Device> OpenTerminal(std::string& error);
+// A failure, with the reason, when standard input or output is no terminal or its type
+// cannot show Pacery.
+Result<std::unique_ptr<Device>> OpenTerminal();
 
 }  // namespace pacery

@@ -7,6 +7,7 @@
 
 #include "display/device.h"
 #include "display/window/window_layout.h"
+#include "platform/status.h"
 
 namespace pacery {
 
@@ -15,7 +16,7 @@ struct WindowOptions {
   bool aspect = false;
 };
 
-// Opens the window; null, with the reason in `error`, when no window can be had (no display).
-std::unique_ptr<Device> OpenWindow(const WindowOptions& options, std::string& error);
+// Opens the window; a failure, with the reason, when no window can be had (no display).
+Result<std::unique_ptr<Device>> OpenWindow(const WindowOptions& options);
 
 }  // namespace pacery

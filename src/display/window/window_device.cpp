@@ -156,19 +156,15 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 
 }  // namespace
 
-std::unique_ptr<Device> OpenWindow(const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<Device>> OpenWindow(const WindowOptions& options) {
   // Without a desktop to open it on, the window library would try the console's own display.
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-    error = "cannot open a window: no display (DISPLAY is not set)";
-    return nullptr;
+    return Status::Failure("cannot open a window: no display (DISPLAY is not set)");
   }
   // The picture is drawn pixel by pixel here; the window takes it as it is, without a 3D
   // renderer and its threads between.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SdlError("cannot open a window");
-    return nullptr;
-  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Status::Failure(SdlError("cannot open a window"));
   int scale = options.scale;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -178,12 +174,12 @@ std::unique_ptr<Device> OpenWindow(const WindowOptions& options, std::string& er
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                         size.height, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
-    error = SdlError("cannot open a window");
+    const std::string why = SdlError("cannot open a window");
     SDL_Quit();
-    return nullptr;
+    return Status::Failure(why);
   }
   SDL_StartTextInput();
-  return std::make_unique<WindowDevice>(window, options.aspect);
+  return std::unique_ptr<Device>(std::make_unique<WindowDevice>(window, options.aspect));
 }
 
 }  // namespace pacery

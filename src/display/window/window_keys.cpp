@@ -15,7 +15,7 @@ struct KeyRow {
 };
 
 const std::array<KeyRow, 25>& KeyRows() {
-  static const std::array<KeyRow, 25> rows = {{
+  static const std::array<KeyRow, 25> kRows = {{
       {SDLK_RETURN, keys::kEnter},  {SDLK_KP_ENTER, keys::kEnter},
       {SDLK_ESCAPE, keys::kEsc},    {SDLK_BACKSPACE, keys::kBackspace},
       {SDLK_TAB, keys::kTab},       {SDLK_UP, keys::kUp},
@@ -30,7 +30,7 @@ const std::array<KeyRow, 25>& KeyRows() {
       {SDLK_F8, keys::kF8},         {SDLK_F9, keys::kF9},
       {SDLK_F10, keys::kF10},
   }};
-  return rows;
+  return kRows;
 }
 
 constexpr char kFirstPrintable = 32;

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   pacery::HeadlessDevice device;
   pacery::DiskFileSystem files(argv[1]);
-  pacery::Platform platform(device, files);
-  pacery::Program program(platform);
+  pacery::Surroundings surroundings(device, files);
+  pacery::Program program(surroundings);
   const int count = std::atoi(argv[2]);
   for (int i = 0; i < count; ++i) device.AddKeys(pacery::testing::LoopKeys(i));
   try {

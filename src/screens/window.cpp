@@ -2,8 +2,8 @@
 // end, and a list shorter than the window shows whole.
 #include <algorithm>
 
-#include "mainscreen/program.h"
-#include "mainscreen/run_list.h"
+#include "screens/program.h"
+#include "screens/run_list.h"
 
 namespace pacery {
 

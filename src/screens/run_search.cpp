@@ -1,7 +1,7 @@
-#include "mainscreen/run_search.h"
+#include "screens/run_search.h"
 
-#include "mainscreen/program.h"
-#include "mainscreen/status_box.h"
+#include "screens/program.h"
+#include "screens/status_box.h"
 #include "store/format.h"
 #include "store/run_text.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 
 namespace pacery {
 

@@ -9,8 +9,16 @@
 
 namespace pacery {
 
+// ColourCycle is the old program's name for its table.
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr std::array<int, 6> ColourCycle = {kYellow,    kLightCyan,    kLightGreen,
                                                    kLightBlue, kLightMagenta, kLightRed};
+
+// The distance bands: each as wide as this in the unit shown, the last from five widths on.
+inline constexpr int kMilesPerBand = 3;
+inline constexpr int kKilometresPerBand = 5;
+inline constexpr int kTopBand = 5;
+constexpr int BandWidth(Units units) { return units == Units::Miles ? kMilesPerBand : kKilometresPerBand; }
 
 // The band of a distance in hundredths: 0 under 3 miles, one per 3 miles, 5 from 15 on.
 int DistanceBand(int hundredths);

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/startup.h"
-#include "mainscreen/save_edit.h"
-#include "mainscreen/status_box.h"
+#include "screens/save_edit.h"
+#include "screens/status_box.h"
 #include "store/bests.h"
 #include "store/dates.h"
 #include "support/file_doubles.h"
@@ -41,7 +41,7 @@ LogChange AppendRun(Log& log, int year, int month, int day, int hundredths, cons
   log.runs.date[q] = MakeDateCode(year, month, day);
   log.runs.distance[q] = static_cast<std::int16_t>(hundredths);
   log.runs.time[q] = 1800;
-  log.TotalMiles += hundredths;
+  log.TotalHundredths += hundredths;
   UpdateBests(log, Mode::NewRun, q);
   LogChange change;
   change.AddRuns(log, q, q);
@@ -69,7 +69,7 @@ void ExpectTablesAgreeWithFiles(const Log& log, FileSystem& files) {
     EXPECT_EQ(log.races.run[r], on_disk.races.run[r]) << r;
     EXPECT_EQ(log.races.description[r], on_disk.races.description[r]) << r;
   }
-  EXPECT_EQ(log.TotalMiles, on_disk.TotalMiles);
+  EXPECT_EQ(log.TotalHundredths, on_disk.TotalHundredths);
   EXPECT_EQ(log.bests.Best7, on_disk.bests.Best7);
 }
 
@@ -175,8 +175,8 @@ TEST(FailuresTest, AWriteProtectedLogLoadsInFullAndRefusesChanges) {
   HeadlessDevice device;
   DiskFileSystem disk(dir.Path());
   testing::ReadOnlyFileSystem files(disk);
-  Platform platform(device, files);
-  Program program(platform);
+  Surroundings surroundings(device, files);
+  Program program(surroundings);
   try {
     RunPacery(program);
   } catch (const KeyScriptEnded&) {
@@ -187,7 +187,7 @@ TEST(FailuresTest, AWriteProtectedLogLoadsInFullAndRefusesChanges) {
   EXPECT_FALSE(Commit(program, change));
   RunMainLoop(program);
 
-  EXPECT_EQ(NoticeOnScreen(platform.console()), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
+  EXPECT_EQ(NoticeOnScreen(surroundings.console()), "NOT SAVED: cannot open|PACERY.RUN: Permission|denied");
   EXPECT_EQ(program.log.LastRun, 2);
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   ExpectTablesAgreeWithFiles(program.log, files);

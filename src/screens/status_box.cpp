@@ -1,5 +1,5 @@
 // The status box's own texts and the failure notice, which waits there until the next key.
-#include "mainscreen/status_box.h"
+#include "screens/status_box.h"
 
 #include <algorithm>
 #include <string>
@@ -39,11 +39,11 @@ std::size_t LineBreak(std::string_view message, std::size_t width) {
 }  // namespace
 
 void ShowNotice(Console& console, std::string_view message) {
-  constexpr std::size_t line_width = kStatusWidth - 2;
+  constexpr std::size_t kLineWidth = kStatusWidth - 2;
   for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(console, row);
   int row = kStatusFirstLine;
   while (!message.empty() && row <= kStatusLastLine) {
-    const std::size_t take = LineBreak(message, line_width);
+    const std::size_t take = LineBreak(message, kLineWidth);
     console.WriteAt(row++, kStatusTextColumn, kBrightColour, message.substr(0, take));
     message.remove_prefix(take);
     while (!message.empty() && message.front() == ' ') message.remove_prefix(1);

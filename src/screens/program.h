@@ -1,12 +1,12 @@
-// The state of one run of the program: the platform it runs on, the log, the window of
+// The state of one run of the program: the surroundings it runs in, the log, the window of
 // the run list and the notice waiting in the status box.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "display/platform.h"
-#include "mainscreen/run_search.h"
+#include "display/surroundings.h"
+#include "screens/run_search.h"
 #include "store/dates.h"
 #include "store/tables.h"
 #include "store/units.h"
@@ -26,11 +26,11 @@ struct Window {
 struct ArrivingRuns;
 
 struct Program {
-  explicit Program(Platform& platform) : io(platform) {}
+  explicit Program(Surroundings& surroundings) : io(surroundings) {}
 
-  Platform& io;
+  Surroundings& io;
   Log log;
-  Window ListWindow;
+  Window ListWindow;  // the old program's name for the run list's window
   // A failure of a file or device, shown in the status box until the next key.
   std::string notice;
   // The day the weeks screen starts its weeks on, as the runner's setting asks.

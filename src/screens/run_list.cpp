@@ -1,14 +1,14 @@
 // The values of the main screen, drawn in place over the frame from the tables: every field
 // is written at its fixed width (cut there, blank-filled), so a redraw leaves nothing of
 // the page before and never writes on a frame column.
-#include "mainscreen/run_list.h"
+#include "screens/run_list.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "mainscreen/colours.h"
-#include "mainscreen/main_frame.h"
+#include "screens/colours.h"
+#include "screens/main_frame.h"
 #include "store/bests.h"
 #include "store/dates.h"
 #include "store/format.h"
@@ -61,7 +61,7 @@ void BlankValueRow(Console& console, int row) {
 // A span total to the tenth while it fits `width`, else in whole miles or km: from 1,000 on
 // (runs of a day add up, 30 days of long runs reach 2,999.7) it is shown without the tenth.
 std::string SpanText(long long hundredths, Units units, int width) {
-  const std::string tenths = WithoutOverflowSign(SpanTotalText(hundredths, units));
+  std::string tenths = WithoutOverflowSign(SpanTotalText(hundredths, units));
   if (Width(tenths) <= width) return tenths;
   return WithoutOverflowSign(
       FormatDistance(std::string(static_cast<std::size_t>(width), '#'), hundredths, units));
@@ -114,8 +114,8 @@ void DrawRows(Console& console, const Log& log, const Window& window, Units unit
 }
 
 void DrawMileageTotals(Console& console, const Log& log, int colour, Units units) {
-  const std::string year = WithoutOverflowSign(MileageText(log.YearMiles, units));
-  const std::string total = WithoutOverflowSign(FormatDistance("##,###", log.TotalMiles, units));
+  const std::string year = WithoutOverflowSign(MileageText(log.YearHundredths, units));
+  const std::string total = WithoutOverflowSign(FormatDistance("##,###", log.TotalHundredths, units));
   const int total_column = std::min(kTotalColumn, kTotalLastColumn + 1 - Width(total));
   const int year_column = std::min(kYearLastColumn, total_column - 2) + 1 - Width(year);
   console.WriteField(kTotalsRow, kMileageFirstColumn, colour, "", kTotalLastColumn + 1 - kMileageFirstColumn);

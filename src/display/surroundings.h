@@ -1,5 +1,5 @@
-// Everything the program reaches outside itself, in one place: the display it draws on,
-// the keyboard, the files of the current directory, the clock and the command line.
+// The program's surroundings, everything it reaches outside itself, in one place: the display
+// it draws on, the keyboard, the files of the log's folder, the clock and the command line.
 #pragma once
 
 #include <string>
@@ -12,11 +12,11 @@
 
 namespace pacery {
 
-struct Platform {
-  Platform(Device& device_in, FileSystem& files_in, std::string tail = {})
+struct Surroundings {
+  Surroundings(Device& device_in, FileSystem& files_in, std::string tail = {})
       : device(device_in), files(files_in), keyboard(device_in, display), command_tail(std::move(tail)) {}
-  Platform(const Platform&) = delete;
-  Platform& operator=(const Platform&) = delete;
+  Surroundings(const Surroundings&) = delete;
+  Surroundings& operator=(const Surroundings&) = delete;
 
   Console& console() { return display.console; }
   Graphics& graphics() { return display.graphics; }

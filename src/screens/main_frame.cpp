@@ -1,12 +1,12 @@
-#include "mainscreen/main_frame.h"
+#include "screens/main_frame.h"
 
 #include <array>
 #include <string>
 
 #include "display/cp437.h"
 #include "display/frame.h"
-#include "mainscreen/colours.h"
-#include "mainscreen/status_box.h"
+#include "screens/colours.h"
+#include "screens/status_box.h"
 #include "store/format.h"
 
 namespace pacery {
@@ -67,14 +67,13 @@ void DrawBestBox(Console& console) {
 }
 
 void DrawBandLegend(Console& console, Units units) {
-  // A band is 3 miles or 5 km wide.
-  const int width = units == Units::Miles ? 3 : 5;
+  const int width = BandWidth(units);
   const std::string name = " " + std::string(UnitsName(units));
-  for (int band = 0; band < 5; ++band) {
+  for (int band = 0; band < kTopBand; ++band) {
     const std::string text = " < " + ShortNumber(width * band + width) + name;
-    console.WriteAt(band % 3 + 11, band / 3 * 14 + 51, ColourCycle[static_cast<std::size_t>(band)], text);
+    console.WriteAt(band % 3 + 11, band / 3 * 14 + 51, BandColour(band), text);
   }
-  console.WriteAt(13, 65, ColourCycle[5], " >= " + ShortNumber(5 * width) + name);
+  console.WriteAt(13, 65, BandColour(kTopBand), " >= " + ShortNumber(kTopBand * width) + name);
 }
 
 void DrawHotKeyBox(Console& console) {
@@ -126,9 +125,9 @@ void DrawStatusBoxFrame(Console& console) {
   const std::string side(1, kDoubleVertical);
   console.WriteAt(kStatusTitleRow, 51, kNormalColour, side + std::string(kStatusTitle) + side);
   DrawRule(console, 35, 51, kDividerRule, {kStatusWidth});
-  for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) {
-    console.WriteAt(row, 51, kNormalColour, side + std::string(kStatusWidth, ' ') + side);
-  }
+  const std::string blank_line = side + std::string(kStatusWidth, ' ') + side;
+  for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row)
+    console.WriteAt(row, 51, kNormalColour, blank_line);
   DrawRule(console, 40, 51, kDoubleBottomRule, {kStatusWidth});
 }
 

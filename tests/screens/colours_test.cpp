@@ -1,5 +1,5 @@
 // The colours the screens pick from the six-colour cycle by distance, month, year and pace.
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainscreen/colours.h"
+#include "screens/colours.h"
 
 namespace pacery {
 
@@ -8,15 +8,17 @@ int Cycle(long long index) { return ColourCycle[static_cast<std::size_t>(((index
 }  // namespace
 
 int DistanceBand(int hundredths) {
-  if (hundredths >= 1500) return 5;
+  constexpr int kHundredthsPerBand = kMilesPerBand * 100;
+  if (hundredths >= kTopBand * kHundredthsPerBand) return kTopBand;
   if (hundredths < 0) return 0;
-  return hundredths / 300;
+  return hundredths / kHundredthsPerBand;
 }
 
 int DistanceColour(int hundredths) { return ColourCycle[static_cast<std::size_t>(DistanceBand(hundredths))]; }
 int KilometreBand(long long tenths) {
-  constexpr long long kTenthsPerBand = 50;
-  if (tenths >= 5 * kTenthsPerBand) return 5;
+  constexpr int kTenthsPerBand = kKilometresPerBand * 10;
+  constexpr int kTopBandFrom = kTopBand * kTenthsPerBand;
+  if (tenths >= kTopBandFrom) return kTopBand;
   if (tenths < 0) return 0;
   return static_cast<int>(tenths / kTenthsPerBand);
 }

@@ -1,9 +1,9 @@
-#include "mainscreen/save_edit.h"
+#include "screens/save_edit.h"
 
 #include <utility>
 
-#include "mainscreen/status_box.h"
 #include "platform/host.h"
+#include "screens/status_box.h"
 #include "store/shoes.h"
 
 namespace pacery {
@@ -41,7 +41,7 @@ bool AskOnRows(Program& program, std::string_view held_by, int message_row, int 
   return again;
 }
 
-bool SaveEdit(Program& program, LogEdit edit, SaveAgainQuestion ask) {
+bool SaveEdit(Program& program, const LogEdit& edit, SaveAgainQuestion ask) {
   std::string wear = WearNotice(program.log, edit.log, program.units);
   CommitResult result;
   // Each try takes a copy: a held log wrote nothing, so the same change is tried whole again.

@@ -1,7 +1,7 @@
 // Typing a distance under the entry field's rules (empty at first, a default for Enter, up
 // to 99 whole miles) and the pace chart's (0 at first, no default, up to 79 whole miles):
 // the same keys side by side, where the rules part and where they agree.
-#include "mainscreen/distance_typing.h"
+#include "screens/distance_typing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The stages of a typed distance and what each key does in them; the screens around it only
 // show the text and take the distance accepted.
-#include "mainscreen/distance_typing.h"
+#include "screens/distance_typing.h"
 
 #include <array>
 #include <string_view>
@@ -43,11 +43,11 @@ KeyResult DistanceTyping::Type(Key key) {
 }
 
 int DistanceTyping::TypedDistance() const {
-  return Kilometres() ? KilometreTenthsToHundredths(value_) : value_;
+  return Kilometres() ? MileHundredthsOfKilometreTenths(value_) : value_;
 }
 
 KeyResult DistanceTyping::AcceptKilometres(int tenths) {
-  distance_ = KilometreTenthsToHundredths(tenths);
+  distance_ = MileHundredthsOfKilometreTenths(tenths);
   millimetres_ = tenths * kMillimetresPerKilometreTenth;
   return KeyResult::Accept;
 }
@@ -86,7 +86,7 @@ KeyResult DistanceTyping::Act(char c) {
         refusal_ = kNoDistance;
         return KeyResult::Stay;
       }
-      distance_ = KilometresToHundredths(value_);
+      distance_ = MileHundredthsOfTypedKilometres(value_);
       millimetres_ = value_ * kMillimetresPerKilometreHundredth;
       return KeyResult::Accept;
     // Where kilometres are counted a comma is the decimal point.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "mainscreen/program.h"
+#include "screens/program.h"
 #include "store/changes.h"
 #include "store/merge.h"
 
@@ -30,7 +30,7 @@ inline constexpr std::string_view kDropChangeKey = "ESC  DROP THE CHANGE";
 // run list drawn again. True when the change is saved (in the data files, or in the journal
 // for the next start to finish). A change saved that takes a pair of shoes past 90 % of its
 // limit, or past the limit, leaves the word of it in the status box.
-bool SaveEdit(Program& program, LogEdit edit, SaveAgainQuestion ask = AskInStatusBox);
+bool SaveEdit(Program& program, const LogEdit& edit, SaveAgainQuestion ask = AskInStatusBox);
 
 // This moment on this computer, as a change of a run remembers it (so that copies of the log
 // on two computers can be merged).

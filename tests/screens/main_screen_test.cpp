@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "mainscreen/run_list.h"
+#include "screens/run_list.h"
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "support/screen_check.h"
