@@ -363,8 +363,9 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   const Recovery recovery = RecoverJournal(files);
   if (!recovery.settled) return {Landing::Nowhere, Status::Failure(recovery.error)};
   if (Status usable = CheckUsable(files, change); !usable.ok()) return {Landing::Nowhere, std::move(usable)};
-  if (Status journal = WriteJournal(files, change); !journal.ok()) {
-    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, std::move(journal)};
+  const LogChange journalled = change.MadeOn(files);
+  if (Status journal = WriteJournal(files, journalled); !journal.ok()) {
+    return {JournalOutlives(files, journalled) ? Landing::JournalOnly : Landing::Nowhere, std::move(journal)};
   }
   Status written = WriteDataFiles(files, change);
   if (written.ok()) {
