@@ -159,9 +159,9 @@ const ConflictCopy* ConflictRound::CopyOf(std::string_view file) const {
   return found == data.end() ? nullptr : &*found;
 }
 
-std::vector<ConflictRound> FindConflictRounds(FileSystem& files, std::string& error) {
+Result<std::vector<ConflictRound>> FindConflictRounds(FileSystem& files) {
   std::vector<std::string> names;
-  if (!files.ListFolder(".", names, error)) return {};
+  if (std::string error; !files.ListFolder(".", names, error)) return Status::Failure(error);
   // One computer's copies, oldest first, by the file they are copies of.
   using Computer = std::tuple<SyncTool, std::string>;
   std::map<Computer, std::map<std::string, std::vector<ConflictCopy>>> by_computer;
@@ -197,13 +197,13 @@ std::vector<ConflictRound> FindConflictRounds(FileSystem& files, std::string& er
 }
 
 std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today) {
+  const Result<std::vector<ConflictRound>> rounds = FindConflictRounds(files);
+  if (!rounds.ok()) return rounds.Reason();
   std::string error;
-  const std::vector<ConflictRound> rounds = FindConflictRounds(files, error);
-  if (!error.empty()) return error;
   const std::string folder = MergedFolder(today.year, today.month, today.day);
   MergeOutcome total;
   bool merged = false;
-  for (const ConflictRound& round : rounds) {
+  for (const ConflictRound& round : *rounds) {
     if (!round.data.empty()) {
       auto other = std::make_unique<Log>();
       error = ReadCopiedLog(files, round, *other);
@@ -233,9 +233,11 @@ std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today)
 }
 
 std::string PutAwayConflictCopies(FileSystem& files, CalendarDate today) {
-  std::string error;
+  const Result<std::vector<ConflictRound>> rounds = FindConflictRounds(files);
+  if (!rounds.ok()) return rounds.Reason();
   const std::string folder = MergedFolder(today.year, today.month, today.day);
-  for (const ConflictRound& round : FindConflictRounds(files, error)) {
+  std::string error;
+  for (const ConflictRound& round : *rounds) {
     if (!error.empty()) break;
     error = PutAway(files, round, folder);
   }

@@ -11,6 +11,7 @@
 
 #include "platform/calendar_date.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "store/tables.h"
 
 namespace pacery {
@@ -42,7 +43,7 @@ struct ConflictRound {
 
 // The conflict copies of Pacery's files in the log's folder, as rounds to merge in turn: one
 // computer's copies together (by tool and device), oldest first where it left several.
-std::vector<ConflictRound> FindConflictRounds(FileSystem& files, std::string& error);
+Result<std::vector<ConflictRound>> FindConflictRounds(FileSystem& files);
 
 // The folder beside the backups that conflict copies are put away in once merged, named by
 // the day: "MERGED-2027-01-04".

@@ -58,9 +58,10 @@ TEST(ConflictCopiesTest, OneComputersCopiesAreOneRoundOldestFirst) {
     dir.Write(name, "x");
   }
   DiskFileSystem files(dir.Path());
-  std::string error;
-  const std::vector<ConflictRound> rounds = FindConflictRounds(files, error);
-  EXPECT_EQ(error, "");
+  const Result<std::vector<ConflictRound>> found = FindConflictRounds(files);
+  EXPECT_EQ(found.Reason(), "");
+  ASSERT_TRUE(found.ok());
+  const std::vector<ConflictRound>& rounds = *found;
   ASSERT_EQ(rounds.size(), 3u);
   // Computer A: its run and details files of the 4th, then its run file of the 5th.
   ASSERT_EQ(rounds[0].data.size(), 2u);
