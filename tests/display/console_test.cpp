@@ -15,6 +15,18 @@
 namespace pacery {
 namespace {
 
+// A number is no colour: a call that puts a row or a column where the colour goes, or a
+// colour where a row goes, does not compile.
+template <typename Colour, typename Row>
+concept WritesAt = requires(Console& console, Colour colour, Row row) {
+  console.WriteAt(row, 1, colour, "");
+  console.WriteField(row, 1, colour, "", 1);
+  console.SetColour(colour);
+};
+static_assert(WritesAt<TextColour, int>);
+static_assert(!WritesAt<int, int>);
+static_assert(!WritesAt<TextColour, TextColour>);
+
 std::string Row(const Console& console, int row) { return console.TextAt(row, 1, kScreenColumns); }
 std::string Padded(std::string text) {
   text.resize(kScreenColumns, ' ');
