@@ -40,29 +40,49 @@ void KeepExactDistance(const Entry& entry, Log& log) {
 
 }  // namespace
 
-void SaveRun(Entry& entry, const RaceAnswer& answer) {
+namespace {
+
+// One function a mode, so that a frame holds the copies of the log of one change only: a log
+// is a few hundred kilobytes, and a frame with the copies of all three would be megabytes.
+LogEdit ChangedRun(Entry& entry, const RaceAnswer& answer) {
+  EraseEditMarker(entry.program, entry.q);
+  return ChangeRun(entry.program.log, entry.q, entry.Typed(), answer.description);
+}
+
+LogEdit InsertedRun(Entry& entry, const RaceAnswer& answer) {
   Program& program = entry.program;
-  const int q = entry.q;
-  LogEdit edit;
+  EraseEditMarker(program, entry.q);
+  LogEdit edit = InsertRun(program.log, entry.q, entry.Typed(), answer.description);
+  MoveForward(program.ListWindow, edit.log.LastRun, 1);
+  return edit;
+}
+
+LogEdit NewestRun(Entry& entry, const RaceAnswer& answer) {
+  Program& program = entry.program;
+  LogEdit edit = AddRun(program.log, entry.Typed(), answer.description);
+  TakeUsualPair(program.log, edit.log);
+  ShowNewest(program.ListWindow, entry.q);
+  return edit;
+}
+
+LogEdit EditOfEntry(Entry& entry, const RaceAnswer& answer) {
   switch (entry.mode) {
     case Mode::Change:
-      EraseEditMarker(program, q);
-      edit = ChangeRun(program.log, q, entry.Typed(), answer.description);
-      break;
+      return ChangedRun(entry, answer);
     case Mode::Insertion:
-      EraseEditMarker(program, q);
-      edit = InsertRun(program.log, q, entry.Typed(), answer.description);
-      MoveForward(program.ListWindow, edit.log.LastRun, 1);
-      break;
+      return InsertedRun(entry, answer);
     default:
-      edit = AddRun(program.log, entry.Typed(), answer.description);
-      TakeUsualPair(program.log, edit.log);
-      ShowNewest(program.ListWindow, q);
-      break;
+      return NewestRun(entry, answer);
   }
+}
+
+}  // namespace
+
+void SaveRun(Entry& entry, const RaceAnswer& answer) {
+  LogEdit edit = EditOfEntry(entry, answer);
   KeepExactDistance(entry, edit.log);
   RestoreStatusBox(entry.console());
-  SaveEdit(program, edit);
+  SaveEdit(entry.program, edit);
 }
 
 }  // namespace pacery
