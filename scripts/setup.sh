@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core
   zlib1g-dev
   libxxhash-dev
+  syncthing curl
   libexpat1-dev expat
   libzip-dev libgeographiclib-dev
   dosfstools

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/startup.h"
 #include "screens/status_box.h"
 
 namespace pacery {
@@ -90,16 +91,20 @@ void ShowArrivingRuns(Program& program) {
 
 Key WaitMainKey(Program& program) {
   Surroundings& io = program.io;
-  if (program.arriving == nullptr || io.folder_watch == nullptr) return program.keyboard().WaitKey();
-  for (;;) {
-    // The watch is asked between waits a few seconds long: a look that finds nothing
-    // changed costs a read that returns at once.
-    const Key key = program.keyboard().WaitKeyBefore(io.SecondsClock() + io.folder_watch->LookSeconds());
-    if (!key.IsNone() || io.device.Closed()) return key.IsNone() ? keys::kEsc : key;
-    if (!io.folder_watch->Changed().Any()) continue;
+  // Without a watch the wait still ends every few seconds without a key, for the main loop
+  // to look at the log's folder (conflict copies a sync tool made meanwhile).
+  if (program.arriving == nullptr || io.folder_watch == nullptr)
+    return program.keyboard().WaitKeyOrIdle(kConflictLookSeconds);
+  // The watch is asked between waits a few seconds long: a look that finds nothing changed
+  // costs a read that returns at once. A wait that ends without a key gives none back, so
+  // that the main loop looks at the log's folder too.
+  const Key key = program.keyboard().WaitKeyBefore(io.SecondsClock() + io.folder_watch->LookSeconds());
+  if (!key.IsNone() || io.device.Closed()) return key.IsNone() ? keys::kEsc : key;
+  if (io.folder_watch->Changed().Any()) {
     Look(program, *program.arriving);
     ShowArrivingRuns(program);
   }
+  return Key();
 }
 
 }  // namespace pacery

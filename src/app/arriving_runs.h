@@ -29,7 +29,8 @@ inline constexpr std::string_view kNoNewRuns = "NO NEW RUNS";
 // Reads the record of judged files and looks at the sources; the folders to watch are set.
 void StartWatchingSources(Program& program, ArrivingRuns& arriving);
 // Waits for a key on the main screen, looking at the sources again whenever the watch says
-// their folders changed; the status box tells the runs new there.
+// their folders changed; the status box tells the runs new there. No key when a few seconds
+// passed without one, for the main loop to look at the log's folder as well.
 Key WaitMainKey(Program& program);
 // The status box's lines for the new runs, when there are some and no notice stands there.
 void ShowArrivingRuns(Program& program);

@@ -123,7 +123,8 @@ void DrawMainScreen(Program& program) {
 
 KeyResult HandleMainKey(Program& program) {
   const Key key = UpperCase(WaitMainKey(program));
-  if (key.IsNone()) return KeyResult::Stay;
+  // Copies a sync tool made while the screen waited are merged as they appear.
+  if (key.IsNone()) return MergeCopiesFromOtherComputers(program) ? KeyResult::Redraw : KeyResult::Stay;
   if (!program.notice.empty()) {
     program.notice.clear();
     for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) BlankStatusLine(program.console(), row);

@@ -5,6 +5,7 @@
 #include "extras/extras.h"
 #include "import/import_sources.h"
 #include "screens/run_list.h"
+#include "store/conflict_copies.h"
 #include "store/datafiles.h"
 #include "store/shoes.h"
 
@@ -32,11 +33,28 @@ void LoadAtStart(Program& program) {
   } else if (!new_log.backed_up) {
     program.notice = kNothingToBackUpNotice;
   }
+  // Only a log read whole is merged into: what could not be read would be lost from both. A
+  // new log is one without the runs of the copies too: they are put away, whole.
+  if (WantsNewLog(io.CommandTail())) {
+    const std::string not_put_away = PutAwayConflictCopies(io.files, io.SystemDate());
+    if (!not_put_away.empty() && program.notice.empty()) program.notice = not_put_away;
+  } else if (error.empty()) {
+    MergeCopiesFromOtherComputers(program);
+  }
   const std::string worn = WornOutNotice(program.log, program.units);
   if (!worn.empty()) program.notice += (program.notice.empty() ? "" : "  ") + worn;
 }
 
 }  // namespace
+
+bool MergeCopiesFromOtherComputers(Program& program) {
+  const std::string said = MergeConflictCopies(program.log, program.io.files, program.io.SystemDate());
+  // A copy that cannot be merged is said once, not again at every look.
+  if (said.empty() || program.notice.find(said) != std::string::npos) return false;
+  ShowNewest(program.ListWindow, program.log.LastRun);
+  program.notice = program.notice.empty() ? said : program.notice + "; " + said;
+  return true;
+}
 
 WeekStart WeekStartNamed(const char* setting) {
   return setting != nullptr && UpperCase(setting) == "SUNDAY" ? WeekStart::Sunday : WeekStart::Monday;

@@ -20,6 +20,14 @@ WeekStart WeekStartNamed(const char* setting);
 inline constexpr const char* kUnitsVariable = "PACERY_UNITS";
 Units ChosenUnits(std::optional<Units> option, const char* setting);
 
+// Merges what another computer sharing the log's folder left in conflict copies (as a sync
+// tool names them) into the log, with the window on the newest runs and the status box
+// saying what was merged. True when there was something to merge or to say.
+bool MergeCopiesFromOtherComputers(Program& program);
+
+// How often the main screen, while it waits for a key, looks for conflict copies.
+inline constexpr double kConflictLookSeconds = 3.0;
+
 // Draws the run list, then serves keys until one asks for a redraw; until Esc.
 void MainLoop(Program& program);
 // Waits for one key on the main screen and acts on it by the hot-key table. Returns Redraw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "display/graphics.h"
 #include "display/key.h"
 #include "platform/calendar_date.h"
+#include "platform/host.h"
 
 namespace pacery {
 
@@ -35,9 +37,16 @@ class Device {
   // Shows the display, then waits for one key and returns it. With a deadline (on the
   // monotonic clock) it returns no key once the deadline passes.
   virtual Key WaitKey(const Display& display, std::optional<double> deadline) = 0;
+  // The same for the main screen's wait, which looks at the log's folder whenever `seconds`
+  // pass without a key.
+  virtual Key WaitKeyOrIdle(const Display& display, double seconds) {
+    return WaitKey(display, MonotonicSeconds() + seconds);
+  }
   // Seconds on a clock that only moves forwards and never jumps at midnight.
   virtual double MonotonicSeconds() = 0;
   virtual CalendarDate SystemDate() = 0;
+  // Seconds since 1970 in UTC, as a change of the log is stamped with them.
+  virtual std::int64_t UtcSeconds() { return pacery::UtcSeconds(); }
 
   // Shows the display, then waits until the monotonic clock reads at least `until`.
   // Keys that arrive meanwhile stay queued.

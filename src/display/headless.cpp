@@ -33,6 +33,7 @@ std::vector<Key> KeyScript(std::string_view script) {
       {"F8", keys::kF8},
       {"F9", keys::kF9},
       {"F10", keys::kF10},
+      {"Idle", Key()},
   };
   std::vector<Key> keys;
   for (std::size_t i = 0; i < script.size(); ++i) {
@@ -88,6 +89,24 @@ Key HeadlessDevice::WaitKey(const Display& display, std::optional<double> deadli
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+Key HeadlessDevice::WaitKeyOrIdle(const Display& display, double seconds) {
+  const Key key = WaitKey(display, std::nullopt);
+  if (key.IsNone()) now_ += seconds;
+  return key;
+}
+
+std::int64_t HeadlessDevice::UtcSeconds() {
+  // Days from 1 January 1970 to today (the civil calendar's count, March-based years).
+  const int year = today_.year - (today_.month <= 2 ? 1 : 0);
+  const int era = (year >= 0 ? year : year - 399) / 400;
+  const int year_of_era = year - era * 400;
+  const int day_of_year = (153 * (today_.month + (today_.month > 2 ? -3 : 9)) + 2) / 5 + today_.day - 1;
+  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  const std::int64_t days = std::int64_t{era} * 146097 + day_of_era - 719468;
+  constexpr std::int64_t kSecondsPerDay = 86400;
+  return days * kSecondsPerDay + kSecondsPerDay / 2 + static_cast<std::int64_t>(now_);
 }
 
 double HeadlessDevice::MonotonicSeconds() {

@@ -23,7 +23,8 @@ struct KeyScriptEnded : std::runtime_error {
 
 // Turns a readable script into keys: every character is one key, and names in braces are
 // special keys: {Enter} {Esc} {Bksp} {Tab} {Space} {Up} {Down} {Left} {Right} {PgUp} {PgDn}
-// {Home} {End} {Ins} {Del} {F1}..{F10}.
+// {Home} {End} {Ins} {Del} {F1}..{F10}, and {Idle}: the main screen's wait passes without a key
+// (Device::WaitKeyOrIdle), while any other wait passes over it.
 std::vector<Key> KeyScript(std::string_view script);
 
 class HeadlessDevice : public Device {
@@ -55,8 +56,11 @@ class HeadlessDevice : public Device {
   TypingCursor Cursor() const { return cursor_; }
 
   Key WaitKey(const Display& display, std::optional<double> deadline) override;
+  Key WaitKeyOrIdle(const Display& display, double seconds) override;
   double MonotonicSeconds() override;
   CalendarDate SystemDate() override { return today_; }
+  // Noon of today in UTC and the fake clock's seconds: the same at the same point of a script.
+  std::int64_t UtcSeconds() override;
   void WaitUntil(const Display& display, double until) override;
   void Present(const Display& display) override;
   bool Closed() const override { return closed_; }

@@ -37,6 +37,14 @@ Key Keyboard::WaitKey() {
   return Arrived(key);
 }
 
+Key Keyboard::WaitKeyOrIdle(double seconds) {
+  if (device_.Closed() && ++keys_since_closed_ > kMostEscToEnd) throw RunnerGone();
+  if (given_back_) return Arrived(*std::exchange(given_back_, std::nullopt));
+  // A wait that passed without a key leaves what shows until the next key where it is.
+  const Key key = device_.WaitKeyOrIdle(display_, seconds);
+  return key.IsNone() ? key : Arrived(key);
+}
+
 Key Keyboard::WaitKeyBefore(double deadline) {
   if (given_back_) return Arrived(*std::exchange(given_back_, std::nullopt));
   return Arrived(device_.WaitKey(display_, deadline));

@@ -96,6 +96,8 @@ class Keyboard {
   // Waits for a key until `deadline` on the monotonic clock: the key, or no key once the
   // deadline has passed. A key given back comes first, from any of the reads.
   Key WaitKeyBefore(double deadline);
+  // As WaitKey, but no key once `seconds` pass idle (Device::WaitKeyOrIdle).
+  Key WaitKeyOrIdle(double seconds);
   void GiveBack(Key key) { given_back_ = key; }
 
   // Text on the text screen until the next key: then the cells it covered are as they were

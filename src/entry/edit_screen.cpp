@@ -108,6 +108,7 @@ bool SelectRun(Program& program, int& cursor) {
 // Run q leaves the log; a window that reached the last run stays on the last run.
 void DeleteChosenRun(Program& program, int q) {
   LogEdit edit = DeleteRun(program.log, q);
+  RememberDeletion(edit, program.log, q, StampNow(program));
   EraseEditMarker(program, q);
   Window& window = program.ListWindow;
   if (edit.log.LastRun < window.bottom) {

@@ -251,6 +251,7 @@ bool ChoosePair(Program& program, int i, std::optional<std::uint32_t>& chosen) {
 void SaveDetails(Program& program, int i, const RunDetails& details) {
   LogEdit edit{program.log, {}};
   SetDetails(edit.log, i, details);
+  RememberChange(edit, program.log, i, StampNow(program));
   SaveEdit(program, edit, AskOnCard);
 }
 

@@ -45,8 +45,11 @@ namespace {
 // One function a mode, so that a frame holds the copies of the log of one change only: a log
 // is a few hundred kilobytes, and a frame with the copies of all three would be megabytes.
 LogEdit ChangedRun(Entry& entry, const RaceAnswer& answer) {
-  EraseEditMarker(entry.program, entry.q);
-  return ChangeRun(entry.program.log, entry.q, entry.Typed(), answer.description);
+  Program& program = entry.program;
+  EraseEditMarker(program, entry.q);
+  LogEdit edit = ChangeRun(program.log, entry.q, entry.Typed(), answer.description);
+  RememberChange(edit, program.log, entry.q, StampNow(program));
+  return edit;
 }
 
 LogEdit InsertedRun(Entry& entry, const RaceAnswer& answer) {

@@ -44,6 +44,9 @@ class WithBuiltinFiles : public FileSystem {
   }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
   bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
+  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
+    return inner_.MoveInto(name, folder, error);
+  }
 
  private:
   FileSystem& inner_;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace pacery {
@@ -343,6 +344,26 @@ std::unique_ptr<File> DiskFileSystem::OpenReplacement(std::string_view name, std
   ::fchmod(fd, exists ? older.st_mode & 07777 : NewFileMode());
   return std::make_unique<ReplacementFile>(std::make_unique<DiskFile>(fd, std::string(name)), temporary_path,
                                            path, std::string(name));
+}
+
+bool DiskFileSystem::MoveInto(std::string_view name, std::string_view folder, std::string& error) {
+  // Far more than a folder of one day's conflict copies ever holds of one name.
+  constexpr int kMostNames = 1000;
+  const std::string folder_path = Path(folder);
+  if (::mkdir(folder_path.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = Reason("cannot make", folder);
+    return false;
+  }
+  for (int n = 0; n < kMostNames; ++n) {
+    const std::string target =
+        folder_path + "/" + std::string(name) + (n == 0 ? "" : "." + std::to_string(n));
+    if (::renameat2(AT_FDCWD, Path(name).c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      return SyncFolder(folder_path, error) && SyncFolder(directory_, error);
+    }
+    if (errno != EEXIST) break;
+  }
+  error = Reason("cannot move", name);
+  return false;
 }
 
 Result<std::unique_ptr<LogHold>> DiskFileSystem::HoldLog(LockKind kind) {

@@ -72,6 +72,13 @@ class FileSystem {
   // The directory's list of names reaches the disk, so that a file just created survives a
   // power cut.
   virtual bool SyncDirectory(std::string& error) = 0;
+  // Moves the file `name` into the folder `folder` beside it, made first when it is not there;
+  // a file of that name already in the folder is kept, and this one takes the next free name
+  // ("NAME.1", ...). The move reaches the disk before this returns true.
+  virtual bool MoveInto(std::string_view name, std::string_view folder, std::string& error) {
+    error = "cannot move " + std::string(name) + " into " + std::string(folder);
+    return false;
+  }
   // Keeps the log in these files still while the hold lives (log_lock.h): exclusive around a
   // change, shared around a reading. A failure when the hold cannot be had; no hold at all
   // (null) where no other process reaches the files.
@@ -116,6 +123,7 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
   std::unique_ptr<File> OpenPrinter(std::string& error) override;
   bool SyncDirectory(std::string& error) override;
+  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override;
   // Through the lock file in the directory, which a reader does not make.
   Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override;
   const std::string& Directory() const { return directory_; }

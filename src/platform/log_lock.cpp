@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/host.h"
+
 namespace pacery {
 
 namespace {
@@ -23,6 +25,8 @@ constexpr std::size_t kPidBytes = 32;
 // the log still.
 constexpr off_t kIdByte = kPidBytes;
 constexpr off_t kHoldByte = kPidBytes + 1;
+// The id with its host name; record locks take no room from the bytes they lock.
+constexpr std::size_t kIdTextBytes = 512;
 // A holder that went between the refusal and the reading of its id is gone: try again, a few times.
 constexpr int kAttempts = 8;
 // Private to the runner: anyone who may read the file may lock its bytes.
@@ -96,25 +100,46 @@ int OpenLockFile(const std::string& path, int flags, std::string& error) {
   return fd;
 }
 
-// The process id the holder wrote, when that process still lives; 0 otherwise.
-long HolderPid(int fd) {
-  char text[kPidBytes] = {};
+// The Pacery the lock file names: its process id and the computer it runs on.
+struct Holder {
+  long pid = 0;  // 0: none, or one that is gone
+  std::string host;
+};
+
+// The holder the file names. A process of this computer counts only while it lives; one of
+// another computer (a lock file on a folder it shares) cannot be looked at and is named as
+// it stands. A file without a host is one this computer wrote.
+Holder HolderOf(int fd) {
+  char text[kIdTextBytes] = {};
   const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-  if (n <= 0) return 0;
-  long pid = 0;
-  if (std::from_chars(text, text + n, pid).ec != std::errc() || pid <= 0) return 0;
-  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return 0;
-  return pid;
+  if (n <= 0) return {};
+  Holder holder;
+  const auto [end, failure] = std::from_chars(text, text + n, holder.pid);
+  if (failure != std::errc() || holder.pid <= 0) return {};
+  if (end < text + n && *end == ' ') {
+    const char* host_end = end + 1;
+    while (host_end < text + n && *host_end != '\n') ++host_end;
+    holder.host.assign(end + 1, host_end);
+  }
+  if (!holder.host.empty() && holder.host != HostName()) return holder;
+  holder.host.clear();
+  if (::kill(static_cast<pid_t>(holder.pid), 0) != 0 && errno != EPERM) return {};
+  return holder;
 }
 
-std::string InUse(long pid) {
+std::string InUse(const Holder& holder) {
   std::string message = "the log in this folder is in use by another Pacery";
-  if (pid > 0) message += " (process " + std::to_string(pid) + ")";
+  if (holder.pid > 0) {
+    message +=
+        " (process " + std::to_string(holder.pid) + (holder.host.empty() ? "" : " on " + holder.host) + ")";
+  }
   return message;
 }
 
+// The id is "PID HOST": a lock file that travelled with a synced folder names a computer
+// where its process id means nothing here.
 void WritePid(int fd) {
-  const std::string text = std::to_string(::getpid()) + "\n";
+  const std::string text = std::to_string(::getpid()) + " " + HostName() + "\n";
   if (::ftruncate(fd, 0) == 0) {
     [[maybe_unused]] const ssize_t written = ::pwrite(fd, text.data(), text.size(), 0);
   }
@@ -131,14 +156,14 @@ bool TryFlock(int fd) {
 // One try at the log lock with the id's byte held, so that the id and the flock change
 // together: a holder writes its id before it lets the byte go, and clears it only while
 // holding the byte, so a refused Pacery that holds the byte always finds the holder's id.
-// 1 taken, 0 refused with `pid` set, -1 failed.
-int TryLogLock(int fd, bool can_write, long& pid) {
+// 1 taken, 0 refused with `holder` set, -1 failed.
+int TryLogLock(int fd, bool can_write, Holder& holder) {
   const bool guarded = can_write && LockByte(fd, kIdByte, F_WRLCK);
   int outcome = 1;
   if (TryFlock(fd)) {
     if (can_write) WritePid(fd);
   } else if (errno == EWOULDBLOCK) {
-    pid = HolderPid(fd);
+    holder = HolderOf(fd);
     outcome = 0;
   } else {
     outcome = -1;
@@ -165,14 +190,16 @@ Status LogLock::Acquire(const std::string& directory) {
   if (fd < 0) {
     return Status::Failure("cannot open " + std::string(kLockFile) + ": " + std::strerror(errno));
   }
-  long pid = 0;
+  Holder holder;
   int outcome = 0;
   // A refusal without an id is one whose holder ended meanwhile: the lock is free again.
-  for (int attempt = 0; attempt < kAttempts && (outcome = TryLogLock(fd, can_write, pid)) == 0 && pid == 0;
+  for (int attempt = 0;
+       attempt < kAttempts && (outcome = TryLogLock(fd, can_write, holder)) == 0 && holder.pid == 0;
        ++attempt) {
   }
   if (outcome != 1) {
-    error = outcome == 0 ? InUse(pid) : "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
+    error =
+        outcome == 0 ? InUse(holder) : "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
     ::close(fd);
     return Status::Failure(error);
   }

@@ -1,6 +1,8 @@
 // Two locks on "PACERY.LCK" beside the data files. The log lock: one Pacery at a time that
 // may change the log (the screens, an import), a flock held from loading to the end; its
-// holder keeps its process id in the file, so a Pacery refused can name it. The hold: taken
+// holder keeps its process id and its computer's name in the file, so a Pacery refused can
+// name it, and a lock file that came with a synced folder from another computer is never
+// taken for a Pacery alive here (the flock is this computer's alone). The hold: taken
 // shared around each reading of the log by a Pacery that only reads (an export, a dry run)
 // and exclusive around each change, so that a reader beside the screens sees the log as it
 // was before a change or after it, never half of one; an open-file-description record lock

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/host.h"
 #include "screens/status_box.h"
 #include "store/shoes.h"
 
@@ -55,5 +56,7 @@ bool SaveEdit(Program& program, const LogEdit& edit, SaveAgainQuestion ask) {
   if (!result.Held()) program.notice = std::move(result.notice);
   return result.Saved();
 }
+
+ChangeStamp StampNow(Program& program) { return {program.io.device.UtcSeconds(), HostName()}; }
 
 }  // namespace pacery

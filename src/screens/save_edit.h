@@ -6,6 +6,7 @@
 
 #include "screens/program.h"
 #include "store/changes.h"
+#include "store/merge.h"
 
 namespace pacery {
 
@@ -30,5 +31,9 @@ inline constexpr std::string_view kDropChangeKey = "ESC  DROP THE CHANGE";
 // for the next start to finish). A change saved that takes a pair of shoes past 90 % of its
 // limit, or past the limit, leaves the word of it in the status box.
 bool SaveEdit(Program& program, const LogEdit& edit, SaveAgainQuestion ask = AskInStatusBox);
+
+// This moment on this computer, as a change of a run remembers it (so that copies of the log
+// on two computers can be merged).
+ChangeStamp StampNow(Program& program);
 
 }  // namespace pacery

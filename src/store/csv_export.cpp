@@ -53,7 +53,7 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string CsvRunLine(const Log& log, int i, std::string_view race) {
-  return CsvRunLine(log, i, race, HoldsDetails(log));
+  return CsvRunLine(log, i, race, ShowsDetails(log));
 }
 
 std::string CsvRunLine(const Log& log, int i, std::string_view race, bool with_details) {
@@ -67,7 +67,7 @@ std::string CsvRunLine(const Log& log, int i, std::string_view race, bool with_d
 }
 
 std::string LogAsCsv(const Log& log) {
-  const bool with_details = HoldsDetails(log);
+  const bool with_details = ShowsDetails(log);
   std::string csv =
       std::string(kCsvHeader) + (with_details ? "," + std::string(kCsvDetailHeadings) : "") + "\n";
   for (int i = 0; i <= log.LastRun; ++i) {

@@ -364,8 +364,9 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (!recovery.settled) return {Landing::Nowhere, recovery.error};
   if (const Status usable = CheckUsable(files, change); !usable.ok())
     return {Landing::Nowhere, usable.Reason()};
-  if (const Status journal = WriteJournal(files, change); !journal.ok()) {
-    return {JournalOutlives(files, change) ? Landing::JournalOnly : Landing::Nowhere, journal.Reason()};
+  const LogChange journalled = change.MadeOn(files);
+  if (const Status journal = WriteJournal(files, journalled); !journal.ok()) {
+    return {JournalOutlives(files, journalled) ? Landing::JournalOnly : Landing::Nowhere, journal.Reason()};
   }
   const Status written = WriteDataFiles(files, change);
   if (written.ok()) {

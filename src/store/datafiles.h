@@ -7,6 +7,7 @@
 // a change's writes: doc/file-formats.md.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,21 @@ struct RecordWrite {
   bool operator==(const RecordWrite&) const = default;
 };
 
+// What the files held where a change writes, before it: kept in its journal, so that the
+// journal is applied only onto the files it was made for, never onto files changed since (a
+// journal that a sync tool brought from another computer, or brought back late).
+struct PriorFile {
+  std::uint32_t crc = 0;
+  std::optional<std::size_t> size;  // none: the file was not there
+  bool operator==(const PriorFile&) const = default;
+};
+struct PriorState {
+  std::vector<std::string> records;  // the bytes of each record written, as it was; empty past the end
+  std::array<PriorFile, 2> files;    // the run file and the race file, whole
+  std::optional<std::uint32_t> details_crc;  // of the details file; none when there was none
+  bool operator==(const PriorState&) const = default;
+};
+
 // The records one change of the log writes, in order.
 struct LogChange {
   std::vector<RecordWrite> writes;
@@ -61,6 +77,8 @@ struct LogChange {
   // The details file's new bytes, written whole after the records (details_file.h); empty
   // bytes remove the file. None: the details file is left as it is.
   std::optional<std::string> details;
+  // What the files held before, when known (a journal of an older Pacery does not say).
+  std::optional<PriorState> prior;
 
   // Records first+1..last+1 of the run file, each from its own index; indices beyond
   // LastRun are written as empty records.
@@ -68,6 +86,8 @@ struct LogChange {
   // Records first+1..last+1 of the race file; indices beyond LastRace as empty slots.
   void AddRaces(const Log& log, int first, int last);
   bool Empty() const { return writes.empty() && !details; }
+  // The change with what the files hold now where it writes: the state it is made on.
+  LogChange MadeOn(FileSystem& files) const;
   bool operator==(const LogChange&) const = default;
 };
 

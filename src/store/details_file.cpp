@@ -15,6 +15,7 @@
 #include "store/datafiles.h"
 #include "store/dates.h"
 #include "store/format.h"
+#include "store/journal.h"
 #include "store/little_endian.h"
 
 namespace pacery {
@@ -163,6 +164,7 @@ std::string RecordBody(const RunIdentity& run, const RunDetails& d) {
     PutField(body, DetailsTag::Changed,
              Little(static_cast<std::uint64_t>(*d.changed_utc), 8) + d.changed_host);
   }
+  PutText(body, DetailsTag::Origin, d.origin);
   PutUnknown(body, d.unknown);
   return body;
 }
@@ -199,6 +201,8 @@ bool ValueFits(int tag, std::size_t size) {
       return size == 8;
     case DetailsTag::Shoe:
       return size == 4;
+    case DetailsTag::Origin:
+      return size == kRunRecordSize;
     case DetailsTag::Changed:
       return size >= 8;
     default:
@@ -253,6 +257,9 @@ bool TakeField(RunDetails& d, int tag, std::string_view value) {
       return true;
     case DetailsTag::Shoe:
       d.shoe = static_cast<std::uint32_t>(GetLittle(value, 0, 4));
+      return true;
+    case DetailsTag::Origin:
+      d.origin = value;
       return true;
   }
   d.unknown.push_back({tag, std::string(value)});
@@ -353,6 +360,28 @@ class RunsByIdentity {
  private:
   std::vector<std::pair<std::uint64_t, int>> runs_;
 };
+
+constexpr std::size_t kDeletionHeadBytes = kRunRecordSize + 1 + 8 + 8;
+
+std::string DeletionBody(const DeletedRun& deleted) {
+  std::string body = deleted.key;
+  body.resize(kRunRecordSize, '\0');
+  PutLittle(body, deleted.changed_utc ? 1u : 0u, 1);
+  PutLittle64(body, static_cast<std::uint64_t>(deleted.changed_utc.value_or(0)));
+  PutLittle64(body, static_cast<std::uint64_t>(deleted.deleted_utc));
+  return body + deleted.host;
+}
+
+std::optional<DeletedRun> DecodeDeletion(std::string_view body) {
+  if (body.size() < kDeletionHeadBytes) return std::nullopt;
+  DeletedRun deleted;
+  deleted.key = body.substr(0, kRunRecordSize);
+  if (GetLittle(body, kRunRecordSize, 1) != 0)
+    deleted.changed_utc = static_cast<std::int64_t>(GetLittle64(body, kRunRecordSize + 1));
+  deleted.deleted_utc = static_cast<std::int64_t>(GetLittle64(body, kRunRecordSize + 9));
+  deleted.host = body.substr(kDeletionHeadBytes);
+  return deleted;
+}
 
 std::string IdentityText(const RunIdentity& run) {
   const std::int32_t date = DecodeFileDate(static_cast<std::uint16_t>(GetLittle(run.record, 0, 2)));
@@ -477,6 +506,12 @@ RunIdentity IdentityOf(const Log& log, int i) {
   return {record, ordinal};
 }
 
+std::uint32_t RacesCrc(const Log& log) {
+  std::string races;
+  for (int r = 0; r <= log.LastRace; ++r) races += RaceRecord(log.races.run[r], log.races.description[r]);
+  return Crc32(races);
+}
+
 std::string EncodeDetails(const Log& log) {
   std::string bytes(kMagic);
   const std::vector<RunIdentity> identities = Identities(log);
@@ -498,6 +533,9 @@ std::string EncodeDetails(const Log& log) {
   for (const ShoePair& pair : log.shoes.pairs) {
     PutEntry(bytes, DetailsEntry::Shoe, ShoeBody(pair, log.shoes.default_pair == pair.id));
   }
+  for (const DeletedRun& deleted : log.details_file.deleted)
+    PutEntry(bytes, DetailsEntry::Deletion, DeletionBody(deleted));
+  PutEntry(bytes, DetailsEntry::Races, Little(RacesCrc(log), 4));
   for (const std::string& entry : log.details_file.kept_entries) bytes += entry;
   PutLittle64(bytes, Checksum(bytes));
   return bytes;
@@ -542,6 +580,7 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
 
   // A damaged file attaches nothing: what it attached before the damage was met is undone.
   RecordsRead records(log, source);
+  std::vector<DeletedRun> deleted;
   std::vector<std::string> kept;
   ShoeList shoes;
   for (std::size_t at = kMagic.size(); at < end;) {
@@ -550,8 +589,16 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
     const std::size_t size = Little32(bytes, at + 1);
     if (end - at - kEntryHeadBytes < size) return damaged("is damaged");
     const auto kind = static_cast<DetailsEntry>(GetLittle(bytes, at, 1));
-    if (kind == DetailsEntry::Shoe) {
-      if (!DecodeShoe(bytes.substr(at + kEntryHeadBytes, size), shoes)) return damaged("is damaged");
+    const std::string_view body = bytes.substr(at + kEntryHeadBytes, size);
+    if (kind == DetailsEntry::Races) {
+      if (body.size() != 4) return damaged("is damaged");
+      log.details_file.races_crc = static_cast<std::uint32_t>(GetLittle(body, 0, 4));
+    } else if (kind == DetailsEntry::Deletion) {
+      std::optional<DeletedRun> deletion = DecodeDeletion(body);
+      if (!deletion) return damaged("is damaged");
+      deleted.push_back(std::move(*deletion));
+    } else if (kind == DetailsEntry::Shoe) {
+      if (!DecodeShoe(body, shoes)) return damaged("is damaged");
     } else if (kind != DetailsEntry::Run) {
       kept.emplace_back(bytes.substr(at, kEntryHeadBytes + size));
     } else if (!records.Take(at)) {
@@ -563,6 +610,7 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
   source.records = records.Records();
   log.details_file.aside = records.TakeAside();
   read.set_aside = static_cast<int>(log.details_file.aside.size());
+  log.details_file.deleted = std::move(deleted);
   log.details_file.kept_entries = std::move(kept);
   log.shoes = std::move(shoes);
   return read;

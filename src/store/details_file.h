@@ -7,7 +7,9 @@
 // (1 byte), the length of its body (32-bit) and the body. Kind 1 holds one run's details: the
 // run's own six-byte record as the run file stores it (date, distance, time), the 16-bit
 // ordinal among the runs with those same six bytes (0 for the first in log order), then
-// fields: a tag (1 byte), the length of the value (16-bit) and the value. Entries of other
+// fields: a tag (1 byte), the length of the value (16-bit) and the value. Kind 2 remembers a
+// run deleted: its key (six bytes), a flag byte (1: the run had been changed), the 64-bit
+// time of that change, the 64-bit time of the deletion and the computer's name. Entries of other
 // kinds and fields of unknown tags are kept as read and written back unchanged, so a later
 // version can add both without this one losing them. Kind 3 holds one pair of shoes: its
 // 32-bit number, then fields as a run's are (ShoeTag), in the order of the shoe list.
@@ -37,7 +39,11 @@ enum class DetailsEntry : std::uint8_t {
   Deletion = 2,
   Shoe = 3,
   ImportSource = 4,
+  Races = 5,
 };
+
+// The CRC-32 of the log's races, each as its record of the race file holds it.
+std::uint32_t RacesCrc(const Log& log);
 
 // The tags of a run's fields.
 enum class DetailsTag : std::uint8_t {
@@ -55,6 +61,7 @@ enum class DetailsTag : std::uint8_t {
   Sport = 12,         // UTF-8
   Changed = 13,       // 64-bit Unix seconds, then the computer's name in UTF-8
   Shoe = 14,          // 32-bit number of the pair in the shoe list
+  Origin = 16,        // the six bytes of the run's record as it first was
 };
 
 // The tags of a pair's fields.

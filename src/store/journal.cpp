@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "store/details_file.h"
@@ -21,23 +22,25 @@ constexpr std::size_t kTailBytes = 8;                  // the number of writes a
 constexpr std::size_t kWriteHeadBytes = 3;             // the file and the record number
 constexpr unsigned kRenewFlag = 1;
 constexpr unsigned kDetailsFlag = 2;
+constexpr unsigned kPriorFlag = 4;
 constexpr int kDetailsLengthBytes = 4;
+// What the files held: the details file's presence and CRC, then each data file's CRC and size.
+constexpr std::size_t kPriorHeadBytes = 5 + 2 * 8;
+constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
 // The largest change writes every record of both files of a full log once (about 112 KB),
+// with the records as they were as much again (and a length byte each) where it keeps them,
 // and the details file whole besides; a larger file is no journal of ours, and is never read.
 constexpr std::size_t kMaxRecordsJournalBytes =
     kHeadBytes + kTailBytes + static_cast<std::size_t>(kMaxRuns) * (kWriteHeadBytes + kRunRecordSize) +
     static_cast<std::size_t>(kMaxRaces) * (kWriteHeadBytes + kRaceRecordSize);
+constexpr std::size_t kMaxPriorBytes = kPriorHeadBytes +
+                                       static_cast<std::size_t>(kMaxRuns) * (1 + kRunRecordSize) +
+                                       static_cast<std::size_t>(kMaxRaces) * (1 + kRaceRecordSize);
 constexpr std::size_t kMaxJournalBytes =
-    kMaxRecordsJournalBytes + std::size_t{kDetailsLengthBytes} + kMostDetailsBytes;
+    kMaxRecordsJournalBytes + kMaxPriorBytes + std::size_t{kDetailsLengthBytes} + kMostDetailsBytes;
 
 constexpr std::uint8_t kRunFileTag = 1;
 constexpr std::uint8_t kRaceFileTag = 2;
-
-std::uint32_t Crc32(std::string_view bytes) {
-  const auto crc =
-      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-  return static_cast<std::uint32_t>(crc);
-}
 
 int RecordsIn(DataFile which) { return which == DataFile::Runs ? kMaxRuns : kMaxRaces; }
 std::size_t RecordBytes(DataFile which) { return static_cast<std::size_t>(RecordSize(which)); }
@@ -93,7 +96,119 @@ std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string&
   return static_cast<int>(std::min<std::int64_t>(records, RecordsIn(which)));
 }
 
+// Whether `now`, the bytes a record holds (as far as the file reaches), is the record as it
+// was, as the change writes it, or a write of it cut short: the change's bytes up to some
+// point, the older ones after it.
+bool BeforeOrAfter(std::string_view now, std::string_view before, std::string_view after) {
+  for (std::size_t cut = 0; cut <= after.size(); ++cut) {
+    const std::size_t written = std::min(cut, now.size());
+    if (now.substr(0, written) != after.substr(0, written)) return false;
+    if (now.size() <= cut) return true;
+    if (before.size() >= now.size() && now.substr(cut) == before.substr(cut, now.size() - cut)) return true;
+  }
+  return false;
+}
+
+// A file's whole bytes; none when it is not there. False when it cannot be read.
+bool WholeFile(FileSystem& files, std::string_view name, std::optional<std::string>& bytes,
+               std::string& error) {
+  bytes.reset();
+  if (!files.Exists(name)) return true;
+  auto file = files.Open(name, OpenMode::ReadOnly, error);
+  std::string read;
+  if (!file || !ReadUpTo(*file, kMostDetailsBytes, read)) {
+    if (file) error = file->Error();
+    return false;
+  }
+  file->Close();
+  bytes = std::move(read);
+  return true;
+}
+
+std::size_t OffsetOf(const RecordWrite& write) {
+  return static_cast<std::size_t>(write.record - 1) * RecordBytes(write.file);
+}
+
+// The record a write changes, as far as the file holds it.
+std::string RecordIn(const std::string& file, const RecordWrite& write) {
+  const std::size_t at = OffsetOf(write);
+  return at < file.size() ? file.substr(at, RecordBytes(write.file)) : std::string();
+}
+
+// The data file as it was before the change, made from the file as it is: each record the
+// change writes given its older bytes back, the file cut back to where it ended. None when a
+// record holds neither its older bytes, nor the change's, nor the one giving way to the other.
+std::optional<std::string> Undone(std::string now, const LogChange& change, DataFile which,
+                                  std::size_t size) {
+  if (now.size() < size) return std::nullopt;
+  for (std::size_t i = 0; i < change.writes.size(); ++i) {
+    const RecordWrite& write = change.writes[i];
+    if (write.file != which) continue;
+    const std::string& before = change.prior->records[i];
+    if (!BeforeOrAfter(RecordIn(now, write), before, write.bytes)) return std::nullopt;
+    const std::size_t at = OffsetOf(write);
+    if (at < size) now.replace(at, std::min(before.size(), size - at), before, 0, size - at);
+  }
+  now.resize(size);
+  return now;
+}
+
+// Whether the files hold what the change was made on, or the change, or the one giving way
+// to the other: nothing else in them has changed since.
+bool MadeOnTheseFiles(FileSystem& files, const LogChange& change, std::string& error) {
+  if (!change.prior) return true;
+  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
+    std::optional<std::string> now;
+    if (!WholeFile(files, FileName(which), now, error)) return false;
+    const PriorFile& was = change.prior->files[which == DataFile::Runs ? 0 : 1];
+    if (!was.size || !now) {
+      if (was.size.has_value() != now.has_value()) return false;
+      continue;
+    }
+    const std::optional<std::string> undone = Undone(std::move(*now), change, which, *was.size);
+    if (!undone || Crc32(*undone) != was.crc) return false;
+  }
+  if (!change.details) return true;
+  std::optional<std::string> details_now;
+  if (!WholeFile(files, kDetailsFile, details_now, error)) return false;
+  const std::optional<std::uint32_t> crc_now =
+      details_now ? std::optional<std::uint32_t>(Crc32(*details_now)) : std::nullopt;
+  if (crc_now == change.prior->details_crc) return true;
+  // Or as the change leaves it: removed, or its new bytes.
+  if (change.details->empty()) return !details_now.has_value();
+  return details_now == change.details;
+}
+
 }  // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+  const auto crc =
+      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  return static_cast<std::uint32_t>(crc);
+}
+
+LogChange LogChange::MadeOn(FileSystem& files) const {
+  LogChange made = *this;
+  if (renew) return made;
+  PriorState prior;
+  prior.records.resize(writes.size());
+  std::string error;
+  // What cannot be read is not known: the journal is then judged as an older Pacery's was.
+  for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
+    std::optional<std::string> bytes;
+    if (!WholeFile(files, FileName(which), bytes, error)) return made;
+    if (!bytes) continue;
+    prior.files[which == DataFile::Runs ? 0 : 1] = {Crc32(*bytes), bytes->size()};
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      if (writes[i].file == which) prior.records[i] = RecordIn(*bytes, writes[i]);
+    }
+  }
+  std::optional<std::string> details_bytes;
+  if (!WholeFile(files, kDetailsFile, details_bytes, error)) return made;
+  if (details_bytes) prior.details_crc = Crc32(*details_bytes);
+  made.prior = std::move(prior);
+  return made;
+}
 
 bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
@@ -115,17 +230,34 @@ bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
 
 std::string EncodeJournal(const LogChange& change) {
   std::string bytes(kMagic);
-  PutLittle(bytes, (change.renew ? kRenewFlag : 0) | (change.details ? kDetailsFlag : 0), 1);
+  const bool prior = change.prior && change.prior->records.size() == change.writes.size();
+  PutLittle(bytes,
+            (change.renew ? kRenewFlag : 0) | (change.details ? kDetailsFlag : 0) | (prior ? kPriorFlag : 0),
+            1);
   if (change.details) {
     PutLittle(bytes, static_cast<std::uint32_t>(change.details->size()), kDetailsLengthBytes);
     bytes += *change.details;
   }
-  for (const RecordWrite& write : change.writes) {
+  if (prior) {
+    PutLittle(bytes, change.prior->details_crc ? 1u : 0u, 1);
+    PutLittle(bytes, change.prior->details_crc.value_or(0), 4);
+    for (const PriorFile& file : change.prior->files) {
+      PutLittle(bytes, file.crc, 4);
+      PutLittle(bytes, file.size ? static_cast<std::uint32_t>(*file.size) : kNoFile, 4);
+    }
+  }
+  for (std::size_t i = 0; i < change.writes.size(); ++i) {
+    const RecordWrite& write = change.writes[i];
     PutLittle(bytes, write.file == DataFile::Runs ? kRunFileTag : kRaceFileTag, 1);
     PutLittle(bytes, static_cast<std::uint32_t>(write.record), 2);
     std::string record = write.bytes.substr(0, RecordBytes(write.file));
     record.resize(RecordBytes(write.file), '\0');
     bytes += record;
+    if (prior) {
+      const std::string before = change.prior->records[i].substr(0, RecordBytes(write.file));
+      PutLittle(bytes, static_cast<std::uint32_t>(before.size()), 1);
+      bytes += before;
+    }
   }
   PutLittle(bytes, static_cast<std::uint32_t>(change.writes.size()), 4);
   PutLittle(bytes, Crc32(bytes), 4);
@@ -138,7 +270,7 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   const std::size_t body_end = bytes.size() - kTailBytes;
   if (GetLittle(bytes, body_end + 4, 4) != Crc32(bytes.substr(0, body_end + 4))) return std::nullopt;
   const std::uint32_t flags = GetLittle(bytes, kMagic.size(), 1);
-  if ((flags & ~(kRenewFlag | kDetailsFlag)) != 0) return std::nullopt;
+  if ((flags & ~(kRenewFlag | kDetailsFlag | kPriorFlag)) != 0) return std::nullopt;
 
   LogChange change;
   change.renew = (flags & kRenewFlag) != 0;
@@ -151,6 +283,19 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     change.details = std::string(bytes.substr(at, size));
     at += size;
   }
+  const bool prior = (flags & kPriorFlag) != 0;
+  if (prior) {
+    if (body_end - at < kPriorHeadBytes) return std::nullopt;
+    change.prior.emplace();
+    if (GetLittle(bytes, at, 1) != 0) change.prior->details_crc = GetLittle(bytes, at + 1, 4);
+    at += 5;
+    for (PriorFile& file : change.prior->files) {
+      file.crc = GetLittle(bytes, at, 4);
+      const std::uint32_t size = GetLittle(bytes, at + 4, 4);
+      if (size != kNoFile) file.size = size;
+      at += 8;
+    }
+  }
   while (at < body_end) {
     if (body_end - at < kWriteHeadBytes) return std::nullopt;
     const std::optional<DataFile> which = FileOfTag(static_cast<std::uint8_t>(GetLittle(bytes, at, 1)));
@@ -161,11 +306,19 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
     if (record < 1 || record > RecordsIn(*which) || body_end - at < size) return std::nullopt;
     change.writes.push_back({*which, record, std::string(bytes.substr(at, size))});
     at += size;
+    if (prior) {
+      if (body_end - at < 1) return std::nullopt;
+      const std::size_t before = GetLittle(bytes, at, 1);
+      if (before > size || body_end - at - 1 < before) return std::nullopt;
+      change.prior->records.emplace_back(bytes.substr(at + 1, before));
+      at += 1 + before;
+    }
   }
   if (GetLittle(bytes, body_end, 4) != change.writes.size()) return std::nullopt;
   // Apart from the details file, no larger than the largest change of the records.
   const std::size_t details_bytes = change.details ? kDetailsLengthBytes + change.details->size() : 0;
-  if (bytes.size() - details_bytes > kMaxRecordsJournalBytes) return std::nullopt;
+  if (bytes.size() - details_bytes > kMaxRecordsJournalBytes + (change.prior ? kMaxPriorBytes : 0))
+    return std::nullopt;
   return change;
 }
 
@@ -198,6 +351,10 @@ Journal ReadJournal(FileSystem& files) {
       journal.state = JournalState::Broken;
       return journal;
     }
+  }
+  if (!MadeOnTheseFiles(files, *change, journal.error)) {
+    journal.state = journal.error.empty() ? JournalState::Broken : JournalState::Unreadable;
+    return journal;
   }
   journal.state = JournalState::Whole;
   journal.change = std::move(*change);

@@ -15,6 +15,9 @@ namespace pacery {
 
 inline constexpr std::string_view kJournalFile = "PACERY.JNL";
 
+// The CRC-32 of the bytes, as the journal checks itself with it.
+std::uint32_t Crc32(std::string_view bytes);
+
 // The bytes of a file from its start to its end, or to `most` bytes, read a piece at a time
 // so that nothing larger than the file is ever held; false when a read fails.
 bool ReadUpTo(File& file, std::size_t most, std::string& bytes);
@@ -39,9 +42,12 @@ struct Journal {
 };
 
 // Reads the journal and judges it against the data files: whole only when it is a change
-// Pacery makes on them as they stand. A renewing change writes every record of both new
-// files and nothing beyond them; any other writes records inside a file or the next ones
-// after its end, with no gap that would leave the log cut short at the next start.
+// Pacery makes on them as they stand, and, where it keeps what they held before, only while
+// every record it writes holds that or the change itself (or, cut short in a write, the one
+// and then the other), and the details file either: so that a journal is applied to the
+// files it was made for, and never again once they have changed since. A renewing change writes every record
+// of both new files and nothing beyond them; any other writes records inside a file or the next ones after
+// its end, with no gap that would leave the log cut short at the next start.
 Journal ReadJournal(FileSystem& files);
 
 // Writes the journal of a change and sees it and its name reach the disk.

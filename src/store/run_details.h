@@ -59,9 +59,11 @@ struct RunDetails {
   std::optional<std::uint64_t> strava_id;
   bool source_race = false;           // the source marks it a race
   std::optional<std::uint32_t> shoe;  // the pair it was run in, by its number in the shoe list
-  // When Pacery last changed these details and on which computer (for merging two copies).
+  // When Pacery last changed the run and on which computer, and the run's six-byte record as
+  // it first was, which names it across its changes when two copies of the log are merged.
   std::optional<std::int64_t> changed_utc;
   std::string changed_host;
+  std::string origin;
   std::vector<UnknownField> unknown;
 
   bool Empty() const {
@@ -165,9 +167,27 @@ struct AsideDetails {
   RunDetails details;
 };
 
+// A run deleted from the log, remembered for a while so that a copy of the log from another
+// computer that still holds it does not bring it back.
+struct DeletedRun {
+  std::string key;                          // the run's origin, else its record, as it was
+  std::optional<std::int64_t> changed_utc;  // the change of the run deleted; none: never changed
+  std::int64_t deleted_utc = 0;
+  std::string host;  // the computer it was deleted on
+  bool operator==(const DeletedRun&) const = default;
+};
+
+// How long a deletion is remembered: a copy older than this from another computer brings
+// its runs back.
+inline constexpr int kDeletionsKeptDays = 400;
+
 // What the details file holds besides the runs' details.
 struct DetailsFileState {
   std::vector<AsideDetails> aside;
+  std::vector<DeletedRun> deleted;
+  // The CRC of the races as the change that wrote the file left them: whether a race file
+  // beside it (a sync tool may bring another computer's) is the one written with it.
+  std::optional<std::uint32_t> races_crc;
   // Entries of kinds this Pacery does not know, as read, written back after the others.
   std::vector<std::string> kept_entries;
   // The file is there but cannot be read: nothing is written over it.

@@ -61,10 +61,25 @@ std::optional<std::int64_t> ExactMillimetres(const Log& log, int i) {
 }
 
 bool HoldsDetails(const Log& log) {
-  if (!log.details_file.aside.empty() || !log.details_file.kept_entries.empty() || !log.shoes.Empty())
+  if (!log.details_file.aside.empty() || !log.details_file.deleted.empty() ||
+      !log.details_file.kept_entries.empty() || !log.shoes.Empty())
     return true;
   for (int i = 0; i <= log.LastRun; ++i) {
     if (log.runs.details[static_cast<std::size_t>(i)]) return true;
+  }
+  return false;
+}
+
+bool ShowsDetails(const Log& log) {
+  if (!log.details_file.aside.empty()) return true;
+  for (int i = 0; i <= log.LastRun; ++i) {
+    const RunDetails* details = DetailsOf(log, i);
+    if (!details) continue;
+    RunDetails shown = *details;
+    shown.changed_utc.reset();
+    shown.changed_host.clear();
+    shown.origin.clear();
+    if (!shown.Empty()) return true;
   }
   return false;
 }

@@ -91,6 +91,9 @@ std::optional<std::int64_t> ExactMillimetres(const Log& log, int i);
 // Whether any run, the details set aside or the shoe list holds something: then the log needs
 // its details file.
 bool HoldsDetails(const Log& log);
+// Whether any run holds a detail a runner sees (what the merging of two computers' copies
+// keeps, when and where a run was changed, is none), or details are set aside.
+bool ShowsDetails(const Log& log);
 
 // Moves runs from..LastRun one element up (from the end) or down onto `from`, all five
 // fields together (the details go with their run); LastRun itself is left to the caller.

@@ -211,6 +211,18 @@ std::string Snapshot(const std::string& folder) {
   return text;
 }
 
+// An export's lines cut to the columns of the runs themselves, without their details.
+std::string RunColumns(const std::string& csv) {
+  std::string cut;
+  std::size_t field = 0;
+  for (const char c : csv) {
+    if (c == '\n') field = 0;
+    if (c == ',') ++field;
+    if (field < 7) cut += c;
+  }
+  return cut;
+}
+
 // A crash left a whole journal and no race file: an export, a dry run and a chart read the
 // journal's change over the files and a missing race file as no races, and change, make and
 // remove nothing; the next change settles the journal.
@@ -242,7 +254,8 @@ TEST(Readers, ReadAJournalLeftByACrashAndWriteNothing) {
   EXPECT_EQ(settled.status, 0) << settled.err;
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));
   EXPECT_TRUE(dir.Exists("RACES.RUN"));
-  EXPECT_EQ(RunProgram(dir.Path(), {"export", "-"}).out, exported.out);
+  // The same runs; the import gave the run already there its file's details besides.
+  EXPECT_EQ(RunColumns(RunProgram(dir.Path(), {"export", "-"}).out), RunColumns(exported.out));
 }
 
 // Two exports to one file at once both succeed, the file whole from one of them each time,

@@ -4,7 +4,9 @@
 // waiting out a change, and no lock file made by one.
 #include "platform/log_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/host.h"
 #include "support/ordinary_user.h"
 #include "support/session.h"
 
@@ -144,6 +147,55 @@ TEST(LogLock, ACrashedHolderNeitherBlocksNorIsNamed) {
 }
 
 // Root writes into read-only directories, so the lock is taken by an ordinary user.
+// The lock file as a holder left it, the flock held by the file descriptor returned (-1: none).
+int HeldLockFile(const TempDir& dir, const std::string& id, bool held) {
+  dir.Write("PACERY.LCK", id);
+  if (!held) return -1;
+  const int fd = ::open((dir.Path() + "/PACERY.LCK").c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(LogLock, ALockFileFromAnotherComputerIsNoPaceryHereAndAHolderThereIsNamed) {
+  const std::string me = std::to_string(::getpid());
+  const std::string here = HostName();
+  // Synced from the laptop, naming a process id that lives here: the lock is free all the
+  // same, and then names this process on this computer.
+  {
+    TempDir dir;
+    HeldLockFile(dir, me + " laptop\n", false);
+    LogLock lock;
+    ASSERT_TRUE(Take(dir, lock));
+    EXPECT_EQ(dir.Read("PACERY.LCK"), me + " " + here + "\n");
+  }
+  // Held (on a folder both computers reach) by a Pacery on the laptop: named with its computer,
+  // whether or not a process of that number lives here.
+  struct Case {
+    std::string id;
+    std::string refusal;
+  } cases[] = {
+      {"4194304 laptop\n", "the log in this folder is in use by another Pacery (process 4194304 on laptop)"},
+      {me + " laptop\n", InUseBy(::getpid()).substr(0, InUseBy(::getpid()).size() - 1) + " on laptop)"},
+      // This computer's own id is looked at: a process gone is no holder to name.
+      {"4194304 " + here + "\n", "the log in this folder is in use by another Pacery"},
+      {me + " " + here + "\n", InUseBy(::getpid())},
+      {me + "\n", InUseBy(::getpid())},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const int holder = HeldLockFile(dir, c.id, true);
+    ASSERT_GE(holder, 0);
+    LogLock lock;
+    std::string message;
+    EXPECT_FALSE(Take(dir, lock, &message)) << c.id;
+    EXPECT_EQ(message, c.refusal) << c.id;
+    ::close(holder);
+  }
+}
+
 TEST(LogLock, AReadOnlyDirectoryWithoutALockFileIsNoHindrance) {
   TempDir dir;
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);

@@ -59,6 +59,9 @@ class PassingFileSystem : public FileSystem {
   }
   std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
   bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
+  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
+    return inner_.MoveInto(name, folder, error);
+  }
   Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override { return inner_.HoldLog(kind); }
 
  protected:
@@ -137,6 +140,9 @@ class FaultyFileSystem : public PassingFileSystem {
   // Its writes and syncs are counted, and so is the rename at its close.
   std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
   bool SyncDirectory(std::string& error) override { return Allow(error) && inner_.SyncDirectory(error); }
+  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
+    return Allow(error) && inner_.MoveInto(name, folder, error);
+  }
 
  private:
   int budget_ = -1;
