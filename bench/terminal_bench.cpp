@@ -112,7 +112,7 @@ void BM_FrameBytes(benchmark::State& state) {
       const int row = cell / kScreenColumns + 1;
       const int column = cell % kScreenColumns + 1;
       const Cell old = console.At(row, column);
-      console.WriteAt(row, column, old.colour,
+      console.WriteAt(row, column, TextColour{old.colour},
                       std::string(1, static_cast<char>(old.code == 'x' ? 'y' : 'x')));
     }
     screen.Show(session.surroundings.display);

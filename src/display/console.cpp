@@ -19,7 +19,7 @@ void Console::ClearScreen() {
   ++version_;
 }
 
-void Console::SetColour(int colour) { colour_ = colour & 31; }
+void Console::SetColour(TextColour colour) { colour_ = colour.Value() & 31; }
 
 void Console::MoveCursor(int row, int column) {
   row_ = row;
@@ -50,13 +50,13 @@ void Console::EndLine() {
   ++version_;
 }
 
-void Console::WriteAt(int row, int column, int colour, std::string_view text) {
+void Console::WriteAt(int row, int column, TextColour colour, std::string_view text) {
   SetColour(colour);
   MoveCursor(row, column);
   WriteText(text);
 }
 
-void Console::WriteField(int row, int column, int colour, std::string_view text, int width) {
+void Console::WriteField(int row, int column, TextColour colour, std::string_view text, int width) {
   std::string field(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
   field.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
   WriteAt(row, column, colour, field);

@@ -14,13 +14,25 @@ namespace pacery {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kMaxScreenRows = 43;
-inline constexpr int kNormalColour = kLightGrey;
-inline constexpr int kBrightColour = kWhite;
-inline constexpr int kBlinkingTitleColour = kBlinking + kWhite;
+// The colour a cell is written in: a PC colour (0..15), plus kBlinking to blink. It is a type
+// of its own so that a call cannot take a row or a column for the colour, nor the other way.
+class TextColour {
+ public:
+  constexpr explicit TextColour(int value) : value_(value) {}
+  constexpr int Value() const { return value_; }
+  bool operator==(const TextColour&) const = default;
+
+ private:
+  int value_;
+};
+
+inline constexpr TextColour kNormalColour{kLightGrey};
+inline constexpr TextColour kBrightColour{kWhite};
+inline constexpr TextColour kBlinkingTitleColour{kBlinking + kWhite};
 
 struct Cell {
   std::uint8_t code = ' ';
-  std::uint8_t colour = kNormalColour;
+  std::uint8_t colour = kNormalColour.Value();
   bool operator==(const Cell&) const = default;
 };
 
@@ -42,7 +54,7 @@ class Console {
   // Blanks every cell and puts the cursor at row 1, column 1.
   void ClearScreen();
   // Colour of what is written next: 0..15, plus 16 to blink.
-  void SetColour(int colour);
+  void SetColour(TextColour colour);
   void MoveCursor(int row, int column);
   // Moves along the current row only.
   void MoveCursor(int column);
@@ -53,7 +65,7 @@ class Console {
   void EndLine();
 
   // The usual pair of calls: position, colour and text in one.
-  void WriteAt(int row, int column, int colour, std::string_view text);
+  void WriteAt(int row, int column, TextColour colour, std::string_view text);
   // The cursor the runner sees, at a cell of the screen, or none.
   void ShowTypingCursor(int row, int column);
   void HideTypingCursor();
@@ -62,10 +74,10 @@ class Console {
   // Text in a field of exactly `width` cells: a longer text (an overflow marked by its "%")
   // is cut at the field's edge so it never breaks the frame beside it, and a shorter one is
   // filled with blanks so it leaves no trace of a longer one written there before.
-  void WriteField(int row, int column, int colour, std::string_view text, int width);
+  void WriteField(int row, int column, TextColour colour, std::string_view text, int width);
 
   int Rows() const { return rows_; }
-  int Colour() const { return colour_; }
+  TextColour Colour() const { return TextColour{colour_}; }
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
   // The cell at a 1-based position; outside the screen, a blank cell.
@@ -80,7 +92,7 @@ class Console {
  private:
   std::array<std::array<Cell, kScreenColumns>, kMaxScreenRows> cells_{};
   int rows_ = 25;
-  int colour_ = kNormalColour;
+  int colour_ = kNormalColour.Value();
   int row_ = 1;
   int column_ = 1;
   TypingCursor cursor_{};

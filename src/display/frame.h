@@ -46,7 +46,7 @@ struct Label {
 };
 
 // Every one of `labels` in `colour`.
-void DrawLabels(Console& console, int colour, const auto& labels) {
+void DrawLabels(Console& console, TextColour colour, const auto& labels) {
   for (const Label& label : labels) console.WriteAt(label.row, label.column, colour, label.text);
 }
 

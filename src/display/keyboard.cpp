@@ -50,12 +50,12 @@ Key Keyboard::WaitKeyBefore(double deadline) {
   return Arrived(device_.WaitKey(display_, deadline));
 }
 
-void Keyboard::ShowUntilNextKey(int row, int column, int colour, std::string_view text, int width) {
+void Keyboard::ShowUntilNextKey(int row, int column, TextColour colour, std::string_view text, int width) {
   Console& console = display_.console;
   CoveredCells covered{row, column, {}};
   for (int i = 0; i < width; ++i) covered.cells.push_back(console.At(row, column + i));
   covered_.push_back(std::move(covered));
-  const int saved_colour = console.Colour();
+  const TextColour saved_colour = console.Colour();
   const int saved_row = console.CursorRow();
   const int saved_column = console.CursorColumn();
   console.WriteField(row, column, colour, text, width);

@@ -102,7 +102,7 @@ class Keyboard {
 
   // Text on the text screen until the next key: then the cells it covered are as they were
   // before. `width` cells are covered, the text cut or filled with blanks to it.
-  void ShowUntilNextKey(int row, int column, int colour, std::string_view text, int width);
+  void ShowUntilNextKey(int row, int column, TextColour colour, std::string_view text, int width);
 
  private:
   // A key has come: what stood until it goes.

@@ -21,14 +21,14 @@ namespace pacery {
 namespace {
 
 constexpr int kPromptWidth = 25;
-constexpr int kKeyColour = kLightGreen;   // the keys to press
-constexpr int kActionColour = kLightRed;  // what they do
+constexpr TextColour kKeyColour{kLightGreen};   // the keys to press
+constexpr TextColour kActionColour{kLightRed};  // what they do
 constexpr std::string_view kStatusWords = "STATUS/INFO BOX";
 constexpr int kPageRuns = 30;
 
 struct Piece {
   std::string_view text;
-  int colour;
+  TextColour colour;
 };
 
 void WritePieces(Console& console, int row, std::initializer_list<Piece> pieces) {
@@ -39,7 +39,7 @@ void WritePieces(Console& console, int row, std::initializer_list<Piece> pieces)
   }
 }
 
-void BlankPrompt(Console& console, int colour) {
+void BlankPrompt(Console& console, TextColour colour) {
   for (int row = kStatusFirstLine; row <= kStatusLastLine; ++row) {
     console.WriteAt(row, kStatusTextColumn, colour, std::string(kPromptWidth, ' '));
   }

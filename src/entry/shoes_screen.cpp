@@ -40,7 +40,7 @@ constexpr int kBandCount = 6;
 constexpr int kMostDigits = 5;        // 99,999 miles or km before the log or as a limit
 constexpr char kCursorMark = '\x10';  // a small arrow pointing right
 constexpr char kEmptyCell = '\xFA';   // a middle dot
-constexpr int kRetiredColour = kDarkGrey;
+constexpr TextColour kRetiredColour{kDarkGrey};
 constexpr std::string_view kDamaged = "DETAILS.RUN IS DAMAGED: NOT CHANGED";
 
 // "05 MAR 26"; blank for no date.
@@ -59,14 +59,15 @@ void DrawBar(Console& console, int row, std::int64_t millimetres, std::int64_t l
       limit <= 0 ? kBarWidth : std::min<std::int64_t>(kBarWidth, millimetres * kBarWidth / limit);
   for (int cell = 0; cell < kBarWidth; ++cell) {
     const bool full = cell < filled;
-    console.WriteAt(row, kBarColumn + cell, full ? BandColour(cell * kBandCount / kBarWidth) : kNormalColour,
+    console.WriteAt(row, kBarColumn + cell,
+                    full ? TextColour{BandColour(cell * kBandCount / kBarWidth)} : kNormalColour,
                     std::string(1, full ? cp437::kFullBlock : kEmptyCell));
   }
 }
 
 void DrawPair(Console& console, const Log& log, int row, const ShoePair& pair, bool at_cursor, Units units) {
   const ShoeFigures figures = FiguresOf(log, pair.id);
-  const int colour = pair.retired ? kRetiredColour : kBrightColour;
+  const TextColour colour = pair.retired ? kRetiredColour : kBrightColour;
   console.WriteAt(row, kMarkColumn, kBrightColour, std::string(1, at_cursor ? kCursorMark : ' '));
   console.WriteAt(row, kDefaultColumn, kBrightColour, log.shoes.default_pair == pair.id ? "*" : " ");
   console.WriteField(row, kNameColumn, colour, Cp437Of(pair.name), kMaxShoeNameCharacters);

@@ -60,9 +60,9 @@ constexpr float kMilesLineOffset = 0.4f * kKilometreTenthsPerHundredth;
 constexpr float kFiveKilometres = 500 * kMilesPerKilometre;
 constexpr float kTenKilometres = 1000 * kMilesPerKilometre;
 
-constexpr int kFinishColour = kLightMagenta;
-constexpr int kMileColour = kLightGreen;
-constexpr int kKilometreColour = kLightRed;
+constexpr TextColour kFinishColour{kLightMagenta};
+constexpr TextColour kMileColour{kLightGreen};
+constexpr TextColour kKilometreColour{kLightRed};
 constexpr int kSplitDistanceColumn = 60;
 constexpr int kSplitKilometreColumn = 59;
 constexpr int kSplitTimeColumn = 68;
@@ -233,7 +233,7 @@ void DrawKilometreSplits(Console& console, int d, float pace) {
   long long k = 0;
   for (int row = kFirstChartRow; k != finish && row <= console.Rows(); ++row) {
     k += step;
-    int colour = kMileColour;
+    TextColour colour = kMileColour;
     if (finish < k) {
       k = finish;
       colour = kFinishColour;
@@ -294,7 +294,7 @@ void RunChart(Program& program, int d) {
 
 void DrawPaceRow(Console& console, int d, int start, int i, bool marked, Units units) {
   const int p = start + kPaceStep * i;
-  const int colour = marked ? kBlinkingTitleColour : PaceBandColour(p);
+  const TextColour colour = marked ? kBlinkingTitleColour : TextColour{PaceBandColour(p)};
   const int row = kFirstChartRow + i % kRowsPerGroup;
   const int offset = kGroupWidth * (i / kRowsPerGroup);
   console.WriteAt(row, kPaceColumn + offset, colour, PaceText(p));
@@ -312,7 +312,7 @@ void DrawSplits(Console& console, int d, int start, int mark, Units shown) {
   int h = 0;
   for (int row = kFirstChartRow; h != d && row <= console.Rows(); ++row) {
     h = NextSplit(h, units);
-    int colour = kMileColour;
+    TextColour colour = kMileColour;
     if (d < h) {
       h = d;
       colour = kFinishColour;

@@ -67,7 +67,7 @@ std::string SpanText(long long hundredths, Units units, int width) {
       FormatDistance(std::string(static_cast<std::size_t>(width), '#'), hundredths, units));
 }
 
-int SpanColour(std::int32_t total, std::int32_t best) {
+TextColour SpanColour(std::int32_t total, std::int32_t best) {
   if (best <= 0) return kNormalColour;
   return static_cast<float>(total) / static_cast<float>(best) >= kNearBest ? kBrightColour : kNormalColour;
 }
@@ -88,9 +88,9 @@ void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race, 
   const RunTable& runs = log.runs;
   console.WriteAt(row, 2, kBrightColour, is_race ? "*" : " ");
   const int month = MonthOf(runs.date[i]);
-  console.WriteAt(row, 3, MonthColour(month), MonthName(month));
-  console.WriteField(row, 7, MonthColour(month), ListDay(runs.date[i]), 3);
-  const int band_colour = DistanceColour(runs.distance[i], units);
+  console.WriteAt(row, 3, TextColour{MonthColour(month)}, MonthName(month));
+  console.WriteField(row, 7, TextColour{MonthColour(month)}, ListDay(runs.date[i]), 3);
+  const TextColour band_colour = TextColour{DistanceColour(runs.distance[i], units)};
   console.WriteField(row, 12, band_colour, DistanceText(runs.distance[i], units), 5);
   console.WriteField(row, 20, band_colour, RunListTime(runs.time[i]), 7);
   console.WriteField(row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i], units), 5);
@@ -113,7 +113,7 @@ void DrawRows(Console& console, const Log& log, const Window& window, Units unit
   }
 }
 
-void DrawMileageTotals(Console& console, const Log& log, int colour, Units units) {
+void DrawMileageTotals(Console& console, const Log& log, TextColour colour, Units units) {
   const std::string year = WithoutOverflowSign(MileageText(log.YearHundredths, units));
   const std::string total = WithoutOverflowSign(FormatDistance("##,###", log.TotalHundredths, units));
   const int total_column = std::min(kTotalColumn, kTotalLastColumn + 1 - Width(total));
@@ -124,7 +124,7 @@ void DrawMileageTotals(Console& console, const Log& log, int colour, Units units
 }
 
 void DrawTotals(Console& console, const Log& log, const Window& window, Units units) {
-  const int colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
+  const TextColour colour = window.bottom == log.LastRun ? kBrightColour : kNormalColour;
   console.WriteField(kTotalsRow, 3, colour, FormatMask("#,###", log.RunCount()), 5);
   console.WriteField(kTotalsRow, 12, colour, FormatMask("####", log.RaceCount()), 4);
   DrawMileageTotals(console, log, colour, units);
@@ -156,8 +156,8 @@ std::string WithoutOverflowSign(std::string masked) {
   return masked;
 }
 
-void WriteGrownLeft(Console& console, int row, int column, int width, int colour, const std::string& masked,
-                    const std::string& after) {
+void WriteGrownLeft(Console& console, int row, int column, int width, TextColour colour,
+                    const std::string& masked, const std::string& after) {
   const std::string figure = WithoutOverflowSign(masked);
   console.WriteAt(row, column + width - Width(figure), colour, figure + after);
 }

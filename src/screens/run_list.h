@@ -22,8 +22,8 @@ inline int ListRowOf(const Window& window, int i) { return i - window.top + kFir
 std::string WithoutOverflowSign(std::string masked);
 // Writes a figure of a mask whose field is `width` columns from `column`, then `after`: a
 // figure too wide for the field grows to the left, so that it ends where the field does.
-void WriteGrownLeft(Console& console, int row, int column, int width, int colour, const std::string& masked,
-                    const std::string& after);
+void WriteGrownLeft(Console& console, int row, int column, int width, TextColour colour,
+                    const std::string& masked, const std::string& after);
 
 // Draws the values of the main screen from the tables over the frame, in place.
 void DrawRunList(Program& program);

@@ -20,7 +20,7 @@ TEST(MainLoopTest, EscQuitsToTheShortScreenInGrey) {
   Session s;
   EXPECT_TRUE(s.Run("{Esc}"));
   EXPECT_EQ(s.Screen().Rows(), 25);
-  EXPECT_EQ(s.Screen().Colour(), 7);
+  EXPECT_EQ(s.Screen().Colour(), TextColour{7});
   EXPECT_EQ(s.Text(1, 1, 80), std::string(80, ' '));
 }
 

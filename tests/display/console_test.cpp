@@ -15,6 +15,18 @@
 namespace pacery {
 namespace {
 
+// A number is no colour: a call that puts a row or a column where the colour goes, or a
+// colour where a row goes, does not compile.
+template <typename Colour, typename Row>
+concept WritesAt = requires(Console& console, Colour colour, Row row) {
+  console.WriteAt(row, 1, colour, "");
+  console.WriteField(row, 1, colour, "", 1);
+  console.SetColour(colour);
+};
+static_assert(WritesAt<TextColour, int>);
+static_assert(!WritesAt<int, int>);
+static_assert(!WritesAt<TextColour, TextColour>);
+
 std::string Row(const Console& console, int row) { return console.TextAt(row, 1, kScreenColumns); }
 std::string Padded(std::string text) {
   text.resize(kScreenColumns, ' ');
@@ -33,7 +45,7 @@ TEST(ConsoleTest, EndLineOnTheLastRowScrollsTheScreenUp) {
   for (int rows : {25, 43}) {
     SCOPED_TRACE(rows);
     Console console = Numbered(rows);
-    console.WriteAt(rows, 10, 14, "END");
+    console.WriteAt(rows, 10, TextColour{14}, "END");
     console.EndLine();
     EXPECT_EQ(Row(console, 1), Padded("ROW 2"));
     EXPECT_EQ(Row(console, rows - 1), Padded("ROW " + std::to_string(rows) + "   END"));
@@ -98,10 +110,10 @@ TEST(ConsoleTest, TextBeyondColumn80OrBelowTheLastRowIsDropped) {
 TEST(ConsoleTest, CursorColourAndClearing) {
   Console console;
   console.SetTextMode(43);
-  console.SetColour(15 + 16);
-  EXPECT_EQ(console.Colour(), 31);
-  console.SetColour(33);
-  EXPECT_EQ(console.Colour(), 1);
+  console.SetColour(TextColour{15 + 16});
+  EXPECT_EQ(console.Colour(), TextColour{31});
+  console.SetColour(TextColour{33});
+  EXPECT_EQ(console.Colour(), TextColour{1});
   console.MoveCursor(10, 5);
   console.MoveCursor(20);
   EXPECT_EQ(console.CursorRow(), 10);
@@ -149,23 +161,23 @@ TEST_F(KeyboardTest, AFieldTakesAnExtendedKeyAsTheCharacterOfItsScanCode) {
 // over one another too), and the write position and colour are never moved.
 TEST_F(KeyboardTest, TextUntilTheNextKeyGivesTheCellsBackWhenAKeyComes) {
   Console& console = display.console;
-  console.WriteAt(5, 10, 12, "UNDERNEATH");
+  console.WriteAt(5, 10, TextColour{12}, "UNDERNEATH");
   const Console before = console;
-  console.WriteAt(20, 30, 9, "");
-  keyboard.ShowUntilNextKey(5, 8, 15, "SAID", 8);
-  keyboard.ShowUntilNextKey(5, 12, 14, "AGAIN AND MORE", 5);
+  console.WriteAt(20, 30, TextColour{9}, "");
+  keyboard.ShowUntilNextKey(5, 8, TextColour{15}, "SAID", 8);
+  keyboard.ShowUntilNextKey(5, 12, TextColour{14}, "AGAIN AND MORE", 5);
   EXPECT_EQ(console.TextAt(5, 8, 11), "SAIDAGAINAT");  // the second cut to its five cells
   EXPECT_EQ(console.At(5, 8).colour, 15);
   EXPECT_EQ(console.At(5, 12).colour, 14);
   EXPECT_EQ(console.CursorRow(), 20);
   EXPECT_EQ(console.CursorColumn(), 30);
-  EXPECT_EQ(console.Colour(), 9);
+  EXPECT_EQ(console.Colour(), TextColour{9});
   device.AddKeys("{Up}x");
   EXPECT_EQ(keyboard.WaitKey(), keys::kUp);
   for (int column = 1; column <= kScreenColumns; ++column) {
     EXPECT_EQ(console.At(5, column), before.At(5, column)) << column;
   }
-  keyboard.ShowUntilNextKey(6, 1, 15, "NEXT", 4);
+  keyboard.ShowUntilNextKey(6, 1, TextColour{15}, "NEXT", 4);
   EXPECT_EQ(console.TextAt(6, 1, 4), "NEXT");
   EXPECT_EQ(keyboard.WaitKey(), Key('x'));
   EXPECT_EQ(console.TextAt(6, 1, 4), "    ");

@@ -156,7 +156,7 @@ void FillConsole(Console& console) {
   for (int row = 1; row <= kMaxScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const int code = (row * kScreenColumns + column) % 256;
-      console.WriteAt(row, column, (row + column) % 32, std::string(1, static_cast<char>(code)));
+      console.WriteAt(row, column, TextColour{(row + column) % 32}, std::string(1, static_cast<char>(code)));
     }
   }
   const char corner[] = {cp437::kDoubleTopLeft, cp437::kDoubleHorizontal, cp437::kDoubleTopRight};
@@ -199,7 +199,8 @@ TEST(TerminalScreenTest, AFrameSendsOnlyTheCellsThatChanged) {
     for (int i = 0; i < changed; ++i) {
       // Spread over the screen, each a new character in a new colour.
       const int cell = i * (kScreenCells / changed);
-      display.console.WriteAt(cell / kScreenColumns + 1, cell % kScreenColumns + 1, 1 + i % 15, "@");
+      display.console.WriteAt(cell / kScreenColumns + 1, cell % kScreenColumns + 1, TextColour{1 + i % 15},
+                              "@");
     }
     terminal.Screen().Show(display);
     const std::size_t bytes = terminal.Update();
@@ -386,8 +387,8 @@ TEST(TerminalScreenTest, TheShortScreensFitTwentyFiveRowsAndStandCentredInALarge
   ModelTerminal terminal(25, 80);
   Display display;
   display.console.SetTextMode(25);
-  display.console.WriteAt(1, 1, 7, "FIRST ROW");
-  display.console.WriteAt(25, 1, 7, "LAST ROW");
+  display.console.WriteAt(1, 1, TextColour{7}, "FIRST ROW");
+  display.console.WriteAt(25, 1, TextColour{7}, "LAST ROW");
   EXPECT_TRUE(terminal.Screen().Show(display));
   terminal.Update();
   EXPECT_EQ(terminal.Shown().Text(24, 0, 8), U"LAST ROW");
@@ -429,12 +430,12 @@ TEST(TerminalScreenTest, EightColoursShowTheBrightOnesInBoldAndNoColoursStillSho
   LocaleScope locale("C.UTF-8");
   Display display;
   display.console.SetTextMode(kMaxScreenRows);
-  display.console.WriteAt(1, 1, 15, "W");
-  display.console.WriteAt(1, 2, 9, "B");
-  display.console.WriteAt(1, 3, 1, "b");
-  display.console.WriteAt(1, 4, 8, "g");
-  display.console.WriteAt(1, 5, 28, "!");
-  display.console.WriteAt(1, 6, 0, "x");
+  display.console.WriteAt(1, 1, TextColour{15}, "W");
+  display.console.WriteAt(1, 2, TextColour{9}, "B");
+  display.console.WriteAt(1, 3, TextColour{1}, "b");
+  display.console.WriteAt(1, 4, TextColour{8}, "g");
+  display.console.WriteAt(1, 5, TextColour{28}, "!");
+  display.console.WriteAt(1, 6, TextColour{0}, "x");
   struct Case {
     const char* type;
     EmulatedCell cells[5];

@@ -37,7 +37,7 @@ Display TextDisplay(int rows) {
 
 void Put(Display& display, int row, int column, int colour, unsigned char code) {
   const char c = static_cast<char>(code);
-  display.console.WriteAt(row, column, colour, std::string_view(&c, 1));
+  display.console.WriteAt(row, column, TextColour{colour}, std::string_view(&c, 1));
 }
 
 TEST(WindowPicture, TextCellsAreTheirGlyphsInTheirColourOnBlack) {
@@ -93,7 +93,7 @@ TEST(WindowPicture, TheTypingCursorIsTwoScanLinesAtTheFootOfItsCellInTheFirstPha
   for (const Case mode : {Case{25, 14, 11}, Case{43, 8, 6}}) {
     SCOPED_TRACE(mode.rows);
     Display display = TextDisplay(mode.rows);
-    display.console.WriteAt(3, 10, 14, " ");
+    display.console.WriteAt(3, 10, TextColour{14}, " ");
     display.console.ShowTypingCursor(3, 10);
     EXPECT_TRUE(DependsOnBlink(display));
     const Rgb yellow = EgaRgb(62);

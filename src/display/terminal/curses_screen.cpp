@@ -23,7 +23,7 @@ namespace {
 
 // A lone Esc is told from the start of a key's escape sequence by this pause.
 constexpr int kEscDelayMs = 50;
-constexpr int kNoticeColour = kBrightColour;
+constexpr TextColour kNoticeColour = kBrightColour;
 constexpr std::string_view kCursorHome = "\x1b[H";
 // Kitty's keyboard protocol: its flag that sends Esc (and the keys with Ctrl) unambiguously,
 // pushed on the terminal's stack of flags for the screen Pacery draws on, and popped again.
@@ -220,7 +220,7 @@ void CursesScreen::ShowNotice(int rows, int columns) {
   const std::vector<std::string> lines = SizeNotice(kScreenColumns, kMaxScreenRows, columns, rows);
   werase(stdscr);
   if (!notice_up_) clearok(curscr, TRUE);
-  const CellLook look = LookOf(kNoticeColour, 0, false, scheme_);
+  const CellLook look = LookOf(kNoticeColour.Value(), 0, false, scheme_);
   wattr_set(stdscr, Attributes(look), static_cast<short>(look.pair), nullptr);
   const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
   for (int i = 0; i < static_cast<int>(lines.size()) && top + i < rows; ++i) {
