@@ -1,4 +1,4 @@
-// A set of activity files made from a seed, for the tests that compare whole imports: GPX
+// A set of activity files made from a set number, for the tests that compare whole imports: GPX
 // tracks anywhere on the Earth (by the poles, across the date line, with long jumps where the
 // signal was lost, points without a position, segments of one point), FIT files of records,
 // laps and sessions in either byte order, some damaged, TCX files, and some of each gzipped.
@@ -20,7 +20,7 @@ namespace pacery {
 // A small generator of its own, so that the set is the same on every machine and library.
 class SetRandom {
  public:
-  explicit SetRandom(std::uint64_t seed) : state_(seed) {}
+  explicit SetRandom(std::uint64_t set_number) : state_(set_number) {}
   std::uint32_t Next() {
     state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
     return static_cast<std::uint32_t>(state_ >> 33);
@@ -172,8 +172,8 @@ inline std::string SetTcx(SetRandom& random, std::int64_t start) {
 }
 
 // `count` files by name, each on a day of its own from 2020 on.
-inline std::map<std::string, std::string> ActivitySet(std::uint64_t seed, int count) {
-  SetRandom random(seed);
+inline std::map<std::string, std::string> ActivitySet(std::uint64_t set_number, int count) {
+  SetRandom random(set_number);
   std::map<std::string, std::string> files;
   for (int i = 0; i < count; ++i) {
     const std::int64_t start = kSetFirstStart + i * 86400 + random.Below(7200);

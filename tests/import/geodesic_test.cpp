@@ -65,10 +65,10 @@ TEST(Geodesic, StepsOfEveryLengthAndPlaceAreWithinAMillimetrePerKilometre) {
 
   // And steps from a centimetre to twenty kilometres anywhere, the poles included.
   GeographicLib::Geodesic::WGS84();
-  std::uint64_t seed = 38;
-  const auto uniform = [&seed] {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  std::uint64_t state = 38;
+  const auto uniform = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
   };
   for (int i = 0; i < 20000; ++i) {
     const double lat = i % 10 == 0 ? 89.99 + 0.01 * uniform() : -90 + 180 * uniform();
