@@ -138,9 +138,9 @@ void DrawGrid(Graphics& graphics, const Scale& scale) {
   }
 }
 
-// A distance to the tenth without leading blanks.
+// A distance to the tenth without leading blanks, its thousands grouped as in the column beside it.
 std::string Tenths(std::int64_t hundredths, Units units) {
-  const std::string text = FormatDistance("######.#", hundredths, units);
+  const std::string text = FormatDistance("###,###.#", hundredths, units);
   return text.substr(text.find_first_not_of(' '));
 }
 

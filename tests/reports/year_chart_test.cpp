@@ -230,6 +230,19 @@ TEST(YearChartTest, BelowThisYearAgainstLastYearAndTheBestToTheSameDate) {
   EXPECT_EQ(TextLine(g, 42).substr(6, 60), "AT THIS PACE 2026 ENDS AT      15.5 MILES, 0.5 STILL AHEAD  ");
 }
 
+TEST(YearChartTest, FiguresOfThousandsAreGroupedLikeTheColumnBesideThem) {
+  // 99.99 miles on each of the first 20 days of 2026 and none the year before.
+  std::vector<TestRun> runs;
+  for (int day = 1; day <= 20; ++day) runs.push_back({2026, 1, day, 9999, 36000, ""});
+  Session s;
+  WriteLogFiles(*s.dir, runs);
+  EXPECT_FALSE(s.Run("Y"));
+  const std::string ahead = TextLine(s.Surface(), 42);
+  EXPECT_NE(ahead.find("MILES, 62.1 STILL AHEAD"), std::string::npos) << ahead;
+  const std::string last = TextLine(s.Surface(), 40);
+  EXPECT_NE(last.find("+1,999.8"), std::string::npos) << last;
+}
+
 TEST(YearChartTest, InKilometresEveryDistanceIsInKilometres) {
   Session s("--km");
   s.program.units = Units::Kilometres;
