@@ -321,11 +321,9 @@ CommandReport ExportLog(FileSystem& files, const std::string& target, const std:
   const std::string csv = LogAsCsv(log);
   if (target == kStandardOutputName) return {csv, {}, 0};
   // Written whole or not at all; through a symbolic link the file it leads to is replaced.
-  std::string error;
-  const std::unique_ptr<File> file = files.OpenReplacement(target, error);
-  if (file && !(file->WriteAt(0, csv) && file->Close())) error = file->Error();
-  if (!error.empty()) {
-    return Failure("cannot write " + (shown.empty() ? target : shown) + ": " + std::string(ReasonOf(error)));
+  if (const Status written = WriteReplacement(files, target, csv); !written.ok()) {
+    return Failure("cannot write " + (shown.empty() ? target : shown) + ": " +
+                   std::string(ReasonOf(written.Reason())));
   }
   return {};
 }

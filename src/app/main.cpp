@@ -114,7 +114,8 @@ int RefuseWords(const std::string& what) {
 // The last line of a help: the folder of the log as things stand, and why that one.
 std::string LogFolderLine(const pacery::LogFolder& folder) {
   constexpr std::string_view kOther = "--dir or PACERY_DIR chooses another";
-  if (!folder.error.empty()) return "log: none, as " + folder.error + " (--dir or PACERY_DIR chooses one)\n";
+  if (!folder.named.ok())
+    return "log: none, as " + folder.named.Reason() + " (--dir or PACERY_DIR chooses one)\n";
   const std::string shown = "log: " + pacery::ShownPath(folder.path, folder.home) + " (";
   switch (folder.rule) {
     case pacery::LogFolderRule::DirOption:

@@ -22,8 +22,7 @@ void LoadAtStart(Program& program) {
   if (WantsNewLog(io.CommandTail())) {
     new_log = StartNewLog(io.files);
     // The files judged were judged against the log just emptied: all of them are new again.
-    std::string ignored;
-    if (new_log.error.empty() && io.files.Exists(kJudgedFile)) io.files.Remove(kJudgedFile, ignored);
+    if (new_log.error.empty() && io.files.Exists(kJudgedFile)) (void)io.files.Remove(kJudgedFile);
   }
   const std::string error = LoadLog(program.log, io.files).Message();
   if (!new_log.error.empty()) {

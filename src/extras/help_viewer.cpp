@@ -66,8 +66,8 @@ std::vector<std::string> ReadHelpLines(FileSystem& files) {
   WithBuiltinFiles data(files);
   TextIn in;
   std::vector<std::string> lines;
-  if (!in.Open(data, kHelpFile)) {
-    lines.push_back("The help file could not be read: " + in.Error());
+  if (const Status opened = in.Open(data, kHelpFile); !opened.ok()) {
+    lines.push_back("The help file could not be read: " + opened.Reason());
   } else {
     while (!in.AtEnd()) lines.push_back(in.ReadLine());
   }

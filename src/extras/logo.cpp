@@ -52,10 +52,10 @@ bool IsShort(std::string_view bytes) {
 std::string LoadPicture(FileSystem& files) {
   std::string bytes;
   if (files.Exists(kLogoFile)) {
-    std::string error;
-    if (auto file = files.Open(kLogoFile, OpenMode::ReadOnly, error)) {
-      if (!file->ReadAt(0, kLogoBufferBytes, bytes)) bytes.clear();
-      file->Close();
+    if (auto file = files.Open(kLogoFile, OpenMode::ReadOnly); file.ok()) {
+      Result<std::string> read = (*file)->ReadAt(0, kLogoBufferBytes);
+      if (read.ok()) bytes = std::move(*read);
+      (void)(*file)->Close();
     }
   }
   if (IsShort(bytes)) bytes = std::string(BuiltinCopy(kLogoFile).value_or(std::string_view()));

@@ -35,11 +35,12 @@ bool FileSource::Next(std::string_view& piece, std::string& error) {
     const std::int64_t left = std::max<std::int64_t>(size_ - offset_, kEndProbeSize);
     wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, kFilePieceSize));
   }
-  buffer_.clear();
-  if (!file_.ReadAt(offset_, wanted, buffer_)) {
-    error = file_.Error().empty() ? "cannot be read" : file_.Error();
+  Result<std::string> read = file_.ReadAt(offset_, wanted);
+  if (!read.ok()) {
+    error = read.Reason();
     return false;
   }
+  buffer_ = std::move(*read);
   offset_ += static_cast<std::int64_t>(buffer_.size());
   piece = buffer_;
   return true;

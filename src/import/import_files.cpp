@@ -36,10 +36,9 @@ bool IsStravaZip(const std::vector<std::string>& members) {
 }
 
 bool ListIsKnown(FileSystem& files, const std::string& list) {
-  std::string ignored;
-  const std::unique_ptr<File> file = files.Open(list, OpenMode::ReadOnly, ignored);
-  if (!file) return true;  // read as it stands, to say why it cannot be
-  FileSource source(*file);
+  const Result<std::unique_ptr<File>> file = files.Open(list, OpenMode::ReadOnly);
+  if (!file.ok()) return true;  // read as it stands, to say why it cannot be
+  FileSource source(**file);
   return IsKnownStravaList(source);
 }
 
@@ -49,11 +48,10 @@ class Walk {
 
   // `named` for a path the runner gave, which is read whatever its name.
   void Visit(const std::string& path, bool named = true) {
-    PathStatus status;
-    std::string error;
-    if (!files_.Stat(path, status, error)) return Unreadable(path, ReasonOf(error));
-    if (!seen_.insert({status.device, status.node}).second) return;
-    switch (status.kind) {
+    const Result<PathStatus> status = files_.Stat(path);
+    if (!status.ok()) return Unreadable(path, ReasonOf(status.Reason()));
+    if (!seen_.insert({status->device, status->node}).second) return;
+    switch (status->kind) {
       case PathKind::File:
         if (IsZipName(path)) return VisitZip(path);
         return found_.push_back({path, {}, {}, false, !named && !IsActivityFileName(path)});
@@ -69,9 +67,9 @@ class Walk {
 
  private:
   void VisitFolder(const std::string& path) {
-    std::vector<std::string> names;
-    std::string error;
-    if (!files_.ListFolder(path, names, error)) return Unreadable(path, ReasonOf(error));
+    Result<std::vector<std::string>> listed = files_.ListFolder(path);
+    if (!listed.ok()) return Unreadable(path, ReasonOf(listed.Reason()));
+    std::vector<std::string>& names = *listed;
     if (folders_ != nullptr) folders_->push_back(path);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) Visit(JoinPath(path, name), false);
@@ -86,10 +84,9 @@ class Walk {
 
   // The members in order of name, as if the zip were unpacked into a folder.
   void VisitZip(const std::string& path) {
-    std::string error;
-    const std::unique_ptr<File> file = files_.Open(path, OpenMode::ReadOnly, error);
-    if (!file) return Unreadable(path, ReasonOf(error));
-    const Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*file);
+    const Result<std::unique_ptr<File>> file = files_.Open(path, OpenMode::ReadOnly);
+    if (!file.ok()) return Unreadable(path, ReasonOf(file.Reason()));
+    const Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(**file);
     if (!opened.ok()) return Unreadable(path, opened.Reason());
     const std::unique_ptr<ZipArchive>& zip = *opened;
     std::vector<std::string> members = zip->Names();
@@ -140,13 +137,13 @@ class Reader {
   ReadFile Read(const FoundFile& found) {
     if (!found.readable.ok()) return {found.Shown(), found.readable};
     if (found.passed_over) return {found.Shown(), PassedOver()};
-    std::string error;
     if (found.member.empty()) {
-      const std::unique_ptr<File> file = files_.Open(found.path, OpenMode::ReadOnly, error);
-      if (!file) return {found.Shown(), FileResult::Failure(std::string(ReasonOf(error)))};
-      FileSource source(*file);
+      const Result<std::unique_ptr<File>> file = files_.Open(found.path, OpenMode::ReadOnly);
+      if (!file.ok()) return {found.Shown(), FileResult::Failure(std::string(ReasonOf(file.Reason())))};
+      FileSource source(**file);
       return Digested(found.Shown(), found, source);
     }
+    std::string error;
     if (!OpenZip(found.path, error)) return {found.Shown(), FileResult::Failure(error)};
     const Result<std::unique_ptr<ByteSource>> member = zip_->Member(found.member);
     if (!member.ok()) return {found.Shown(), FileResult::Failure(member.Reason())};
@@ -157,7 +154,9 @@ class Reader {
   bool OpenZip(const std::string& path, std::string& error) {
     if (zip_ && zip_path_ == path) return true;
     zip_.reset();
-    zip_file_ = files_.Open(path, OpenMode::ReadOnly, error);
+    Result<std::unique_ptr<File>> file = files_.Open(path, OpenMode::ReadOnly);
+    zip_file_ = file.ok() ? std::move(*file) : nullptr;
+    error = file.Reason();
     if (zip_file_) {
       Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*zip_file_);
       if (opened.ok()) zip_ = std::move(*opened);

@@ -21,23 +21,27 @@ constexpr std::string_view kJudgedHeading = "PACERY JUDGED FILES 1";
 bool ReadWhole(FileSystem& files, std::string_view name, std::string& text, std::string& error) {
   text.clear();
   if (!files.Exists(name)) return true;
-  const std::unique_ptr<File> file = files.Open(name, OpenMode::ReadOnly, error);
-  if (!file) return false;
-  const std::int64_t size = file->Size();
-  if (size > 0 && !file->ReadAt(0, static_cast<std::size_t>(size), text)) {
-    error = file->Error();
+  const Result<std::unique_ptr<File>> file = files.Open(name, OpenMode::ReadOnly);
+  if (!file.ok()) {
+    error = file.Reason();
     return false;
   }
+  const std::int64_t size = (*file)->Size();
+  if (size <= 0) return true;
+  Result<std::string> read = (*file)->ReadAt(0, static_cast<std::size_t>(size));
+  if (!read.ok()) {
+    error = read.Reason();
+    return false;
+  }
+  text = std::move(*read);
   return true;
 }
 
 // Written whole or not at all, as every file of the log is.
 bool WriteWhole(FileSystem& files, std::string_view name, std::string_view text, std::string& error) {
-  const std::unique_ptr<File> file = files.OpenReplacement(name, error);
-  if (!file) return false;
-  if (file->WriteAt(0, text) && file->Close()) return true;
-  error = file->Error();
-  return false;
+  const Status written = WriteReplacement(files, name, text);
+  error = written.Reason();
+  return written.ok();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -67,9 +71,9 @@ std::string Join(const std::string& folder, std::string_view name) {
 // The entry of `folder` named `name` in any case, as a folder; none when there is none.
 std::optional<std::string> FolderInAnyCase(FileSystem& outside, const std::string& folder,
                                            std::string_view name) {
-  std::vector<std::string> names;
-  std::string error;
-  if (!outside.ListFolder(folder, names, error)) return std::nullopt;
+  Result<std::vector<std::string>> listed = outside.ListFolder(folder);
+  if (!listed.ok()) return std::nullopt;
+  std::vector<std::string>& names = *listed;
   std::sort(names.begin(), names.end());
   for (const std::string& entry : names) {
     const std::string path = Join(folder, entry);
@@ -93,11 +97,10 @@ std::optional<std::string> ActivityFolder(FileSystem& outside, const std::string
 }
 
 bool StampOf(FileSystem& outside, const FoundFile& found, FileStamp& stamp) {
-  PathStatus status;
-  std::string error;
-  if (!outside.Stat(found.path, status, error) || status.kind != PathKind::File) return false;
-  stamp.size = status.size;
-  stamp.modified_ns = status.modified_ns;
+  const Result<PathStatus> status = outside.Stat(found.path);
+  if (!status.ok() || status->kind != PathKind::File) return false;
+  stamp.size = status->size;
+  stamp.modified_ns = status->modified_ns;
   return true;
 }
 
@@ -178,15 +181,15 @@ std::vector<ImportSource> FindWatches(FileSystem& outside, const std::vector<std
   std::vector<ImportSource> watches;
   std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
   for (const std::string& place : places) {
-    std::vector<std::string> drives;
-    std::string error;
-    if (!outside.ListFolder(place, drives, error)) continue;
-    std::sort(drives.begin(), drives.end());
-    for (const std::string& drive : drives) {
+    Result<std::vector<std::string>> drives = outside.ListFolder(place);
+    if (!drives.ok()) continue;
+    std::sort(drives->begin(), drives->end());
+    for (const std::string& drive : *drives) {
       const std::optional<std::string> folder = ActivityFolder(outside, Join(place, drive));
-      PathStatus status;
-      if (!folder || !outside.Stat(*folder, status, error)) continue;
-      if (seen.insert({status.device, status.node}).second) watches.push_back({*folder, true});
+      if (!folder) continue;
+      const Result<PathStatus> status = outside.Stat(*folder);
+      if (!status.ok()) continue;
+      if (seen.insert({status->device, status->node}).second) watches.push_back({*folder, true});
     }
   }
   return watches;
@@ -211,10 +214,9 @@ SourceLook LookAtSources(FileSystem& outside, std::vector<ImportSource> sources,
   std::vector<FoundFile> to_read;
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
     const std::string& path = look.sources[s].path;
-    PathStatus status;
-    std::string error;
-    if (!outside.Stat(path, status, error) || status.kind != PathKind::Folder) {
-      look.gone[s] = error.empty() ? "not a folder" : std::string(ReasonOf(error));
+    const Result<PathStatus> status = outside.Stat(path);
+    if (!status.ok() || status->kind != PathKind::Folder) {
+      look.gone[s] = status.ok() ? "not a folder" : std::string(ReasonOf(status.Reason()));
       continue;
     }
     for (FoundFile& found : FindImportFiles(outside, {path}, &look.folders)) {

@@ -35,12 +35,12 @@ zip_int64_t ReadFileSource(void* user, void* data, zip_uint64_t length, zip_sour
       state.offset = 0;
       return 0;
     case ZIP_SOURCE_READ: {
-      std::string bytes;
       const std::size_t wanted = static_cast<std::size_t>(std::min<zip_uint64_t>(length, kPieceSize * 16));
-      if (!state.file.ReadAt(state.offset, wanted, bytes)) return Fail(state, ZIP_ER_READ);
-      std::memcpy(data, bytes.data(), bytes.size());
-      state.offset += static_cast<std::int64_t>(bytes.size());
-      return static_cast<zip_int64_t>(bytes.size());
+      const Result<std::string> bytes = state.file.ReadAt(state.offset, wanted);
+      if (!bytes.ok()) return Fail(state, ZIP_ER_READ);
+      std::memcpy(data, bytes->data(), bytes->size());
+      state.offset += static_cast<std::int64_t>(bytes->size());
+      return static_cast<zip_int64_t>(bytes->size());
     }
     case ZIP_SOURCE_CLOSE:
       return 0;
@@ -135,7 +135,7 @@ Result<std::unique_ptr<ZipArchive>> ZipArchive::Open(File& file) {
   auto handle = std::make_unique<Handle>(file);
   zip_error_init(&handle->state.error);
   handle->state.size = file.Size();
-  if (handle->state.size < 0) return Status::Failure(file.Error().empty() ? "cannot be read" : file.Error());
+  if (handle->state.size < 0) return Status::Failure("cannot be read");
   zip_error_t open_error;
   zip_error_init(&open_error);
   zip_source_t* source = zip_source_function_create(ReadFileSource, &handle->state, &open_error);

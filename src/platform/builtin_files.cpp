@@ -11,25 +11,20 @@ namespace {
 class BuiltinCopyFile : public File {
  public:
   explicit BuiltinCopyFile(std::string_view bytes) : bytes_(bytes) {}
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
-    out.clear();
-    if (offset < 0) return false;
+  Result<std::string> ReadAt(std::int64_t offset, std::size_t length) override {
+    if (offset < 0) return Result<std::string>::Failure("a built-in file has nothing before its start");
     const auto start =
         static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(bytes_.size())));
-    out = std::string(bytes_.substr(start, length));
-    return true;
+    return std::string(bytes_.substr(start, length));
   }
-  bool WriteAt(std::int64_t, std::string_view) override { return ReadOnly(); }
-  bool Append(std::string_view) override { return ReadOnly(); }
-  bool Sync() override { return true; }
-  bool Close() override { return true; }
+  Status WriteAt(std::int64_t, std::string_view) override { return ReadOnly(); }
+  Status Append(std::string_view) override { return ReadOnly(); }
+  Status Sync() override { return {}; }
+  Status Close() override { return {}; }
   std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
 
  private:
-  bool ReadOnly() {
-    error_ = "a built-in file cannot be written";
-    return false;
-  }
+  static Status ReadOnly() { return Status::Failure("a built-in file cannot be written"); }
   std::string_view bytes_;
 };
 
@@ -42,11 +37,12 @@ std::optional<std::string_view> BuiltinCopy(std::string_view name) {
   return std::nullopt;
 }
 
-std::unique_ptr<File> WithBuiltinFiles::Open(std::string_view name, OpenMode mode, std::string& error) {
+Result<std::unique_ptr<File>> WithBuiltinFiles::Open(std::string_view name, OpenMode mode) {
   if (mode == OpenMode::ReadOnly && !inner_.Exists(name)) {
-    if (const auto copy = BuiltinCopy(name)) return std::make_unique<BuiltinCopyFile>(*copy);
+    if (const auto copy = BuiltinCopy(name))
+      return std::unique_ptr<File>(std::make_unique<BuiltinCopyFile>(*copy));
   }
-  return inner_.Open(name, mode, error);
+  return inner_.Open(name, mode);
 }
 
 bool WithBuiltinFiles::Exists(std::string_view name) {

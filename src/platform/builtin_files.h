@@ -30,22 +30,20 @@ std::optional<std::string_view> BuiltinCopy(std::string_view name);
 class WithBuiltinFiles : public FileSystem {
  public:
   explicit WithBuiltinFiles(FileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override;
   bool Exists(std::string_view name) override;
-  bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
-  bool Stat(std::string_view name, PathStatus& status, std::string& error) override {
-    return inner_.Stat(name, status, error);
+  Status Remove(std::string_view name) override { return inner_.Remove(name); }
+  Result<PathStatus> Stat(std::string_view name) override { return inner_.Stat(name); }
+  Result<std::vector<std::string>> ListFolder(std::string_view name) override {
+    return inner_.ListFolder(name);
   }
-  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override {
-    return inner_.ListFolder(name, names, error);
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override {
+    return inner_.OpenReplacement(name);
   }
-  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override {
-    return inner_.OpenReplacement(name, error);
-  }
-  std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
-  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
-  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
-    return inner_.MoveInto(name, folder, error);
+  Result<std::unique_ptr<File>> OpenPrinter() override { return inner_.OpenPrinter(); }
+  Status SyncDirectory() override { return inner_.SyncDirectory(); }
+  Status MoveInto(std::string_view name, std::string_view folder) override {
+    return inner_.MoveInto(name, folder);
   }
 
  private:

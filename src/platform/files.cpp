@@ -18,6 +18,8 @@ std::string Reason(std::string_view what, std::string_view name) {
   return std::string(what) + " " + std::string(name) + ": " + std::strerror(errno);
 }
 
+Status Failure(std::string_view what, std::string_view name) { return Status::Failure(Reason(what, name)); }
+
 class DiskFile : public File {
  public:
   DiskFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
@@ -25,41 +27,41 @@ class DiskFile : public File {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
-    out.assign(length, '\0');
+  Result<std::string> ReadAt(std::int64_t offset, std::size_t length) override {
+    std::string out(length, '\0');
     std::size_t got = 0;
     while (got < length) {
       ssize_t n = ::pread(fd_, out.data() + got, length - got, offset + static_cast<std::int64_t>(got));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Fail("cannot read");
+      if (n < 0) return Failure("cannot read", name_);
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }
     out.resize(got);
-    return true;
+    return out;
   }
 
-  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
+  Status WriteAt(std::int64_t offset, std::string_view bytes) override {
     std::size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n =
           ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<std::int64_t>(done));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return Fail("cannot write");
+      if (n <= 0) return Failure("cannot write", name_);
       done += static_cast<std::size_t>(n);
     }
     if (offset + static_cast<std::int64_t>(done) > end_) end_ = offset + static_cast<std::int64_t>(done);
-    return true;
+    return {};
   }
 
-  bool Append(std::string_view bytes) override { return WriteAt(end_, bytes); }
+  Status Append(std::string_view bytes) override { return WriteAt(end_, bytes); }
 
-  bool Sync() override { return ::fsync(fd_) == 0 || Fail("cannot save"); }
+  Status Sync() override { return ::fsync(fd_) == 0 ? Status() : Failure("cannot save", name_); }
 
-  bool Close() override {
+  Status Close() override {
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 || Fail("cannot close");
+    return ::close(fd) == 0 ? Status() : Failure("cannot close", name_);
   }
 
   std::int64_t Size() override {
@@ -69,10 +71,6 @@ class DiskFile : public File {
   }
 
  private:
-  bool Fail(std::string_view what) {
-    error_ = Reason(what, name_);
-    return false;
-  }
   int fd_;
   std::string name_;
   std::int64_t end_ = 0;
@@ -126,14 +124,10 @@ std::string NotAFile(std::string_view name, mode_t mode) {
                           : std::string("not a file"));
 }
 
-bool SyncFolder(const std::string& directory, std::string& error) {
+Status SyncFolder(const std::string& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason("cannot open", directory);
-    return false;
-  }
-  const bool synced = ::fsync(fd) == 0;
-  if (!synced) error = Reason("cannot save", directory);
+  if (fd < 0) return Failure("cannot open", directory);
+  Status synced = ::fsync(fd) == 0 ? Status() : Failure("cannot save", directory);
   ::close(fd);
   return synced;
 }
@@ -151,35 +145,38 @@ class ReplacementFile : public File {
         name_(std::move(name)) {}
   ~ReplacementFile() override { Discard(); }
 
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
-    return Pass(temporary_->ReadAt(offset, length, out));
+  Result<std::string> ReadAt(std::int64_t offset, std::size_t length) override {
+    Result<std::string> bytes = temporary_->ReadAt(offset, length);
+    (void)Keep(bytes.status());
+    return bytes;
   }
-  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
-    return Pass(temporary_->WriteAt(offset, bytes));
+  Status WriteAt(std::int64_t offset, std::string_view bytes) override {
+    return Keep(temporary_->WriteAt(offset, bytes));
   }
-  bool Append(std::string_view bytes) override { return Pass(temporary_->Append(bytes)); }
-  bool Sync() override { return Pass(temporary_->Sync()); }
+  Status Append(std::string_view bytes) override { return Keep(temporary_->Append(bytes)); }
+  Status Sync() override { return Keep(temporary_->Sync()); }
   std::int64_t Size() override { return temporary_->Size(); }
 
-  bool Close() override {
-    if (!temporary_) return error_.empty();
-    if (!error_.empty() || !Pass(temporary_->Sync()) || !Pass(temporary_->Close())) {
-      Discard();
-      return false;
+  Status Close() override {
+    if (!temporary_) return failure_;
+    if (failure_.ok()) failure_ = temporary_->Sync();
+    if (failure_.ok()) failure_ = temporary_->Close();
+    if (failure_.ok() && ::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
+      failure_ = Failure("cannot replace", name_);
     }
-    if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
-      error_ = Reason("cannot replace", name_);
+    if (!failure_.ok()) {
       Discard();
-      return false;
+      return failure_;
     }
     temporary_.reset();
-    return SyncFolder(DirectoryOf(path_), error_);
+    return failure_ = SyncFolder(DirectoryOf(path_));
   }
 
  private:
-  bool Pass(bool ok) {
-    if (!ok && error_.empty()) error_ = temporary_->Error();
-    return ok;
+  // The first failure stays, and the older file is never replaced after it.
+  Status Keep(Status status) {
+    if (!status.ok() && failure_.ok()) failure_ = status;
+    return status;
   }
   void Discard() {
     if (!temporary_) return;
@@ -190,29 +187,41 @@ class ReplacementFile : public File {
   std::string temporary_path_;
   std::string path_;
   std::string name_;
+  Status failure_;
 };
 
 }  // namespace
 
 Status CopyFile(FileSystem& files, std::string_view from, std::string_view to) {
-  std::string error;
   // In pieces, so that a source of any size is copied without holding it whole.
   constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
   if (!files.Exists(from)) return {};
-  auto source = files.Open(from, OpenMode::ReadOnly, error);
-  if (!source) return Status::Failure(error);
-  auto target = files.OpenReplacement(to, error);
-  if (!target) return Status::Failure(error);
-  std::string piece;
-  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(piece.size())) {
-    if (!source->ReadAt(offset, kPieceBytes, piece)) return Status::Failure(source->Error());
-    if (piece.empty()) break;
-    if (!target->WriteAt(offset, piece)) return Status::Failure(target->Error());
+  auto source = files.Open(from, OpenMode::ReadOnly);
+  if (!source.ok()) return source.status();
+  auto target = files.OpenReplacement(to);
+  if (!target.ok()) return target.status();
+  for (std::int64_t offset = 0;;) {
+    const Result<std::string> piece = (*source)->ReadAt(offset, kPieceBytes);
+    if (!piece.ok()) return piece.status();
+    if (piece->empty()) break;
+    if (Status written = (*target)->WriteAt(offset, *piece); !written.ok()) return written;
+    offset += static_cast<std::int64_t>(piece->size());
   }
   // A source that does not close cleanly may not have been read whole either.
-  if (!source->Close()) return Status::Failure(source->Error());
-  if (!target->Sync() || !target->Close()) return Status::Failure(target->Error());
-  return {};
+  if (Status closed = (*source)->Close(); !closed.ok()) return closed;
+  if (Status synced = (*target)->Sync(); !synced.ok()) return synced;
+  return (*target)->Close();
+}
+
+Status WriteReplacement(FileSystem& files, std::string_view name, std::string_view bytes) {
+  const Result<std::unique_ptr<File>> file = files.OpenReplacement(name);
+  if (!file.ok()) return file.status();
+  return CloseAfter(**file, (*file)->WriteAt(0, bytes));
+}
+
+Status CloseAfter(File& file, const Status& before) {
+  const Status closed = file.Close();
+  return before.ok() ? closed : before;
 }
 
 std::string_view ReasonOf(std::string_view error) {
@@ -228,7 +237,7 @@ std::string DiskFileSystem::Path(std::string_view name) const {
   return name.starts_with('/') ? std::string(name) : directory_ + "/" + std::string(name);
 }
 
-std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
+Result<std::unique_ptr<File>> DiskFileSystem::Open(std::string_view name, OpenMode mode) {
   // Not blocking, so that a pipe standing where a file should be is refused, not waited on.
   int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
@@ -248,20 +257,15 @@ std::unique_ptr<File> DiskFileSystem::Open(std::string_view name, OpenMode mode,
   int fd = ::open(path.c_str(), flags, kNewFileMode);
   struct stat st {};
   if (fd < 0 && own && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    error = NotAFile(name, st.st_mode);
-    return nullptr;
+    return Status::Failure(NotAFile(name, st.st_mode));
   }
-  if (fd < 0) {
-    error = Reason("cannot open", name);
-    return nullptr;
-  }
+  if (fd < 0) return Failure("cannot open", name);
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error = NotAFile(name, st.st_mode);
-    return nullptr;
+    return Status::Failure(NotAFile(name, st.st_mode));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<DiskFile>(fd, std::string(name));
+  return std::unique_ptr<File>(std::make_unique<DiskFile>(fd, std::string(name)));
 }
 
 bool DiskFileSystem::Exists(std::string_view name) {
@@ -275,18 +279,15 @@ bool DiskFileSystem::KeptForTheLog(std::string_view name) const {
   return !follow_links_ && IsLogFileName(name);
 }
 
-bool DiskFileSystem::Remove(std::string_view name, std::string& error) {
-  if (::unlink(Path(name).c_str()) == 0 || errno == ENOENT) return true;
-  error = Reason("cannot remove", name);
-  return false;
+Status DiskFileSystem::Remove(std::string_view name) {
+  if (::unlink(Path(name).c_str()) == 0 || errno == ENOENT) return {};
+  return Failure("cannot remove", name);
 }
 
-bool DiskFileSystem::Stat(std::string_view name, PathStatus& status, std::string& error) {
+Result<PathStatus> DiskFileSystem::Stat(std::string_view name) {
   struct stat st {};
-  if (::stat(Path(name).c_str(), &st) != 0) {
-    error = Reason("cannot read", name);
-    return false;
-  }
+  if (::stat(Path(name).c_str(), &st) != 0) return Failure("cannot read", name);
+  PathStatus status;
   status.kind = S_ISREG(st.st_mode)   ? PathKind::File
                 : S_ISDIR(st.st_mode) ? PathKind::Folder
                                       : PathKind::Other;
@@ -294,76 +295,61 @@ bool DiskFileSystem::Stat(std::string_view name, PathStatus& status, std::string
   status.node = st.st_ino;
   status.size = st.st_size;
   status.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-  return true;
+  return status;
 }
 
-bool DiskFileSystem::ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) {
-  names.clear();
+Result<std::vector<std::string>> DiskFileSystem::ListFolder(std::string_view name) {
   DIR* folder = ::opendir(Path(name).c_str());
-  if (!folder) {
-    error = Reason("cannot read", name);
-    return false;
-  }
+  if (!folder) return Failure("cannot read", name);
+  std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view entry_name = entry->d_name;
     if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
   }
-  const bool listed = errno == 0;
-  if (!listed) error = Reason("cannot read", name);
+  Result<std::vector<std::string>> listed =
+      errno == 0 ? Result<std::vector<std::string>>(std::move(names)) : Failure("cannot read", name);
   ::closedir(folder);
   return listed;
 }
 
-bool DiskFileSystem::SyncDirectory(std::string& error) { return SyncFolder(directory_, error); }
+Status DiskFileSystem::SyncDirectory() { return SyncFolder(directory_); }
 
-std::unique_ptr<File> DiskFileSystem::OpenReplacement(std::string_view name, std::string& error) {
+Result<std::unique_ptr<File>> DiskFileSystem::OpenReplacement(std::string_view name) {
   const bool own = KeptForTheLog(name);
   const std::string path = own ? Path(name) : FinalPath(Path(name));
   // The older file must be one that could be opened for writing, as replacing it in place
   // would need; the new one keeps its permissions.
   struct stat older {};
   const bool exists = (own ? ::lstat(path.c_str(), &older) : ::stat(path.c_str(), &older)) == 0;
-  if (exists && !S_ISREG(older.st_mode)) {
-    error = NotAFile(name, older.st_mode);
-    return nullptr;
-  }
-  if (exists && ::access(path.c_str(), W_OK) != 0) {
-    error = Reason("cannot open", name);
-    return nullptr;
-  }
+  if (exists && !S_ISREG(older.st_mode)) return Status::Failure(NotAFile(name, older.st_mode));
+  if (exists && ::access(path.c_str(), W_OK) != 0) return Failure("cannot open", name);
   // A name of its own, hidden, that no other writer of the same file takes and that no file
   // of the runner's has: two writers of one file each rename a whole one over it.
   std::string temporary_path =
       DirectoryOf(path) + "/." + BaseName(path) + std::string(kTemporaryMark) + "XXXXXX";
   const int fd = ::mkostemp(temporary_path.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason("cannot open", name);
-    return nullptr;
-  }
+  if (fd < 0) return Failure("cannot open", name);
   ::fchmod(fd, exists ? older.st_mode & 07777 : NewFileMode());
-  return std::make_unique<ReplacementFile>(std::make_unique<DiskFile>(fd, std::string(name)), temporary_path,
-                                           path, std::string(name));
+  return std::unique_ptr<File>(std::make_unique<ReplacementFile>(
+      std::make_unique<DiskFile>(fd, std::string(name)), temporary_path, path, std::string(name)));
 }
 
-bool DiskFileSystem::MoveInto(std::string_view name, std::string_view folder, std::string& error) {
+Status DiskFileSystem::MoveInto(std::string_view name, std::string_view folder) {
   // Far more than a folder of one day's conflict copies ever holds of one name.
   constexpr int kMostNames = 1000;
   const std::string folder_path = Path(folder);
-  if (::mkdir(folder_path.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = Reason("cannot make", folder);
-    return false;
-  }
+  if (::mkdir(folder_path.c_str(), 0700) != 0 && errno != EEXIST) return Failure("cannot make", folder);
   for (int n = 0; n < kMostNames; ++n) {
     const std::string target =
         folder_path + "/" + std::string(name) + (n == 0 ? "" : "." + std::to_string(n));
     if (::renameat2(AT_FDCWD, Path(name).c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      return SyncFolder(folder_path, error) && SyncFolder(directory_, error);
+      const Status synced = SyncFolder(folder_path);
+      return synced.ok() ? SyncFolder(directory_) : synced;
     }
     if (errno != EEXIST) break;
   }
-  error = Reason("cannot move", name);
-  return false;
+  return Failure("cannot move", name);
 }
 
 Result<std::unique_ptr<LogHold>> DiskFileSystem::HoldLog(LockKind kind) {
@@ -389,9 +375,8 @@ bool LeadsTo(const std::string& path, const std::string& folder, std::string_vie
 }
 
 bool IsPathOfKind(FileSystem& files, std::string_view name, PathKind kind) {
-  PathStatus status;
-  std::string ignored;
-  return files.Stat(name, status, ignored) && status.kind == kind;
+  const Result<PathStatus> status = files.Stat(name);
+  return status.ok() && status->kind == kind;
 }
 
 }  // namespace pacery

@@ -1,7 +1,7 @@
 // Files and folders by name: a bare name or a relative path from the program's directory,
 // an absolute path as it stands. A File addresses bytes by offset; record and text access are
-// built on top (records.h). Every operation reports failure with a short message instead of
-// throwing ("cannot open NAME: REASON"), so callers can tell the runner.
+// built on top (records.h). Every operation that can fail hands back a Status or a Result whose
+// reason is a short message ("cannot open NAME: REASON"), so callers can tell the runner.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/log_lock.h"
+#include "platform/status.h"
 
 namespace pacery {
 
@@ -23,19 +24,15 @@ enum class OpenMode {
 class File {
  public:
   virtual ~File() = default;
-  // Reads up to `length` bytes at `offset`; fewer at the end of the file.
-  virtual bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) = 0;
-  virtual bool WriteAt(std::int64_t offset, std::string_view bytes) = 0;
+  // Up to `length` bytes at `offset`; fewer at the end of the file.
+  virtual Result<std::string> ReadAt(std::int64_t offset, std::size_t length) = 0;
+  virtual Status WriteAt(std::int64_t offset, std::string_view bytes) = 0;
   // Writes at the end of what was written so far.
-  virtual bool Append(std::string_view bytes) = 0;
-  // The data reaches the disk (or the device) before this returns true.
-  virtual bool Sync() = 0;
-  virtual bool Close() = 0;
+  virtual Status Append(std::string_view bytes) = 0;
+  // The data reaches the disk (or the device) before this succeeds.
+  virtual Status Sync() = 0;
+  virtual Status Close() = 0;
   virtual std::int64_t Size() = 0;
-  const std::string& Error() const { return error_; }
-
- protected:
-  std::string error_;
 };
 
 // What a name leads to, through any symbolic links.
@@ -55,29 +52,27 @@ struct PathStatus {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Null on failure, with the reason in `error`.
-  virtual std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) = 0;
+  virtual Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) = 0;
   virtual bool Exists(std::string_view name) = 0;
-  virtual bool Remove(std::string_view name, std::string& error) = 0;
-  // What `name` leads to; false when it leads nowhere or cannot be looked at.
-  virtual bool Stat(std::string_view name, PathStatus& status, std::string& error) = 0;
+  virtual Status Remove(std::string_view name) = 0;
+  // What `name` leads to; a failure when it leads nowhere or cannot be looked at.
+  virtual Result<PathStatus> Stat(std::string_view name) = 0;
   // The names in the folder `name`, without "." and "..", in no particular order.
-  virtual bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) = 0;
+  virtual Result<std::vector<std::string>> ListFolder(std::string_view name) = 0;
   // A file that takes the place of `name` only when it is closed whole: it is written to a
   // temporary file beside the older one, synced, renamed over it, and the directory synced.
   // Until then, and for good when anything fails, the older file stays as it was.
-  virtual std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) = 0;
+  virtual Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) = 0;
   // The printer: text written to it goes to the system's print spooler.
-  virtual std::unique_ptr<File> OpenPrinter(std::string& error) = 0;
+  virtual Result<std::unique_ptr<File>> OpenPrinter() = 0;
   // The directory's list of names reaches the disk, so that a file just created survives a
   // power cut.
-  virtual bool SyncDirectory(std::string& error) = 0;
+  virtual Status SyncDirectory() = 0;
   // Moves the file `name` into the folder `folder` beside it, made first when it is not there;
   // a file of that name already in the folder is kept, and this one takes the next free name
-  // ("NAME.1", ...). The move reaches the disk before this returns true.
-  virtual bool MoveInto(std::string_view name, std::string_view folder, std::string& error) {
-    error = "cannot move " + std::string(name) + " into " + std::string(folder);
-    return false;
+  // ("NAME.1", ...). The move reaches the disk before this succeeds.
+  virtual Status MoveInto(std::string_view name, std::string_view folder) {
+    return Status::Failure("cannot move " + std::string(name) + " into " + std::string(folder));
   }
   // Keeps the log in these files still while the hold lives (log_lock.h): exclusive around a
   // change, shared around a reading. A failure when the hold cannot be had; no hold at all
@@ -88,6 +83,14 @@ class FileSystem {
 // Copies `from` over `to`, replacing any older copy only once the new one is whole on the
 // disk; a missing source is not an error.
 Status CopyFile(FileSystem& files, std::string_view from, std::string_view to);
+
+// Writes `bytes` as the whole of the file `name`, replacing any older one only once it is
+// whole on the disk.
+Status WriteReplacement(FileSystem& files, std::string_view name, std::string_view bytes);
+
+// Closes the file whatever the steps before went like: their failure if they failed (a
+// replacement then keeps the older file), else the close's.
+Status CloseAfter(File& file, const Status& before);
 
 // The reason alone in a message of the file layer, for a caller that names the file itself:
 // "Permission denied" from "cannot open a.fit: Permission denied".
@@ -113,17 +116,17 @@ class DiskFileSystem : public FileSystem {
   // runner's. The runner's own files (under any other path) are reached as the runner made them.
   enum class Links { RefusedByName, Followed };
   explicit DiskFileSystem(std::string directory = ".", Links links = Links::RefusedByName);
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override;
   bool Exists(std::string_view name) override;
-  bool Remove(std::string_view name, std::string& error) override;
-  bool Stat(std::string_view name, PathStatus& status, std::string& error) override;
-  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override;
+  Status Remove(std::string_view name) override;
+  Result<PathStatus> Stat(std::string_view name) override;
+  Result<std::vector<std::string>> ListFolder(std::string_view name) override;
   // Through a symbolic link, the file it leads to is replaced and the link stays (but for a
   // file of the log, see Links).
-  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
-  std::unique_ptr<File> OpenPrinter(std::string& error) override;
-  bool SyncDirectory(std::string& error) override;
-  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override;
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override;
+  Result<std::unique_ptr<File>> OpenPrinter() override;
+  Status SyncDirectory() override;
+  Status MoveInto(std::string_view name, std::string_view folder) override;
   // Through the lock file in the directory, which a reader does not make.
   Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override;
   const std::string& Directory() const { return directory_; }

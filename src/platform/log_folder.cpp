@@ -76,14 +76,13 @@ std::string HomeOf(const LogFolderPlaces& places) {
 }
 
 // The folder and every folder above it that is missing, from the top down.
-bool MakeFolders(const std::string& path, std::string& error) {
+Status MakeFolders(const std::string& path) {
   for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
     const std::string part = path.substr(0, end);
     if (!part.empty() && ::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-      error = std::strerror(errno);
-      return false;
+      return Status::Failure(std::strerror(errno));
     }
-    if (end == std::string::npos) return true;
+    if (end == std::string::npos) return {};
   }
 }
 
@@ -122,7 +121,7 @@ LogFolder ChooseLogFolder(const LogFolderPlaces& places) {
   if (account_home.empty()) {
     return {{},
             LogFolderRule::DataHome,
-            "neither " + std::string(kDataHomeVariable) + " nor a home folder is known",
+            Status::Failure("neither " + std::string(kDataHomeVariable) + " nor a home folder is known"),
             {}};
   }
   return {Tidied(account_home + std::string(kDataHomeUnderHome) + std::string(kFolderInDataHome)),
@@ -147,14 +146,15 @@ std::string FromCurrentFolder(std::string_view path) { return FromFolder(Current
 
 Status PrepareLogFolder(const LogFolder& folder, bool for_changes) {
   const std::string shown = ShownPath(folder.path, folder.home);
-  if (!folder.error.empty()) return Status::Failure("no folder for the log: " + folder.error);
-  std::string reason;
+  if (!folder.named.ok()) return Status::Failure("no folder for the log: " + folder.named.Reason());
   const bool there = IsOfKind(folder.path, PathKind::Folder);
   struct stat status {};
   if (!there && !for_changes && ::stat(folder.path.c_str(), &status) != 0)
     return Status::Failure("no log in " + shown);
-  if (!there && for_changes && !MakeFolders(folder.path, reason))
-    return Status::Failure("cannot make the log folder " + shown + ": " + reason);
+  if (!there && for_changes) {
+    if (const Status made = MakeFolders(folder.path); !made.ok())
+      return Status::Failure("cannot make the log folder " + shown + ": " + made.Reason());
+  }
   if (!IsOfKind(folder.path, PathKind::Folder))
     return Status::Failure("the log folder " + shown + " is not a folder");
   if (OthersMayWrite(folder.path)) {

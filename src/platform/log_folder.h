@@ -20,8 +20,8 @@ enum class LogFolderRule { DirOption, Environment, CurrentFolder, DataHome };
 struct LogFolder {
   std::string path;  // always a full path
   LogFolderRule rule = LogFolderRule::DataHome;
-  std::string error;  // no folder could be named at all (no data home, no home)
-  std::string home;   // HOME, shown as "~"; empty when it is not a full path
+  Status named;      // a failure when no folder could be named at all (no data home, no home)
+  std::string home;  // HOME, shown as "~"; empty when it is not a full path
 };
 
 // What the rules look at, gathered from the process so the choice itself depends on nothing

@@ -34,29 +34,29 @@ class SpoolerPipe : public File {
  public:
   SpoolerPipe(int fd, pid_t child, Clock::time_point deadline)
       : fd_(fd), child_(child), deadline_(deadline) {}
-  ~SpoolerPipe() override { Close(); }
+  ~SpoolerPipe() override { (void)Close(); }
 
-  bool ReadAt(std::int64_t, std::size_t, std::string&) override {
-    error_ = "the printer cannot be read";
-    return false;
+  Result<std::string> ReadAt(std::int64_t, std::size_t) override {
+    return Result<std::string>::Failure("the printer cannot be read");
   }
-  bool WriteAt(std::int64_t, std::string_view bytes) override { return Append(bytes); }
-  bool Append(std::string_view bytes) override {
-    if (!error_.empty()) return false;
-    if (WriteEveryByteBefore(fd_, bytes, deadline_)) return true;
-    error_ = errno == ETIMEDOUT ? kNoAnswer : kNotReady;
-    return false;
+  Status WriteAt(std::int64_t, std::string_view bytes) override { return Append(bytes); }
+  Status Append(std::string_view bytes) override {
+    if (!failure_.ok()) return failure_;
+    if (WriteEveryByteBefore(fd_, bytes, deadline_)) return {};
+    return failure_ = Status::Failure(std::string(errno == ETIMEDOUT ? kNoAnswer : kNotReady));
   }
-  bool Sync() override { return error_.empty(); }
-  bool Close() override {
-    if (child_ < 0) return error_.empty();
+  Status Sync() override { return failure_; }
+  Status Close() override {
+    if (child_ < 0) return failure_;
     ::close(fd_);
-    const std::optional<int> status = error_.empty() ? WaitForExit() : std::nullopt;
+    const std::optional<int> status = failure_.ok() ? WaitForExit() : std::nullopt;
     if (!status) EndSpooler();
     child_ = -1;
-    if (error_.empty() && !status) error_ = kNoAnswer;
-    if (error_.empty() && (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)) error_ = kNotReady;
-    return error_.empty();
+    if (failure_.ok() && !status) failure_ = Status::Failure(std::string(kNoAnswer));
+    if (failure_.ok() && (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)) {
+      failure_ = Status::Failure(std::string(kNotReady));
+    }
+    return failure_;
   }
   std::int64_t Size() override { return 0; }
 
@@ -82,11 +82,12 @@ class SpoolerPipe : public File {
   int fd_;
   pid_t child_;
   Clock::time_point deadline_;
+  Status failure_;  // the first, after which the spooler is given nothing more
 };
 
 }  // namespace
 
-std::unique_ptr<File> DiskFileSystem::OpenPrinter(std::string& error) {
+Result<std::unique_ptr<File>> DiskFileSystem::OpenPrinter() {
   // A spooler that stops reading must not kill the program with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -112,12 +113,11 @@ std::unique_ptr<File> DiskFileSystem::OpenPrinter(std::string& error) {
     ::close(fds[0]);
     if (rc == 0) {
       ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-      return std::make_unique<SpoolerPipe>(fds[1], child, deadline);
+      return std::unique_ptr<File>(std::make_unique<SpoolerPipe>(fds[1], child, deadline));
     }
     ::close(fds[1]);
   }
-  error = "no printer (lp or lpr) found";
-  return nullptr;
+  return Status::Failure("no printer (lp or lpr) found");
 }
 
 }  // namespace pacery

@@ -2,73 +2,85 @@
 
 namespace pacery {
 
-bool RecordFile::Fail(const std::string& message) {
-  if (error_.empty()) error_ = message;
-  return false;
+namespace {
+
+const char kNotOpen[] = "the file is not open";
+
+}  // namespace
+
+Status RecordFile::Fail(Status failure) {
+  Keep(failure);
+  return failure;
 }
 
-bool RecordFile::Open(FileSystem& files, std::string_view name, int record_length) {
-  error_.clear();
-  write_error_.clear();
-  written_ = false;
-  length_ = record_length;
-  file_ = files.Open(name, OpenMode::ReadWrite, write_error_);
-  if (file_) return true;
-  // A file that cannot be written (read-only, a full disk) must still be readable, or its
-  // runs would look lost; writes then fail with the reason the open gave.
-  std::string ignored;
-  if (files.Exists(name)) file_ = files.Open(name, OpenMode::ReadOnly, ignored);
-  return file_ != nullptr || Fail(write_error_);
+void RecordFile::Keep(const Status& status) {
+  if (failure_.ok() && !status.ok()) failure_ = status;
 }
 
-bool RecordFile::OpenToRead(FileSystem& files, std::string_view name, int record_length) {
-  error_.clear();
-  write_error_ = "the file is open for reading";
+Status RecordFile::Open(FileSystem& files, std::string_view name, int record_length) {
+  failure_ = {};
   written_ = false;
   length_ = record_length;
   file_.reset();
-  if (!files.Exists(name)) return true;
-  file_ = files.Open(name, OpenMode::ReadOnly, error_);
-  return file_ != nullptr;
+  Result<std::unique_ptr<File>> opened = files.Open(name, OpenMode::ReadWrite);
+  write_failure_ = opened.status();
+  // A file that cannot be written (read-only, a full disk) must still be readable, or its
+  // runs would look lost; writes then fail with the reason the open gave.
+  if (!opened.ok() && files.Exists(name)) opened = files.Open(name, OpenMode::ReadOnly);
+  if (!opened.ok()) return Fail(write_failure_);
+  file_ = std::move(*opened);
+  return {};
 }
 
-std::string RecordFile::ReadRecord(int k) {
-  std::string bytes;
-  if (file_ && k >= 1) {
-    if (!file_->ReadAt(static_cast<std::int64_t>(k - 1) * length_, static_cast<std::size_t>(length_),
-                       bytes)) {
-      Fail(file_->Error());
-    }
-  }
+Status RecordFile::OpenToRead(FileSystem& files, std::string_view name, int record_length) {
+  failure_ = {};
+  write_failure_ = Status::Failure("the file is open for reading");
+  written_ = false;
+  length_ = record_length;
+  file_.reset();
+  if (!files.Exists(name)) return {};
+  Result<std::unique_ptr<File>> opened = files.Open(name, OpenMode::ReadOnly);
+  if (!opened.ok()) return Fail(opened.status());
+  file_ = std::move(*opened);
+  return {};
+}
+
+Result<std::string> RecordFile::ReadRecord(int k) {
+  if (!file_ || k < 1) return std::string();
+  Result<std::string> bytes =
+      file_->ReadAt(static_cast<std::int64_t>(k - 1) * length_, static_cast<std::size_t>(length_));
+  Keep(bytes.status());
   return bytes;
 }
 
-bool RecordFile::WriteRecord(int k, std::string_view bytes) {
-  if (!file_ || k < 1) return Fail("the file is not open");
-  if (!write_error_.empty()) return Fail(write_error_);
+Status RecordFile::WriteRecord(int k, std::string_view bytes) {
+  if (!file_ || k < 1) return Fail(Status::Failure(kNotOpen));
+  if (!write_failure_.ok()) return Fail(write_failure_);
   written_ = true;
-  return file_->WriteAt(static_cast<std::int64_t>(k - 1) * length_, bytes) || Fail(file_->Error());
+  return Fail(file_->WriteAt(static_cast<std::int64_t>(k - 1) * length_, bytes));
 }
 
-bool RecordFile::Close() {
-  if (!file_) return !Failed();
-  if (written_ && !file_->Sync()) Fail(file_->Error());
-  if (!file_->Close()) Fail(file_->Error());
+Status RecordFile::Close() {
+  if (!file_) return failure_;
+  if (written_) Keep(file_->Sync());
+  Keep(file_->Close());
   file_.reset();
-  return !Failed();
+  return failure_;
 }
 
-bool TextIn::Open(FileSystem& files, std::string_view name) {
+Status TextIn::Open(FileSystem& files, std::string_view name) {
   text_.clear();
   position_ = 0;
-  auto file = files.Open(name, OpenMode::ReadOnly, error_);
-  if (!file) return false;
+  Result<std::unique_ptr<File>> file = files.Open(name, OpenMode::ReadOnly);
+  if (!file.ok()) return file.status();
   // A text larger than any help file is read as far as this, not taken whole into memory.
   constexpr std::size_t kMostTextBytes = std::size_t{1024} * 1024;
-  bool ok = file->ReadAt(0, kMostTextBytes, text_);
-  if (!ok) error_ = file->Error();
-  file->Close();
-  return ok;
+  Result<std::string> text = (*file)->ReadAt(0, kMostTextBytes);
+  // Whether it closes cleanly tells nothing of what was read.
+  (void)(*file)->Close();
+  if (!text.ok()) return text.status();
+  text_ = std::move(*text);
+  return {};
 }
 
 std::string TextIn::ReadLine() {
@@ -81,33 +93,34 @@ std::string TextIn::ReadLine() {
   return line;
 }
 
-bool TextOut::Open(FileSystem& files, std::string_view name) {
-  error_.clear();
-  file_ = name == kPrinterDevice ? files.OpenPrinter(error_) : files.OpenReplacement(name, error_);
-  return file_ != nullptr;
+Status TextOut::Open(FileSystem& files, std::string_view name) {
+  Result<std::unique_ptr<File>> opened =
+      name == kPrinterDevice ? files.OpenPrinter() : files.OpenReplacement(name);
+  failure_ = opened.status();
+  file_ = opened.ok() ? std::move(*opened) : nullptr;
+  return failure_;
 }
 
-bool TextOut::Write(std::string_view text) {
-  if (!file_) return false;
-  if (file_->Append(text)) return true;
-  if (error_.empty()) error_ = file_->Error();
-  return false;
+Status TextOut::Write(std::string_view text) {
+  if (!file_) return failure_.ok() ? Status::Failure(kNotOpen) : failure_;
+  Status written = file_->Append(text);
+  if (!written.ok() && failure_.ok()) failure_ = written;
+  return written;
 }
 
-bool TextOut::WriteLine(std::string_view text) { return Write(text) && Write("\r\n"); }
+Status TextOut::WriteLine(std::string_view text) {
+  Status written = Write(text);
+  return written.ok() ? Write("\r\n") : written;
+}
 
-bool TextOut::Close() {
-  if (!file_) return error_.empty();
+Status TextOut::Close() {
+  if (!file_) return failure_;
   // After a failed write the file is dropped unclosed, so that a replacement never takes
   // the place of the older file.
-  if (!error_.empty()) {
-    file_.reset();
-    return false;
-  }
-  bool ok = file_->Sync() && file_->Close();
-  if (!ok && error_.empty()) error_ = file_->Error();
+  if (failure_.ok()) failure_ = file_->Sync();
+  if (failure_.ok()) failure_ = file_->Close();
   file_.reset();
-  return ok && error_.empty();
+  return failure_;
 }
 
 }  // namespace pacery

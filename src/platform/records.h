@@ -16,55 +16,55 @@ class RecordFile {
  public:
   // Opens for reading and writing; a missing file is created empty. A file that can only
   // be read is opened for reading, and its writes fail with the reason.
-  bool Open(FileSystem& files, std::string_view name, int record_length);
+  Status Open(FileSystem& files, std::string_view name, int record_length);
   // Opens for reading alone; a missing file is read as an empty one and not created.
-  bool OpenToRead(FileSystem& files, std::string_view name, int record_length);
+  Status OpenToRead(FileSystem& files, std::string_view name, int record_length);
   // Record k (from 1) as far as the file holds it: shorter, or empty, at its end.
-  std::string ReadRecord(int k);
+  Result<std::string> ReadRecord(int k);
   // Writes record k, growing the file when needed.
-  bool WriteRecord(int k, std::string_view bytes);
-  // Syncs what was written and closes; true when all of it reached the disk.
-  bool Close();
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
+  Status WriteRecord(int k, std::string_view bytes);
+  // Syncs what was written and closes. The first failure since the opening, of the opening
+  // itself, a read, a write or this, so that a caller that reads on to the end still hears
+  // why it was cut short.
+  Status Close();
 
  private:
-  bool Fail(const std::string& message);
+  Status Fail(Status failure);
+  // The first failure stays, for the closing to tell.
+  void Keep(const Status& status);
   std::unique_ptr<File> file_;
   int length_ = 0;
   bool written_ = false;
-  std::string error_;
-  std::string write_error_;  // why the file could not be opened for writing
+  Status failure_;
+  Status write_failure_;  // why the file could not be opened for writing
 };
 
 class TextIn {
  public:
-  bool Open(FileSystem& files, std::string_view name);
+  Status Open(FileSystem& files, std::string_view name);
   // The next line without its CR LF (a lone LF ends a line too).
   std::string ReadLine();
   bool AtEnd() const { return position_ >= text_.size(); }
-  const std::string& Error() const { return error_; }
 
  private:
   std::string text_;
   std::size_t position_ = 0;
-  std::string error_;
 };
 
 class TextOut {
  public:
   // Creates or replaces the file, or with "LPT1:" opens the printer.
-  bool Open(FileSystem& files, std::string_view name);
+  Status Open(FileSystem& files, std::string_view name);
   // The text and CR LF.
-  bool WriteLine(std::string_view text);
+  Status WriteLine(std::string_view text);
   // Writes text as it stands (a form feed between pages, say).
-  bool Write(std::string_view text);
-  bool Close();
-  const std::string& Error() const { return error_; }
+  Status Write(std::string_view text);
+  // The first failure since the opening, or this one's.
+  Status Close();
 
  private:
   std::unique_ptr<File> file_;
-  std::string error_;
+  Status failure_;
 };
 
 }  // namespace pacery

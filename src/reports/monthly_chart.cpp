@@ -96,11 +96,13 @@ int YearSlot(const ChartTables& tables, int t) {
 GlyphTable LoadGlyphs(FileSystem& files) {
   GlyphTable glyphs;
   WithBuiltinFiles data(files);
-  std::string error;
-  auto file = data.Open(kGlyphFile, OpenMode::ReadOnly, error);
+  auto file = data.Open(kGlyphFile, OpenMode::ReadOnly);
   std::string bytes;
-  if (!file || !file->ReadAt(0, kGlyphFileBytes, bytes)) bytes.clear();
-  if (file) file->Close();
+  if (file.ok()) {
+    Result<std::string> read = (*file)->ReadAt(0, kGlyphFileBytes);
+    if (read.ok()) bytes = std::move(*read);
+    (void)(*file)->Close();
+  }
   for (int g = 0; g < kGlyphCount; ++g) {
     const std::size_t at = static_cast<std::size_t>(g) * kGlyphBytes;
     if (at + kGlyphBytes > bytes.size()) break;

@@ -239,12 +239,12 @@ std::string PagesText(int pages) { return std::to_string(pages) + (pages == 1 ? 
 std::string WriteReport(Program& program, std::string_view destination, const Report& report) {
   const bool printer = destination == kPrinterDevice;
   TextOut out;
-  bool ok = out.Open(program.io.files, destination);
-  if (ok) {
-    ok = out.Write(report.Text());
-    ok = out.Close() && ok;
-  }
-  if (!ok) return UpperCase((printer ? "NOT PRINTED: " : "NOT WRITTEN: ") + out.Error());
+  Status written = out.Open(program.io.files, destination);
+  if (written.ok()) written = out.Write(report.Text());
+  // The first failure, the opening's or the writing's, else the closing's.
+  const Status closed = out.Close();
+  if (written.ok()) written = closed;
+  if (!written.ok()) return UpperCase((printer ? "NOT PRINTED: " : "NOT WRITTEN: ") + written.Reason());
   const std::string where = printer ? "SENT TO THE PRINTER" : "WRITTEN TO " + std::string(kReportFile);
   return where + ": " + PagesText(report.Pages());
 }

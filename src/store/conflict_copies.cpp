@@ -92,31 +92,26 @@ bool IsOneOf(std::string_view name, std::span<const std::string_view> names) {
 class CopiedLog : public FileSystem {
  public:
   CopiedLog(FileSystem& inner, const ConflictRound& round) : inner_(inner), round_(round) {}
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override {
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override {
     if (mode != OpenMode::ReadOnly) {
-      error = "cannot open " + std::string(name) + ": the copy of another computer is only read";
-      return nullptr;
+      return Status::Failure("cannot open " + std::string(name) +
+                             ": the copy of another computer is only read");
     }
-    return inner_.Open(Name(name), mode, error);
+    return inner_.Open(Name(name), mode);
   }
   bool Exists(std::string_view name) override { return name != kJournalFile && inner_.Exists(Name(name)); }
-  bool Remove(std::string_view name, std::string& error) override {
-    error = "cannot remove " + std::string(name);
-    return false;
+  Status Remove(std::string_view name) override {
+    return Status::Failure("cannot remove " + std::string(name));
   }
-  bool Stat(std::string_view name, PathStatus& status, std::string& error) override {
-    return inner_.Stat(Name(name), status, error);
+  Result<PathStatus> Stat(std::string_view name) override { return inner_.Stat(Name(name)); }
+  Result<std::vector<std::string>> ListFolder(std::string_view name) override {
+    return inner_.ListFolder(name);
   }
-  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override {
-    return inner_.ListFolder(name, names, error);
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override {
+    return Open(name, OpenMode::Replace);
   }
-  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override {
-    return Open(name, OpenMode::Replace, error);
-  }
-  std::unique_ptr<File> OpenPrinter(std::string& error) override {
-    return Open("LPT1:", OpenMode::Replace, error);
-  }
-  bool SyncDirectory(std::string&) override { return true; }
+  Result<std::unique_ptr<File>> OpenPrinter() override { return Open("LPT1:", OpenMode::Replace); }
+  Status SyncDirectory() override { return {}; }
 
  private:
   std::string Name(std::string_view name) const {
@@ -137,10 +132,9 @@ std::string ReadCopiedLog(FileSystem& files, const ConflictRound& round, Log& ot
 }
 
 std::string PutAway(FileSystem& files, const ConflictRound& round, const std::string& folder) {
-  std::string error;
   for (const std::vector<ConflictCopy>* copies : {&round.data, &round.working}) {
     for (const ConflictCopy& copy : *copies) {
-      if (!files.MoveInto(copy.name, folder, error)) return error;
+      if (const Status moved = files.MoveInto(copy.name, folder); !moved.ok()) return moved.Reason();
     }
   }
   return {};
@@ -160,8 +154,9 @@ const ConflictCopy* ConflictRound::CopyOf(std::string_view file) const {
 }
 
 Result<std::vector<ConflictRound>> FindConflictRounds(FileSystem& files) {
-  std::vector<std::string> names;
-  if (std::string error; !files.ListFolder(".", names, error)) return Status::Failure(error);
+  const Result<std::vector<std::string>> listed = files.ListFolder(".");
+  if (!listed.ok()) return listed.status();
+  const std::vector<std::string>& names = *listed;
   // One computer's copies, oldest first, by the file they are copies of.
   using Computer = std::tuple<SyncTool, std::string>;
   std::map<Computer, std::map<std::string, std::vector<ConflictCopy>>> by_computer;

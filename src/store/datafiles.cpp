@@ -95,10 +95,9 @@ Status CheckUsable(FileSystem& files, const LogChange& change) {
     if (Status present = CheckPresent(files, change, which); !present.ok()) return present;
     if (!files.Exists(FileName(which))) continue;  // a renewed file is made afresh
     const OpenMode mode = Touches(change, which) ? OpenMode::ReadWrite : OpenMode::ReadOnly;
-    std::string error;
-    auto file = files.Open(FileName(which), mode, error);
-    if (!file) return Status::Failure(error);
-    file->Close();
+    auto file = files.Open(FileName(which), mode);
+    if (!file.ok()) return file.status();
+    (void)(*file)->Close();
   }
   return {};
 }
@@ -126,36 +125,30 @@ std::vector<Piece> Pieces(const LogChange& change, DataFile which) {
 Status WriteGroup(FileSystem& files, const LogChange& change, DataFile which) {
   if (!Touches(change, which)) return {};
   if (Status present = CheckPresent(files, change, which); !present.ok()) return present;
-  std::string error;
-  auto file = files.Open(FileName(which), change.renew ? OpenMode::Replace : OpenMode::ReadWrite, error);
-  if (!file) return Status::Failure(error);
+  auto file = files.Open(FileName(which), change.renew ? OpenMode::Replace : OpenMode::ReadWrite);
+  if (!file.ok()) return file.status();
+  Status written;
   for (const Piece& piece : Pieces(change, which)) {
-    if (!file->WriteAt(static_cast<std::int64_t>(piece.first_record - 1) * RecordSize(which), piece.bytes)) {
-      error = file->Error();
-      break;
-    }
+    written =
+        (*file)->WriteAt(static_cast<std::int64_t>(piece.first_record - 1) * RecordSize(which), piece.bytes);
+    if (!written.ok()) break;
   }
-  if (error.empty() && !file->Sync()) error = file->Error();
-  if (!file->Close() && error.empty()) error = file->Error();
-  return Failed(error);
+  if (written.ok()) written = (*file)->Sync();
+  return CloseAfter(**file, written);
 }
 
 // The details file is replaced whole (never half written), or removed when the change
 // leaves no details; applied again from the journal it comes out the same.
 Status WriteDetailsFile(FileSystem& files, const LogChange& change) {
   if (!change.details) return {};
-  std::string error;
   if (change.details->empty()) {
-    if (files.Exists(kDetailsFile) && !files.Remove(kDetailsFile, error)) return Status::Failure(error);
-    files.SyncDirectory(error);
-    return Failed(error);
+    if (files.Exists(kDetailsFile)) {
+      if (Status removed = files.Remove(kDetailsFile); !removed.ok()) return removed;
+    }
+    return files.SyncDirectory();
   }
-  auto file = files.OpenReplacement(kDetailsFile, error);
-  if (!file) return Status::Failure(error);
-  if (!file->WriteAt(0, *change.details)) error = file->Error();
   // A replacement that fails anywhere leaves the older file as it was.
-  if (!file->Close() && error.empty()) error = file->Error();
-  return Failed(error);
+  return WriteReplacement(files, kDetailsFile, *change.details);
 }
 
 // The run file first, the race file and then the details file each only when the one
@@ -169,10 +162,7 @@ Status WriteDataFiles(FileSystem& files, const LogChange& change) {
 // Removes a journal that the data files already hold, or a broken one. One that cannot be
 // removed does no harm: a broken journal is passed over and a whole one applied again, onto
 // files that already hold it, until the next change writes its own in its place.
-bool DropJournal(FileSystem& files) {
-  std::string ignored;
-  return files.Remove(kJournalFile, ignored);
-}
+bool DropJournal(FileSystem& files) { return files.Remove(kJournalFile).ok(); }
 
 // After a failed journal write: the change counts only when a whole journal of it stays
 // behind (it could not be removed), since the next start will apply that one.
@@ -190,7 +180,9 @@ std::string ReadBlock(RecordFile& file, int b, int per_block, DataFile which,
                       const std::optional<LogChange>& pending) {
   const auto size = static_cast<std::size_t>(RecordSize(which));
   const int first = per_block * b + 1;
-  std::string bytes = pending && pending->renew ? std::string() : file.ReadRecord(b + 1);
+  // A record that cannot be read ends the file, and its closing tells why.
+  Result<std::string> read = pending && pending->renew ? std::string() : file.ReadRecord(b + 1);
+  std::string bytes = read.ok() ? std::move(*read) : std::string();
   bytes.resize(bytes.size() / size * size);
   if (!pending) return bytes;
   for (const RecordWrite& write : pending->writes) {
@@ -278,15 +270,14 @@ std::optional<std::string> DetailsBytes(FileSystem& files, const std::optional<L
     return *pending->details;
   }
   if ((pending && pending->renew) || !files.Exists(kDetailsFile)) return std::nullopt;
-  auto file = files.Open(kDetailsFile, OpenMode::ReadOnly, error);
-  std::string bytes;
-  if (!file) return std::nullopt;
-  if (!ReadUpTo(*file, kMostDetailsBytes, bytes)) {
-    error = file->Error();
+  auto file = files.Open(kDetailsFile, OpenMode::ReadOnly);
+  Result<std::string> bytes = file.ok() ? ReadUpTo(**file, kMostDetailsBytes) : file.status();
+  if (!bytes.ok()) {
+    error = bytes.Reason();
     return std::nullopt;
   }
-  file->Close();
-  return bytes;
+  (void)(*file)->Close();
+  return std::move(*bytes);
 }
 
 // The details read onto the runs already loaded: those whose run is not there are kept
@@ -319,13 +310,13 @@ LogChange WithDetails(const Log& log, FileSystem& files, LogChange change) {
 
 bool RaceFileHoldsRaceAt(FileSystem& files, int k) {
   if (k < 1 || !files.Exists(kRaceFile)) return false;
-  std::string error;
-  const std::unique_ptr<File> file = files.Open(kRaceFile, OpenMode::ReadOnly, error);
-  std::string record;
-  const bool read = file && file->ReadAt(std::int64_t{kRaceRecordSize} * (k - 1), kRaceRecordSize, record);
-  if (file) file->Close();
-  return read && record.size() == static_cast<std::size_t>(kRaceRecordSize) &&
-         !IsBlankDescription(DescriptionOf(record));
+  auto file = files.Open(kRaceFile, OpenMode::ReadOnly);
+  if (!file.ok()) return false;
+  const Result<std::string> record =
+      (*file)->ReadAt(std::int64_t{kRaceRecordSize} * (k - 1), kRaceRecordSize);
+  (void)(*file)->Close();
+  return record.ok() && record->size() == static_cast<std::size_t>(kRaceRecordSize) &&
+         !IsBlankDescription(DescriptionOf(*record));
 }
 
 Recovery RecoverJournal(FileSystem& files) {
@@ -399,7 +390,7 @@ Recovery JournalAsItStands(FileSystem& files) {
   return recovery;
 }
 
-bool OpenDataFile(RecordFile& file, FileSystem& files, DataFile which, int per_block, bool to_read) {
+Status OpenDataFile(RecordFile& file, FileSystem& files, DataFile which, int per_block, bool to_read) {
   const int length = per_block * RecordSize(which);
   return to_read ? file.OpenToRead(files, FileName(which), length)
                  : file.Open(files, FileName(which), length);
@@ -411,19 +402,21 @@ LoadResult LoadFrom(Log& log, FileSystem& files, const Recovery& recovery, bool 
   log = Log{};
 
   RecordFile run_file;
-  if (!OpenDataFile(run_file, files, DataFile::Runs, kRunsPerBlock, to_read) && error.empty())
-    error = run_file.Error();
+  if (const Status opened = OpenDataFile(run_file, files, DataFile::Runs, kRunsPerBlock, to_read);
+      !opened.ok() && error.empty())
+    error = opened.Reason();
   if (LoadRuns(log, run_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Runs));
-  if (!run_file.Close() && error.empty()) error = run_file.Error();
+  if (const Status closed = run_file.Close(); !closed.ok() && error.empty()) error = closed.Reason();
   // One pass over the runs as read finds what folding each in as it comes would.
   UpdateBests(log, Mode::Load, log.LastRun);
   log.YearHundredths = TrailingYearHundredths(log);
 
   RecordFile race_file;
-  if (!OpenDataFile(race_file, files, DataFile::Races, kRacesPerBlock, to_read) && error.empty())
-    error = race_file.Error();
+  if (const Status opened = OpenDataFile(race_file, files, DataFile::Races, kRacesPerBlock, to_read);
+      !opened.ok() && error.empty())
+    error = opened.Reason();
   if (LoadRaces(log, race_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Races));
-  if (!race_file.Close() && error.empty()) error = race_file.Error();
+  if (const Status closed = race_file.Close(); !closed.ok() && error.empty()) error = closed.Reason();
   LoadDetails(log, files, recovery.pending, result);
   return result;
 }
@@ -450,8 +443,7 @@ bool HoldsNothing(FileSystem& files) {
 // of one is removed, so that the three backups are always of one log.
 Status BackUpDetails(FileSystem& files) {
   if (files.Exists(kDetailsFile)) return CopyFile(files, kDetailsFile, kDetailsBackup);
-  std::string error;
-  if (files.Exists(kDetailsBackup) && !files.Remove(kDetailsBackup, error)) return Status::Failure(error);
+  if (files.Exists(kDetailsBackup)) return files.Remove(kDetailsBackup);
   return {};
 }
 

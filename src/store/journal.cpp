@@ -88,11 +88,14 @@ bool FitsFile(const LogChange& change, DataFile which, int records_in_file) {
 // missing); nothing when it is there but cannot be looked at.
 std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string& error) {
   if (!files.Exists(FileName(which))) return 0;
-  auto file = files.Open(FileName(which), OpenMode::ReadOnly, error);
-  if (!file) return std::nullopt;
+  auto file = files.Open(FileName(which), OpenMode::ReadOnly);
+  if (!file.ok()) {
+    error = file.Reason();
+    return std::nullopt;
+  }
   const auto size = static_cast<std::int64_t>(RecordBytes(which));
-  const std::int64_t records = (file->Size() + size - 1) / size;
-  file->Close();
+  const std::int64_t records = ((*file)->Size() + size - 1) / size;
+  (void)(*file)->Close();
   return static_cast<int>(std::min<std::int64_t>(records, RecordsIn(which)));
 }
 
@@ -114,14 +117,14 @@ bool WholeFile(FileSystem& files, std::string_view name, std::optional<std::stri
                std::string& error) {
   bytes.reset();
   if (!files.Exists(name)) return true;
-  auto file = files.Open(name, OpenMode::ReadOnly, error);
-  std::string read;
-  if (!file || !ReadUpTo(*file, kMostDetailsBytes, read)) {
-    if (file) error = file->Error();
+  auto file = files.Open(name, OpenMode::ReadOnly);
+  Result<std::string> read = file.ok() ? ReadUpTo(**file, kMostDetailsBytes) : file.status();
+  if (!read.ok()) {
+    error = read.Reason();
     return false;
   }
-  file->Close();
-  bytes = std::move(read);
+  (void)(*file)->Close();
+  bytes = std::move(*read);
   return true;
 }
 
@@ -210,22 +213,23 @@ LogChange LogChange::MadeOn(FileSystem& files) const {
   return made;
 }
 
-bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
+Result<std::string> ReadUpTo(File& file, std::size_t most) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   // A page, to see whether the file grew after it was measured.
   constexpr std::size_t kProbe = 4096;
   // The file as large as it is now in one read, straight into `bytes`; then on in pieces
   // should it have grown since.
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
-  if (!file.ReadAt(0, std::min(size, most), bytes)) return false;
-  std::string piece;
-  for (std::size_t length = kProbe; bytes.size() < most; length = kPiece) {
-    if (!file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min(length, most - bytes.size()), piece))
-      return false;
-    if (piece.empty()) break;
-    bytes += piece;
+  Result<std::string> bytes = file.ReadAt(0, std::min(size, most));
+  if (!bytes.ok()) return bytes;
+  for (std::size_t length = kProbe; bytes->size() < most; length = kPiece) {
+    Result<std::string> piece =
+        file.ReadAt(static_cast<std::int64_t>(bytes->size()), std::min(length, most - bytes->size()));
+    if (!piece.ok()) return piece;
+    if (piece->empty()) break;
+    *bytes += *piece;
   }
-  return true;
+  return bytes;
 }
 
 std::string EncodeJournal(const LogChange& change) {
@@ -325,16 +329,16 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
 Journal ReadJournal(FileSystem& files) {
   Journal journal;
   if (!files.Exists(kJournalFile)) return journal;
-  auto file = files.Open(kJournalFile, OpenMode::ReadOnly, journal.error);
-  std::string bytes;
+  auto file = files.Open(kJournalFile, OpenMode::ReadOnly);
   // A file too large to be a journal is read no further than a journal reaches.
-  if (!file || !ReadUpTo(*file, kMaxJournalBytes + 1, bytes)) {
-    if (file) journal.error = file->Error();
+  const Result<std::string> bytes = file.ok() ? ReadUpTo(**file, kMaxJournalBytes + 1) : file.status();
+  if (!bytes.ok()) {
+    journal.error = bytes.Reason();
     journal.state = JournalState::Unreadable;
     return journal;
   }
-  file->Close();
-  std::optional<LogChange> change = DecodeJournal(bytes);
+  (void)(*file)->Close();
+  std::optional<LogChange> change = DecodeJournal(*bytes);
   if (!change) {
     journal.state = JournalState::Broken;
     return journal;
@@ -366,13 +370,12 @@ Status WriteJournal(FileSystem& files, const LogChange& change) {
   if (bytes.size() > kMaxJournalBytes) {
     return Status::Failure("the change is too large for " + std::string(kJournalFile));
   }
-  std::string error;
-  auto file = files.Open(kJournalFile, OpenMode::Replace, error);
-  if (!file) return Status::Failure(error);
-  if (!file->WriteAt(0, bytes) || !file->Sync()) error = file->Error();
-  if (!file->Close() && error.empty()) error = file->Error();
-  if (error.empty()) files.SyncDirectory(error);
-  return Failed(error);
+  auto file = files.Open(kJournalFile, OpenMode::Replace);
+  if (!file.ok()) return file.status();
+  Status written = (*file)->WriteAt(0, bytes);
+  if (written.ok()) written = (*file)->Sync();
+  if (Status closed = CloseAfter(**file, written); !closed.ok()) return closed;
+  return files.SyncDirectory();
 }
 
 }  // namespace pacery

@@ -19,8 +19,8 @@ inline constexpr std::string_view kJournalFile = "PACERY.JNL";
 std::uint32_t Crc32(std::string_view bytes);
 
 // The bytes of a file from its start to its end, or to `most` bytes, read a piece at a time
-// so that nothing larger than the file is ever held; false when a read fails.
-bool ReadUpTo(File& file, std::size_t most, std::string& bytes);
+// so that nothing larger than the file is ever held.
+Result<std::string> ReadUpTo(File& file, std::size_t most);
 
 // The bytes of the journal of a change.
 std::string EncodeJournal(const LogChange& change);

@@ -206,11 +206,10 @@ TEST(StravaList, AnExportFolderIsReadThroughItsListAsAFile) {
   std::ofstream(folder / kStravaActivityList, std::ios::binary) << StravaList();
   std::ofstream(folder / kStravaActivityFolder / "1.gpx", std::ios::binary) << "<gpx/>";
   DiskFileSystem disk(folder.string());
-  std::string error;
-  auto list = disk.Open(kStravaActivityList, OpenMode::ReadOnly, error);
-  ASSERT_NE(list, nullptr) << error;
+  auto list = disk.Open(kStravaActivityList, OpenMode::ReadOnly);
+  ASSERT_TRUE(list.ok()) << list.Reason();
   ScopedTimeZone utc("UTC0");
-  EXPECT_EQ(Lines(ReadActivityFile(kStravaActivityList, *list)), ReadLines("activities.csv", StravaList()));
+  EXPECT_EQ(Lines(ReadActivityFile(kStravaActivityList, **list)), ReadLines("activities.csv", StravaList()));
   std::filesystem::remove_all(folder);
 }
 

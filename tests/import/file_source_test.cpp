@@ -43,11 +43,10 @@ TEST(FileSource, EveryByteOnceInPiecesOfAtMost128KB) {
   for (const std::size_t size :
        {std::size_t{0}, std::size_t{1}, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 5}) {
     dir.Write("f", Bytes(size));
-    std::string error;
-    const auto file = disk.Open("f", OpenMode::ReadOnly, error);
-    ASSERT_TRUE(file) << error;
+    const auto file = disk.Open("f", OpenMode::ReadOnly);
+    ASSERT_TRUE(file.ok()) << file.Reason();
     std::vector<std::size_t> sizes;
-    EXPECT_TRUE(ReadAll(*file, sizes) == Bytes(size)) << size << " bytes";
+    EXPECT_TRUE(ReadAll(**file, sizes) == Bytes(size)) << size << " bytes";
     for (const std::size_t piece : sizes) EXPECT_LE(piece, kPiece) << size << " bytes";
     // A file of at most a piece comes in one.
     if (size > 0 && size <= kPiece) {
@@ -63,13 +62,12 @@ TEST(FileSource, AFileThatGrowsWhileReadIsReadToItsNewEnd) {
   DiskFileSystem disk(dir.Path());
   for (const std::size_t size : {std::size_t{10}, kPiece, kPiece + 1}) {
     dir.Write("f", Bytes(size));
-    std::string error;
-    const auto file = disk.Open("f", OpenMode::ReadOnly, error);
-    ASSERT_TRUE(file) << error;
+    const auto file = disk.Open("f", OpenMode::ReadOnly);
+    ASSERT_TRUE(file.ok()) << file.Reason();
     std::vector<std::size_t> sizes;
     const std::string more = Bytes(10000);
     const std::string all = ReadAll(
-        *file, sizes, [&] { std::ofstream(dir.Path() + "/f", std::ios::binary | std::ios::app) << more; });
+        **file, sizes, [&] { std::ofstream(dir.Path() + "/f", std::ios::binary | std::ios::app) << more; });
     EXPECT_TRUE(all == Bytes(size) + more) << size << " bytes and " << all.size() << " read";
   }
 }

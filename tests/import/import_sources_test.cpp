@@ -28,10 +28,10 @@ constexpr std::int64_t kDay = 86400;
 class WatchedFiles : public PassingFileSystem {
  public:
   explicit WatchedFiles(FileSystem& inner) : PassingFileSystem(inner) {}
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override {
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override {
     if (opened == gone_after) fs::remove_all(taken_away);
     ++opened;
-    return PassingFileSystem::Open(name, mode, error);
+    return PassingFileSystem::Open(name, mode);
   }
   int opened = 0;
   int gone_after = -1;

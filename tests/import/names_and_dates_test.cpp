@@ -48,22 +48,19 @@ TEST(ActivityNames, LocalDateFollowsTheTimeZone) {
 class BrokenFile : public File {
  public:
   BrokenFile(std::string bytes, std::int64_t fail_at) : bytes_(std::move(bytes)), fail_at_(fail_at) {}
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
-    if (offset >= fail_at_) {
-      error_ = "Input/output error";
-      return false;
-    }
-    out = bytes_.substr(static_cast<std::size_t>(offset),
-                        std::min<std::size_t>(length, static_cast<std::size_t>(fail_at_ - offset)));
-    return true;
+  Result<std::string> ReadAt(std::int64_t offset, std::size_t length) override {
+    if (offset >= fail_at_) return Result<std::string>::Failure("Input/output error");
+    return bytes_.substr(static_cast<std::size_t>(offset),
+                         std::min<std::size_t>(length, static_cast<std::size_t>(fail_at_ - offset)));
   }
-  bool WriteAt(std::int64_t, std::string_view) override { return false; }
-  bool Append(std::string_view) override { return false; }
-  bool Sync() override { return false; }
-  bool Close() override { return true; }
+  Status WriteAt(std::int64_t, std::string_view) override { return ReadOnly(); }
+  Status Append(std::string_view) override { return ReadOnly(); }
+  Status Sync() override { return ReadOnly(); }
+  Status Close() override { return {}; }
   std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
 
  private:
+  static Status ReadOnly() { return Status::Failure("Read-only file system"); }
   std::string bytes_;
   std::int64_t fail_at_;
 };

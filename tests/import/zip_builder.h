@@ -163,8 +163,10 @@ struct OpenedZip {
 inline OpenedZip OpenZip(const std::string& folder, const std::string& name) {
   DiskFileSystem files(folder);
   OpenedZip opened;
-  opened.file = files.Open(name, OpenMode::ReadOnly, opened.error);
-  if (opened.file) {
+  Result<std::unique_ptr<File>> file = files.Open(name, OpenMode::ReadOnly);
+  opened.error = file.Reason();
+  if (file.ok()) {
+    opened.file = std::move(*file);
     Result<std::unique_ptr<ZipArchive>> zip = ZipArchive::Open(*opened.file);
     if (zip.ok()) opened.zip = std::move(*zip);
     opened.error = zip.Reason();

@@ -39,9 +39,9 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, MissingRecordFileIsCreatedEmpty) {
   RecordFile file;
-  ASSERT_TRUE(file.Open(disk, "NEW.RUN", 6));
-  EXPECT_EQ(file.ReadRecord(1), "");
-  EXPECT_TRUE(file.Close());
+  ASSERT_TRUE(file.Open(disk, "NEW.RUN", 6).ok());
+  EXPECT_EQ(*file.ReadRecord(1), "");
+  EXPECT_TRUE(file.Close().ok());
   EXPECT_TRUE(dir.Exists("NEW.RUN"));
   EXPECT_EQ(dir.Read("NEW.RUN"), "");
 }
@@ -49,42 +49,42 @@ TEST_F(FilesTest, MissingRecordFileIsCreatedEmpty) {
 TEST_F(FilesTest, RecordsAtTheEndReadAsFarAsTheFileGoes) {
   dir.Write("SHORT.RUN", "abcdefgh");
   RecordFile file;
-  ASSERT_TRUE(file.Open(disk, "SHORT.RUN", 6));
-  EXPECT_EQ(file.ReadRecord(1), "abcdef");
-  EXPECT_EQ(file.ReadRecord(2), "gh");
-  EXPECT_EQ(file.ReadRecord(3), "");
-  EXPECT_EQ(file.ReadRecord(2000), "");
-  EXPECT_TRUE(file.Close());
+  ASSERT_TRUE(file.Open(disk, "SHORT.RUN", 6).ok());
+  EXPECT_EQ(*file.ReadRecord(1), "abcdef");
+  EXPECT_EQ(*file.ReadRecord(2), "gh");
+  EXPECT_EQ(*file.ReadRecord(3), "");
+  EXPECT_EQ(*file.ReadRecord(2000), "");
+  EXPECT_TRUE(file.Close().ok());
   EXPECT_EQ(dir.Read("SHORT.RUN"), "abcdefgh");  // reading writes nothing
 }
 
 TEST_F(FilesTest, SixAndSixHundredByteRecordsAddressTheSameBytes) {
   RecordFile small;
-  ASSERT_TRUE(small.Open(disk, "PACERY.RUN", 6));
+  ASSERT_TRUE(small.Open(disk, "PACERY.RUN", 6).ok());
   for (int k = 1; k <= 200; ++k) {
-    ASSERT_TRUE(small.WriteRecord(k, std::string(6, static_cast<char>(k))));
+    ASSERT_TRUE(small.WriteRecord(k, std::string(6, static_cast<char>(k))).ok());
   }
-  ASSERT_TRUE(small.Close());
+  ASSERT_TRUE(small.Close().ok());
   RecordFile block;
-  ASSERT_TRUE(block.Open(disk, "PACERY.RUN", 600));
-  const std::string second = block.ReadRecord(2);
+  ASSERT_TRUE(block.Open(disk, "PACERY.RUN", 600).ok());
+  const std::string second = *block.ReadRecord(2);
   ASSERT_EQ(second.size(), 600u);
   EXPECT_EQ(second.substr(0, 6), std::string(6, static_cast<char>(101)));
   EXPECT_EQ(second.substr(594, 6), std::string(6, static_cast<char>(200)));
-  EXPECT_EQ(block.ReadRecord(3), "");
-  ASSERT_TRUE(block.WriteRecord(1, std::string(600, 'z')));
-  ASSERT_TRUE(block.Close());
-  ASSERT_TRUE(small.Open(disk, "PACERY.RUN", 6));
-  EXPECT_EQ(small.ReadRecord(100), "zzzzzz");
-  EXPECT_EQ(small.ReadRecord(101), std::string(6, static_cast<char>(101)));
-  small.Close();
+  EXPECT_EQ(*block.ReadRecord(3), "");
+  ASSERT_TRUE(block.WriteRecord(1, std::string(600, 'z')).ok());
+  ASSERT_TRUE(block.Close().ok());
+  ASSERT_TRUE(small.Open(disk, "PACERY.RUN", 6).ok());
+  EXPECT_EQ(*small.ReadRecord(100), "zzzzzz");
+  EXPECT_EQ(*small.ReadRecord(101), std::string(6, static_cast<char>(101)));
+  EXPECT_TRUE(small.Close().ok());
 }
 
 TEST_F(FilesTest, WritingARecordGrowsTheFile) {
   RecordFile file;
-  ASSERT_TRUE(file.Open(disk, "RACES.RUN", 21));
-  ASSERT_TRUE(file.WriteRecord(3, std::string(21, 'r')));
-  ASSERT_TRUE(file.Close());
+  ASSERT_TRUE(file.Open(disk, "RACES.RUN", 21).ok());
+  ASSERT_TRUE(file.WriteRecord(3, std::string(21, 'r')).ok());
+  ASSERT_TRUE(file.Close().ok());
   EXPECT_EQ(dir.Read("RACES.RUN"), std::string(42, '\0') + std::string(21, 'r'));
 }
 
@@ -92,14 +92,14 @@ TEST_F(FilesTest, AFileThatCanOnlyBeReadIsReadAndRefusesWrites) {
   dir.Write("PACERY.RUN", "abcdef");
   testing::ReadOnlyFileSystem read_only(disk);
   RecordFile file;
-  ASSERT_TRUE(file.Open(read_only, "PACERY.RUN", 6));
-  EXPECT_EQ(file.ReadRecord(1), "abcdef");
-  EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
-  EXPECT_EQ(file.Error(), "cannot open PACERY.RUN: Permission denied");
-  EXPECT_FALSE(file.Close());
+  ASSERT_TRUE(file.Open(read_only, "PACERY.RUN", 6).ok());
+  EXPECT_EQ(*file.ReadRecord(1), "abcdef");
+  EXPECT_EQ(file.WriteRecord(1, "zzzzzz").Reason(), "cannot open PACERY.RUN: Permission denied");
+  EXPECT_EQ(file.Close().Reason(), "cannot open PACERY.RUN: Permission denied");
   EXPECT_EQ(dir.Read("PACERY.RUN"), "abcdef");
-  EXPECT_FALSE(file.Open(read_only, "MISSING.RUN", 6));  // nothing to read, and it cannot be made
-  EXPECT_NE(file.Error(), "");
+  const Status missing = file.Open(read_only, "MISSING.RUN", 6);  // nothing to read, and it cannot be made
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.Reason(), "");
 }
 
 // Root may write to any file, so the opening and writing are an ordinary user's.
@@ -109,11 +109,10 @@ TEST_F(FilesTest, AWriteProtectedFileOnDisk) {
   std::string why;
   const auto ran = testing::AsOrdinaryUser(dir, why, [&] {
     RecordFile file;
-    ASSERT_TRUE(file.Open(disk, "PACERY.RUN", 6));
-    EXPECT_EQ(file.ReadRecord(1), "abcdef");
-    EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
-    EXPECT_EQ(file.Error(), "cannot open PACERY.RUN: Permission denied");
-    file.Close();
+    ASSERT_TRUE(file.Open(disk, "PACERY.RUN", 6).ok());
+    EXPECT_EQ(*file.ReadRecord(1), "abcdef");
+    EXPECT_EQ(file.WriteRecord(1, "zzzzzz").Reason(), "cannot open PACERY.RUN: Permission denied");
+    (void)file.Close();
   });
   if (ran == testing::OrdinaryUser::Impossible) GTEST_SKIP() << why;
   EXPECT_EQ(dir.Read("PACERY.RUN"), "abcdef");
@@ -121,47 +120,45 @@ TEST_F(FilesTest, AWriteProtectedFileOnDisk) {
 
 TEST_F(FilesTest, ADirectoryIsNoFile) {
   std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
-  std::string error;
-  EXPECT_EQ(disk.Open("PACERY.RUN", OpenMode::ReadOnly, error), nullptr);
-  EXPECT_EQ(error, "cannot open PACERY.RUN: Is a directory");
+  EXPECT_EQ(disk.Open("PACERY.RUN", OpenMode::ReadOnly).Reason(), "cannot open PACERY.RUN: Is a directory");
   RecordFile file;
-  EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 6));
-  EXPECT_EQ(file.ReadRecord(1), "");
-  EXPECT_FALSE(file.WriteRecord(1, "zzzzzz"));
+  EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 6).ok());
+  EXPECT_EQ(*file.ReadRecord(1), "");
+  EXPECT_FALSE(file.WriteRecord(1, "zzzzzz").ok());
 }
 
 TEST_F(FilesTest, APipeIsNoFileAndIsNotWaitedOn) {
   ASSERT_EQ(::mkfifo((dir.Path() + "/PACERY.RUN").c_str(), 0644), 0);
   for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Replace}) {
-    std::string error;
-    EXPECT_EQ(disk.Open("PACERY.RUN", mode, error), nullptr);
-    EXPECT_NE(error, "");
+    const Result<std::unique_ptr<File>> opened = disk.Open("PACERY.RUN", mode);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_NE(opened.Reason(), "");
   }
   RecordFile file;
-  EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 600));
+  EXPECT_FALSE(file.Open(disk, "PACERY.RUN", 600).ok());
 }
 
 TEST_F(FilesTest, TextOutEndsLinesWithCarriageReturnAndLineFeed) {
   dir.Write("PACERY.OUT", "an older and longer report that must go");
   TextOut out;
-  ASSERT_TRUE(out.Open(disk, "PACERY.OUT"));
-  EXPECT_TRUE(out.WriteLine("LINE ONE"));
-  EXPECT_TRUE(out.Write("\f"));
-  EXPECT_TRUE(out.WriteLine(""));
-  EXPECT_TRUE(out.WriteLine("LAST"));
-  EXPECT_TRUE(out.Close());
+  ASSERT_TRUE(out.Open(disk, "PACERY.OUT").ok());
+  EXPECT_TRUE(out.WriteLine("LINE ONE").ok());
+  EXPECT_TRUE(out.Write("\f").ok());
+  EXPECT_TRUE(out.WriteLine("").ok());
+  EXPECT_TRUE(out.WriteLine("LAST").ok());
+  EXPECT_TRUE(out.Close().ok());
   EXPECT_EQ(dir.Read("PACERY.OUT"), "LINE ONE\r\n\f\r\nLAST\r\n");
 }
 
 TEST_F(FilesTest, TextInReadsLinesWithoutTheirEnds) {
   dir.Write("PACERY.DOC", "FIRST\r\nSECOND\nTHIRD\r\n\r\nLAST WITHOUT END");
   TextIn in;
-  ASSERT_TRUE(in.Open(disk, "PACERY.DOC"));
+  ASSERT_TRUE(in.Open(disk, "PACERY.DOC").ok());
   std::vector<std::string> lines;
   while (!in.AtEnd()) lines.push_back(in.ReadLine());
   EXPECT_EQ(lines, (std::vector<std::string>{"FIRST", "SECOND", "THIRD", "", "LAST WITHOUT END"}));
   EXPECT_EQ(in.ReadLine(), "");
-  EXPECT_FALSE(in.Open(disk, "MISSING.DOC"));
+  EXPECT_FALSE(in.Open(disk, "MISSING.DOC").ok());
   EXPECT_TRUE(in.AtEnd());
 }
 
@@ -171,7 +168,7 @@ TEST_F(FilesTest, AHugeTextIsReadOnlyAsFarAsItsFirstMegabyte) {
   for (int i = 0; i < 3 * 1024; ++i) text += line;
   dir.Write("PACERY.DOC", text);
   TextIn in;
-  ASSERT_TRUE(in.Open(disk, "PACERY.DOC"));
+  ASSERT_TRUE(in.Open(disk, "PACERY.DOC").ok());
   int lines = 0;
   while (!in.AtEnd()) {
     EXPECT_EQ(in.ReadLine().size(), 1022u);
@@ -211,19 +208,19 @@ TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOlderFileOnlyWhole) {
   dir.Write("PACERY.OUT", "older");
   std::string error;
   {
-    auto unclosed = disk.OpenReplacement("PACERY.OUT", error);
-    ASSERT_NE(unclosed, nullptr) << error;
-    EXPECT_TRUE(unclosed->Append("never closed"));
+    auto unclosed = disk.OpenReplacement("PACERY.OUT");
+    ASSERT_TRUE(unclosed.ok()) << unclosed.Reason();
+    EXPECT_TRUE((*unclosed)->Append("never closed").ok());
     EXPECT_EQ(dir.Read("PACERY.OUT"), "older");
   }
   EXPECT_EQ(dir.Read("PACERY.OUT"), "older");
   TextOut failing;
   FaultyFileSystem full(disk);
-  ASSERT_TRUE(failing.Open(full, "PACERY.OUT"));
+  ASSERT_TRUE(failing.Open(full, "PACERY.OUT").ok());
   full.FailAfter(0);
-  EXPECT_FALSE(failing.WriteLine("REPORT"));
+  EXPECT_FALSE(failing.WriteLine("REPORT").ok());
   full.Heal();
-  EXPECT_FALSE(failing.Close());
+  EXPECT_FALSE(failing.Close().ok());
   EXPECT_EQ(dir.Read("PACERY.OUT"), "older");
 
   const TempDir synced;
@@ -241,9 +238,11 @@ TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOlderFileOnlyWhole) {
   EXPECT_EQ(synced.Read("runs.bak"), "older backup");
   EXPECT_FALSE(synced.Exists("races.bak"));
 
-  auto through_link = disk.OpenReplacement(dir.Path() + "/PACERY.BAK", error);
-  ASSERT_NE(through_link, nullptr) << error;
-  EXPECT_TRUE(through_link->Append("runs") && through_link->Close()) << through_link->Error();
+  auto through_link = disk.OpenReplacement(dir.Path() + "/PACERY.BAK");
+  ASSERT_TRUE(through_link.ok()) << through_link.Reason();
+  const Status appended = (*through_link)->Append("runs");
+  const Status closed = appended.ok() ? (*through_link)->Close() : appended;
+  EXPECT_TRUE(closed.ok()) << closed.Reason();
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/PACERY.BAK"));
   EXPECT_EQ(synced.Read("runs.bak"), "runs");
   for (const std::string& folder : {dir.Path(), synced.Path()}) {
@@ -258,14 +257,15 @@ TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOlderFileOnlyWhole) {
 // temporary one is left alone.
 TEST_F(FilesTest, TwoReplacementsOfOneFileAtOnceBothSucceed) {
   dir.Write("runs.csv.TMP", "the runner's own");
-  std::string error;
-  auto first = disk.OpenReplacement("runs.csv", error);
-  ASSERT_NE(first, nullptr) << error;
-  auto second = disk.OpenReplacement("runs.csv", error);
-  ASSERT_NE(second, nullptr) << error;
-  EXPECT_TRUE(first->Append("first") && second->Append("second"));
-  EXPECT_TRUE(second->Close()) << second->Error();
-  EXPECT_TRUE(first->Close()) << first->Error();
+  auto first = disk.OpenReplacement("runs.csv");
+  ASSERT_TRUE(first.ok()) << first.Reason();
+  auto second = disk.OpenReplacement("runs.csv");
+  ASSERT_TRUE(second.ok()) << second.Reason();
+  EXPECT_TRUE((*first)->Append("first").ok() && (*second)->Append("second").ok());
+  const Status second_closed = (*second)->Close();
+  EXPECT_TRUE(second_closed.ok()) << second_closed.Reason();
+  const Status first_closed = (*first)->Close();
+  EXPECT_TRUE(first_closed.ok()) << first_closed.Reason();
   EXPECT_EQ(dir.Read("runs.csv"), "first");
   EXPECT_EQ(dir.Read("runs.csv.TMP"), "the runner's own");
   std::vector<std::string> names;
@@ -298,25 +298,24 @@ TEST_F(FilesTest, ALinkPipeOrDeviceInPlaceOfAFileOfTheLogIsRefused) {
   for (const Case& c : cases) {
     EXPECT_TRUE(disk.Exists(c.name)) << c.name;
     for (const OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Replace}) {
-      std::string error;
-      EXPECT_EQ(disk.Open(c.name, mode, error), nullptr) << c.name;
-      EXPECT_EQ(error, "cannot open " + c.name + ": " + c.reason);
+      const Result<std::unique_ptr<File>> opened = disk.Open(c.name, mode);
+      EXPECT_FALSE(opened.ok()) << c.name;
+      EXPECT_EQ(opened.Reason(), "cannot open " + c.name + ": " + c.reason);
     }
-    std::string error;
-    EXPECT_EQ(disk.OpenReplacement(c.name, error), nullptr) << c.name;
-    EXPECT_EQ(error, "cannot open " + c.name + ": " + c.reason);
+    const Result<std::unique_ptr<File>> replacement = disk.OpenReplacement(c.name);
+    EXPECT_FALSE(replacement.ok()) << c.name;
+    EXPECT_EQ(replacement.Reason(), "cannot open " + c.name + ": " + c.reason);
   }
   EXPECT_EQ(runners.Read("letter.txt"), "dear");
   EXPECT_FALSE(runners.Exists("none.txt"));
 
   // The runner's own files are reached through their links.
   DiskFileSystem runner_files(dir.Path(), DiskFileSystem::Links::Followed);
-  std::string error;
-  auto letter = runner_files.Open("PACERY.RUN", OpenMode::ReadOnly, error);
-  ASSERT_NE(letter, nullptr) << error;
-  std::string text;
-  EXPECT_TRUE(letter->ReadAt(0, 10, text));
-  EXPECT_EQ(text, "dear");
+  auto letter = runner_files.Open("PACERY.RUN", OpenMode::ReadOnly);
+  ASSERT_TRUE(letter.ok()) << letter.Reason();
+  const Result<std::string> text = (*letter)->ReadAt(0, 10);
+  EXPECT_TRUE(text.ok());
+  EXPECT_EQ(*text, "dear");
 }
 
 // Puts a directory of stand-in programs in front of the PATH for one test.
@@ -356,10 +355,10 @@ TEST_F(PrinterTest, TheReportGoesToLp) {
   Spooler("lpr", "exit 1");
   PathGuard path(bin.Path());
   TextOut out;
-  ASSERT_TRUE(out.Open(disk, "LPT1:"));
-  EXPECT_TRUE(out.WriteLine("PACERY RUN STATS"));
-  EXPECT_TRUE(out.Write("\f"));
-  EXPECT_TRUE(out.Close());
+  ASSERT_TRUE(out.Open(disk, "LPT1:").ok());
+  EXPECT_TRUE(out.WriteLine("PACERY RUN STATS").ok());
+  EXPECT_TRUE(out.Write("\f").ok());
+  EXPECT_TRUE(out.Close().ok());
   EXPECT_EQ(Printed(), "PACERY RUN STATS\r\n\f");
   EXPECT_FALSE(paper.Exists("LPT1:"));
 }
@@ -368,9 +367,9 @@ TEST_F(PrinterTest, LprServesWhenThereIsNoLp) {
   Spooler("lpr", PrintTo());
   PathGuard path(bin.Path(), false);
   TextOut out;
-  ASSERT_TRUE(out.Open(disk, "LPT1:"));
-  EXPECT_TRUE(out.WriteLine("VIA LPR"));
-  EXPECT_TRUE(out.Close());
+  ASSERT_TRUE(out.Open(disk, "LPT1:").ok());
+  EXPECT_TRUE(out.WriteLine("VIA LPR").ok());
+  EXPECT_TRUE(out.Close().ok());
   EXPECT_EQ(Printed(), "VIA LPR\r\n");
 }
 
@@ -378,18 +377,20 @@ TEST_F(PrinterTest, AFailingSpoolerIsReported) {
   Spooler("lp", "/bin/cat > /dev/null; exit 3");
   PathGuard path(bin.Path());
   TextOut out;
-  ASSERT_TRUE(out.Open(disk, "LPT1:"));
-  out.WriteLine("LOST");
-  EXPECT_FALSE(out.Close());
-  EXPECT_EQ(out.Error(), "printer not ready");
+  ASSERT_TRUE(out.Open(disk, "LPT1:").ok());
+  (void)out.WriteLine("LOST");
+  const Status closed = out.Close();
+  EXPECT_FALSE(closed.ok());
+  EXPECT_EQ(closed.Reason(), "printer not ready");
 }
 
 TEST_F(PrinterTest, NoSpoolerAtAll) {
   PathGuard path(bin.Path(), false);
   TextOut out;
-  EXPECT_FALSE(out.Open(disk, "LPT1:"));
-  EXPECT_EQ(out.Error(), "no printer (lp or lpr) found");
-  EXPECT_FALSE(out.WriteLine("NOWHERE"));
+  const Status opened = out.Open(disk, "LPT1:");
+  EXPECT_FALSE(opened.ok());
+  EXPECT_EQ(opened.Reason(), "no printer (lp or lpr) found");
+  EXPECT_FALSE(out.WriteLine("NOWHERE").ok());
 }
 
 }  // namespace

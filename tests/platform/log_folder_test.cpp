@@ -75,7 +75,7 @@ TEST(LogFolderTest, EachRuleWinsOverThoseAfterItAndEveryFolderIsAFullPath) {
     EXPECT_EQ(folder.path, c.path) << c.what;
     EXPECT_EQ(folder.rule, c.rule) << c.what;
     EXPECT_EQ(folder.home, c.home) << c.what;
-    EXPECT_EQ(!folder.error.empty(), c.error) << c.what << ": " << folder.error;
+    EXPECT_EQ(!folder.named.ok(), c.error) << c.what << ": " << folder.named.Reason();
   }
 }
 

@@ -171,15 +171,15 @@ TEST_F(DataFilesTest, RunRecordsAreLittleEndianWithTheFileDate) {
 
 TEST_F(DataFilesTest, SingleRecordWritesGoWhereTheirNumberSays) {
   RecordFile runs;
-  ASSERT_TRUE(runs.Open(disk, "PACERY.RUN", kRunRecordSize));
-  EXPECT_TRUE(runs.WriteRecord(3, RunRecord(MakeDateCode(2026, 12, 20), 2622, 12600)));
-  EXPECT_TRUE(runs.Close());
+  ASSERT_TRUE(runs.Open(disk, "PACERY.RUN", kRunRecordSize).ok());
+  EXPECT_TRUE(runs.WriteRecord(3, RunRecord(MakeDateCode(2026, 12, 20), 2622, 12600)).ok());
+  EXPECT_TRUE(runs.Close().ok());
   EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12, '\0') + Bytes({0x3B, 0x9A, 0x3E, 0x0A, 0x38, 0x31}));
   RecordFile races;
-  ASSERT_TRUE(races.Open(disk, "RACES.RUN", kRaceRecordSize));
-  EXPECT_TRUE(races.WriteRecord(1, RaceRecord(2, "MARATHON OF THE NORTH COAST")));
-  EXPECT_TRUE(races.WriteRecord(2, RaceRecord(kEmptyRaceFileRun, "")));
-  EXPECT_TRUE(races.Close());
+  ASSERT_TRUE(races.Open(disk, "RACES.RUN", kRaceRecordSize).ok());
+  EXPECT_TRUE(races.WriteRecord(1, RaceRecord(2, "MARATHON OF THE NORTH COAST")).ok());
+  EXPECT_TRUE(races.WriteRecord(2, RaceRecord(kEmptyRaceFileRun, "")).ok());
+  EXPECT_TRUE(races.Close().ok());
   EXPECT_EQ(dir.Read("RACES.RUN"), Bytes({2, 0}) + "MARATHON OF THE NOR" + EmptySlot());
 }
 

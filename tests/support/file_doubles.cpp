@@ -19,28 +19,24 @@ std::vector<std::string> PathParts(std::string_view path) {
   return parts;
 }
 
-std::string Failure(std::string_view what, std::string_view name, std::string_view reason) {
-  return std::string(what) + " " + std::string(name) + ": " + std::string(reason);
+Status Failure(std::string_view what, std::string_view name, std::string_view reason) {
+  return Status::Failure(std::string(what) + " " + std::string(name) + ": " + std::string(reason));
 }
 
 class MemoryFile : public File {
  public:
   MemoryFile(const std::string& bytes, std::string name) : bytes_(bytes), name_(std::move(name)) {}
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
-    out = offset < Size() ? bytes_.substr(static_cast<std::size_t>(offset), length) : std::string();
-    return true;
+  Result<std::string> ReadAt(std::int64_t offset, std::size_t length) override {
+    return offset < Size() ? bytes_.substr(static_cast<std::size_t>(offset), length) : std::string();
   }
-  bool WriteAt(std::int64_t, std::string_view) override { return Refuse(); }
-  bool Append(std::string_view) override { return Refuse(); }
-  bool Sync() override { return true; }
-  bool Close() override { return true; }
+  Status WriteAt(std::int64_t, std::string_view) override { return Refuse(); }
+  Status Append(std::string_view) override { return Refuse(); }
+  Status Sync() override { return {}; }
+  Status Close() override { return {}; }
   std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
 
  private:
-  bool Refuse() {
-    error_ = Failure("cannot write", name_, kReadOnly);
-    return false;
-  }
+  Status Refuse() const { return Failure("cannot write", name_, kReadOnly); }
   const std::string& bytes_;
   std::string name_;
 };
@@ -52,11 +48,11 @@ class RecordingFile : public PassingFile {
  public:
   RecordingFile(std::unique_ptr<File> inner, RecordingFileSystem& owner, std::string name)
       : PassingFile(std::move(inner)), owner_(owner), name_(std::move(name)) {}
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
+  Result<std::string> ReadAt(std::int64_t offset, std::size_t length) override {
     owner_.reads.push_back({name_, offset, length});
-    return PassingFile::ReadAt(offset, length, out);
+    return PassingFile::ReadAt(offset, length);
   }
-  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
+  Status WriteAt(std::int64_t offset, std::string_view bytes) override {
     if (IsDataFile(name_)) Record(offset, bytes);
     return PassingFile::WriteAt(offset, bytes);
   }
@@ -83,15 +79,25 @@ class FaultyFile : public PassingFile {
   // A file whose close puts it in place (a replacement) counts that close as a write.
   FaultyFile(std::unique_ptr<File> inner, FaultyFileSystem& owner, bool close_commits = false)
       : PassingFile(std::move(inner)), owner_(owner), close_commits_(close_commits) {}
-  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
-    if (owner_.Allow(error_)) return PassingFile::WriteAt(offset, bytes);
-    if (owner_.TearThisWrite()) inner_->WriteAt(offset, bytes.substr(0, bytes.size() / 2));
-    return false;
+  Status WriteAt(std::int64_t offset, std::string_view bytes) override {
+    const Status allowed = owner_.Allow();
+    if (allowed.ok()) return PassingFile::WriteAt(offset, bytes);
+    if (owner_.TearThisWrite()) (void)inner_->WriteAt(offset, bytes.substr(0, bytes.size() / 2));
+    return allowed;
   }
-  bool Append(std::string_view bytes) override { return owner_.Allow(error_) && PassingFile::Append(bytes); }
-  bool Sync() override { return owner_.Allow(error_) && PassingFile::Sync(); }
+  Status Append(std::string_view bytes) override {
+    const Status allowed = owner_.Allow();
+    return allowed.ok() ? PassingFile::Append(bytes) : allowed;
+  }
+  Status Sync() override {
+    const Status allowed = owner_.Allow();
+    return allowed.ok() ? PassingFile::Sync() : allowed;
+  }
   // Refused, a replacement is never closed, so never put in place.
-  bool Close() override { return (!close_commits_ || owner_.Allow(error_)) && PassingFile::Close(); }
+  Status Close() override {
+    const Status allowed = close_commits_ ? owner_.Allow() : Status();
+    return allowed.ok() ? PassingFile::Close() : allowed;
+  }
 
  private:
   FaultyFileSystem& owner_;
@@ -100,28 +106,23 @@ class FaultyFile : public PassingFile {
 
 }  // namespace
 
-std::unique_ptr<File> RecordingFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
-  auto file = inner_.Open(name, mode, error);
-  if (!file) return nullptr;
-  return std::make_unique<RecordingFile>(std::move(file), *this, std::string(name));
+Result<std::unique_ptr<File>> RecordingFileSystem::Open(std::string_view name, OpenMode mode) {
+  auto file = inner_.Open(name, mode);
+  if (!file.ok()) return file;
+  return std::unique_ptr<File>(std::make_unique<RecordingFile>(std::move(*file), *this, std::string(name)));
 }
 
-std::unique_ptr<File> ReadOnlyFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
-  if (mode != OpenMode::ReadOnly) {
-    error = "cannot open " + std::string(name) + ": Permission denied";
-    return nullptr;
-  }
-  return inner_.Open(name, mode, error);
+Result<std::unique_ptr<File>> ReadOnlyFileSystem::Open(std::string_view name, OpenMode mode) {
+  if (mode != OpenMode::ReadOnly) return Failure("cannot open", name, "Permission denied");
+  return inner_.Open(name, mode);
 }
 
-std::unique_ptr<File> ReadOnlyFileSystem::OpenReplacement(std::string_view name, std::string& error) {
-  error = "cannot open " + std::string(name) + ": Permission denied";
-  return nullptr;
+Result<std::unique_ptr<File>> ReadOnlyFileSystem::OpenReplacement(std::string_view name) {
+  return Failure("cannot open", name, "Permission denied");
 }
 
-bool ReadOnlyFileSystem::Remove(std::string_view name, std::string& error) {
-  error = "cannot remove " + std::string(name) + ": Permission denied";
-  return false;
+Status ReadOnlyFileSystem::Remove(std::string_view name) {
+  return Failure("cannot remove", name, "Permission denied");
 }
 
 void FaultyFileSystem::FailAfter(int count, std::string message) {
@@ -143,19 +144,28 @@ bool FaultyFileSystem::TearThisWrite() {
   return tear;
 }
 
-bool FaultyFileSystem::Allow(std::string& error) {
+Status FaultyFileSystem::Allow() {
   ++operations_;
   tear_now_ = false;
-  if (budget_ < 0) return true;
+  if (budget_ < 0) return {};
   if (budget_ > 0) {
     --budget_;
-    return true;
+    return {};
   }
   // Only the operation that meets the stop may tear; nothing after it reaches the disk.
   tear_now_ = tear_;
   tear_ = false;
-  error = message_;
-  return false;
+  return Status::Failure(message_);
+}
+
+Status FaultyFileSystem::SyncDirectory() {
+  const Status allowed = Allow();
+  return allowed.ok() ? inner_.SyncDirectory() : allowed;
+}
+
+Status FaultyFileSystem::MoveInto(std::string_view name, std::string_view folder) {
+  const Status allowed = Allow();
+  return allowed.ok() ? inner_.MoveInto(name, folder) : allowed;
 }
 
 void FaultyFileSystem::RefuseWrites(std::string name, std::string reason) {
@@ -163,24 +173,22 @@ void FaultyFileSystem::RefuseWrites(std::string name, std::string reason) {
   refused_reason_ = std::move(reason);
 }
 
-std::unique_ptr<File> FaultyFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
+Result<std::unique_ptr<File>> FaultyFileSystem::Open(std::string_view name, OpenMode mode) {
   if (mode != OpenMode::ReadOnly && (budget_ == 0 || name == refused_name_)) {
-    error = "cannot open " + std::string(name) + ": " + (budget_ == 0 ? message_ : refused_reason_);
-    return nullptr;
+    return Failure("cannot open", name, budget_ == 0 ? message_ : refused_reason_);
   }
-  auto file = inner_.Open(name, mode, error);
-  if (!file) return nullptr;
-  return std::make_unique<FaultyFile>(std::move(file), *this);
+  auto file = inner_.Open(name, mode);
+  if (!file.ok()) return file;
+  return std::unique_ptr<File>(std::make_unique<FaultyFile>(std::move(*file), *this));
 }
 
-std::unique_ptr<File> FaultyFileSystem::OpenReplacement(std::string_view name, std::string& error) {
+Result<std::unique_ptr<File>> FaultyFileSystem::OpenReplacement(std::string_view name) {
   if (budget_ == 0 || name == refused_name_) {
-    error = "cannot open " + std::string(name) + ": " + (budget_ == 0 ? message_ : refused_reason_);
-    return nullptr;
+    return Failure("cannot open", name, budget_ == 0 ? message_ : refused_reason_);
   }
-  auto file = inner_.OpenReplacement(name, error);
-  if (!file) return nullptr;
-  return std::make_unique<FaultyFile>(std::move(file), *this, true);
+  auto file = inner_.OpenReplacement(name);
+  if (!file.ok()) return file;
+  return std::unique_ptr<File>(std::make_unique<FaultyFile>(std::move(*file), *this, true));
 }
 
 void FaultyFileSystem::HoldElsewhere(int times, long pid) {
@@ -196,12 +204,9 @@ Result<std::unique_ptr<LogHold>> FaultyFileSystem::HoldLog(LockKind) {
   return Status::Failure(held);
 }
 
-bool FaultyFileSystem::Remove(std::string_view name, std::string& error) {
-  if (stopped_ && budget_ == 0) {
-    error = "cannot remove " + std::string(name) + ": " + message_;
-    return false;
-  }
-  return inner_.Remove(name, error);
+Status FaultyFileSystem::Remove(std::string_view name) {
+  if (stopped_ && budget_ == 0) return Failure("cannot remove", name, message_);
+  return inner_.Remove(name);
 }
 
 MemoryFileSystem::MemoryFileSystem() { nodes_[""] = Node{Kind::Folder, {}, {}, next_id_++}; }
@@ -263,20 +268,14 @@ MemoryFileSystem::Nodes::const_iterator MemoryFileSystem::Find(std::string_view 
   return at;
 }
 
-std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mode, std::string& error) {
-  if (mode != OpenMode::ReadOnly) {
-    error = Failure("cannot open", name, kReadOnly);
-    return nullptr;
-  }
+Result<std::unique_ptr<File>> MemoryFileSystem::Open(std::string_view name, OpenMode mode) {
+  if (mode != OpenMode::ReadOnly) return Failure("cannot open", name, kReadOnly);
   std::string reason;
   const auto found = Find(name, reason);
   if (found != nodes_.end() && found->second.kind == Kind::Folder) reason = "Is a directory";
   if (found != nodes_.end() && reason.empty()) reason = found->second.denied;
-  if (!reason.empty()) {
-    error = Failure("cannot open", name, reason);
-    return nullptr;
-  }
-  return std::make_unique<MemoryFile>(found->second.content, std::string(name));
+  if (!reason.empty()) return Failure("cannot open", name, reason);
+  return std::unique_ptr<File>(std::make_unique<MemoryFile>(found->second.content, std::string(name)));
 }
 
 bool MemoryFileSystem::Exists(std::string_view name) {
@@ -284,52 +283,39 @@ bool MemoryFileSystem::Exists(std::string_view name) {
   return Find(name, ignored) != nodes_.end();
 }
 
-bool MemoryFileSystem::Remove(std::string_view name, std::string& error) {
-  error = Failure("cannot remove", name, kReadOnly);
-  return false;
-}
+Status MemoryFileSystem::Remove(std::string_view name) { return Failure("cannot remove", name, kReadOnly); }
 
-bool MemoryFileSystem::Stat(std::string_view name, PathStatus& status, std::string& error) {
+Result<PathStatus> MemoryFileSystem::Stat(std::string_view name) {
   std::string reason;
   const auto found = Find(name, reason);
-  if (found == nodes_.end()) {
-    error = Failure("cannot read", name, reason);
-    return false;
-  }
+  if (found == nodes_.end()) return Failure("cannot read", name, reason);
+  PathStatus status;
   status.kind = found->second.kind == Kind::File ? PathKind::File : PathKind::Folder;
   status.device = 1;
   status.node = found->second.id;
-  return true;
+  return status;
 }
 
-bool MemoryFileSystem::ListFolder(std::string_view name, std::vector<std::string>& names,
-                                  std::string& error) {
-  names.clear();
+Result<std::vector<std::string>> MemoryFileSystem::ListFolder(std::string_view name) {
   std::string reason;
   const auto found = Find(name, reason);
   if (found != nodes_.end() && found->second.kind != Kind::Folder) reason = "Not a directory";
   if (found != nodes_.end() && reason.empty()) reason = found->second.denied;
-  if (!reason.empty()) {
-    error = Failure("cannot read", name, reason);
-    return false;
-  }
+  if (!reason.empty()) return Failure("cannot read", name, reason);
+  std::vector<std::string> names;
   // The entries are the paths one name below the folder's, in the map's order.
   const std::string prefix = found->first + "/";
   for (auto it = nodes_.upper_bound(prefix); it != nodes_.end() && it->first.starts_with(prefix); ++it) {
     const std::string_view rest = std::string_view(it->first).substr(prefix.size());
     if (rest.find('/') == std::string_view::npos) names.emplace_back(rest);
   }
-  return true;
+  return names;
 }
 
-std::unique_ptr<File> MemoryFileSystem::OpenReplacement(std::string_view name, std::string& error) {
-  error = Failure("cannot open", name, kReadOnly);
-  return nullptr;
+Result<std::unique_ptr<File>> MemoryFileSystem::OpenReplacement(std::string_view name) {
+  return Failure("cannot open", name, kReadOnly);
 }
 
-std::unique_ptr<File> MemoryFileSystem::OpenPrinter(std::string& error) {
-  error = "no printer";
-  return nullptr;
-}
+Result<std::unique_ptr<File>> MemoryFileSystem::OpenPrinter() { return Status::Failure("no printer"); }
 
 }  // namespace pacery::testing

@@ -16,26 +16,22 @@
 
 namespace pacery::testing {
 
-// Passes every call to an inner file, keeping its error.
+// Passes every call to an inner file.
 class PassingFile : public File {
  public:
   explicit PassingFile(std::unique_ptr<File> inner) : inner_(std::move(inner)) {}
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) override {
-    return Pass(inner_->ReadAt(offset, length, out));
+  Result<std::string> ReadAt(std::int64_t offset, std::size_t length) override {
+    return inner_->ReadAt(offset, length);
   }
-  bool WriteAt(std::int64_t offset, std::string_view bytes) override {
-    return Pass(inner_->WriteAt(offset, bytes));
+  Status WriteAt(std::int64_t offset, std::string_view bytes) override {
+    return inner_->WriteAt(offset, bytes);
   }
-  bool Append(std::string_view bytes) override { return Pass(inner_->Append(bytes)); }
-  bool Sync() override { return Pass(inner_->Sync()); }
-  bool Close() override { return Pass(inner_->Close()); }
+  Status Append(std::string_view bytes) override { return inner_->Append(bytes); }
+  Status Sync() override { return inner_->Sync(); }
+  Status Close() override { return inner_->Close(); }
   std::int64_t Size() override { return inner_->Size(); }
 
  protected:
-  bool Pass(bool ok) {
-    if (!ok) error_ = inner_->Error();
-    return ok;
-  }
   std::unique_ptr<File> inner_;
 };
 
@@ -43,24 +39,22 @@ class PassingFile : public File {
 class PassingFileSystem : public FileSystem {
  public:
   explicit PassingFileSystem(FileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override {
-    return inner_.Open(name, mode, error);
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override {
+    return inner_.Open(name, mode);
   }
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
-  bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
-  bool Stat(std::string_view name, PathStatus& status, std::string& error) override {
-    return inner_.Stat(name, status, error);
+  Status Remove(std::string_view name) override { return inner_.Remove(name); }
+  Result<PathStatus> Stat(std::string_view name) override { return inner_.Stat(name); }
+  Result<std::vector<std::string>> ListFolder(std::string_view name) override {
+    return inner_.ListFolder(name);
   }
-  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override {
-    return inner_.ListFolder(name, names, error);
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override {
+    return inner_.OpenReplacement(name);
   }
-  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override {
-    return inner_.OpenReplacement(name, error);
-  }
-  std::unique_ptr<File> OpenPrinter(std::string& error) override { return inner_.OpenPrinter(error); }
-  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
-  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
-    return inner_.MoveInto(name, folder, error);
+  Result<std::unique_ptr<File>> OpenPrinter() override { return inner_.OpenPrinter(); }
+  Status SyncDirectory() override { return inner_.SyncDirectory(); }
+  Status MoveInto(std::string_view name, std::string_view folder) override {
+    return inner_.MoveInto(name, folder);
   }
   Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override { return inner_.HoldLog(kind); }
 
@@ -89,7 +83,7 @@ struct RecordedWrite {
 class RecordingFileSystem : public PassingFileSystem {
  public:
   using PassingFileSystem::PassingFileSystem;
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override;
 
   std::vector<FileRead> reads;
   // The writes to the data files so far, in order.
@@ -102,9 +96,9 @@ class RecordingFileSystem : public PassingFileSystem {
 class ReadOnlyFileSystem : public PassingFileSystem {
  public:
   using PassingFileSystem::PassingFileSystem;
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
-  bool Remove(std::string_view name, std::string& error) override;
-  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override;
+  Status Remove(std::string_view name) override;
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override;
 };
 
 // Makes chosen operations fail, to prove that failures are handled. Writes and syncs (of
@@ -130,19 +124,17 @@ class FaultyFileSystem : public PassingFileSystem {
   void HoldElsewhere(int times, long pid = 0);
   Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override;
   int OperationsSoFar() const { return operations_; }
-  // Called by the files: true when the next write or sync may go through.
-  bool Allow(std::string& error);
+  // Called by the files: whether the next write or sync may go through.
+  Status Allow();
   // Called by a file whose write was refused: true once after StopAfter, for a torn write.
   bool TearThisWrite();
 
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
-  bool Remove(std::string_view name, std::string& error) override;
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override;
+  Status Remove(std::string_view name) override;
   // Its writes and syncs are counted, and so is the rename at its close.
-  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
-  bool SyncDirectory(std::string& error) override { return Allow(error) && inner_.SyncDirectory(error); }
-  bool MoveInto(std::string_view name, std::string_view folder, std::string& error) override {
-    return Allow(error) && inner_.MoveInto(name, folder, error);
-  }
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override;
+  Status SyncDirectory() override;
+  Status MoveInto(std::string_view name, std::string_view folder) override;
 
  private:
   int budget_ = -1;
@@ -170,14 +162,14 @@ class MemoryFileSystem : public FileSystem {
   // way a file or folder is that the user may not read.
   void Deny(const std::string& path, std::string reason = "Permission denied");
 
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode, std::string& error) override;
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override;
   bool Exists(std::string_view name) override;
-  bool Remove(std::string_view name, std::string& error) override;
-  bool Stat(std::string_view name, PathStatus& status, std::string& error) override;
-  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override;
-  std::unique_ptr<File> OpenReplacement(std::string_view name, std::string& error) override;
-  std::unique_ptr<File> OpenPrinter(std::string& error) override;
-  bool SyncDirectory(std::string&) override { return true; }
+  Status Remove(std::string_view name) override;
+  Result<PathStatus> Stat(std::string_view name) override;
+  Result<std::vector<std::string>> ListFolder(std::string_view name) override;
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override;
+  Result<std::unique_ptr<File>> OpenPrinter() override;
+  Status SyncDirectory() override { return {}; }
 
  private:
   enum class Kind { File, Folder, Link };
