@@ -31,7 +31,7 @@ struct FoundFile {
   FoundFile(std::string path_found, std::string why_unreadable = {}, std::string member_name = {},
             bool only_rows_without_files = false, bool not_an_activity = false)
       : path(std::move(path_found)),
-        readable(Failed(std::move(why_unreadable))),
+        readable(why_unreadable.empty() ? Status() : Status::Failure(std::move(why_unreadable))),
         member(std::move(member_name)),
         rows_without_files(only_rows_without_files),
         passed_over(not_an_activity) {}

@@ -63,35 +63,41 @@ std::string HeldByAnother(long pid) {
 }
 
 // Sets or clears a record lock on one byte of the open file description, waiting for it no
-// longer than kLongestWait; false with errno, or with `error` set when the wait ran out.
-bool LockByte(int fd, off_t byte, short type, std::string* error = nullptr) {
+// longer than kLongestWait.
+Status LockByte(int fd, off_t byte, short type) {
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
   std::chrono::milliseconds pause = kFirstPause;
   while (true) {
     struct flock lock = ByteLock(byte, type);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
-    if (errno != EINTR && errno != EAGAIN && errno != EACCES) return false;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return {};
+    if (errno != EINTR && errno != EAGAIN && errno != EACCES) {
+      return Status::Failure("cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno));
+    }
     if (errno != EINTR && std::chrono::steady_clock::now() >= deadline) {
-      if (error) *error = HeldByAnother(ByteHolder(fd, byte, type));
-      errno = EWOULDBLOCK;
-      return false;
+      return Status::Failure(HeldByAnother(ByteHolder(fd, byte, type)));
     }
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, kLongestPause);
   }
 }
 
+// Why the lock file could not be opened, with errno kept as the opening left it: it tells
+// whether the file may be opened for reading instead, or is not there at all.
+Status NotOpened(std::string_view reason, int error_number) {
+  Status failure = Status::Failure("cannot open " + std::string(kLockFile) + ": " + std::string(reason));
+  errno = error_number;
+  return failure;
+}
+
 // Opens the lock file: never through a link, never a pipe or a device, whose opening or
-// locking could wait for ever. -1 with `error` set when it cannot be.
-int OpenLockFile(const std::string& path, int flags, std::string& error) {
+// locking could wait for ever.
+Result<int> OpenLockFile(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kLockFileMode);
-  if (fd < 0) return -1;
+  if (fd < 0) return NotOpened(std::strerror(errno), errno);
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    error = "cannot open " + std::string(kLockFile) + ": not a file";
-    errno = EINVAL;
-    return -1;
+    return NotOpened("not a file", EINVAL);
   }
   // One an older Pacery made readable by all is made the runner's alone at the next change.
   if ((flags & O_ACCMODE) == O_RDWR && (status.st_mode & 07777) != kLockFileMode &&
@@ -158,7 +164,7 @@ bool TryFlock(int fd) {
 // holding the byte, so a refused Pacery that holds the byte always finds the holder's id.
 // 1 taken, 0 refused with `holder` set, -1 failed.
 int TryLogLock(int fd, bool can_write, Holder& holder) {
-  const bool guarded = can_write && LockByte(fd, kIdByte, F_WRLCK);
+  const bool guarded = can_write && LockByte(fd, kIdByte, F_WRLCK).ok();
   int outcome = 1;
   if (TryFlock(fd)) {
     if (can_write) WritePid(fd);
@@ -168,7 +174,7 @@ int TryLogLock(int fd, bool can_write, Holder& holder) {
   } else {
     outcome = -1;
   }
-  if (guarded) LockByte(fd, kIdByte, F_UNLCK);
+  if (guarded) (void)LockByte(fd, kIdByte, F_UNLCK);
   return outcome;
 }
 
@@ -178,18 +184,15 @@ LogLock::~LogLock() { Release(); }
 
 Status LogLock::Acquire(const std::string& directory) {
   Release();
-  std::string error;
   const std::string path = LockPath(directory);
-  int fd = OpenLockFile(path, O_RDWR | O_CREAT, error);
-  bool can_write = fd >= 0;
-  if (fd < 0 && error.empty() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = OpenLockFile(path, O_RDONLY, error);
-    if (fd < 0 && errno == ENOENT) return {};
+  Result<int> opened = OpenLockFile(path, O_RDWR | O_CREAT);
+  const bool can_write = opened.ok();
+  if (!opened.ok() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    opened = OpenLockFile(path, O_RDONLY);
+    if (!opened.ok() && errno == ENOENT) return {};
   }
-  if (fd < 0 && !error.empty()) return Status::Failure(error);
-  if (fd < 0) {
-    return Status::Failure("cannot open " + std::string(kLockFile) + ": " + std::strerror(errno));
-  }
+  if (!opened.ok()) return opened.status();
+  const int fd = *opened;
   Holder holder;
   int outcome = 0;
   // A refusal without an id is one whose holder ended meanwhile: the lock is free again.
@@ -198,10 +201,10 @@ Status LogLock::Acquire(const std::string& directory) {
        ++attempt) {
   }
   if (outcome != 1) {
-    error =
+    const std::string refusal =
         outcome == 0 ? InUse(holder) : "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
     ::close(fd);
-    return Status::Failure(error);
+    return Status::Failure(refusal);
   }
   fd_ = fd;
   return {};
@@ -213,7 +216,7 @@ void LogLock::Release() {
   // process that is done and a refusal under way still finds it. The flock is let go before
   // the byte: closing drops the record locks first, and a Pacery that took the byte in that
   // gap would find the log still locked and no id in the file.
-  if (LockByte(fd_, kIdByte, F_WRLCK)) {
+  if (LockByte(fd_, kIdByte, F_WRLCK).ok()) {
     [[maybe_unused]] const int ignored = ::ftruncate(fd_, 0);
   }
   ::flock(fd_, LOCK_UN);
@@ -226,22 +229,17 @@ LogHold::~LogHold() {
 }
 
 Result<std::unique_ptr<LogHold>> LogHold::Take(const std::string& directory, LockKind kind) {
-  std::string error;
   std::string path = LockPath(directory);
   const bool exclusive = kind == LockKind::Exclusive;
-  const int fd = OpenLockFile(path, exclusive ? O_RDWR | O_CREAT : O_RDONLY, error);
-  if (fd < 0 && !error.empty()) return Status::Failure(error);
-  if (fd < 0 && !exclusive && errno == ENOENT)
+  const Result<int> opened = OpenLockFile(path, exclusive ? O_RDWR | O_CREAT : O_RDONLY);
+  if (!opened.ok() && !exclusive && errno == ENOENT)
     return std::unique_ptr<LogHold>(new LogHold(std::move(path), -1));
-  if (fd < 0) {
-    return Status::Failure("cannot open " + std::string(kLockFile) + ": " + std::strerror(errno));
+  if (!opened.ok()) return opened.status();
+  if (Status locked = LockByte(*opened, kHoldByte, exclusive ? F_WRLCK : F_RDLCK); !locked.ok()) {
+    ::close(*opened);
+    return locked;
   }
-  if (!LockByte(fd, kHoldByte, exclusive ? F_WRLCK : F_RDLCK, &error)) {
-    if (error.empty()) error = "cannot lock " + std::string(kLockFile) + ": " + std::strerror(errno);
-    ::close(fd);
-    return Status::Failure(error);
-  }
-  return std::unique_ptr<LogHold>(new LogHold(std::move(path), fd));
+  return std::unique_ptr<LogHold>(new LogHold(std::move(path), *opened));
 }
 
 bool LogHold::Disturbed() const {

@@ -34,12 +34,6 @@ class [[nodiscard]] Status {
   std::optional<std::string> reason_;
 };
 
-// The file layer's operations still say why through a text, empty when they did not fail;
-// this turns such a text into a Status.
-inline Status Failed(std::string reason) {
-  return reason.empty() ? Status() : Status::Failure(std::move(reason));
-}
-
 template <typename T>
 class [[nodiscard]] Result {
  public:

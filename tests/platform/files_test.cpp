@@ -102,6 +102,46 @@ TEST_F(FilesTest, AFileThatCanOnlyBeReadIsReadAndRefusesWrites) {
   EXPECT_NE(missing.Reason(), "");
 }
 
+// Every read of its files fails, the way a bad sector makes it.
+class UnreadableFile : public testing::PassingFile {
+ public:
+  using PassingFile::PassingFile;
+  Result<std::string> ReadAt(std::int64_t, std::size_t) override {
+    return Result<std::string>::Failure("cannot read PACERY.RUN: Input/output error");
+  }
+};
+class UnreadableFiles : public testing::PassingFileSystem {
+ public:
+  using PassingFileSystem::PassingFileSystem;
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override {
+    auto file = inner_.Open(name, mode);
+    if (!file.ok()) return file;
+    return std::unique_ptr<File>(std::make_unique<UnreadableFile>(std::move(*file)));
+  }
+};
+
+// A reader that reads on past a failed read, as the log's loading does, still hears of it
+// when it closes the file: its records would otherwise read as a shorter log.
+TEST_F(FilesTest, AFailedReadIsToldByTheReadAndAgainByTheClose) {
+  const std::string reason = "cannot read PACERY.RUN: Input/output error";
+  dir.Write("PACERY.RUN", "abcdefghijkl");
+  UnreadableFiles bad(disk);
+  RecordFile file;
+  ASSERT_TRUE(file.Open(bad, "PACERY.RUN", 6).ok());
+  EXPECT_EQ(file.ReadRecord(1).Reason(), reason);
+  EXPECT_FALSE(file.ReadRecord(2).ok());
+  EXPECT_TRUE(file.WriteRecord(3, "mnopqr").ok());
+  EXPECT_EQ(file.Close().Reason(), reason);
+  EXPECT_EQ(dir.Read("PACERY.RUN"), "abcdefghijklmnopqr");
+  ASSERT_TRUE(file.Open(disk, "PACERY.RUN", 6).ok());  // the failure went with the file it came from
+  EXPECT_EQ(*file.ReadRecord(1), "abcdef");
+  EXPECT_TRUE(file.Close().ok());
+
+  TextIn in;
+  EXPECT_EQ(in.Open(bad, "PACERY.RUN").Reason(), reason);
+  EXPECT_TRUE(in.AtEnd());
+}
+
 // Root may write to any file, so the opening and writing are an ordinary user's.
 TEST_F(FilesTest, AWriteProtectedFileOnDisk) {
   dir.Write("PACERY.RUN", "abcdef");

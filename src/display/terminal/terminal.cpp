@@ -57,7 +57,8 @@ bool OnATerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 }  // namespace
 
 Status TerminalTypeCanShowPacery() {
-  return Failed(OnATerminal() ? TerminalRefusal(nullptr, STDOUT_FILENO) : std::string());
+  std::string refusal = OnATerminal() ? TerminalRefusal(nullptr, STDOUT_FILENO) : std::string();
+  return refusal.empty() ? Status() : Status::Failure(std::move(refusal));
 }
 
 Result<std::unique_ptr<Device>> OpenTerminal() {
