@@ -52,11 +52,8 @@ bool IsShort(std::string_view bytes) {
 std::string LoadPicture(FileSystem& files) {
   std::string bytes;
   if (files.Exists(kLogoFile)) {
-    if (auto file = files.Open(kLogoFile, OpenMode::ReadOnly); file.ok()) {
-      Result<std::string> read = (*file)->ReadAt(0, kLogoBufferBytes);
-      if (read.ok()) bytes = std::move(*read);
-      (void)(*file)->Close();
-    }
+    Result<std::string> read = ReadFromFile(files, kLogoFile, 0, kLogoBufferBytes);
+    if (read.ok()) bytes = std::move(*read);
   }
   if (IsShort(bytes)) bytes = std::string(BuiltinCopy(kLogoFile).value_or(std::string_view()));
   return bytes;

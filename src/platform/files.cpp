@@ -213,6 +213,16 @@ Status CopyFile(FileSystem& files, std::string_view from, std::string_view to) {
   return (*target)->Close();
 }
 
+Result<std::string> ReadFromFile(FileSystem& files, std::string_view name, std::int64_t offset,
+                                 std::size_t length) {
+  const Result<std::unique_ptr<File>> file = files.Open(name, OpenMode::ReadOnly);
+  if (!file.ok()) return file.status();
+  Result<std::string> bytes = (*file)->ReadAt(offset, length);
+  // A file only read has nothing to lose at its close.
+  (void)(*file)->Close();
+  return bytes;
+}
+
 Status WriteReplacement(FileSystem& files, std::string_view name, std::string_view bytes) {
   const Result<std::unique_ptr<File>> file = files.OpenReplacement(name);
   if (!file.ok()) return file.status();

@@ -84,6 +84,10 @@ class FileSystem {
 // disk; a missing source is not an error.
 Status CopyFile(FileSystem& files, std::string_view from, std::string_view to);
 
+// Up to `length` bytes at `offset` of the file `name`, opened for reading and closed again.
+Result<std::string> ReadFromFile(FileSystem& files, std::string_view name, std::int64_t offset,
+                                 std::size_t length);
+
 // Writes `bytes` as the whole of the file `name`, replacing any older one only once it is
 // whole on the disk.
 Status WriteReplacement(FileSystem& files, std::string_view name, std::string_view bytes);

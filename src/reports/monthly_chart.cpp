@@ -96,13 +96,8 @@ int YearSlot(const ChartTables& tables, int t) {
 GlyphTable LoadGlyphs(FileSystem& files) {
   GlyphTable glyphs;
   WithBuiltinFiles data(files);
-  auto file = data.Open(kGlyphFile, OpenMode::ReadOnly);
-  std::string bytes;
-  if (file.ok()) {
-    Result<std::string> read = (*file)->ReadAt(0, kGlyphFileBytes);
-    if (read.ok()) bytes = std::move(*read);
-    (void)(*file)->Close();
-  }
+  Result<std::string> read = ReadFromFile(data, kGlyphFile, 0, kGlyphFileBytes);
+  const std::string bytes = read.ok() ? std::move(*read) : std::string();
   for (int g = 0; g < kGlyphCount; ++g) {
     const std::size_t at = static_cast<std::size_t>(g) * kGlyphBytes;
     if (at + kGlyphBytes > bytes.size()) break;

@@ -310,11 +310,8 @@ LogChange WithDetails(const Log& log, FileSystem& files, LogChange change) {
 
 bool RaceFileHoldsRaceAt(FileSystem& files, int k) {
   if (k < 1 || !files.Exists(kRaceFile)) return false;
-  auto file = files.Open(kRaceFile, OpenMode::ReadOnly);
-  if (!file.ok()) return false;
   const Result<std::string> record =
-      (*file)->ReadAt(std::int64_t{kRaceRecordSize} * (k - 1), kRaceRecordSize);
-  (void)(*file)->Close();
+      ReadFromFile(files, kRaceFile, std::int64_t{kRaceRecordSize} * (k - 1), kRaceRecordSize);
   return record.ok() && record->size() == static_cast<std::size_t>(kRaceRecordSize) &&
          !IsBlankDescription(DescriptionOf(*record));
 }
