@@ -171,10 +171,10 @@ void CommitPlan(Log& log, FileSystem& files, ImportPlan& plan, bool dry_run, Com
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
     if (!result.Saved()) {
       Refuse(plan, "not saved");
-      plan.refusal = result.notice;
-    } else if (!result.notice.empty()) {
+      plan.refusal = result.status.Reason();
+    } else if (!result.status.ok()) {
       // Saved, but only as far as the journal, which the next start applies.
-      report.err = "pacery: " + result.notice + "\n";
+      report.err = "pacery: " + result.status.Reason() + "\n";
     }
   }
   if (!plan.refusal.empty()) {

@@ -337,7 +337,7 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
 std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units,
                                std::optional<int> from_year) {
   Log log;
-  if (std::string error = ReadLogAsItStands(log, files).Message(); !error.empty()) return error;
+  if (const LoadResult read = ReadLogAsItStands(log, files); !read.Clean()) return read.Message();
   if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";
   Display display;
   EnterGraphicsMode(display, kTextRows);
