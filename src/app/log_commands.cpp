@@ -306,13 +306,14 @@ CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::v
 
 bool IsCommandWord(std::string_view word, std::string_view name) { return EqualsNoCase(word, name); }
 
-std::optional<std::string> WritesOverTheLog(const std::string& path, const std::string& shown,
-                                            const std::string& folder) {
+Status KeepsOffTheLog(const std::string& path, const std::string& shown, const std::string& folder) {
   for (const std::string_view name : kFilesOfTheLog) {
-    if (LeadsTo(path, folder, name))
-      return shown + " is the log's own " + std::string(name) + "; Pacery writes over no file of the log";
+    if (LeadsTo(path, folder, name)) {
+      return Status::Failure(shown + " is the log's own " + std::string(name) +
+                             "; Pacery writes over no file of the log");
+    }
   }
-  return std::nullopt;
+  return {};
 }
 
 CommandReport ExportLog(FileSystem& files, const std::string& target, const std::string& shown) {
@@ -349,8 +350,8 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
   }
   // The file is the runner's, named from the current folder, and never one of the log's.
   const std::string path = FromCurrentFolder(target);
-  if (const std::optional<std::string> refusal = WritesOverTheLog(path, target, folder.path)) {
-    return Finish(Failure(*refusal));
+  if (const Status kept_off = KeepsOffTheLog(path, target, folder.path); !kept_off.ok()) {
+    return Finish(Failure(kept_off.Reason()));
   }
   DiskFileSystem files{folder.path};
   return Finish(ExportLog(files, path, target));

@@ -164,8 +164,9 @@ int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder
   if (const pacery::Status prepared = pacery::PrepareLogFolder(folder, false); !prepared.ok())
     return Fail(prepared.Reason());
   const std::string path = pacery::FromCurrentFolder(line.chart_file);
-  if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
-    return Fail(*refusal);
+  if (const pacery::Status kept_off = pacery::KeepsOffTheLog(path, line.chart_file, folder.path);
+      !kept_off.ok())
+    return Fail(kept_off.Reason());
   pacery::DiskFileSystem files(folder.path);
   std::optional<int> from_year;
   if (line.chart_from) {

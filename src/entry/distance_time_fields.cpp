@@ -75,13 +75,13 @@ std::string TypedTime(const Stopwatch& w) {
   return text;
 }
 
-// A digit that would make ten hours or more is refused; returns whether it was taken.
-bool TypeTimeDigit(Stopwatch& w, int d) {
-  if (w.hours != 0 || w.minutes >= 90) return false;
+// A digit that would make ten hours or more is refused, a failure saying so.
+Status TypeTimeDigit(Stopwatch& w, int d) {
+  if (w.hours != 0 || w.minutes >= 90) return Status::Failure(std::string(kTooLongFault));
   w.hours = w.minutes / 10;
   w.minutes = (w.minutes * 10 + w.seconds / 10) % 100;
   w.seconds = (w.seconds * 10 + d) % 100;
-  return true;
+  return {};
 }
 
 void BackspaceTime(Stopwatch& w) {
@@ -162,8 +162,10 @@ bool TimeField(Entry& entry) {
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, AcceptedTimeText(t));
       return true;
     }
-    if (c >= '0' && c <= '9' && !TypeTimeDigit(typed, c - '0'))
-      ShowRefusal(entry.program, kTimeRow + 1, kTooLongFault);
+    if (c >= '0' && c <= '9') {
+      if (const Status taken = TypeTimeDigit(typed, c - '0'); !taken.ok())
+        ShowRefusal(entry.program, kTimeRow + 1, taken.Reason());
+    }
     if (c == keys::kBackspace) BackspaceTime(typed);
   }
 }
