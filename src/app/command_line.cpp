@@ -107,9 +107,10 @@ Result<FrontendRequest> ReadFrontendRequest(const std::vector<std::string_view>&
     } else if (words[i] == "--scale") {
       window_option = true;
       const auto scale = i + 1 < words.size() ? WindowScale(words[i + 1]) : std::nullopt;
-      if (!scale)
+      if (!scale) {
         return Status::Failure("--scale needs a whole number from 1 to " +
                                std::to_string(kLargestWindowScale));
+      }
       request.options.scale = *scale;
       ++i;
     } else {
