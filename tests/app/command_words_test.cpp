@@ -219,11 +219,13 @@ TEST(CommandWordsTest, TheReadmesCommandsAreOnesTheProgramTakes) {
     const std::vector<std::string_view> words(command.begin(), command.end());
     std::string shown = "pacery";
     for (const std::string& word : command) shown += " " + word;
-    const CommandLine line = ReadCommandLine(words);
-    EXPECT_TRUE(line.error.empty()) << shown << ": " << line.error;
+    const Result<CommandLine> read = ReadCommandLine(words);
+    EXPECT_TRUE(read.ok()) << shown << ": " << read.Reason();
+    if (!read.ok()) continue;
+    const CommandLine& line = *read;
     if (line.command == Command::Screens) {
-      const FrontendRequest frontend = ReadFrontendRequest(line.words);
-      EXPECT_TRUE(frontend.error.empty()) << shown << ": " << frontend.error;
+      const Result<FrontendRequest> frontend = ReadFrontendRequest(line.words);
+      EXPECT_TRUE(frontend.ok()) << shown << ": " << frontend.Reason();
     }
     if (line.command != Command::Import) continue;
     for (const std::string_view word : line.words) {
