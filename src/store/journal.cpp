@@ -85,14 +85,11 @@ bool FitsFile(const LogChange& change, DataFile which, int records_in_file) {
 }
 
 // The records a data file holds now, a last one cut short among them (none when the file is
-// missing); nothing when it is there but cannot be looked at.
-std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string& error) {
+// missing); a failure when it is there but cannot be looked at.
+Result<int> RecordsOnDisk(FileSystem& files, DataFile which) {
   if (!files.Exists(FileName(which))) return 0;
   auto file = files.Open(FileName(which), OpenMode::ReadOnly);
-  if (!file.ok()) {
-    error = file.Reason();
-    return std::nullopt;
-  }
+  if (!file.ok()) return file.status();
   const auto size = static_cast<std::int64_t>(RecordBytes(which));
   const std::int64_t records = ((*file)->Size() + size - 1) / size;
   (void)(*file)->Close();
@@ -112,20 +109,15 @@ bool BeforeOrAfter(std::string_view now, std::string_view before, std::string_vi
   return false;
 }
 
-// A file's whole bytes; none when it is not there. False when it cannot be read.
-bool WholeFile(FileSystem& files, std::string_view name, std::optional<std::string>& bytes,
-               std::string& error) {
-  bytes.reset();
-  if (!files.Exists(name)) return true;
+// A file's whole bytes; none when it is not there.
+Result<std::optional<std::string>> WholeFile(FileSystem& files, std::string_view name) {
+  if (!files.Exists(name)) return std::optional<std::string>();
   auto file = files.Open(name, OpenMode::ReadOnly);
-  Result<std::string> read = file.ok() ? ReadUpTo(**file, kMostDetailsBytes) : file.status();
-  if (!read.ok()) {
-    error = read.Reason();
-    return false;
-  }
+  if (!file.ok()) return file.status();
+  Result<std::string> read = ReadUpTo(**file, kMostDetailsBytes);
+  if (!read.ok()) return read.status();
   (void)(*file)->Close();
-  bytes = std::move(*read);
-  return true;
+  return std::optional<std::string>(std::move(*read));
 }
 
 std::size_t OffsetOf(const RecordWrite& write) {
@@ -157,12 +149,13 @@ std::optional<std::string> Undone(std::string now, const LogChange& change, Data
 }
 
 // Whether the files hold what the change was made on, or the change, or the one giving way
-// to the other: nothing else in them has changed since.
-bool MadeOnTheseFiles(FileSystem& files, const LogChange& change, std::string& error) {
+// to the other: nothing else in them has changed since. A failure when one cannot be read.
+Result<bool> MadeOnTheseFiles(FileSystem& files, const LogChange& change) {
   if (!change.prior) return true;
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    std::optional<std::string> now;
-    if (!WholeFile(files, FileName(which), now, error)) return false;
+    Result<std::optional<std::string>> read = WholeFile(files, FileName(which));
+    if (!read.ok()) return read.status();
+    std::optional<std::string>& now = *read;
     const PriorFile& was = change.prior->files[which == DataFile::Runs ? 0 : 1];
     if (!was.size || !now) {
       if (was.size.has_value() != now.has_value()) return false;
@@ -172,8 +165,9 @@ bool MadeOnTheseFiles(FileSystem& files, const LogChange& change, std::string& e
     if (!undone || Crc32(*undone) != was.crc) return false;
   }
   if (!change.details) return true;
-  std::optional<std::string> details_now;
-  if (!WholeFile(files, kDetailsFile, details_now, error)) return false;
+  const Result<std::optional<std::string>> details_read = WholeFile(files, kDetailsFile);
+  if (!details_read.ok()) return details_read.status();
+  const std::optional<std::string>& details_now = *details_read;
   const std::optional<std::uint32_t> crc_now =
       details_now ? std::optional<std::uint32_t>(Crc32(*details_now)) : std::nullopt;
   if (crc_now == change.prior->details_crc) return true;
@@ -195,20 +189,20 @@ LogChange LogChange::MadeOn(FileSystem& files) const {
   if (renew) return made;
   PriorState prior;
   prior.records.resize(writes.size());
-  std::string error;
   // What cannot be read is not known: the journal is then judged as an older Pacery's was.
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    std::optional<std::string> bytes;
-    if (!WholeFile(files, FileName(which), bytes, error)) return made;
+    const Result<std::optional<std::string>> read = WholeFile(files, FileName(which));
+    if (!read.ok()) return made;
+    const std::optional<std::string>& bytes = *read;
     if (!bytes) continue;
     prior.files[which == DataFile::Runs ? 0 : 1] = {Crc32(*bytes), bytes->size()};
     for (std::size_t i = 0; i < writes.size(); ++i) {
       if (writes[i].file == which) prior.records[i] = RecordIn(*bytes, writes[i]);
     }
   }
-  std::optional<std::string> details_bytes;
-  if (!WholeFile(files, kDetailsFile, details_bytes, error)) return made;
-  if (details_bytes) prior.details_crc = Crc32(*details_bytes);
+  const Result<std::optional<std::string>> details_bytes = WholeFile(files, kDetailsFile);
+  if (!details_bytes.ok()) return made;
+  if (*details_bytes) prior.details_crc = Crc32(**details_bytes);
   made.prior = std::move(prior);
   return made;
 }
@@ -326,43 +320,28 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   return change;
 }
 
-Journal ReadJournal(FileSystem& files) {
-  Journal journal;
-  if (!files.Exists(kJournalFile)) return journal;
+Result<Journal> ReadJournal(FileSystem& files) {
+  const Journal broken{JournalState::Broken, {}};
+  if (!files.Exists(kJournalFile)) return Journal{};
   auto file = files.Open(kJournalFile, OpenMode::ReadOnly);
+  if (!file.ok()) return file.status();
   // A file too large to be a journal is read no further than a journal reaches.
-  const Result<std::string> bytes = file.ok() ? ReadUpTo(**file, kMaxJournalBytes + 1) : file.status();
-  if (!bytes.ok()) {
-    journal.error = bytes.Reason();
-    journal.state = JournalState::Unreadable;
-    return journal;
-  }
+  const Result<std::string> bytes = ReadUpTo(**file, kMaxJournalBytes + 1);
+  if (!bytes.ok()) return bytes.status();
   (void)(*file)->Close();
   std::optional<LogChange> change = DecodeJournal(*bytes);
-  if (!change) {
-    journal.state = JournalState::Broken;
-    return journal;
-  }
+  if (!change) return broken;
   // A journal is judged against the files it would change; while one of them cannot be
   // looked at, neither can the journal.
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    const std::optional<int> records = RecordsOnDisk(files, which, journal.error);
-    if (!records) {
-      journal.state = JournalState::Unreadable;
-      return journal;
-    }
-    if (!FitsFile(*change, which, *records)) {
-      journal.state = JournalState::Broken;
-      return journal;
-    }
+    const Result<int> records = RecordsOnDisk(files, which);
+    if (!records.ok()) return records.status();
+    if (!FitsFile(*change, which, *records)) return broken;
   }
-  if (!MadeOnTheseFiles(files, *change, journal.error)) {
-    journal.state = journal.error.empty() ? JournalState::Broken : JournalState::Unreadable;
-    return journal;
-  }
-  journal.state = JournalState::Whole;
-  journal.change = std::move(*change);
-  return journal;
+  const Result<bool> made_on = MadeOnTheseFiles(files, *change);
+  if (!made_on.ok()) return made_on.status();
+  if (!*made_on) return broken;
+  return Journal{JournalState::Whole, std::move(*change)};
 }
 
 Status WriteJournal(FileSystem& files, const LogChange& change) {

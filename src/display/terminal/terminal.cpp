@@ -57,8 +57,7 @@ bool OnATerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 }  // namespace
 
 Status TerminalTypeCanShowPacery() {
-  std::string refusal = OnATerminal() ? TerminalRefusal(nullptr, STDOUT_FILENO) : std::string();
-  return refusal.empty() ? Status() : Status::Failure(std::move(refusal));
+  return OnATerminal() ? CanShowPacery(nullptr, STDOUT_FILENO) : Status();
 }
 
 Result<std::unique_ptr<Device>> OpenTerminal() {
