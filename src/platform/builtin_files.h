@@ -27,27 +27,11 @@ std::optional<std::string_view> BuiltinCopy(std::string_view name);
 
 // The current directory as the data files are looked for in it: a name the directory
 // lacks opens, for reading, as its built-in copy. Everything else goes to the directory.
-class WithBuiltinFiles : public FileSystem {
+class WithBuiltinFiles : public PassingFileSystem {
  public:
-  explicit WithBuiltinFiles(FileSystem& inner) : inner_(inner) {}
+  using PassingFileSystem::PassingFileSystem;
   Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override;
   bool Exists(std::string_view name) override;
-  Status Remove(std::string_view name) override { return inner_.Remove(name); }
-  Result<PathStatus> Stat(std::string_view name) override { return inner_.Stat(name); }
-  Result<std::vector<std::string>> ListFolder(std::string_view name) override {
-    return inner_.ListFolder(name);
-  }
-  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override {
-    return inner_.OpenReplacement(name);
-  }
-  Result<std::unique_ptr<File>> OpenPrinter() override { return inner_.OpenPrinter(); }
-  Status SyncDirectory() override { return inner_.SyncDirectory(); }
-  Status MoveInto(std::string_view name, std::string_view folder) override {
-    return inner_.MoveInto(name, folder);
-  }
-
- private:
-  FileSystem& inner_;
 };
 
 }  // namespace pacery

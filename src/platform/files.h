@@ -80,6 +80,34 @@ class FileSystem {
   virtual Result<std::unique_ptr<LogHold>> HoldLog(LockKind) { return std::unique_ptr<LogHold>(); }
 };
 
+// Passes every call to an inner file system: a file system that changes a few of them is
+// built on it.
+class PassingFileSystem : public FileSystem {
+ public:
+  explicit PassingFileSystem(FileSystem& inner) : inner_(inner) {}
+  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override {
+    return inner_.Open(name, mode);
+  }
+  bool Exists(std::string_view name) override { return inner_.Exists(name); }
+  Status Remove(std::string_view name) override { return inner_.Remove(name); }
+  Result<PathStatus> Stat(std::string_view name) override { return inner_.Stat(name); }
+  Result<std::vector<std::string>> ListFolder(std::string_view name) override {
+    return inner_.ListFolder(name);
+  }
+  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override {
+    return inner_.OpenReplacement(name);
+  }
+  Result<std::unique_ptr<File>> OpenPrinter() override { return inner_.OpenPrinter(); }
+  Status SyncDirectory() override { return inner_.SyncDirectory(); }
+  Status MoveInto(std::string_view name, std::string_view folder) override {
+    return inner_.MoveInto(name, folder);
+  }
+  Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override { return inner_.HoldLog(kind); }
+
+ protected:
+  FileSystem& inner_;
+};
+
 // Copies `from` over `to`, replacing any older copy only once the new one is whole on the
 // disk; a missing source is not an error.
 Status CopyFile(FileSystem& files, std::string_view from, std::string_view to);

@@ -1,4 +1,4 @@
-// Stand-ins for the file system in tests. One base passes every call through; on it are
+// Stand-ins for the file system in tests. On the base that passes every call through are
 // built a file system that records reads and data-file writes, one whose files can only be
 // read (a write-protected file for a user who is not root), and one that makes chosen writes
 // and syncs fail (a full disk, a crash). Apart from them, a tree of folders, files and links
@@ -35,32 +35,7 @@ class PassingFile : public File {
   std::unique_ptr<File> inner_;
 };
 
-// Passes every call to an inner file system.
-class PassingFileSystem : public FileSystem {
- public:
-  explicit PassingFileSystem(FileSystem& inner) : inner_(inner) {}
-  Result<std::unique_ptr<File>> Open(std::string_view name, OpenMode mode) override {
-    return inner_.Open(name, mode);
-  }
-  bool Exists(std::string_view name) override { return inner_.Exists(name); }
-  Status Remove(std::string_view name) override { return inner_.Remove(name); }
-  Result<PathStatus> Stat(std::string_view name) override { return inner_.Stat(name); }
-  Result<std::vector<std::string>> ListFolder(std::string_view name) override {
-    return inner_.ListFolder(name);
-  }
-  Result<std::unique_ptr<File>> OpenReplacement(std::string_view name) override {
-    return inner_.OpenReplacement(name);
-  }
-  Result<std::unique_ptr<File>> OpenPrinter() override { return inner_.OpenPrinter(); }
-  Status SyncDirectory() override { return inner_.SyncDirectory(); }
-  Status MoveInto(std::string_view name, std::string_view folder) override {
-    return inner_.MoveInto(name, folder);
-  }
-  Result<std::unique_ptr<LogHold>> HoldLog(LockKind kind) override { return inner_.HoldLog(kind); }
-
- protected:
-  FileSystem& inner_;
-};
+using pacery::PassingFileSystem;
 
 struct FileRead {
   std::string name;
