@@ -29,11 +29,12 @@ TEST(CsvRecords, QuotedFieldsHoldCommasQuotesAndLineEnds) {
     std::vector<std::vector<std::string>> all;
     std::vector<std::int64_t> lines;
     std::vector<std::string> fields;
-    while (records.Next(fields)) {
+    Status read;
+    while ((read = records.Next(fields)).ok() && !fields.empty()) {
       all.push_back(fields);
       lines.push_back(records.Line());
     }
-    EXPECT_TRUE(records.Error().empty()) << records.Error();
+    EXPECT_TRUE(read.ok()) << read.Reason();
     const std::vector<std::vector<std::string>> expected = {
         {"a", "b,c", "say \"hi\""}, {"two\r\nlines", "", "last"}, {"x\"y", "zw"}, {"no end"}};
     EXPECT_EQ(all, expected) << "pieces of " << piece;
@@ -118,7 +119,7 @@ TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
 class ManyLines : public ByteSource {
  public:
   ManyLines(int lines, bool runs) : lines_(lines), runs_(runs) {}
-  bool Next(std::string_view& piece, std::string&) override {
+  Status Next(std::string_view& piece) override {
     text_.clear();
     if (line_ == 0) text_ = "date,miles,km,time,pace,race\n";
     for (int i = 0; i < 1000 && line_ < lines_; ++i, ++line_) {
@@ -126,7 +127,7 @@ class ManyLines : public ByteSource {
                      : "no date,1.00,,1:00:00,,\n";
     }
     piece = text_;
-    return true;
+    return {};
   }
   int LinesMade() const { return line_; }
 
