@@ -108,10 +108,23 @@ TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
       {"date,miles,time,race\n2024-01-01,1.00,0:10:00,\"OPEN\n", "line 2: a quoted field never ends"},
       {"date,miles,time\n" + std::string(CsvRecords::kMostRecordBytes + 1, 'x'),
        "line 2 is longer than 1 MB"},
+      // A fault past the headings ends a Strava list and a list of shoes as it ends Pacery's.
+      {"Activity Date,Activity Type,Elapsed Time,Distance\n\"OPEN\n", "line 2: a quoted field never ends"},
+      {"Shoe Name\nRoad\n\"OPEN\n", "line 3: a quoted field never ends"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLines("a.csv", c.file), std::vector<std::string>{"unreadable: " + c.reason});
   }
+}
+
+TEST(StravaList, AFaultInAForeignListsRowsMakesItUnreadable) {
+  const std::string foreign = "Aktivitäts-ID,Dateiname\n1,activities/1.fit\n2,\n";
+  MemorySource whole(foreign);
+  const FileResult read = ReadRowsWithoutFiles(whole);
+  ASSERT_TRUE(read.ok()) << read.Reason();
+  EXPECT_EQ(read->size(), 1u);
+  MemorySource cut(foreign + "3,\"OPEN\n");
+  EXPECT_EQ(ReadRowsWithoutFiles(cut).Reason(), "line 4: a quoted field never ends");
 }
 
 // Lines made as they are read, a piece at a time, so the file never exists whole: runs, or
