@@ -59,18 +59,17 @@ std::string NeedsValue(std::string_view option, std::string_view what,
   return error;
 }
 
-// The folder after --dir at `i`, which moves on past it; an error when none is named.
-void TakeFolder(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line) {
-  if (i + 1 == words.size() || words[i + 1].empty() || LooksLikeOption(words[i + 1])) {
-    line.error = NeedsValue(kDirOption, "a folder", words, i);
-    return;
-  }
+// The folder after --dir at `i`, which moves on past it; a failure when none is named.
+Status TakeFolder(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line) {
+  if (i + 1 == words.size() || words[i + 1].empty() || LooksLikeOption(words[i + 1]))
+    return Status::Failure(NeedsValue(kDirOption, "a folder", words, i));
   line.folder = std::string(words[++i]);
+  return {};
 }
 
 // The words after a command's name are the command's, but for the program's own --dir and
 // the command's --help before "--"; "--" itself stays for the command to read.
-void ReadCommandWords(const std::vector<std::string_view>& words, std::size_t from, CommandLine& line) {
+Status ReadCommandWords(const std::vector<std::string_view>& words, std::size_t from, CommandLine& line) {
   bool options = true;
   for (std::size_t i = from; i < words.size(); ++i) {
     const std::string_view word = words[i];
@@ -78,12 +77,12 @@ void ReadCommandWords(const std::vector<std::string_view>& words, std::size_t fr
     if (options && IsHelpOption(word)) {
       line.command_help = true;
     } else if (options && word == kDirOption) {
-      TakeFolder(words, i, line);
-      if (!line.error.empty()) return;
+      if (Status taken = TakeFolder(words, i, line); !taken.ok()) return taken;
     } else {
       line.words.push_back(word);
     }
   }
+  return {};
 }
 
 std::optional<int> WindowScale(std::string_view word) {
@@ -96,7 +95,7 @@ std::optional<int> WindowScale(std::string_view word) {
 
 }  // namespace
 
-FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words) {
+Result<FrontendRequest> ReadFrontendRequest(const std::vector<std::string_view>& words) {
   FrontendRequest request;
   bool window_option = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -109,8 +108,8 @@ FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words) 
       window_option = true;
       const auto scale = i + 1 < words.size() ? WindowScale(words[i + 1]) : std::nullopt;
       if (!scale) {
-        request.error = "--scale needs a whole number from 1 to " + std::to_string(kLargestWindowScale);
-        return request;
+        return Status::Failure("--scale needs a whole number from 1 to " +
+                               std::to_string(kLargestWindowScale));
       }
       request.options.scale = *scale;
       ++i;
@@ -118,7 +117,7 @@ FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words) 
       request.words.push_back(words[i]);
     }
   }
-  if (window_option && !request.window) request.error = "--scale and --aspect go with --window";
+  if (window_option && !request.window) return Status::Failure("--scale and --aspect go with --window");
   return request;
 }
 
@@ -132,34 +131,31 @@ struct OptionsSaid {
 };
 
 // The option `words[i]`, with its value if it takes one (`i` moves past it).
-void ReadOption(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line,
-                OptionsSaid& said) {
+Status ReadOption(const std::vector<std::string_view>& words, std::size_t& i, CommandLine& line,
+                  OptionsSaid& said) {
   const std::string_view word = words[i];
   const CommandOption* option = KnownOption(word);
-  if (option == nullptr) {
-    line.error = "unknown option " + std::string(word);
-    return;
-  }
+  if (option == nullptr) return Status::Failure("unknown option " + std::string(word));
   const bool has_value = option->TakesValue() && i + 1 < words.size();
   if (IsHelpOption(word)) {
     said.help = true;
   } else if (word == kVersionOption) {
     said.version = true;
   } else if (word == kDirOption) {
-    TakeFolder(words, i, line);
+    return TakeFolder(words, i, line);
   } else if (word == kKilometresOption || word == kMilesOption) {
     line.units = word == kKilometresOption ? Units::Kilometres : Units::Miles;
   } else if (word == kChartOption) {
     said.chart = true;
     if (has_value && LooksLikeOption(words[i + 1])) {
-      line.error = NeedsValue(kChartOption, "the picture file to write", words, i);
+      return Status::Failure(NeedsValue(kChartOption, "the picture file to write", words, i));
     } else if (has_value) {
       line.chart_file = std::string(words[++i]);
     }
   } else if (word == kChartFromOption) {
     if (has_value && LooksLikeOption(words[i + 1])) {
-      line.error =
-          std::string(kChartFromOption) + " needs a year, not the option " + std::string(words[i + 1]);
+      return Status::Failure(std::string(kChartFromOption) + " needs a year, not the option " +
+                             std::string(words[i + 1]));
     } else {
       line.chart_from = has_value ? std::string(words[++i]) : std::string();
     }
@@ -168,14 +164,16 @@ void ReadOption(const std::vector<std::string_view>& words, std::size_t& i, Comm
     line.words.push_back(word);
     if (has_value) line.words.push_back(words[++i]);
   }
+  return {};
 }
 
 // What the whole line asks for, once its words are read: a command's own, or what the
 // options said, and whether they go together.
-void ChooseCommand(CommandLine& line, const OptionsSaid& said, std::optional<std::string_view> command_word) {
+Status ChooseCommand(CommandLine& line, const OptionsSaid& said,
+                     std::optional<std::string_view> command_word) {
   if (command_word) {
     if (said.chart || line.chart_from)
-      line.error = DoNotGoTogether(said.chart ? kChartOption : kChartFromOption, *command_word);
+      return Status::Failure(DoNotGoTogether(said.chart ? kChartOption : kChartFromOption, *command_word));
     line.command_help = line.command_help || said.help;
   } else if (said.help) {
     line.command = Command::Help;
@@ -183,41 +181,42 @@ void ChooseCommand(CommandLine& line, const OptionsSaid& said, std::optional<std
     line.command = Command::Version;
   } else if (said.chart) {
     line.command = Command::ChartPng;
-    if (line.new_log) line.error = DoNotGoTogether(kChartOption, kNewWord);
-    if (!line.words.empty()) line.error = DoNotGoTogether(kChartOption, line.words.front());
+    // A screens' option is named before NEW, when there are both.
+    if (!line.words.empty()) return Status::Failure(DoNotGoTogether(kChartOption, line.words.front()));
+    if (line.new_log) return Status::Failure(DoNotGoTogether(kChartOption, kNewWord));
   } else if (line.chart_from) {
-    line.error = std::string(kChartFromOption) + " goes with " + std::string(kChartOption);
+    return Status::Failure(std::string(kChartFromOption) + " goes with " + std::string(kChartOption));
   }
+  return {};
 }
 
 }  // namespace
 
-CommandLine ReadCommandLine(const std::vector<std::string_view>& words) {
+Result<CommandLine> ReadCommandLine(const std::vector<std::string_view>& words) {
   CommandLine line;
   bool options = true;
   OptionsSaid said;
   std::optional<std::string_view> command_word;
-  for (std::size_t i = 0; i < words.size() && line.error.empty() && !command_word; ++i) {
+  for (std::size_t i = 0; i < words.size() && !command_word; ++i) {
     const std::string_view word = words[i];
+    Status read;
     if (options && word == kEndOfOptions) {
       options = false;
     } else if (options && word.starts_with('-')) {
-      ReadOption(words, i, line, said);
+      read = ReadOption(words, i, line, said);
     } else if (!line.new_log && (IsCommandWord(word, kExportWord) || IsCommandWord(word, kImportWord))) {
       command_word = word;
-      if (!line.words.empty()) {
-        line.error = DoNotGoTogether(line.words.front(), word);
-        break;
-      }
+      if (!line.words.empty()) return Status::Failure(DoNotGoTogether(line.words.front(), word));
       line.command = IsCommandWord(word, kExportWord) ? Command::Export : Command::Import;
-      ReadCommandWords(words, i + 1, line);
+      read = ReadCommandWords(words, i + 1, line);
     } else if (!line.new_log && WantsNewLog(word)) {
       line.new_log = true;
     } else {
-      line.error = "unknown command " + std::string(word);
+      read = Status::Failure("unknown command " + std::string(word));
     }
+    if (!read.ok()) return read;
   }
-  if (line.error.empty()) ChooseCommand(line, said, command_word);
+  if (Status chosen = ChooseCommand(line, said, command_word); !chosen.ok()) return chosen;
   return line;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/window/window.h"
+#include "platform/status.h"
 #include "store/units.h"
 
 namespace pacery {
@@ -67,12 +68,12 @@ struct FrontendRequest {
   bool window = false;
   WindowOptions options;
   std::vector<std::string_view> words;
-  std::string error;  // what is wrong with the window's options, if anything
 };
 
 inline constexpr int kLargestWindowScale = 16;
 
-FrontendRequest ReadFrontendRequest(const std::vector<std::string_view>& words);
+// A failure says what is wrong with the window's options.
+Result<FrontendRequest> ReadFrontendRequest(const std::vector<std::string_view>& words);
 
 // What the words ask for. Options may stand anywhere before "--"; the first other word is
 // the command (export, import) or NEW, and the words after a command are its own, but for
@@ -90,9 +91,9 @@ struct CommandLine {
   bool new_log = false;
   // For a command, the words after its name; else the options left for the screens.
   std::vector<std::string_view> words;
-  std::string error;  // a command line that makes no sense: nothing is done
 };
 
-CommandLine ReadCommandLine(const std::vector<std::string_view>& words);
+// A failure is a command line that makes no sense, and what is wrong with it: nothing is done.
+Result<CommandLine> ReadCommandLine(const std::vector<std::string_view>& words);
 
 }  // namespace pacery

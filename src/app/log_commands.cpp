@@ -47,22 +47,23 @@ CommandReport UsageError(const std::string& message) {
   return report;
 }
 
-std::string LoadHeld(FileSystem& files, Log& log, bool make_files) {
+Status LoadHeld(FileSystem& files, Log& log, bool make_files) {
   const LoadResult result = make_files ? LoadLog(log, files) : ReadLogAsItStands(log, files);
   // A change that could only reach the journal is read over the files: the log is whole.
-  return result.journal_only ? result.NoticeText() : result.Message();
+  const std::string said = result.journal_only ? result.NoticeText() : result.Message();
+  return said.empty() ? Status() : Status::Failure(said);
 }
 
 // The log as the screens would load it, held still while it is read. Reading only, nothing
 // is written: a folder without a run file is an empty log, a journal left by a crash is read
 // over the files; an import makes the files and settles the journal as start-up does. A reader that found no
 // lock file reads again, held, should a change have begun meanwhile.
-std::string ReadLog(FileSystem& files, Log& log, bool make_files) {
+Status ReadLog(FileSystem& files, Log& log, bool make_files) {
   while (true) {
     const Result<std::unique_ptr<LogHold>> hold = files.HoldLog(LockKind::Shared);
-    if (!hold.ok()) return hold.Reason();
-    std::string error = LoadHeld(files, log, make_files);
-    if (!*hold || !(*hold)->Disturbed()) return error;
+    if (!hold.ok()) return hold.status();
+    Status loaded = LoadHeld(files, log, make_files);
+    if (!*hold || !(*hold)->Disturbed()) return loaded;
   }
 }
 
@@ -171,10 +172,10 @@ void CommitPlan(Log& log, FileSystem& files, ImportPlan& plan, bool dry_run, Com
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
     if (!result.Saved()) {
       Refuse(plan, "not saved");
-      plan.accepted = Status::Failure(result.notice);
-    } else if (!result.notice.empty()) {
+      plan.accepted = result.status;
+    } else if (!result.status.ok()) {
       // Saved, but only as far as the journal, which the next start applies.
-      report.err = "pacery: " + result.notice + "\n";
+      report.err = "pacery: " + result.status.Reason() + "\n";
     }
   }
   if (!plan.accepted.ok()) {
@@ -203,8 +204,8 @@ Result<std::vector<ImportSource>> SourcesOf(FileSystem& files, FileSystem& outsi
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
                          TimeChoice time, FileSystem* sources, Units units) {
   Log log;
-  const std::string error = ReadLog(files, log, !dry_run);
-  if (!error.empty()) return Failure("cannot read the log: " + error);
+  if (const Status read = ReadLog(files, log, !dry_run); !read.ok())
+    return Failure("cannot read the log: " + read.Reason());
   const Progress progress;
   const std::vector<ReadFile> read =
       ReadImportFiles(sources != nullptr ? *sources : files, paths,
@@ -220,8 +221,8 @@ CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
                                 const std::vector<std::string>& places, bool dry_run, TimeChoice time,
                                 Units units) {
   Log log;
-  const std::string error = ReadLog(files, log, !dry_run);
-  if (!error.empty()) return Failure("cannot read the log: " + error);
+  if (const Status read = ReadLog(files, log, !dry_run); !read.ok())
+    return Failure("cannot read the log: " + read.Reason());
   const Result<std::vector<ImportSource>> at_hand = SourcesOf(files, outside, places);
   if (!at_hand.ok()) return Failure("cannot read the sources: " + at_hand.Reason());
   if (at_hand->empty()) return Failure(std::string(kNoSources));
@@ -253,8 +254,8 @@ CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
 CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
                                 const std::vector<std::string>& places, Units units) {
   Log log;
-  const std::string error = ReadLog(files, log, false);
-  if (!error.empty()) return Failure("cannot read the log: " + error);
+  if (const Status read = ReadLog(files, log, false); !read.ok())
+    return Failure("cannot read the log: " + read.Reason());
   const Result<std::vector<ImportSource>> at_hand = SourcesOf(files, outside, places);
   if (!at_hand.ok()) return Failure("cannot read the sources: " + at_hand.Reason());
   if (at_hand->empty()) return {std::string(kNoSources) + "\n", {}, 0};
@@ -305,19 +306,20 @@ CommandReport ChangeSources(FileSystem& files, FileSystem& outside, const std::v
 
 bool IsCommandWord(std::string_view word, std::string_view name) { return EqualsNoCase(word, name); }
 
-std::optional<std::string> WritesOverTheLog(const std::string& path, const std::string& shown,
-                                            const std::string& folder) {
+Status KeepsOffTheLog(const std::string& path, const std::string& shown, const std::string& folder) {
   for (const std::string_view name : kFilesOfTheLog) {
-    if (LeadsTo(path, folder, name))
-      return shown + " is the log's own " + std::string(name) + "; Pacery writes over no file of the log";
+    if (LeadsTo(path, folder, name)) {
+      return Status::Failure(shown + " is the log's own " + std::string(name) +
+                             "; Pacery writes over no file of the log");
+    }
   }
-  return std::nullopt;
+  return {};
 }
 
 CommandReport ExportLog(FileSystem& files, const std::string& target, const std::string& shown) {
   Log log;
-  if (std::string error = ReadLog(files, log, false); !error.empty())
-    return Failure("cannot read the log: " + error);
+  if (const Status read = ReadLog(files, log, false); !read.ok())
+    return Failure("cannot read the log: " + read.Reason());
   const std::string csv = LogAsCsv(log);
   if (target == kStandardOutputName) return {csv, {}, 0};
   // Written whole or not at all; through a symbolic link the file it leads to is replaced.
@@ -340,7 +342,6 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
   if (!options_ended && target.starts_with('-') && target != kStandardOutputName) {
     return Finish(UsageError("unknown option " + target));
   }
-  std::string error;
   if (const Status prepared = PrepareLogFolder(folder, false); !prepared.ok())
     return Finish(Failure(prepared.Reason()));
   if (target == kStandardOutputName) {
@@ -349,8 +350,8 @@ int ExportCommand(std::vector<std::string_view> args, const LogFolder& folder) {
   }
   // The file is the runner's, named from the current folder, and never one of the log's.
   const std::string path = FromCurrentFolder(target);
-  if (const std::optional<std::string> refusal = WritesOverTheLog(path, target, folder.path)) {
-    return Finish(Failure(*refusal));
+  if (const Status kept_off = KeepsOffTheLog(path, target, folder.path); !kept_off.ok()) {
+    return Finish(Failure(kept_off.Reason()));
   }
   DiskFileSystem files{folder.path};
   return Finish(ExportLog(files, path, target));
@@ -370,7 +371,6 @@ int ImportCommand(const std::vector<std::string_view>& args, const LogFolder& fo
     const Result<std::vector<ImportSource>> at_hand = SourcesOf(files, outside, places);
     if (at_hand.ok() && at_hand->empty()) return Finish(Failure(std::string(kNoSources)));
   }
-  std::string error;
   if (const Status prepared = PrepareLogFolder(folder, changes); !prepared.ok())
     return Finish(Failure(prepared.Reason()));
   // A dry run only reads, beside the screens or another import; a real one is the one

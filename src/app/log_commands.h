@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/log_folder.h"
 #include "platform/log_lock.h"
+#include "platform/status.h"
 #include "store/datafiles.h"
 #include "store/journal.h"
 #include "store/units.h"
@@ -87,10 +88,9 @@ bool IsCommandWord(std::string_view word, std::string_view name);
 inline constexpr std::array<std::string_view, 8> kFilesOfTheLog = {
     kRunFile, kRaceFile, kRunBackup, kRaceBackup, kJournalFile, kLockFile, kSourcesFile, kJudgedFile};
 
-// Why `path` (named `shown` on the command line) is not to be written: it reaches one of
-// them in the log folder `folder`. Nothing when it reaches none.
-std::optional<std::string> WritesOverTheLog(const std::string& path, const std::string& shown,
-                                            const std::string& folder);
+// Whether `path` (named `shown` on the command line) may be written: a failure, saying
+// which, when it reaches one of them in the log folder `folder`.
+Status KeepsOffTheLog(const std::string& path, const std::string& shown, const std::string& folder);
 
 // Run `pacery export ...` and `pacery import ...` from the words after the command on the
 // log in `folder`: an import that changes the log holds the log lock and makes the folder,

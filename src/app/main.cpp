@@ -161,12 +161,12 @@ std::optional<int> ChartYear(std::string_view word) {
 
 int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
   if (line.chart_file.empty()) return Fail("--chart-png needs the name of the picture file to write");
-  std::string error;
   if (const pacery::Status prepared = pacery::PrepareLogFolder(folder, false); !prepared.ok())
     return Fail(prepared.Reason());
   const std::string path = pacery::FromCurrentFolder(line.chart_file);
-  if (const auto refusal = pacery::WritesOverTheLog(path, line.chart_file, folder.path))
-    return Fail(*refusal);
+  if (const pacery::Status kept_off = pacery::KeepsOffTheLog(path, line.chart_file, folder.path);
+      !kept_off.ok())
+    return Fail(kept_off.Reason());
   pacery::DiskFileSystem files(folder.path);
   std::optional<int> from_year;
   if (line.chart_from) {
@@ -174,14 +174,15 @@ int ExportChart(const pacery::CommandLine& line, const pacery::LogFolder& folder
     if (!from_year)
       return Fail("--chart-from needs a year from 1992 to 2098, not \"" + *line.chart_from + "\"");
   }
-  error = pacery::ExportMonthlyChart(
+  const pacery::Status exported = pacery::ExportMonthlyChart(
       files, path, pacery::ChosenUnits(line.units, std::getenv(pacery::kUnitsVariable)), from_year);
-  return error.empty() ? 0 : Fail(error);
+  return exported.ok() ? 0 : Fail(exported.Reason());
 }
 
 int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder) {
-  const pacery::FrontendRequest frontend = pacery::ReadFrontendRequest(line.words);
-  if (!frontend.error.empty()) return RefuseWords(frontend.error);
+  const pacery::Result<pacery::FrontendRequest> read = pacery::ReadFrontendRequest(line.words);
+  if (!read.ok()) return RefuseWords(read.Reason());
+  const pacery::FrontendRequest& frontend = *read;
   // A window that cannot open, like a terminal that cannot show Pacery, is refused before any
   // file is touched; the terminal itself is taken over only once the log is Pacery's.
   std::unique_ptr<pacery::Device> device;
@@ -221,8 +222,9 @@ int RunScreens(const pacery::CommandLine& line, const pacery::LogFolder& folder)
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
-  const pacery::CommandLine line = pacery::ReadCommandLine(words);
-  if (!line.error.empty()) return RefuseWords(line.error);
+  const pacery::Result<pacery::CommandLine> read = pacery::ReadCommandLine(words);
+  if (!read.ok()) return RefuseWords(read.Reason());
+  const pacery::CommandLine& line = *read;
   const pacery::LogFolder folder =
       pacery::ChooseLogFolder(pacery::ReadLogFolderPlaces(line.folder, pacery::kRunFile));
   switch (line.command) {

@@ -23,22 +23,22 @@ void LoadAtStart(Program& program) {
     new_log = StartNewLog(io.files);
     // The files judged were judged against the log just emptied: all of them are new again.
     std::string ignored;
-    if (new_log.error.empty() && io.files.Exists(kJudgedFile)) io.files.Remove(kJudgedFile, ignored);
+    if (new_log.status.ok() && io.files.Exists(kJudgedFile)) io.files.Remove(kJudgedFile, ignored);
   }
-  const std::string error = LoadLog(program.log, io.files).Message();
-  if (!new_log.error.empty()) {
-    program.notice = new_log.error;
-  } else if (!error.empty()) {
-    program.notice = error;
+  const LoadResult loaded = LoadLog(program.log, io.files);
+  if (!new_log.status.ok()) {
+    program.notice = new_log.status.Reason();
+  } else if (!loaded.Clean()) {
+    program.notice = loaded.Message();
   } else if (!new_log.backed_up) {
     program.notice = kNothingToBackUpNotice;
   }
   // Only a log read whole is merged into: what could not be read would be lost from both. A
   // new log is one without the runs of the copies too: they are put away, whole.
   if (WantsNewLog(io.CommandTail())) {
-    const std::string not_put_away = PutAwayConflictCopies(io.files, io.SystemDate());
-    if (!not_put_away.empty() && program.notice.empty()) program.notice = not_put_away;
-  } else if (error.empty()) {
+    const Status put_away = PutAwayConflictCopies(io.files, io.SystemDate());
+    if (!put_away.ok() && program.notice.empty()) program.notice = put_away.Reason();
+  } else if (loaded.Clean()) {
     MergeCopiesFromOtherComputers(program);
   }
   const std::string worn = WornOutNotice(program.log, program.units);
@@ -48,7 +48,9 @@ void LoadAtStart(Program& program) {
 }  // namespace
 
 bool MergeCopiesFromOtherComputers(Program& program) {
-  const std::string said = MergeConflictCopies(program.log, program.io.files, program.io.SystemDate());
+  const Result<std::string> merged =
+      MergeConflictCopies(program.log, program.io.files, program.io.SystemDate());
+  const std::string said = merged.ok() ? *merged : merged.Reason();
   // A copy that cannot be merged is said once, not again at every look.
   if (said.empty() || program.notice.find(said) != std::string::npos) return false;
   ShowNewest(program.ListWindow, program.log.LastRun);

@@ -75,14 +75,14 @@ std::string NoSuchDay(int month, int day) {
 }
 
 // A day digit counts only while it keeps a day the month can have (29 February always, the
-// year is not known yet); "MAR 00" stands as typed and Enter refuses it. Returns why a digit
-// that would make no day is refused; a digit with no place to go says nothing.
-std::string TypeDayDigit(DateTyping& typing, int digit) {
+// year is not known yet); "MAR 00" stands as typed and Enter refuses it. A digit that would
+// make no day is refused, a failure saying why; a digit with no place to go says nothing.
+Status TypeDayDigit(DateTyping& typing, int digit) {
   const std::size_t length = typing.text.size();
   if (length != kDayStart && length != kDayStart + 1) return {};
   const int w = typing.day * 10 + digit;
   const bool fits = w <= MonthDays[typing.month] || (w == 29 && typing.month == 2);
-  if (!fits) return NoSuchDay(typing.month, w);
+  if (!fits) return Status::Failure(NoSuchDay(typing.month, w));
   typing.text += static_cast<char>('0' + digit);
   typing.day = w;
   return {};
@@ -140,27 +140,30 @@ void TypeYearDigit(YearTyping& typing, char c) {
 std::string NotBefore(std::int32_t code) { return "NOT BEFORE " + LongDate(code); }
 std::string NotAfter(std::int32_t code) { return "NOT AFTER " + LongDate(code); }
 
-// Why the complete date will not do, or nothing: it must be a real day the file can hold
+// Why a date the file cannot hold will not do.
+std::string UnstorableDateFault(int year, int month, int day) {
+  if (year < kFirstYear) return NotBefore(MakeDateCode(kFirstYear, 1, 1));
+  if (month == 2 && day == 29) return std::to_string(year) + " HAS NO FEB 29";
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return NoSuchDay(month, day);
+  return NotAfter(LastStorableDateCode());
+}
+
+// Whether the complete date will do, or why not: it must be a real day the file can hold
 // and keep the log in order, not before the run ahead of it and not after the run that
 // follows (during a change the run as it was is run q, so the following run is q + 1; an
 // insertion goes ahead of run q).
-std::string DateFault(Entry& entry, int year, std::int32_t partial) {
+Status DateFits(Entry& entry, int year, std::int32_t partial) {
   const int month = partial / 100;
   const int day = partial % 100;
-  if (!IsStorableDate(year, month, day)) {
-    if (year < kFirstYear) return NotBefore(MakeDateCode(kFirstYear, 1, 1));
-    if (month == 2 && day == 29) return std::to_string(year) + " HAS NO FEB 29";
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return NoSuchDay(month, day);
-    return NotAfter(LastStorableDateCode());
-  }
+  if (!IsStorableDate(year, month, day)) return Status::Failure(UnstorableDateFault(year, month, day));
   const std::int32_t candidate = MakeDateCode(year, month, day);
   const RunTable& runs = entry.log().runs;
   const int q = entry.q;
-  if (q > 0 && candidate < runs.date[q - 1]) return NotBefore(runs.date[q - 1]);
+  if (q > 0 && candidate < runs.date[q - 1]) return Status::Failure(NotBefore(runs.date[q - 1]));
   const bool changes_last_run = entry.mode == Mode::Change && q == entry.log().LastRun;
   const int following = entry.mode == Mode::Change ? q + 1 : q;
   if (entry.ChangesOldRun() && !changes_last_run && candidate > runs.date[following]) {
-    return NotAfter(runs.date[following]);
+    return Status::Failure(NotAfter(runs.date[following]));
   }
   return {};
 }
@@ -204,8 +207,8 @@ bool DateField(Entry& entry) {
     if (c == keys::kBackspace) BackspaceDate(typing);
     if (c >= 'A' && c <= 'Z') TypeMonthLetter(typing, c);
     if (IsDigit(c)) {
-      if (const std::string refused = TypeDayDigit(typing, DigitOf(c)); !refused.empty()) {
-        ShowRefusal(entry.program, kDateRow + 1, refused);
+      if (const Status typed = TypeDayDigit(typing, DigitOf(c)); !typed.ok()) {
+        ShowRefusal(entry.program, kDateRow + 1, typed.Reason());
       }
     }
   }
@@ -232,8 +235,8 @@ bool YearField(Entry& entry) {
     if (c == keys::kEsc) return Abandon(entry);
     if (c == keys::kEnter && (typing.text.empty() || typing.text.size() == kYearWidth)) {
       const int year = typing.text.empty() ? default_year : typing.value;
-      if (const std::string refused = DateFault(entry, year, partial); !refused.empty()) {
-        ShowRefusal(entry.program, kYearRow + 1, refused);
+      if (const Status fits = DateFits(entry, year, partial); !fits.ok()) {
+        ShowRefusal(entry.program, kYearRow + 1, fits.Reason());
         continue;
       }
       entry.log().runs.date[entry.WorkingSlot()] = MakeDateCode(year, partial / 100, partial % 100);

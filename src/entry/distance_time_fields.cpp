@@ -75,13 +75,13 @@ std::string TypedTime(const Stopwatch& w) {
   return text;
 }
 
-// A digit that would make ten hours or more is refused; returns whether it was taken.
-bool TypeTimeDigit(Stopwatch& w, int d) {
-  if (w.hours != 0 || w.minutes >= 90) return false;
+// A digit that would make ten hours or more is refused, a failure saying so.
+Status TypeTimeDigit(Stopwatch& w, int d) {
+  if (w.hours != 0 || w.minutes >= 90) return Status::Failure(std::string(kTooLongFault));
   w.hours = w.minutes / 10;
   w.minutes = (w.minutes * 10 + w.seconds / 10) % 100;
   w.seconds = (w.seconds * 10 + d) % 100;
-  return true;
+  return {};
 }
 
 void BackspaceTime(Stopwatch& w) {
@@ -94,12 +94,12 @@ void BackspaceTime(Stopwatch& w) {
 
 Stopwatch StopwatchOf(int t) { return {t / 3600, (t % 3600) / 60, t % 60}; }
 
-// Why the stopwatch will not do over d hundredths, or nothing: real minutes and seconds,
+// Whether the stopwatch will do over d hundredths, or why not: real minutes and seconds,
 // and a time the log takes.
-std::string StopwatchFault(const Stopwatch& w, int d, Units units) {
-  if (w.minutes >= 60) return "MINUTES MUST BE BELOW 60";
-  if (w.seconds >= 60) return "SECONDS MUST BE BELOW 60";
-  return CheckTime(w.TotalSeconds(), d, units).Reason();
+Status StopwatchFits(const Stopwatch& w, int d, Units units) {
+  if (w.minutes >= 60) return Status::Failure("MINUTES MUST BE BELOW 60");
+  if (w.seconds >= 60) return Status::Failure("SECONDS MUST BE BELOW 60");
+  return CheckTime(w.TotalSeconds(), d, units);
 }
 
 }  // namespace
@@ -132,8 +132,8 @@ bool DistanceField(Entry& entry) {
     // another program's file); on kilometres typed, for more than the log takes.
     if (key == keys::kEnter && typing.Distance() == 0) {
       ShowRefusal(entry.program, kDistanceRow + 1, CheckDistance(fallback, units).Reason());
-    } else if (!typing.Refusal().empty()) {
-      ShowRefusal(entry.program, kDistanceRow + 1, typing.Refusal());
+    } else if (!typing.Refusal().ok()) {
+      ShowRefusal(entry.program, kDistanceRow + 1, typing.Refusal().Reason());
     }
   }
 }
@@ -152,9 +152,8 @@ bool TimeField(Entry& entry) {
       // A refused default leaves the field as it was, so the next digit starts afresh.
       const Stopwatch candidate = typed.Sum() == 0 ? StopwatchOf(fallback) : typed;
       const int distance = entry.log().runs.distance[entry.WorkingSlot()];
-      if (const std::string refused = StopwatchFault(candidate, distance, entry.program.units);
-          !refused.empty()) {
-        ShowRefusal(entry.program, kTimeRow + 1, refused);
+      if (const Status fits = StopwatchFits(candidate, distance, entry.program.units); !fits.ok()) {
+        ShowRefusal(entry.program, kTimeRow + 1, fits.Reason());
         continue;
       }
       const int t = candidate.TotalSeconds();
@@ -163,8 +162,10 @@ bool TimeField(Entry& entry) {
       console.WriteAt(kTimeRow, kStatusTextColumn, kNormalColour, AcceptedTimeText(t));
       return true;
     }
-    if (c >= '0' && c <= '9' && !TypeTimeDigit(typed, c - '0'))
-      ShowRefusal(entry.program, kTimeRow + 1, kTooLongFault);
+    if (c >= '0' && c <= '9') {
+      if (const Status taken = TypeTimeDigit(typed, c - '0'); !taken.ok())
+        ShowRefusal(entry.program, kTimeRow + 1, taken.Reason());
+    }
     if (c == keys::kBackspace) BackspaceTime(typed);
   }
 }

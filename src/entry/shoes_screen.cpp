@@ -193,8 +193,8 @@ KeyResult AddPair(ShoesView& view) {
   std::string name;
   if (!TypeLine(program, "NAME OF THE NEW PAIR: ", name, kMaxShoeNameCharacters, false))
     return KeyResult::Stay;
-  if (const std::string refusal = ShoeNameRefusal(program.log.shoes, name); !refusal.empty()) {
-    Refuse(program, refusal);
+  if (const Status refusal = ShoeNameRefusal(program.log.shoes, name); !refusal.ok()) {
+    Refuse(program, refusal.Reason());
     return KeyResult::Stay;
   }
   std::uint32_t id = 0;
@@ -206,8 +206,8 @@ KeyResult AddPair(ShoesView& view) {
 void Rename(Program& program, const ShoePair& pair) {
   std::string name = pair.name;
   if (!TypeLine(program, "NEW NAME: ", name, kMaxShoeNameCharacters, false)) return;
-  if (const std::string refusal = ShoeNameRefusal(program.log.shoes, name, pair.id); !refusal.empty()) {
-    Refuse(program, refusal);
+  if (const Status refusal = ShoeNameRefusal(program.log.shoes, name, pair.id); !refusal.ok()) {
+    Refuse(program, refusal.Reason());
     return;
   }
   const std::uint32_t id = pair.id;
@@ -246,8 +246,8 @@ void ChooseDefault(Program& program, const ShoePair& pair) {
 }
 
 void Delete(Program& program, const ShoePair& pair) {
-  if (const std::string refusal = DeletionRefusal(program.log, pair.id); !refusal.empty()) {
-    Refuse(program, refusal);
+  if (const Status refusal = DeletionRefusal(program.log, pair.id); !refusal.ok()) {
+    Refuse(program, refusal.Reason());
     return;
   }
   const std::uint32_t id = pair.id;

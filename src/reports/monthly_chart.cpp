@@ -334,16 +334,18 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
     graphics.WriteText(kLegendRow + m, kLegendColumn, MonthColour(m), MonthNames[m]);
 }
 
-std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units,
-                               std::optional<int> from_year) {
+Status ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units,
+                          std::optional<int> from_year) {
   Log log;
-  if (std::string error = ReadLogAsItStands(log, files).Message(); !error.empty()) return error;
-  if (log.LastRun < 0) return "the log in this folder holds no runs, so there is nothing to chart";
+  if (const LoadResult read = ReadLogAsItStands(log, files); !read.Clean())
+    return Status::Failure(read.Message());
+  if (log.LastRun < 0)
+    return Status::Failure("the log in this folder holds no runs, so there is nothing to chart");
   Display display;
   EnterGraphicsMode(display, kTextRows);
   DrawMonthlyChart(log, files, display.graphics, units,
                    from_year ? MonthsFromYear(log, *from_year) : LatestMonths(log));
-  return WritePngFile(display.graphics, png_path).Reason();
+  return WritePngFile(display.graphics, png_path);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "display/graphics.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "store/tables.h"
 #include "store/units.h"
 
@@ -45,10 +46,9 @@ void DrawMonthlyChart(const Log& log, FileSystem& files, Graphics& graphics, Uni
                       std::optional<ChartMonths> shown = std::nullopt);
 
 // Writes the chart of the log in `files` to a 640 x 350 PNG at `png_path`: of the latest
-// months, or of the window from January of `from_year`. Returns an empty text on success,
-// else what went wrong; a log without runs has nothing to chart. A directory without a run
-// file is left without one.
-std::string ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units = Units::Miles,
-                               std::optional<int> from_year = std::nullopt);
+// months, or of the window from January of `from_year`. A log without runs has nothing to
+// chart, a failure. A directory without a run file is left without one.
+Status ExportMonthlyChart(FileSystem& files, const std::string& png_path, Units units = Units::Miles,
+                          std::optional<int> from_year = std::nullopt);
 
 }  // namespace pacery

@@ -143,9 +143,9 @@ int AskDistance(Program& program) {
     const KeyResult result = typing.Type(UpperCase(program.keyboard().WaitKeyAt(kPromptRow, cursor_column)));
     if (result == KeyResult::Accept) return typing.Distance();
     if (result == KeyResult::Leave) return 0;
-    if (!typing.Refusal().empty()) {
-      program.keyboard().ShowUntilNextKey(kPromptRow, kPromptRefusalColumn, kBrightColour, typing.Refusal(),
-                                          kPromptRefusalWidth);
+    if (!typing.Refusal().ok()) {
+      program.keyboard().ShowUntilNextKey(kPromptRow, kPromptRefusalColumn, kBrightColour,
+                                          typing.Refusal().Reason(), kPromptRefusalWidth);
     }
   }
 }

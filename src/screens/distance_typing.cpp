@@ -38,7 +38,7 @@ DistanceTyping::DistanceTyping(const DistanceRules& rules)
 
 KeyResult DistanceTyping::Type(Key key) {
   const KeyResult result = Act(TypedCharacter(key));
-  if (key.IsExtended()) refusal_.clear();
+  if (key.IsExtended()) refusal_ = Status();
   return result;
 }
 
@@ -53,16 +53,16 @@ KeyResult DistanceTyping::AcceptKilometres(int tenths) {
 }
 
 KeyResult DistanceTyping::Act(char c) {
-  refusal_.clear();
+  refusal_ = Status();
   millimetres_.reset();
   switch (c) {
     case keys::kEnter:
       distance_ = value_ == 0 ? rules_.fallback : TypedDistance();
       if (value_ != 0 && Kilometres()) millimetres_ = value_ * kMillimetresPerKilometreTenth;
       if (distance_ <= 0) {
-        refusal_ = kNoDistance;
+        refusal_ = Status::Failure(std::string(kNoDistance));
       } else if (!DistanceFits(distance_)) {
-        refusal_ = UpperCase(CheckDistance(distance_, rules_.units).Reason());
+        refusal_ = Status::Failure(UpperCase(CheckDistance(distance_, rules_.units).Reason()));
       } else {
         return KeyResult::Accept;
       }
@@ -83,7 +83,7 @@ KeyResult DistanceTyping::Act(char c) {
     case 'K':
       if (Kilometres()) return AcceptKilometres(kFiveKilometreTenths);
       if (value_ == 0) {
-        refusal_ = kNoDistance;
+        refusal_ = Status::Failure(std::string(kNoDistance));
         return KeyResult::Stay;
       }
       distance_ = MileHundredthsOfTypedKilometres(value_);

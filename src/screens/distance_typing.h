@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "display/keyboard.h"
+#include "platform/status.h"
 #include "store/units.h"
 
 namespace pacery {
@@ -41,11 +42,11 @@ class DistanceTyping {
   // The figures so far through the picture of the stage, five characters; nothing before
   // the first digit.
   std::string Shown() const;
-  // Why the last key took no distance when it asks for one (K, or Enter with no
-  // fallback, on 0 miles, or Enter on more kilometres than the log takes); empty
-  // otherwise. The scan code of an extended key acts as the character it equals (Left is
-  // a zero and "K"), but is not named as a key refused.
-  std::string_view Refusal() const { return refusal_; }
+  // A failure, saying why, when the last key asked for a distance and took none (K, or
+  // Enter with no fallback, on 0 miles, or Enter on more kilometres than the log takes).
+  // The scan code of an extended key acts as the character it equals (Left is a zero and
+  // "K"), but is not named as a key refused.
+  const Status& Refusal() const { return refusal_; }
 
  private:
   KeyResult Act(char c);
@@ -61,7 +62,7 @@ class DistanceTyping {
   int distance_ = 0;  // hundredths of a mile, once accepted
   std::optional<std::int64_t> millimetres_;
   int stage_;
-  std::string refusal_;
+  Status refusal_;
 };
 
 }  // namespace pacery

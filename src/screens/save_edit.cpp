@@ -53,7 +53,7 @@ bool SaveEdit(Program& program, const LogEdit& edit, SaveAgainQuestion ask) {
     return true;
   }
   ShowNewest(program.ListWindow, program.log.LastRun);
-  if (!result.Held()) program.notice = std::move(result.notice);
+  if (!result.Held()) program.notice = result.status.Reason();
   return result.Saved();
 }
 

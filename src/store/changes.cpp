@@ -210,6 +210,15 @@ LogChange KeepingHiddenRacesBehind(const Log& log, FileSystem& files, const LogC
   kept.AddRaces(log, slot_after, slot_after);
   return kept;
 }
+
+// What the log read back after a change that saved nothing adds to the change's notice. A
+// fault that stopped the change before anything was written stops the reload again, and is
+// said once.
+std::string AfterReload(const LoadResult& reload, const Status& failure) {
+  if (!reload.status.ok() && reload.status != failure) return "; " + reload.Message();
+  if (!reload.notices.empty()) return "; " + reload.NoticeText();
+  return {};
+}
 }  // namespace
 
 CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) {
@@ -220,18 +229,11 @@ CommitResult CommitChange(Log& log, FileSystem& files, const LogChange& change) 
   // journal read over them.
   const LoadResult reload = LoadLog(log, files);
   const bool saved = result.Saved();
-  CommitResult commit{result.landing,
-                      std::string(saved ? kJournalOnlyNotice : kNotSavedNotice) + result.status.Reason(),
-                      result.held ? result.status.Reason() : std::string()};
+  std::string notice = std::string(saved ? kJournalOnlyNotice : kNotSavedNotice) + result.status.Reason();
   // A saved change's reload only finds its own journal still waiting: nothing new to say.
-  if (saved) return commit;
-  // A fault that stopped the change before anything was written stops the reload again.
-  if (!reload.error.empty() && reload.error != result.status.Reason()) {
-    commit.notice += "; " + reload.Message();
-  } else if (!reload.notices.empty()) {
-    commit.notice += "; " + reload.NoticeText();
-  }
-  return commit;
+  if (!saved) notice += AfterReload(reload, result.status);
+  return {result.landing, Status::Failure(std::move(notice)),
+          result.held ? result.status.Reason() : std::string()};
 }
 
 CommitResult CommitEdit(Log& log, FileSystem& files, LogEdit edit) {

@@ -57,11 +57,11 @@ struct NewRun {
 // Nothing when the runs, or the races among them, do not all fit.
 std::optional<LogEdit> InsertRuns(Log log, std::span<const NewRun> runs);
 
-// What became of a change: where it landed, and a notice for the runner, empty when the
-// data files took the change whole.
+// What became of a change: where it landed, and unless the data files took it whole, a
+// failure whose reason is the notice for the runner.
 struct CommitResult {
   Landing landing = Landing::Nowhere;
-  std::string notice;
+  Status status;
   // Who holds the log, when another program held it past the wait and nothing was written;
   // empty otherwise.
   std::string held_by;

@@ -127,20 +127,19 @@ class CopiedLog : public FileSystem {
   const ConflictRound& round_;
 };
 
-// The log of the round's computer, or why it cannot be read whole.
-std::string ReadCopiedLog(FileSystem& files, const ConflictRound& round, Log& other) {
+// The log of the round's computer into `other`; a failure when it cannot be read whole.
+Status ReadCopiedLog(FileSystem& files, const ConflictRound& round, Log& other) {
   CopiedLog copied(files, round);
   const LoadResult read = LoadLog(other, copied);
-  if (!read.error.empty()) return read.error;
-  if (other.details_file.Damaged()) return other.details_file.damage;
-  return {};
+  if (!read.status.ok()) return read.status;
+  return other.details_file.damage;
 }
 
-std::string PutAway(FileSystem& files, const ConflictRound& round, const std::string& folder) {
+Status PutAway(FileSystem& files, const ConflictRound& round, const std::string& folder) {
   std::string error;
   for (const std::vector<ConflictCopy>* copies : {&round.data, &round.working}) {
     for (const ConflictCopy& copy : *copies) {
-      if (!files.MoveInto(copy.name, folder, error)) return error;
+      if (!files.MoveInto(copy.name, folder, error)) return Status::Failure(error);
     }
   }
   return {};
@@ -196,18 +195,17 @@ Result<std::vector<ConflictRound>> FindConflictRounds(FileSystem& files) {
   return rounds;
 }
 
-std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today) {
+Result<std::string> MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today) {
   const Result<std::vector<ConflictRound>> rounds = FindConflictRounds(files);
-  if (!rounds.ok()) return rounds.Reason();
-  std::string error;
+  if (!rounds.ok()) return rounds.status();
   const std::string folder = MergedFolder(today.year, today.month, today.day);
   MergeOutcome total;
   bool merged = false;
   for (const ConflictRound& round : *rounds) {
     if (!round.data.empty()) {
       auto other = std::make_unique<Log>();
-      error = ReadCopiedLog(files, round, *other);
-      if (!error.empty()) return "NOT MERGED: " + round.data.front().name + ": " + error;
+      if (const Status read = ReadCopiedLog(files, round, *other); !read.ok())
+        return Result<std::string>::Failure("NOT MERGED: " + round.data.front().name + ": " + read.Reason());
       // Where the sync tool kept one race file for both (only one computer changed its
       // races), the other computer's runs, or this one's, stand beside races not theirs.
       if (HasItsOwnRaces(log) && !HasItsOwnRaces(*other)) *other = WithRacesOf(*other, log);
@@ -217,31 +215,29 @@ std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today)
       MergeOutcome outcome = MergeLogs(own_races ? *own_races : log, *other);
       // Every record again over the files as they stand, whose races were not this log's.
       if (own_races && !outcome.too_large) outcome.edit.change = Rewriting(log, outcome.edit.log);
-      if (outcome.too_large) return MergeNotice(outcome);
+      if (outcome.too_large) return Result<std::string>::Failure(MergeNotice(outcome));
       if (!outcome.edit.change.Empty()) {
         const CommitResult commit = CommitEdit(log, files, std::move(outcome.edit));
-        if (!commit.Clean()) return commit.notice;
+        if (!commit.Clean()) return commit.status;
       }
       total.merged_runs += outcome.merged_runs;
       total.kept_runs.insert(total.kept_runs.end(), outcome.kept_runs.begin(), outcome.kept_runs.end());
       merged = true;
     }
-    error = PutAway(files, round, folder);
-    if (!error.empty()) return "MERGED, BUT NOT PUT AWAY: " + error;
+    if (const Status put_away = PutAway(files, round, folder); !put_away.ok())
+      return Result<std::string>::Failure("MERGED, BUT NOT PUT AWAY: " + put_away.Reason());
   }
   return merged ? MergeNotice(total) : std::string();
 }
 
-std::string PutAwayConflictCopies(FileSystem& files, CalendarDate today) {
+Status PutAwayConflictCopies(FileSystem& files, CalendarDate today) {
   const Result<std::vector<ConflictRound>> rounds = FindConflictRounds(files);
-  if (!rounds.ok()) return rounds.Reason();
+  if (!rounds.ok()) return rounds.status();
   const std::string folder = MergedFolder(today.year, today.month, today.day);
-  std::string error;
   for (const ConflictRound& round : *rounds) {
-    if (!error.empty()) break;
-    error = PutAway(files, round, folder);
+    if (Status put_away = PutAway(files, round, folder); !put_away.ok()) return put_away;
   }
-  return error;
+  return {};
 }
 
 std::string MergedFolder(int year, int month, int day) {

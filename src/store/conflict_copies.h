@@ -52,10 +52,11 @@ std::string MergedFolder(int year, int month, int day);
 // Merges each round of conflict copies into the log, one journalled change a round, then puts
 // the round's copies away in the day's folder. A copy that cannot be read, or a merge that
 // cannot be saved, stays where it is, to be merged at the next start. The status box's words
-// for what was done; empty when there was nothing to merge.
-std::string MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today);
+// for what was done, empty when there was nothing to merge; or a failure in the status box's
+// words.
+Result<std::string> MergeConflictCopies(Log& log, FileSystem& files, CalendarDate today);
 // Puts every conflict copy away in the day's folder unmerged, as a new log starts empty of the
-// runs they hold. An error for the status box; empty when all went (or there were none).
-std::string PutAwayConflictCopies(FileSystem& files, CalendarDate today);
+// runs they hold. A success when all went (or there were none).
+Status PutAwayConflictCopies(FileSystem& files, CalendarDate today);
 
 }  // namespace pacery

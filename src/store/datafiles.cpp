@@ -178,8 +178,8 @@ bool DropJournal(FileSystem& files) {
 // behind (it could not be removed), since the next start will apply that one.
 bool JournalOutlives(FileSystem& files, const LogChange& change) {
   if (DropJournal(files)) return false;
-  const Journal journal = ReadJournal(files);
-  return journal.state == JournalState::Whole && journal.change == change;
+  const Result<Journal> journal = ReadJournal(files);
+  return journal.ok() && journal->state == JournalState::Whole && journal->change == change;
 }
 
 // The whole records of block b (from 0) of a data file opened with blocks of `per_block`
@@ -271,37 +271,33 @@ bool LoadRaces(Log& log, RecordFile& file, const std::optional<LogChange>& pendi
 
 // The details file's bytes as the log stands: a pending change's, else the file's; none
 // when there is no file (or a pending new log removes it).
-std::optional<std::string> DetailsBytes(FileSystem& files, const std::optional<LogChange>& pending,
-                                        std::string& error) {
+Result<std::optional<std::string>> DetailsBytes(FileSystem& files, const std::optional<LogChange>& pending) {
   if (pending && pending->details) {
-    if (pending->details->empty()) return std::nullopt;
-    return *pending->details;
+    if (pending->details->empty()) return std::optional<std::string>();
+    return std::optional<std::string>(*pending->details);
   }
-  if ((pending && pending->renew) || !files.Exists(kDetailsFile)) return std::nullopt;
+  if ((pending && pending->renew) || !files.Exists(kDetailsFile)) return std::optional<std::string>();
+  std::string error;
   auto file = files.Open(kDetailsFile, OpenMode::ReadOnly, error);
-  std::string bytes;
-  if (!file) return std::nullopt;
-  if (!ReadUpTo(*file, kMostDetailsBytes, bytes)) {
-    error = file->Error();
-    return std::nullopt;
-  }
+  if (!file) return Status::Failure(error);
+  Result<std::string> bytes = ReadUpTo(*file, kMostDetailsBytes);
+  if (!bytes.ok()) return bytes.status();
   file->Close();
-  return bytes;
+  return std::optional<std::string>(std::move(*bytes));
 }
 
 // The details read onto the runs already loaded: those whose run is not there are kept
 // aside and named in a notice, and a file that cannot be read is said and left alone.
 void LoadDetails(Log& log, FileSystem& files, const std::optional<LogChange>& pending, LoadResult& result) {
-  std::string error;
-  std::optional<std::string> bytes = DetailsBytes(files, pending, error);
-  if (!error.empty()) {
-    log.details_file.damage = error;
-    result.notices.push_back(error);
+  Result<std::optional<std::string>> bytes = DetailsBytes(files, pending);
+  if (!bytes.ok()) {
+    log.details_file.damage = bytes.status();
+    result.notices.push_back(bytes.Reason());
     return;
   }
-  if (!bytes) return;
-  const DetailsRead read = ReadDetails(log, std::move(*bytes));
-  if (!read.damage.empty()) result.notices.push_back(read.damage + "; it is left as it is");
+  if (!*bytes) return;
+  const DetailsRead read = ReadDetails(log, std::move(**bytes));
+  if (!read.status.ok()) result.notices.push_back(read.status.Reason() + "; it is left as it is");
   if (read.set_aside > 0) result.notices.push_back(SetAsideNotice(log));
 }
 
@@ -329,22 +325,23 @@ bool RaceFileHoldsRaceAt(FileSystem& files, int k) {
 }
 
 Recovery RecoverJournal(FileSystem& files) {
-  Journal journal = ReadJournal(files);
+  Result<Journal> journal = ReadJournal(files);
   Recovery recovery;
-  switch (journal.state) {
+  if (!journal.ok()) {
+    recovery.status = journal.status();
+    recovery.settled = false;
+    return recovery;
+  }
+  switch (journal->state) {
     case JournalState::None:
-      break;
-    case JournalState::Unreadable:
-      recovery.error = journal.error;
-      recovery.settled = false;
       break;
     case JournalState::Broken:
       DropJournal(files);
       break;
     case JournalState::Whole:
-      recovery.error = WriteDataFiles(files, journal.change).Reason();
-      if (!recovery.error.empty()) {
-        recovery.pending = std::move(journal.change);
+      recovery.status = WriteDataFiles(files, journal->change);
+      if (!recovery.status.ok()) {
+        recovery.pending = std::move(journal->change);
         recovery.settled = false;
         break;
       }
@@ -361,7 +358,7 @@ ChangeResult ApplyChange(FileSystem& files, const LogChange& change) {
   if (!hold.ok())
     return {Landing::Nowhere, hold.status(), std::string_view(hold.Reason()).starts_with(kHeldNotice)};
   const Recovery recovery = RecoverJournal(files);
-  if (!recovery.settled) return {Landing::Nowhere, Status::Failure(recovery.error)};
+  if (!recovery.settled) return {Landing::Nowhere, recovery.status};
   if (Status usable = CheckUsable(files, change); !usable.ok()) return {Landing::Nowhere, std::move(usable)};
   const LogChange journalled = change.MadeOn(files);
   if (Status journal = WriteJournal(files, journalled); !journal.ok()) {
@@ -382,7 +379,8 @@ std::string LoadResult::NoticeText() const {
 }
 
 std::string LoadResult::Message() const {
-  std::string text = error.empty() || !journal_only ? error : std::string(kJournalOnlyNotice) + error;
+  const std::string& reason = status.Reason();
+  std::string text = status.ok() || !journal_only ? reason : std::string(kJournalOnlyNotice) + reason;
   AddNotice(text, NoticeText());
   return text;
 }
@@ -392,10 +390,10 @@ namespace {
 // A journal's change for a Pacery that only reads: read over the files as it stands, and left
 // for the next change to settle.
 Recovery JournalAsItStands(FileSystem& files) {
-  Journal journal = ReadJournal(files);
+  Result<Journal> journal = ReadJournal(files);
   Recovery recovery;
-  if (journal.state == JournalState::Unreadable) recovery.error = journal.error;
-  if (journal.state == JournalState::Whole) recovery.pending = std::move(journal.change);
+  if (!journal.ok()) recovery.status = journal.status();
+  if (journal.ok() && journal->state == JournalState::Whole) recovery.pending = std::move(journal->change);
   return recovery;
 }
 
@@ -406,8 +404,8 @@ bool OpenDataFile(RecordFile& file, FileSystem& files, DataFile which, int per_b
 }
 
 LoadResult LoadFrom(Log& log, FileSystem& files, const Recovery& recovery, bool to_read) {
-  LoadResult result{recovery.error, !to_read && recovery.pending.has_value(), {}};
-  std::string& error = result.error;
+  LoadResult result{{}, !to_read && recovery.pending.has_value(), {}};
+  std::string error = recovery.status.Reason();
   log = Log{};
 
   RecordFile run_file;
@@ -424,6 +422,7 @@ LoadResult LoadFrom(Log& log, FileSystem& files, const Recovery& recovery, bool 
     error = race_file.Error();
   if (LoadRaces(log, race_file, recovery.pending)) result.notices.push_back(TooManyNotice(DataFile::Races));
   if (!race_file.Close() && error.empty()) error = race_file.Error();
+  if (!error.empty()) result.status = Status::Failure(std::move(error));
   LoadDetails(log, files, recovery.pending, result);
   return result;
 }
@@ -466,16 +465,14 @@ Status BackUp(FileSystem& files) {
 
 NewLogResult StartNewLog(FileSystem& files) {
   const Recovery recovery = RecoverJournal(files);
-  if (!recovery.settled) return {recovery.error, false};
+  if (!recovery.settled) return {recovery.status, false};
   NewLogResult result;
   result.backed_up = !HoldsNothing(files);
   if (result.backed_up) {
-    if (const Status backed_up = BackUp(files); !backed_up.ok()) {
-      result.error = backed_up.Reason();
-      return result;
-    }
+    result.status = BackUp(files);
+    if (!result.status.ok()) return result;
   }
-  result.error = ApplyChange(files, WithDetails(Log{}, files, NewLog().change)).status.Reason();
+  result.status = ApplyChange(files, WithDetails(Log{}, files, NewLog().change)).status;
   return result;
 }
 

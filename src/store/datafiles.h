@@ -121,10 +121,10 @@ LogChange WithDetails(const Log& log, FileSystem& files, LogChange change);
 // first), and the journal is removed. A data file that has gone is not created again.
 ChangeResult ApplyChange(FileSystem& files, const LogChange& change);
 
-// What settling the journal left: an error for the runner, and, while a whole journal's
+// What settling the journal left: a failure for the runner, and, while a whole journal's
 // change could not reach the data files, that change (which loading reads over the files).
 struct Recovery {
-  std::string error;
+  Status status;
   std::optional<LogChange> pending;
   bool settled = true;  // false while a journal may hold a change not in the data files
 };
@@ -141,18 +141,18 @@ Recovery RecoverJournal(FileSystem& files);
 // further is read.
 struct LoadResult {
   // What kept the log from being read whole, or why a change stays in the journal alone.
-  std::string error;
+  Status status;
   // A whole journal holds a change the data files could not take; the log holds it read
   // over the files, so it is whole all the same.
   bool journal_only = false;
   // What the tables could not take: a file holding more runs or races than they do.
   std::vector<std::string> notices;
 
-  bool Clean() const { return error.empty() && notices.empty(); }
+  bool Clean() const { return status.ok() && notices.empty(); }
   // The notices one after another.
   std::string NoticeText() const;
-  // The status box's words: the error (after kJournalOnlyNotice when the journal alone
-  // holds the change), then the notices; empty for a log read whole.
+  // The status box's words: the failure's reason (after kJournalOnlyNotice when the journal
+  // alone holds the change), then the notices; empty for a log read whole.
   std::string Message() const;
 };
 LoadResult LoadLog(Log& log, FileSystem& files);
@@ -166,9 +166,9 @@ LoadResult ReadLogAsItStands(Log& log, FileSystem& files);
 // record cut short, one past the end and a missing file hold none.
 bool RaceFileHoldsRaceAt(FileSystem& files, int k);
 
-// What "NEW" did: the reason when it failed, and whether the log had anything to back up.
+// What "NEW" did: whether it failed, and whether the log had anything to back up.
 struct NewLogResult {
-  std::string error;
+  Status status;
   bool backed_up = false;
 };
 

@@ -563,8 +563,8 @@ DetailsRead ReadDetails(Log& log, std::string&& file) {
   no_details();
   const auto damaged = [&](const std::string& why) {
     no_details();
-    read.damage = std::string(kDetailsFile) + " " + why;
-    log.details_file.damage = read.damage;
+    read.status = Status::Failure(std::string(kDetailsFile) + " " + why);
+    log.details_file.damage = read.status;
     return read;
   };
   auto& source = *new DetailsSource;

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/tables.h"
 
 namespace pacery {
@@ -84,8 +85,8 @@ std::string EncodeDetails(const Log& log);
 
 // What reading a details file into the log did.
 struct DetailsRead {
-  std::string damage;  // why the file could not be read; then the log holds no details
-  int set_aside = 0;   // records whose run is not in the log
+  Status status;      // a failure when the file could not be read; then the log holds no details
+  int set_aside = 0;  // records whose run is not in the log
 };
 // Attaches each record to the run it names; a record whose run is not there (or whose run
 // another record has taken already) is set aside. Bytes that are no details file of ours

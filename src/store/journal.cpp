@@ -85,11 +85,12 @@ bool FitsFile(const LogChange& change, DataFile which, int records_in_file) {
 }
 
 // The records a data file holds now, a last one cut short among them (none when the file is
-// missing); nothing when it is there but cannot be looked at.
-std::optional<int> RecordsOnDisk(FileSystem& files, DataFile which, std::string& error) {
+// missing); a failure when it is there but cannot be looked at.
+Result<int> RecordsOnDisk(FileSystem& files, DataFile which) {
   if (!files.Exists(FileName(which))) return 0;
+  std::string error;
   auto file = files.Open(FileName(which), OpenMode::ReadOnly, error);
-  if (!file) return std::nullopt;
+  if (!file) return Status::Failure(error);
   const auto size = static_cast<std::int64_t>(RecordBytes(which));
   const std::int64_t records = (file->Size() + size - 1) / size;
   file->Close();
@@ -109,20 +110,16 @@ bool BeforeOrAfter(std::string_view now, std::string_view before, std::string_vi
   return false;
 }
 
-// A file's whole bytes; none when it is not there. False when it cannot be read.
-bool WholeFile(FileSystem& files, std::string_view name, std::optional<std::string>& bytes,
-               std::string& error) {
-  bytes.reset();
-  if (!files.Exists(name)) return true;
+// A file's whole bytes; none when it is not there.
+Result<std::optional<std::string>> WholeFile(FileSystem& files, std::string_view name) {
+  if (!files.Exists(name)) return std::optional<std::string>();
+  std::string error;
   auto file = files.Open(name, OpenMode::ReadOnly, error);
-  std::string read;
-  if (!file || !ReadUpTo(*file, kMostDetailsBytes, read)) {
-    if (file) error = file->Error();
-    return false;
-  }
+  if (!file) return Status::Failure(error);
+  Result<std::string> read = ReadUpTo(*file, kMostDetailsBytes);
+  if (!read.ok()) return read.status();
   file->Close();
-  bytes = std::move(read);
-  return true;
+  return std::optional<std::string>(std::move(*read));
 }
 
 std::size_t OffsetOf(const RecordWrite& write) {
@@ -154,12 +151,13 @@ std::optional<std::string> Undone(std::string now, const LogChange& change, Data
 }
 
 // Whether the files hold what the change was made on, or the change, or the one giving way
-// to the other: nothing else in them has changed since.
-bool MadeOnTheseFiles(FileSystem& files, const LogChange& change, std::string& error) {
+// to the other: nothing else in them has changed since. A failure when one cannot be read.
+Result<bool> MadeOnTheseFiles(FileSystem& files, const LogChange& change) {
   if (!change.prior) return true;
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    std::optional<std::string> now;
-    if (!WholeFile(files, FileName(which), now, error)) return false;
+    Result<std::optional<std::string>> read = WholeFile(files, FileName(which));
+    if (!read.ok()) return read.status();
+    std::optional<std::string>& now = *read;
     const PriorFile& was = change.prior->files[which == DataFile::Runs ? 0 : 1];
     if (!was.size || !now) {
       if (was.size.has_value() != now.has_value()) return false;
@@ -169,8 +167,9 @@ bool MadeOnTheseFiles(FileSystem& files, const LogChange& change, std::string& e
     if (!undone || Crc32(*undone) != was.crc) return false;
   }
   if (!change.details) return true;
-  std::optional<std::string> details_now;
-  if (!WholeFile(files, kDetailsFile, details_now, error)) return false;
+  const Result<std::optional<std::string>> details_read = WholeFile(files, kDetailsFile);
+  if (!details_read.ok()) return details_read.status();
+  const std::optional<std::string>& details_now = *details_read;
   const std::optional<std::uint32_t> crc_now =
       details_now ? std::optional<std::uint32_t>(Crc32(*details_now)) : std::nullopt;
   if (crc_now == change.prior->details_crc) return true;
@@ -192,40 +191,41 @@ LogChange LogChange::MadeOn(FileSystem& files) const {
   if (renew) return made;
   PriorState prior;
   prior.records.resize(writes.size());
-  std::string error;
   // What cannot be read is not known: the journal is then judged as an older Pacery's was.
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    std::optional<std::string> bytes;
-    if (!WholeFile(files, FileName(which), bytes, error)) return made;
+    const Result<std::optional<std::string>> read = WholeFile(files, FileName(which));
+    if (!read.ok()) return made;
+    const std::optional<std::string>& bytes = *read;
     if (!bytes) continue;
     prior.files[which == DataFile::Runs ? 0 : 1] = {Crc32(*bytes), bytes->size()};
     for (std::size_t i = 0; i < writes.size(); ++i) {
       if (writes[i].file == which) prior.records[i] = RecordIn(*bytes, writes[i]);
     }
   }
-  std::optional<std::string> details_bytes;
-  if (!WholeFile(files, kDetailsFile, details_bytes, error)) return made;
-  if (details_bytes) prior.details_crc = Crc32(*details_bytes);
+  const Result<std::optional<std::string>> details_bytes = WholeFile(files, kDetailsFile);
+  if (!details_bytes.ok()) return made;
+  if (*details_bytes) prior.details_crc = Crc32(**details_bytes);
   made.prior = std::move(prior);
   return made;
 }
 
-bool ReadUpTo(File& file, std::size_t most, std::string& bytes) {
+Result<std::string> ReadUpTo(File& file, std::size_t most) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   // A page, to see whether the file grew after it was measured.
   constexpr std::size_t kProbe = 4096;
   // The file as large as it is now in one read, straight into `bytes`; then on in pieces
   // should it have grown since.
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
-  if (!file.ReadAt(0, std::min(size, most), bytes)) return false;
+  std::string bytes;
+  if (!file.ReadAt(0, std::min(size, most), bytes)) return Status::Failure(file.Error());
   std::string piece;
   for (std::size_t length = kProbe; bytes.size() < most; length = kPiece) {
     if (!file.ReadAt(static_cast<std::int64_t>(bytes.size()), std::min(length, most - bytes.size()), piece))
-      return false;
+      return Status::Failure(file.Error());
     if (piece.empty()) break;
     bytes += piece;
   }
-  return true;
+  return bytes;
 }
 
 std::string EncodeJournal(const LogChange& change) {
@@ -322,43 +322,29 @@ std::optional<LogChange> DecodeJournal(std::string_view bytes) {
   return change;
 }
 
-Journal ReadJournal(FileSystem& files) {
-  Journal journal;
-  if (!files.Exists(kJournalFile)) return journal;
-  auto file = files.Open(kJournalFile, OpenMode::ReadOnly, journal.error);
-  std::string bytes;
+Result<Journal> ReadJournal(FileSystem& files) {
+  const Journal broken{JournalState::Broken, {}};
+  if (!files.Exists(kJournalFile)) return Journal{};
+  std::string error;
+  auto file = files.Open(kJournalFile, OpenMode::ReadOnly, error);
+  if (!file) return Status::Failure(error);
   // A file too large to be a journal is read no further than a journal reaches.
-  if (!file || !ReadUpTo(*file, kMaxJournalBytes + 1, bytes)) {
-    if (file) journal.error = file->Error();
-    journal.state = JournalState::Unreadable;
-    return journal;
-  }
+  const Result<std::string> bytes = ReadUpTo(*file, kMaxJournalBytes + 1);
+  if (!bytes.ok()) return bytes.status();
   file->Close();
-  std::optional<LogChange> change = DecodeJournal(bytes);
-  if (!change) {
-    journal.state = JournalState::Broken;
-    return journal;
-  }
+  std::optional<LogChange> change = DecodeJournal(*bytes);
+  if (!change) return broken;
   // A journal is judged against the files it would change; while one of them cannot be
   // looked at, neither can the journal.
   for (const DataFile which : {DataFile::Runs, DataFile::Races}) {
-    const std::optional<int> records = RecordsOnDisk(files, which, journal.error);
-    if (!records) {
-      journal.state = JournalState::Unreadable;
-      return journal;
-    }
-    if (!FitsFile(*change, which, *records)) {
-      journal.state = JournalState::Broken;
-      return journal;
-    }
+    const Result<int> records = RecordsOnDisk(files, which);
+    if (!records.ok()) return records.status();
+    if (!FitsFile(*change, which, *records)) return broken;
   }
-  if (!MadeOnTheseFiles(files, *change, journal.error)) {
-    journal.state = journal.error.empty() ? JournalState::Broken : JournalState::Unreadable;
-    return journal;
-  }
-  journal.state = JournalState::Whole;
-  journal.change = std::move(*change);
-  return journal;
+  const Result<bool> made_on = MadeOnTheseFiles(files, *change);
+  if (!made_on.ok()) return made_on.status();
+  if (!*made_on) return broken;
+  return Journal{JournalState::Whole, std::move(*change)};
 }
 
 Status WriteJournal(FileSystem& files, const LogChange& change) {

@@ -19,8 +19,8 @@ inline constexpr std::string_view kJournalFile = "PACERY.JNL";
 std::uint32_t Crc32(std::string_view bytes);
 
 // The bytes of a file from its start to its end, or to `most` bytes, read a piece at a time
-// so that nothing larger than the file is ever held; false when a read fails.
-bool ReadUpTo(File& file, std::size_t most, std::string& bytes);
+// so that nothing larger than the file is ever held.
+Result<std::string> ReadUpTo(File& file, std::size_t most);
 
 // The bytes of the journal of a change.
 std::string EncodeJournal(const LogChange& change);
@@ -29,16 +29,14 @@ std::string EncodeJournal(const LogChange& change);
 std::optional<LogChange> DecodeJournal(std::string_view bytes);
 
 enum class JournalState {
-  None,        // no journal: the data files are the log
-  Whole,       // a complete journal, whose change may not be in the data files yet
-  Broken,      // cut short, damaged, or no change Pacery makes: never applied
-  Unreadable,  // present but not to be read, so whether it holds a change is unknown
+  None,    // no journal: the data files are the log
+  Whole,   // a complete journal, whose change may not be in the data files yet
+  Broken,  // cut short, damaged, or no change Pacery makes: never applied
 };
 
 struct Journal {
   JournalState state = JournalState::None;
-  LogChange change;   // of a whole journal
-  std::string error;  // why an unreadable one could not be read
+  LogChange change;  // of a whole journal
 };
 
 // Reads the journal and judges it against the data files: whole only when it is a change
@@ -47,8 +45,10 @@ struct Journal {
 // and then the other), and the details file either: so that a journal is applied to the
 // files it was made for, and never again once they have changed since. A renewing change writes every record
 // of both new files and nothing beyond them; any other writes records inside a file or the next ones after
-// its end, with no gap that would leave the log cut short at the next start.
-Journal ReadJournal(FileSystem& files);
+// its end, with no gap that would leave the log cut short at the next start. A failure when the
+// journal, or a file it is judged against, is there but cannot be read: whether it holds a
+// change is then unknown.
+Result<Journal> ReadJournal(FileSystem& files);
 
 // Writes the journal of a change and sees it and its name reach the disk.
 Status WriteJournal(FileSystem& files, const LogChange& change);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace pacery {
 
 // The most characters (not bytes: any language, in UTF-8) of a run's name and of its note.
@@ -191,8 +193,8 @@ struct DetailsFileState {
   // Entries of kinds this Pacery does not know, as read, written back after the others.
   std::vector<std::string> kept_entries;
   // The file is there but cannot be read: nothing is written over it.
-  std::string damage;
-  bool Damaged() const { return !damage.empty(); }
+  Status damage;
+  bool Damaged() const { return !damage.ok(); }
 };
 
 }  // namespace pacery

@@ -87,13 +87,12 @@ std::string ShoeName(std::string_view text) {
   return FirstCharacters(OneLineName(text), kMaxShoeNameCharacters);
 }
 
-std::string ShoeNameRefusal(const ShoeList& shoes, std::string_view name,
-                            std::optional<std::uint32_t> except) {
-  if (ShoeName(name).empty()) return "NO NAME";
+Status ShoeNameRefusal(const ShoeList& shoes, std::string_view name, std::optional<std::uint32_t> except) {
+  if (ShoeName(name).empty()) return Status::Failure("NO NAME");
   const ShoePair* same = ShoeNamed(shoes, name);
-  if (same && same->id != except) return "A PAIR HAS THAT NAME";
+  if (same && same->id != except) return Status::Failure("A PAIR HAS THAT NAME");
   if (!except && shoes.pairs.size() >= static_cast<std::size_t>(kMaxShoes))
-    return "THE LIST HOLDS " + std::to_string(kMaxShoes) + " PAIRS";
+    return Status::Failure("THE LIST HOLDS " + std::to_string(kMaxShoes) + " PAIRS");
   return {};
 }
 
@@ -111,18 +110,18 @@ std::uint32_t AddShoe(ShoeList& shoes, std::string_view name, Units units) {
 
 std::optional<std::uint32_t> PairNamed(ShoeList& shoes, std::string_view name, Units units) {
   if (const ShoePair* pair = ShoeNamed(shoes, name)) return pair->id;
-  if (!ShoeNameRefusal(shoes, name).empty()) return std::nullopt;
+  if (!ShoeNameRefusal(shoes, name).ok()) return std::nullopt;
   return AddShoe(shoes, name, units);
 }
 
-std::string DeletionRefusal(const Log& log, std::uint32_t id) {
+Status DeletionRefusal(const Log& log, std::uint32_t id) {
   const ShoeFigures figures = FiguresOf(log, id);
   if (figures.runs > 0) {
-    return GroupedCount(figures.runs) + (figures.runs == 1 ? " RUN NAMES IT" : " RUNS NAME IT") +
-           ": RETIRE IT";
+    return Status::Failure(GroupedCount(figures.runs) +
+                           (figures.runs == 1 ? " RUN NAMES IT" : " RUNS NAME IT") + ": RETIRE IT");
   }
   for (const AsideDetails& aside : log.details_file.aside) {
-    if (aside.details.shoe == id) return "DETAILS KEPT ASIDE NAME IT";
+    if (aside.details.shoe == id) return Status::Failure("DETAILS KEPT ASIDE NAME IT");
   }
   return {};
 }

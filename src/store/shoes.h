@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/shoe_list.h"
 #include "store/tables.h"
 #include "store/units.h"
@@ -40,18 +41,18 @@ std::optional<std::uint32_t> PairForNewRun(const Log& log);
 // kMaxShoeNameCharacters.
 std::string ShoeName(std::string_view text);
 
-// Why the list takes no pair of this name, or empty when it does (it may be the name of
-// pair `except`, which is being renamed).
-std::string ShoeNameRefusal(const ShoeList& shoes, std::string_view name,
-                            std::optional<std::uint32_t> except = {});
+// Whether the list takes a pair of this name, and if not why (it may be the name of pair
+// `except`, which is being renamed).
+Status ShoeNameRefusal(const ShoeList& shoes, std::string_view name,
+                       std::optional<std::uint32_t> except = {});
 // A new pair of that name (ShoeName of it) with the limit of the runner's unit; the number
 // it is given. Check ShoeNameRefusal first.
 std::uint32_t AddShoe(ShoeList& shoes, std::string_view name, Units units);
 // The pair of that name; a new one when the list has none and room for it. None when the
 // name is empty or the list is full.
 std::optional<std::uint32_t> PairNamed(ShoeList& shoes, std::string_view name, Units units);
-// Why pair `id` cannot leave the list (a run, or details kept aside, name it), or empty.
-std::string DeletionRefusal(const Log& log, std::uint32_t id);
+// Whether pair `id` may leave the list, and if not why (a run, or details kept aside, name it).
+Status DeletionRefusal(const Log& log, std::uint32_t id);
 void DeleteShoe(ShoeList& shoes, std::uint32_t id);
 // Retires the pair or brings it back; a retired pair is no longer the chosen one.
 void ToggleRetired(ShoeList& shoes, std::uint32_t id);

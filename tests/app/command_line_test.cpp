@@ -66,11 +66,14 @@ TEST(CommandLineTest, AWordThatIsNoOptionNoCommandAndNotNewIsCaught) {
       {{"--chart-png", "a.png", "export", "-"}, "--chart-png and export do not go together"},
       {{"--chart-png", "a.png", "NEW"}, "--chart-png and NEW do not go together"},
       {{"--chart-png", "a.png", "--window"}, "--chart-png and --window do not go together"},
+      // Of two words that do not go with the chart, the screens' option is the one named.
+      {{"--chart-png", "a.png", "--window", "NEW"}, "--chart-png and --window do not go together"},
+      {{"NEW", "--chart-png", "a.png", "--aspect"}, "--chart-png and --aspect do not go together"},
   };
   for (const Case& c : cases) {
     std::string words;
     for (std::string_view word : c.words) words += std::string(word) + " ";
-    EXPECT_EQ(ReadCommandLine(c.words).error, c.error) << words;
+    EXPECT_EQ(ReadCommandLine(c.words).Reason(), c.error) << words;
   }
 }
 
@@ -124,8 +127,9 @@ TEST(CommandLineTest, TheWordsSayWhatToDoAndWhichFolderHoldsTheLog) {
     std::string words;
     for (std::string_view word : c.words) words += std::string(word) + " ";
     SCOPED_TRACE(words);
-    const CommandLine line = ReadCommandLine(c.words);
-    ASSERT_EQ(line.error, "");
+    const Result<CommandLine> read = ReadCommandLine(c.words);
+    ASSERT_TRUE(read.ok()) << read.Reason();
+    const CommandLine& line = *read;
     EXPECT_EQ(line.command, c.command);
     EXPECT_EQ(line.command_help, c.command_help);
     EXPECT_EQ(line.folder, c.folder);
@@ -161,9 +165,10 @@ TEST(CommandLineTest, TheWindowOptionsChooseTheFrontendAndLeaveTheOtherWords) {
     std::string words;
     for (std::string_view word : c.words) words += std::string(word) + " ";
     SCOPED_TRACE(words);
-    const FrontendRequest request = ReadFrontendRequest(c.words);
-    EXPECT_EQ(!request.error.empty(), c.error) << request.error;
-    if (c.error) continue;
+    const Result<FrontendRequest> read = ReadFrontendRequest(c.words);
+    EXPECT_EQ(!read.ok(), c.error) << read.Reason();
+    if (c.error || !read.ok()) continue;
+    const FrontendRequest& request = *read;
     EXPECT_EQ(request.window, c.window);
     EXPECT_EQ(request.options.scale, c.scale);
     EXPECT_EQ(request.options.aspect, c.aspect);

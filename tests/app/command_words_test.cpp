@@ -1,6 +1,7 @@
 // The command line's words are stated once, in the tables the program reads them by: the
 // usage, the manual's synopsis and the bash completion name every option and command of
-// those tables, each value by its name, and nothing else.
+// those tables, each value by its name, and nothing else; the commands the README gives a
+// runner to copy are ones the program takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +179,61 @@ TEST(CommandWordsTest, TheCompletionPassesOverTheValueOfEveryOptionThatTakesOne)
     const Words value = Completions({"pacery", name, ""});
     for (const std::string& command : CommandWords()) EXPECT_EQ(value.count(command), 0U) << name;
     EXPECT_EQ(Completions({"pacery", name, "2020", ""}), CommandWords()) << name;
+  }
+}
+
+// The command lines of the README's examples, as a runner would copy them: the lines of its
+// code blocks that run pacery, without a prompt, variables set before it, a comment or what
+// a pipe or "&&" runs after it.
+std::vector<std::vector<std::string>> ReadmeCommands() {
+  std::vector<std::vector<std::string>> commands;
+  std::istringstream in(SourceFile("README.md"));
+  bool fenced = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("```")) {
+      fenced = !fenced;
+      continue;
+    }
+    if (!fenced && !line.starts_with("    ")) continue;
+    for (const char* end : {" #", " |", " &&", ";"}) line = line.substr(0, line.find(end));
+    std::istringstream words_in(line);
+    std::vector<std::string> words;
+    for (std::string word; words_in >> word;) words.push_back(word);
+    const auto program = std::find(words.begin(), words.end(), "pacery");
+    if (program == words.end()) continue;
+    const bool only_settings_before = std::all_of(words.begin(), program, [](const std::string& word) {
+      return word == "$" || word.find('=') != std::string::npos;
+    });
+    if (only_settings_before) commands.emplace_back(program + 1, words.end());
+  }
+  return commands;
+}
+
+TEST(CommandWordsTest, TheReadmesCommandsAreOnesTheProgramTakes) {
+  const std::vector<std::vector<std::string>> commands = ReadmeCommands();
+  // The README shows the screens, both commands and the options of each.
+  ASSERT_GE(commands.size(), 10U);
+  Words import_options(kImportOptions.begin(), kImportOptions.end());
+  import_options.insert({std::string(kDirOption), std::string(kHelpOption), std::string(kEndOfOptions)});
+  for (const std::vector<std::string>& command : commands) {
+    const std::vector<std::string_view> words(command.begin(), command.end());
+    std::string shown = "pacery";
+    for (const std::string& word : command) shown += " " + word;
+    const Result<CommandLine> read = ReadCommandLine(words);
+    EXPECT_TRUE(read.ok()) << shown << ": " << read.Reason();
+    if (!read.ok()) continue;
+    const CommandLine& line = *read;
+    if (line.command == Command::Screens) {
+      const Result<FrontendRequest> frontend = ReadFrontendRequest(line.words);
+      EXPECT_TRUE(frontend.ok()) << shown << ": " << frontend.Reason();
+    }
+    if (line.command != Command::Import) continue;
+    for (const std::string_view word : line.words) {
+      if (word == kEndOfOptions) break;
+      if (word.starts_with("--")) {
+        EXPECT_EQ(import_options.count(std::string(word)), 1U) << shown;
+      }
+    }
   }
 }
 

@@ -201,7 +201,7 @@ TEST(ImportDetails, ExportNewAndImportGiveTheSameRunsAndDetails) {
 
   ASSERT_EQ(RunProgram(dir.Path(), {"export", "runs.csv"}).status, 0);
   // NEW goes on to the screens; here its change of the files alone, as "pacery NEW" makes it.
-  ASSERT_EQ(StartNewLog(disk).error, "");
+  ASSERT_EQ(StartNewLog(disk).status.Reason(), "");
   ASSERT_FALSE(dir.Exists(kDetailsFile));
   const ProgramRun run = RunProgram(dir.Path(), {"import", "runs.csv"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;

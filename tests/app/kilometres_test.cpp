@@ -338,13 +338,14 @@ TEST(KilometresTest, TheOptionWinsOverTheEnvironment) {
     std::string words;
     for (std::string_view word : c.words) words += std::string(word) + " ";
     SCOPED_TRACE(words + (c.setting == nullptr ? "(unset)" : c.setting));
-    const CommandLine line = ReadCommandLine(c.words);
-    ASSERT_EQ(line.error, "");
+    const Result<CommandLine> read = ReadCommandLine(c.words);
+    ASSERT_TRUE(read.ok()) << read.Reason();
+    const CommandLine& line = *read;
     EXPECT_EQ(ChosenUnits(line.units, c.setting), c.units);
     EXPECT_EQ(std::count(line.words.begin(), line.words.end(), "--km"), 0);
   }
-  EXPECT_EQ(ReadCommandLine({"--km", "--chart-png", "c.png"}).command, Command::ChartPng);
-  EXPECT_EQ(ReadCommandLine({"--km", "export", "-"}).command, Command::Export);
+  EXPECT_EQ(ReadCommandLine({"--km", "--chart-png", "c.png"})->command, Command::ChartPng);
+  EXPECT_EQ(ReadCommandLine({"--km", "export", "-"})->command, Command::Export);
 }
 
 // The conversions at the edges, both ways: a tenth of a kilometre typed is stored to the

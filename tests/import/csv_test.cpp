@@ -123,7 +123,8 @@ TEST(StravaList, AFaultInAForeignListsRowsMakesItUnreadable) {
   const FileResult read = ReadRowsWithoutFiles(whole);
   ASSERT_TRUE(read.ok()) << read.Reason();
   EXPECT_EQ(read->size(), 1u);
-  MemorySource cut(foreign + "3,\"OPEN\n");
+  const std::string cut_short = foreign + "3,\"OPEN\n";
+  MemorySource cut(cut_short);
   EXPECT_EQ(ReadRowsWithoutFiles(cut).Reason(), "line 4: a quoted field never ends");
 }
 

@@ -424,7 +424,7 @@ TEST(ChartExportTest, ThePictureIsTheChartOfTheMScreen) {
   WriteLogFiles(dir, runs);
   DiskFileSystem files(dir.Path());
   const std::string path = dir.Path() + "/chart.png";
-  EXPECT_EQ(ExportMonthlyChart(files, path), "");
+  EXPECT_EQ(ExportMonthlyChart(files, path).Reason(), "");
 
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -439,11 +439,11 @@ TEST(ChartExportTest, AnEmptyLogHasNothingToChart) {
   TempDir dir;
   DiskFileSystem files(dir.Path());
   const std::string path = dir.Path() + "/chart.png";
-  EXPECT_NE(ExportMonthlyChart(files, path).find("nothing to chart"), std::string::npos);
+  EXPECT_NE(ExportMonthlyChart(files, path).Reason().find("nothing to chart"), std::string::npos);
   EXPECT_FALSE(dir.Exists("PACERY.RUN"));
   EXPECT_FALSE(dir.Exists("chart.png"));
   WriteLogFiles(dir, {});
-  EXPECT_NE(ExportMonthlyChart(files, path).find("nothing to chart"), std::string::npos);
+  EXPECT_NE(ExportMonthlyChart(files, path).Reason().find("nothing to chart"), std::string::npos);
   EXPECT_FALSE(dir.Exists("chart.png"));
 }
 
@@ -628,7 +628,7 @@ TEST(ChartExportTest, ThePictureIsTheLatestWindowOrTheOneFromTheYearAsked) {
     WriteLogFiles(dir, runs);
     DiskFileSystem files(dir.Path());
     const std::string path = dir.Path() + "/chart.png";
-    ASSERT_EQ(ExportMonthlyChart(files, path, Units::Miles, c.year), "");
+    ASSERT_EQ(ExportMonthlyChart(files, path, Units::Miles, c.year).Reason(), "");
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const testing::PngPicture picture = testing::ReadPng(bytes);

@@ -309,7 +309,7 @@ TEST(CommitTest, AFailedChangeLeavesTheTablesAsTheFilesHoldThem) {
   ASSERT_EQ(LoadLog(log, files).Message(), "");
   const CommitResult result = CommitEdit(log, files, DeleteRun(log, 0));
   EXPECT_FALSE(result.Saved());
-  EXPECT_EQ(result.notice, "NOT SAVED: cannot open PACERY.RUN: Permission denied");
+  EXPECT_EQ(result.status.Reason(), "NOT SAVED: cannot open PACERY.RUN: Permission denied");
   EXPECT_EQ(Describe(log), Describe(LogOf(kLog)));
 }
 
@@ -350,7 +350,7 @@ TEST(CommitTest, TheResultSaysWhereTheChangeLandedAndWhatTheReloadAdds) {
     const CommitResult result = CommitEdit(log, files, ChangeRun(log, 0, RunOf(kMay1), ""));
     EXPECT_EQ(result.landing, c.landing) << c.label;
     EXPECT_EQ(result.Saved(), c.landing != Landing::Nowhere) << c.label;
-    EXPECT_EQ(result.notice, c.notice) << c.label;
+    EXPECT_EQ(result.status.Reason(), c.notice) << c.label;
   }
 }
 

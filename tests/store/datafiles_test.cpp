@@ -282,7 +282,7 @@ TEST_F(DataFilesTest, NewLogBacksUpAndWritesExactlyTheEmptyFiles) {
   dir.Write("PACERY.BAK",
             "an older backup that is longer than twelve thousand bytes" + std::string(13000, 'o'));
   dir.Write("RACES.BAK", "older");
-  EXPECT_EQ(StartNewLog(disk).error, "");
+  EXPECT_EQ(StartNewLog(disk).status.Reason(), "");
   EXPECT_EQ(dir.Read("PACERY.BAK"), run_file);
   EXPECT_EQ(dir.Read("RACES.BAK"), race_file);
   EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
@@ -299,11 +299,11 @@ TEST_F(DataFilesTest, ASecondNewLogKeepsTheBackupsOfTheFirst) {
   const std::string run_file = dir.Read("PACERY.RUN");
   const std::string race_file = dir.Read("RACES.RUN");
   const NewLogResult first = StartNewLog(disk);
-  EXPECT_EQ(first.error, "");
+  EXPECT_EQ(first.status.Reason(), "");
   EXPECT_TRUE(first.backed_up);
   dir.Write("RACES.RUN", "");  // an empty log however its files look: here a race file cut to nothing
   const NewLogResult second = StartNewLog(disk);
-  EXPECT_EQ(second.error, "");
+  EXPECT_EQ(second.status.Reason(), "");
   EXPECT_FALSE(second.backed_up);
   EXPECT_EQ(dir.Read("PACERY.BAK"), run_file);
   EXPECT_EQ(dir.Read("RACES.BAK"), race_file);
@@ -337,7 +337,7 @@ TEST_F(DataFilesTest, NewLogBacksUpExactlyWhenTheLogHoldsARunOrARace) {
     here.Write("PACERY.BAK", "older runs");
     here.Write("RACES.BAK", "older races");
     const NewLogResult result = StartNewLog(files);
-    EXPECT_EQ(result.error, "") << c.name;
+    EXPECT_EQ(result.status.Reason(), "") << c.name;
     EXPECT_EQ(result.backed_up, c.backed_up) << c.name;
     EXPECT_EQ(here.Read("PACERY.BAK"), c.backed_up ? c.runs : "older runs") << c.name;
     EXPECT_EQ(here.Read("RACES.BAK"), c.backed_up ? c.races : "older races") << c.name;
@@ -347,7 +347,7 @@ TEST_F(DataFilesTest, NewLogBacksUpExactlyWhenTheLogHoldsARunOrARace) {
 
 TEST_F(DataFilesTest, NewLogWithoutDataFilesKeepsOlderBackups) {
   dir.Write("PACERY.BAK", "kept");
-  EXPECT_EQ(StartNewLog(disk).error, "");
+  EXPECT_EQ(StartNewLog(disk).status.Reason(), "");
   EXPECT_EQ(dir.Read("PACERY.BAK"), "kept");
   EXPECT_FALSE(dir.Exists("RACES.BAK"));
   EXPECT_EQ(dir.Read("PACERY.RUN").size(), 12000u);
@@ -361,13 +361,13 @@ TEST_F(DataFilesTest, NewLogLeavesTheDataAloneWhenItsBackupFails) {
   for (int budget : {0, 1, 2, 3}) {  // each copy's write and sync
     FaultyFileSystem files(disk);
     files.FailAfter(budget);
-    EXPECT_NE(StartNewLog(files).error, "") << budget;
+    EXPECT_NE(StartNewLog(files).status.Reason(), "") << budget;
     EXPECT_EQ(dir.Read("PACERY.RUN"), run_file) << budget;
     EXPECT_EQ(dir.Read("RACES.RUN"), race_file) << budget;
   }
   std::filesystem::remove(dir.Path() + "/RACES.BAK");
   std::filesystem::create_directory(dir.Path() + "/RACES.BAK");
-  EXPECT_NE(StartNewLog(disk).error, "");
+  EXPECT_NE(StartNewLog(disk).status.Reason(), "");
   EXPECT_EQ(dir.Read("RACES.RUN"), race_file);
 }
 
@@ -389,7 +389,7 @@ TEST_F(DataFilesTest, AFullDiskNeverCostsTheOlderBackups) {
     std::filesystem::remove(dir.Path() + "/PACERY.JNL");  // a change saved by the step before
     FaultyFileSystem files(disk);
     files.FailAfter(budget, "No space left on device");
-    const bool done = StartNewLog(files).error.empty();
+    const bool done = StartNewLog(files).status.Reason().empty();
     const std::string run_backup = dir.Read("PACERY.BAK");
     const std::string race_backup = dir.Read("RACES.BAK");
     EXPECT_TRUE(run_backup == older_runs || run_backup == run_file) << budget;
@@ -422,7 +422,7 @@ TEST_F(DataFilesTest, ABackupCutShortByAFullDiskKeepsTheOlderOne) {
   EXPECT_EXIT(
       {
         testing::LimitFileSizes(4096);
-        std::fputs(StartNewLog(disk).error.c_str(), stderr);
+        std::fputs(StartNewLog(disk).status.Reason().c_str(), stderr);
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "^cannot write PACERY.BAK: File too large$");
@@ -584,15 +584,15 @@ TEST_F(DataFilesTest, AChangeWaitingInTheJournalOverAnOverfullFileKeepsItsNotice
   ReadOnlyFileSystem files(disk);
   const LoadResult waiting = LoadLog(log, files);
   EXPECT_TRUE(waiting.journal_only);
-  EXPECT_EQ(waiting.error, "cannot open PACERY.RUN: Permission denied");
+  EXPECT_EQ(waiting.status.Reason(), "cannot open PACERY.RUN: Permission denied");
   EXPECT_EQ(waiting.notices, std::vector<std::string>{too_many});
-  EXPECT_EQ(waiting.Message(), std::string(kJournalOnlyNotice) + waiting.error + "; " + too_many);
+  EXPECT_EQ(waiting.Message(), std::string(kJournalOnlyNotice) + waiting.status.Reason() + "; " + too_many);
   EXPECT_EQ(log.runs.distance[0], 4242);
   EXPECT_EQ(log.LastRun, kMaxRuns - 1);
 
   const LoadResult applied = LoadLog(log, disk);
   EXPECT_FALSE(applied.journal_only);
-  EXPECT_EQ(applied.error, "");
+  EXPECT_EQ(applied.status.Reason(), "");
   EXPECT_EQ(applied.Message(), too_many);
   EXPECT_EQ(log.runs.distance[0], 4242);
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));

@@ -241,14 +241,14 @@ TEST_F(DetailsTest, NewBacksTheDetailsUpWithTheOthersAndStartsWithoutThem) {
   SetDetails(log, 1, Named("before NEW"));
   ASSERT_TRUE(CommitChange(log, disk, {}).Clean());
   const std::string details = dir.Read(kDetailsFile);
-  ASSERT_EQ(StartNewLog(disk).error, "");
+  ASSERT_EQ(StartNewLog(disk).status.Reason(), "");
   EXPECT_EQ(dir.Read(kDetailsBackup), details);
   EXPECT_FALSE(dir.Exists(kDetailsFile));
   EXPECT_EQ(Reloaded().LastRun, -1);
 
   // A log without details leaves no older details backup beside its new backups.
   WriteLogFiles(dir, kFiveRuns);
-  ASSERT_EQ(StartNewLog(disk).error, "");
+  ASSERT_EQ(StartNewLog(disk).status.Reason(), "");
   EXPECT_FALSE(dir.Exists(kDetailsBackup));
 }
 

@@ -188,7 +188,7 @@ TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
   const ChangeResult result = ApplyChange(disk, change);
   EXPECT_FALSE(result.Saved());
   EXPECT_EQ(result.status.Reason(), "cannot open PACERY.JNL: Is a directory");
-  EXPECT_NE(StartNewLog(disk).error, "");
+  EXPECT_NE(StartNewLog(disk).status.Reason(), "");
   EXPECT_EQ(dir.Read("PACERY.RUN"), run_file);
   EXPECT_FALSE(dir.Exists("PACERY.BAK"));
 }
@@ -196,7 +196,7 @@ TEST_F(JournalFileTest, AJournalThatCannotBeReadStopsChangesButNotTheLog) {
 // "NEW" backs up the log as the journal completes it, and never over a change still waiting.
 TEST_F(JournalFileTest, NewLogSettlesTheJournalBeforeTheBackups) {
   dir.Write("PACERY.JNL", EncodeJournal(NewRaceRun()));
-  EXPECT_EQ(StartNewLog(disk).error, "");
+  EXPECT_EQ(StartNewLog(disk).status.Reason(), "");
   EXPECT_EQ(dir.Read("PACERY.BAK").substr(30, 6), kRun);
   EXPECT_EQ(dir.Read("PACERY.RUN"), std::string(12000, '\0'));
   EXPECT_FALSE(dir.Exists("PACERY.JNL"));
@@ -205,7 +205,7 @@ TEST_F(JournalFileTest, NewLogSettlesTheJournalBeforeTheBackups) {
   std::filesystem::create_directory(dir.Path() + "/PACERY.RUN");
   dir.Write("PACERY.JNL", EncodeJournal(NewRaceRun()));
   const std::string backup = dir.Read("RACES.BAK");
-  EXPECT_EQ(StartNewLog(disk).error, "cannot open PACERY.RUN: Is a directory");
+  EXPECT_EQ(StartNewLog(disk).status.Reason(), "cannot open PACERY.RUN: Is a directory");
   EXPECT_TRUE(dir.Exists("PACERY.JNL"));
   EXPECT_EQ(dir.Read("RACES.BAK"), backup);
 }

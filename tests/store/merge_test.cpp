@@ -228,7 +228,7 @@ TEST(MergeTest, DeletionsAreRememberedFor400Days) {
   // The deletions and the changes' stamps come back from the details file as written.
   Log changed = Changed(log, 5, On(5, 850), kNoon + 5, "laptop");
   Log read = changed;
-  ASSERT_TRUE(ReadDetails(read, EncodeDetails(changed)).damage.empty());
+  ASSERT_TRUE(ReadDetails(read, EncodeDetails(changed)).status.Reason().empty());
   EXPECT_EQ(read.details_file.deleted, changed.details_file.deleted);
   ASSERT_NE(DetailsOf(read, IndexOn(read, 5)), nullptr);
   EXPECT_EQ(*DetailsOf(read, IndexOn(read, 5)), *DetailsOf(changed, IndexOn(changed, 5)));

@@ -37,7 +37,7 @@ TEST(ShoeListTest, PairsComeBackFieldForFieldWithWhatALaterVersionAdded) {
   RunIn(log, 1, second);
   Log back = ThreeRuns();
   const DetailsRead read = ReadDetails(back, EncodeDetails(log));
-  EXPECT_EQ(read.damage, "");
+  EXPECT_EQ(read.status.Reason(), "");
   EXPECT_EQ(back.shoes, log.shoes);
   EXPECT_EQ(back.shoes.pairs[0].limit_millimetres, 800 * kMillimetresPerKilometre);
   EXPECT_EQ(ShoeOfRun(back, 1)->name, "Brücke ☃");
@@ -68,12 +68,12 @@ TEST(ShoeListTest, APairOfTheWrongSizeIsDamage) {
     return body + std::string(static_cast<std::size_t>(size), '\1');
   };
   Log log = ThreeRuns();
-  EXPECT_EQ(ReadDetails(log, FileOfPair(before(8))).damage, "");
+  EXPECT_EQ(ReadDetails(log, FileOfPair(before(8))).status.Reason(), "");
   ASSERT_EQ(log.shoes.pairs.size(), 1u);
   EXPECT_EQ(log.shoes.pairs[0].id, 7u);
   EXPECT_EQ(log.shoes.pairs[0].before_millimetres, 0x0101010101010101);
   for (const std::string& body : {before(7), before(9), number.substr(0, 3)}) {
-    EXPECT_NE(ReadDetails(log, FileOfPair(body)).damage, "") << body.size();
+    EXPECT_NE(ReadDetails(log, FileOfPair(body)).status.Reason(), "") << body.size();
     EXPECT_TRUE(log.shoes.pairs.empty()) << body.size();
   }
 }
@@ -116,16 +116,16 @@ TEST(ShoeListTest, ANewRunTakesTheChosenPairElseThatOfTheLatestRunWithOneWhileIt
 
 TEST(ShoeListTest, TheListRefusesNoNameASecondOfOneNameAndAHundredthPair) {
   ShoeList shoes;
-  EXPECT_EQ(ShoeNameRefusal(shoes, "  \n "), "NO NAME");
+  EXPECT_EQ(ShoeNameRefusal(shoes, "  \n ").Reason(), "NO NAME");
   for (int k = 1; k < kMaxShoes; ++k) AddShoe(shoes, "Pair " + std::to_string(k), Units::Miles);
-  EXPECT_EQ(ShoeNameRefusal(shoes, "Pair 99"), "");
-  EXPECT_EQ(ShoeNameRefusal(shoes, " pair 7 "), "A PAIR HAS THAT NAME");
-  EXPECT_EQ(ShoeNameRefusal(shoes, "PAIR 7", shoes.pairs[6].id), "");
-  EXPECT_EQ(ShoeNameRefusal(shoes, "PAIR 7", shoes.pairs[5].id), "A PAIR HAS THAT NAME");
+  EXPECT_EQ(ShoeNameRefusal(shoes, "Pair 99").Reason(), "");
+  EXPECT_EQ(ShoeNameRefusal(shoes, " pair 7 ").Reason(), "A PAIR HAS THAT NAME");
+  EXPECT_EQ(ShoeNameRefusal(shoes, "PAIR 7", shoes.pairs[6].id).Reason(), "");
+  EXPECT_EQ(ShoeNameRefusal(shoes, "PAIR 7", shoes.pairs[5].id).Reason(), "A PAIR HAS THAT NAME");
   AddShoe(shoes, "Pair 99", Units::Miles);
-  EXPECT_EQ(ShoeNameRefusal(shoes, "Pair 100"), "THE LIST HOLDS 99 PAIRS");
+  EXPECT_EQ(ShoeNameRefusal(shoes, "Pair 100").Reason(), "THE LIST HOLDS 99 PAIRS");
   // A rename in a full list is no new pair.
-  EXPECT_EQ(ShoeNameRefusal(shoes, "Pair 100", shoes.pairs[0].id), "");
+  EXPECT_EQ(ShoeNameRefusal(shoes, "Pair 100", shoes.pairs[0].id).Reason(), "");
   EXPECT_EQ(PairNamed(shoes, "Pair 100", Units::Miles), std::nullopt);
   EXPECT_EQ(PairNamed(shoes, "pair 3", Units::Miles), shoes.pairs[2].id);
   // Numbers are never given twice while the list holds them.

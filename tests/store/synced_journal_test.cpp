@@ -113,11 +113,12 @@ TEST(SyncedJournalTest, ARecordCutShortInItsWriteIsStillTheChangeGivingWayToTheO
     changed[at] = static_cast<char>(changed[at] ^ 0x40);
     dir.Write("PACERY.RUN", changed);
     dir.Write("PACERY.JNL", journal);
-    const Journal judged = [&] {
+    const Result<Journal> judged = [&] {
       DiskFileSystem files(dir.Path());
       return ReadJournal(files);
     }();
-    EXPECT_EQ(judged.state, JournalState::Broken) << at;
+    ASSERT_TRUE(judged.ok()) << judged.Reason();
+    EXPECT_EQ(judged->state, JournalState::Broken) << at;
   }
 }
 

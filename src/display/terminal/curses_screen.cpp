@@ -62,8 +62,8 @@ ScreenCell Visible(ScreenCell cell) {
 CursesScreen::CursesScreen(std::FILE* out, std::FILE* in, const char* terminal_type)
     : out_(out), in_fd_(fileno(in)) {
   unicode_ = LocaleIsUtf8();
-  if (const std::string refusal = TerminalRefusal(terminal_type, fileno(out)); !refusal.empty()) {
-    throw std::runtime_error(refusal);
+  if (const Status shown = CanShowPacery(terminal_type, fileno(out)); !shown.ok()) {
+    throw std::runtime_error(shown.Reason());
   }
   screen_ = newterm(terminal_type, out, in);
   if (screen_ == nullptr) throw std::runtime_error(CannotDrive(terminal_type));

@@ -57,7 +57,7 @@ bool OnATerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 }  // namespace
 
 Status TerminalTypeCanShowPacery() {
-  return Failed(OnATerminal() ? TerminalRefusal(nullptr, STDOUT_FILENO) : std::string());
+  return OnATerminal() ? CanShowPacery(nullptr, STDOUT_FILENO) : Status();
 }
 
 Result<std::unique_ptr<Device>> OpenTerminal() {

@@ -15,14 +15,14 @@ std::string CannotDrive(const char* terminal_type) {
   return std::string("cannot drive a terminal of type \"") + (type != nullptr ? type : "") + "\"";
 }
 
-std::string TerminalRefusal(const char* terminal_type, int fd) {
+Status CanShowPacery(const char* terminal_type, int fd) {
   const char* type = terminal_type != nullptr ? terminal_type : std::getenv("TERM");
-  if (type == nullptr || *type == '\0') return "the terminal type is not set (TERM)";
+  if (type == nullptr || *type == '\0') return Status::Failure("the terminal type is not set (TERM)");
   TERMINAL* const open = cur_term;
   int status = 0;
   if (setupterm(type, fd, &status) != OK) {
     set_curterm(open);
-    return CannotDrive(type);
+    return Status::Failure(CannotDrive(type));
   }
   // Every screen is drawn by placing the cursor; a terminal that cannot would show nothing
   // while the keys still act.
@@ -32,7 +32,8 @@ std::string TerminalRefusal(const char* terminal_type, int fd) {
   del_curterm(cur_term);
   set_curterm(open);
   if (places_cursor) return {};
-  return std::string("a terminal of type \"") + type + "\" cannot place the cursor, which Pacery needs";
+  return Status::Failure(std::string("a terminal of type \"") + type +
+                         "\" cannot place the cursor, which Pacery needs");
 }
 
 }  // namespace pacery

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "platform/status.h"
+
 namespace pacery {
 
-// Why Pacery cannot be shown on a terminal of this type (a null type takes $TERM), with
-// `fd` the terminal's output: no type, one the library does not know, or one that cannot
-// place the cursor. Empty when it can.
-std::string TerminalRefusal(const char* terminal_type, int fd);
+// Whether Pacery can be shown on a terminal of this type (a null type takes $TERM), with
+// `fd` the terminal's output; it cannot for no type, one the library does not know, or one
+// that cannot place the cursor, and the failure says which.
+Status CanShowPacery(const char* terminal_type, int fd);
 
 // The words for a type the library has no description of (a null type takes $TERM).
 std::string CannotDrive(const char* terminal_type);
