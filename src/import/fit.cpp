@@ -716,9 +716,12 @@ class FitReader {
   static void CheckOrder(std::int64_t value, std::int64_t& last, std::string_view fault,
                          Status& first_fault) {
     if (value == kNoUint32 || value == kNoTime) return;
-    if (last != kNoTime && value < last && first_fault.ok())
-      first_fault = Status::Failure(std::string(fault));
+    if (last != kNoTime && value < last) KeepFirstFault(first_fault, fault);
     last = value;
+  }
+  // Kept out of the way of the records a second, which are checked above: a fault is rare.
+  [[gnu::cold, gnu::noinline]] static void KeepFirstFault(Status& first_fault, std::string_view fault) {
+    if (first_fault.ok()) first_fault = Status::Failure(std::string(fault));
   }
 
   // Without a session the laps tell the run, else the records; a file that is no activity
@@ -804,10 +807,10 @@ class FitReader {
   Summary laps_;
   int laps_count_ = 0;
   std::int64_t last_lap_start_ = kNoTime;
-  Status laps_fault_;
   std::int64_t first_record_time_ = kNoTime;
   std::int64_t last_record_time_ = kNoTime;
   std::int64_t last_record_distance_ = kNoTime;
+  Status laps_fault_;
   Status records_fault_;
   ActivityLimit limit_;
   Status too_many_;  // the limit the file passed, which ends its reading
