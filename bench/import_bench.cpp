@@ -1,5 +1,5 @@
-// The cost of reading activity files: Pacery's CSV of a million runs, a GPX track of a day
-// of one-second points, in bytes per second.
+// The cost of reading activity files: Pacery's CSV of as many runs as a file may give, a GPX
+// track of a day of one-second points, in bytes per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,9 +9,9 @@
 namespace pacery {
 namespace {
 
-std::string MillionLineCsv() {
+std::string LargestCsv() {
   std::string csv = "date,miles,km,time,pace,race\n";
-  for (int i = 0; i < 1'000'000; ++i)
+  for (std::size_t i = 0; i < kMostRunsInFile; ++i)
     csv += "2024-01-01," + std::to_string(i % 2000) + ".25,,1:00:00,8:00,\n";
   return csv;
 }
@@ -38,11 +38,11 @@ void Read(benchmark::State& state, std::string_view name, const std::string& byt
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_MillionLineCsv(benchmark::State& state) {
-  static const std::string csv = MillionLineCsv();
-  Read(state, "log.csv", csv, 1'000'000);
+void BM_LargestCsv(benchmark::State& state) {
+  static const std::string csv = LargestCsv();
+  Read(state, "log.csv", csv, kMostRunsInFile);
 }
-BENCHMARK(BM_MillionLineCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestCsv)->Unit(benchmark::kMicrosecond);
 
 void BM_DayLongGpxTrack(benchmark::State& state) {
   static const std::string gpx = DayLongGpx();

@@ -42,7 +42,8 @@ std::vector<std::string> ListLines(const ArrivingRuns& arriving, Units units) {
     }
   }
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
-    if (!look.gone[s].empty()) lines.push_back("GONE " + look.sources[s].path + ": " + look.gone[s]);
+    if (!look.reached[s].ok())
+      lines.push_back("GONE " + look.sources[s].path + ": " + look.reached[s].Reason());
   }
   return lines;
 }

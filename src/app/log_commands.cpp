@@ -172,14 +172,14 @@ void CommitPlan(Log& log, FileSystem& files, ImportPlan& plan, bool dry_run, Com
     const CommitResult result = CommitEdit(log, files, std::move(*plan.edit));
     if (!result.Saved()) {
       Refuse(plan, "not saved");
-      plan.refusal = result.status.Reason();
+      plan.accepted = result.status;
     } else if (!result.status.ok()) {
       // Saved, but only as far as the journal, which the next start applies.
       report.err = "pacery: " + result.status.Reason() + "\n";
     }
   }
-  if (!plan.refusal.empty()) {
-    report.err += "pacery: nothing was imported: " + plan.refusal + "\n";
+  if (!plan.accepted.ok()) {
+    report.err += "pacery: nothing was imported: " + plan.accepted.Reason() + "\n";
     report.status = kExitFailure;
   }
   if (plan.unreadable > 0) report.status = kExitFailure;
@@ -236,14 +236,14 @@ CommandReport ImportFromSources(FileSystem& files, FileSystem& outside,
   CommitPlan(log, files, plan, dry_run, report);
   // Nothing read, nothing judged: the record stands as it was.
   if (!dry_run && !look.read.empty()) {
-    RecordJudged(judged, look, plan, plan.refusal.empty());
+    RecordJudged(judged, look, plan, plan.accepted.ok());
     if (const Status saved = WriteJudgedFiles(files, judged); !saved.ok())
       report.err += "pacery: the record of the files seen is not saved: " + saved.Reason() + "\n";
   }
   int seen = 0;
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
-    if (!look.gone[s].empty())
-      report.out += "gone: " + SourceName(look.sources[s]) + ": " + look.gone[s] + "\n";
+    if (!look.reached[s].ok())
+      report.out += "gone: " + SourceName(look.sources[s]) + ": " + look.reached[s].Reason() + "\n";
     seen += look.passed_over[s];
   }
   report.out += ImportLines(look.read, plan, units);
@@ -264,8 +264,8 @@ CommandReport ListImportSources(FileSystem& files, FileSystem& outside,
   CommandReport report;
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
     report.out += SourceName(look.sources[s]) + ": ";
-    if (!look.gone[s].empty()) {
-      report.out += "gone: " + look.gone[s] + "\n";
+    if (!look.reached[s].ok()) {
+      report.out += "gone: " + look.reached[s].Reason() + "\n";
       continue;
     }
     const int n = runs[s];

@@ -54,15 +54,15 @@ std::string Limit(std::size_t count) {
 
 }  // namespace
 
-std::optional<std::string> ActivityLimit::Add(std::vector<FoundActivity>& activities,
-                                              FoundActivity activity) {
+Status ActivityLimit::Add(std::vector<FoundActivity>& activities, FoundActivity activity) {
   const bool run = activity.is_run && activity.skipped.empty();
-  if (run && runs_ == kMostRunsInFile) return "more than " + Limit(kMostRunsInFile) + " runs";
+  if (run && runs_ == kMostRunsInFile)
+    return Status::Failure("more than " + Limit(kMostRunsInFile) + " runs");
   if (activities.size() == kMostActivitiesInFile)
-    return "more than " + Limit(kMostActivitiesInFile) + " activities";
+    return Status::Failure("more than " + Limit(kMostActivitiesInFile) + " activities");
   runs_ += run ? 1 : 0;
   activities.push_back(std::move(activity));
-  return std::nullopt;
+  return {};
 }
 
 bool IsActivityFileName(std::string_view name) { return FormatOfName(name) != ActivityFormat::None; }

@@ -54,8 +54,8 @@ inline constexpr std::size_t kMostActivitiesInFile = 99'999;
 // A reader's count of what its file gave so far, to stop at those limits.
 class ActivityLimit {
  public:
-  // Adds `activity` to `activities`, or, when the file would pass a limit, says which.
-  std::optional<std::string> Add(std::vector<FoundActivity>& activities, FoundActivity activity);
+  // Adds `activity` to `activities`; a failure, saying which, when the file would pass a limit.
+  Status Add(std::vector<FoundActivity>& activities, FoundActivity activity);
 
  private:
   std::size_t runs_ = 0;

@@ -22,13 +22,13 @@ constexpr std::size_t kFilePieceSize = std::size_t{128} * 1024;
 constexpr std::size_t kEndProbeSize = 4096;
 }  // namespace
 
-bool MemorySource::Next(std::string_view& piece, std::string&) {
+Status MemorySource::Next(std::string_view& piece) {
   piece = bytes_.substr(0, std::min(piece_size_, bytes_.size()));
   bytes_.remove_prefix(piece.size());
-  return true;
+  return {};
 }
 
-bool FileSource::Next(std::string_view& piece, std::string& error) {
+Status FileSource::Next(std::string_view& piece) {
   if (size_ == kUnknownSize) size_ = file_.Size();
   std::size_t wanted = kFilePieceSize;
   if (size_ >= 0) {
@@ -36,14 +36,11 @@ bool FileSource::Next(std::string_view& piece, std::string& error) {
     wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, kFilePieceSize));
   }
   Result<std::string> read = file_.ReadAt(offset_, wanted);
-  if (!read.ok()) {
-    error = read.Reason();
-    return false;
-  }
+  if (!read.ok()) return read.status();
   buffer_ = std::move(*read);
   offset_ += static_cast<std::int64_t>(buffer_.size());
   piece = buffer_;
-  return true;
+  return {};
 }
 
 GzipSource::GzipSource(ByteSource& packed, std::uint64_t most_unpacked)
@@ -59,35 +56,29 @@ GzipSource::~GzipSource() {
   if (ready_) inflateEnd(&stream_->z);
 }
 
-bool GzipSource::Refill(std::string& error) {
-  if (!input_.empty() || input_ended_) return true;
-  if (!packed_.Next(input_, error)) return false;
+Status GzipSource::Refill() {
+  if (!input_.empty() || input_ended_) return {};
+  if (Status read = packed_.Next(input_); !read.ok()) return read;
   input_ended_ = input_.empty();
-  return true;
+  return {};
 }
 
-bool GzipSource::Next(std::string_view& piece, std::string& error) {
+Status GzipSource::Next(std::string_view& piece) {
   piece = {};
-  if (!ready_) {
-    error = "gzip: cannot start unpacking";
-    return false;
-  }
+  if (!ready_) return Status::Failure("gzip: cannot start unpacking");
   z_stream& stream = stream_->z;
   while (true) {
-    if (!Refill(error)) return false;
+    if (Status refilled = Refill(); !refilled.ok()) return refilled;
     if (member_ended_) {
       // What follows a member is another member, or nothing.
-      if (input_.empty()) return true;
-      if (static_cast<unsigned char>(input_[0]) != 0x1f) {
-        error = "gzip: damaged (bytes after the end)";
-        return false;
-      }
+      if (input_.empty()) return {};
+      if (static_cast<unsigned char>(input_[0]) != 0x1f)
+        return Status::Failure("gzip: damaged (bytes after the end)");
       inflateReset(&stream);
       member_ended_ = false;
     }
     if (input_.empty()) {
-      error = unpacked_ == 0 && stream.total_in == 0 ? "gzip: empty file" : "gzip: cut short";
-      return false;
+      return Status::Failure(unpacked_ == 0 && stream.total_in == 0 ? "gzip: empty file" : "gzip: cut short");
     }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data()));
     stream.avail_in = static_cast<uInt>(input_.size());
@@ -99,17 +90,16 @@ bool GzipSource::Next(std::string_view& piece, std::string& error) {
     if (status == Z_STREAM_END) {
       member_ended_ = true;
     } else if (status != Z_OK && !(status == Z_BUF_ERROR && produced == 0 && input_.empty())) {
-      error = std::string("gzip: damaged (") + (stream.msg != nullptr ? stream.msg : "bad data") + ")";
-      return false;
+      return Status::Failure(std::string("gzip: damaged (") +
+                             (stream.msg != nullptr ? stream.msg : "bad data") + ")");
     }
     unpacked_ += produced;
     if (unpacked_ > most_unpacked_) {
-      error = "gzip: unpacks to more than " + std::to_string(most_unpacked_ >> 20) + " MB";
-      return false;
+      return Status::Failure("gzip: unpacks to more than " + std::to_string(most_unpacked_ >> 20) + " MB");
     }
     if (produced > 0) {
       piece = std::string_view(output_.data(), produced);
-      return true;
+      return {};
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace pacery {
 
 class File;
@@ -14,8 +16,8 @@ class File;
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // The next piece into `piece`, empty at the end. False when the bytes cannot be had, with why.
-  virtual bool Next(std::string_view& piece, std::string& error) = 0;
+  // The next piece into `piece`, empty at the end; a failure, with why, when the bytes cannot be had.
+  virtual Status Next(std::string_view& piece) = 0;
 };
 
 // Bytes in memory, in pieces of at most `piece_size` (a test can ask for one byte at a time).
@@ -23,7 +25,7 @@ class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes, std::size_t piece_size = SIZE_MAX)
       : bytes_(bytes), piece_size_(piece_size == 0 ? 1 : piece_size) {}
-  bool Next(std::string_view& piece, std::string& error) override;
+  Status Next(std::string_view& piece) override;
 
  private:
   std::string_view bytes_;
@@ -33,7 +35,7 @@ class MemorySource : public ByteSource {
 class FileSource : public ByteSource {
  public:
   explicit FileSource(File& file) : file_(file) {}
-  bool Next(std::string_view& piece, std::string& error) override;
+  Status Next(std::string_view& piece) override;
 
  private:
   static constexpr std::int64_t kUnknownSize = -2;
@@ -52,10 +54,10 @@ class GzipSource : public ByteSource {
   ~GzipSource() override;
   GzipSource(const GzipSource&) = delete;
   GzipSource& operator=(const GzipSource&) = delete;
-  bool Next(std::string_view& piece, std::string& error) override;
+  Status Next(std::string_view& piece) override;
 
  private:
-  bool Refill(std::string& error);
+  Status Refill();
 
   // zlib's state, kept out of this header so that its includers need not see zlib.
   struct Stream;

@@ -62,21 +62,16 @@ bool IsControlByte(char c) {
   return (code < 0x20 && c != '\t' && c != '\n' && c != '\r') || code == 0x7F;
 }
 
-// Why the record cannot be read as a row, when one of its fields holds a control byte.
-std::optional<std::string> ControlByteFault(const std::vector<std::string>& fields) {
+// A failure, saying why the record cannot be read as a row, when one of its fields holds a
+// control byte.
+Status CheckControlBytes(const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const auto bad = std::find_if(fields[i].begin(), fields[i].end(), IsControlByte);
     if (bad != fields[i].end()) {
-      return "control character " + std::to_string(static_cast<unsigned char>(*bad)) + " in field " +
-             std::to_string(i + 1);
+      return Status::Failure("control character " + std::to_string(static_cast<unsigned char>(*bad)) +
+                             " in field " + std::to_string(i + 1));
     }
   }
-  return std::nullopt;
-}
-
-// Adds the row's activity; a failure once the file would pass a limit, which makes it unreadable.
-Status AddRow(ActivityLimit& limit, std::vector<FoundActivity>& activities, FoundActivity activity) {
-  if (const auto passed = limit.Add(activities, std::move(activity))) return Status::Failure(*passed);
   return {};
 }
 
@@ -90,16 +85,17 @@ Status ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& heade
   const CsvDetailColumns details = CsvDetailColumns::OfPacery(header);
   std::vector<std::string> fields;
   ActivityLimit limit;
-  while (records.Next(fields)) {
+  while (true) {
+    if (Status read = records.Next(fields); !read.ok() || fields.empty()) return read;
     if (IsBlankRecord(fields)) continue;
-    if (const auto fault = ControlByteFault(fields)) {
-      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + *fault)); !added.ok())
+    if (const Status fault = CheckControlBytes(fields); !fault.ok()) {
+      if (Status added = limit.Add(activities, Unusable(LinePrefix(records) + fault.Reason())); !added.ok())
         return added;
       continue;
     }
     const auto date = ParseIsoDate(FieldAt(fields, date_column));
     if (!date) {
-      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + "no date like 2026-12-20"));
+      if (Status added = limit.Add(activities, Unusable(LinePrefix(records) + "no date like 2026-12-20"));
           !added.ok())
         return added;
       continue;
@@ -121,9 +117,8 @@ Status ReadPaceryRows(CsvRecords& records, const std::vector<std::string>& heade
     }
     run.race = std::string(FieldAt(fields, race_column));
     details.Read(fields, run);
-    if (Status added = AddRow(limit, activities, std::move(run)); !added.ok()) return added;
+    if (Status added = limit.Add(activities, std::move(run)); !added.ok()) return added;
   }
-  return {};
 }
 
 // "Sep 12, 2018, 3:02:23 PM" in UTC, as seconds since 1970.
@@ -210,10 +205,11 @@ Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& heade
   }
   std::vector<std::string> fields;
   ActivityLimit limit;
-  while (records.Next(fields)) {
+  while (true) {
+    if (Status read = records.Next(fields); !read.ok() || fields.empty()) return read;
     if (IsBlankRecord(fields)) continue;
-    if (const auto fault = ControlByteFault(fields)) {
-      if (Status added = AddRow(limit, activities, Unusable(LinePrefix(records) + *fault)); !added.ok())
+    if (const Status fault = CheckControlBytes(fields); !fault.ok()) {
+      if (Status added = limit.Add(activities, Unusable(LinePrefix(records) + fault.Reason())); !added.ok())
         return added;
       continue;
     }
@@ -249,9 +245,8 @@ Status ReadStravaRows(CsvRecords& records, const std::vector<std::string>& heade
       }
     }
     details.Read(fields, run);
-    if (Status added = AddRow(limit, activities, std::move(run)); !added.ok()) return added;
+    if (Status added = limit.Add(activities, std::move(run)); !added.ok()) return added;
   }
-  return {};
 }
 
 bool IsPaceryHeader(const std::vector<std::string>& header) {
@@ -284,7 +279,8 @@ Status ReadShoeRows(CsvRecords& records, const std::vector<std::string>& header,
   const auto model = Column(header, kShoeModel);
   std::vector<std::string> fields;
   ActivityLimit limit;
-  while (records.Next(fields)) {
+  while (true) {
+    if (Status read = records.Next(fields); !read.ok() || fields.empty()) return read;
     std::string pair(Trimmed(FieldAt(fields, name)));
     if (pair.empty()) {
       const std::string_view b = Trimmed(FieldAt(fields, brand));
@@ -297,9 +293,8 @@ Status ReadShoeRows(CsvRecords& records, const std::vector<std::string>& header,
     line.names_a_pair = true;
     line.is_run = false;
     line.skipped = "a pair of shoes";
-    if (Status added = AddRow(limit, activities, std::move(line)); !added.ok()) return added;
+    if (Status added = limit.Add(activities, std::move(line)); !added.ok()) return added;
   }
-  return {};
 }
 
 }  // namespace
@@ -308,8 +303,8 @@ bool IsKnownStravaList(ByteSource& source) {
   CsvRecords records(source);
   std::vector<std::string> header;
   // A list that cannot be read even this far is read as it stands, to say why.
-  return !records.Next(header) || IsPaceryHeader(header) || StravaLayoutOf(header) != nullptr ||
-         IsShoesHeader(header);
+  return !records.Next(header).ok() || header.empty() || IsPaceryHeader(header) ||
+         StravaLayoutOf(header) != nullptr || IsShoesHeader(header);
 }
 
 FileResult ReadRowsWithoutFiles(ByteSource& source) {
@@ -317,24 +312,22 @@ FileResult ReadRowsWithoutFiles(ByteSource& source) {
   std::vector<std::string> fields;
   std::vector<FoundActivity> activities;
   ActivityLimit limit;
-  records.Next(fields);  // the headings
-  while (records.Next(fields)) {
+  if (Status headings = records.Next(fields); !headings.ok()) return headings;
+  while (true) {
+    if (Status read = records.Next(fields); !read.ok()) return read;
+    if (fields.empty()) return activities;
     if (IsBlankRecord(fields) || NamesActivityFile(fields)) continue;
-    if (Status added = AddRow(limit, activities, Unusable(std::string(kNoFileInForeignList))); !added.ok())
+    if (Status added = limit.Add(activities, Unusable(std::string(kNoFileInForeignList))); !added.ok())
       return added;
   }
-  if (!records.Error().empty()) return FileResult::Failure(records.Error());
-  return activities;
 }
 
 FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
   CsvRecords records(source);
   std::vector<std::string> header;
   std::vector<FoundActivity> activities;
-  if (!records.Next(header)) {
-    if (!records.Error().empty()) return FileResult::Failure(records.Error());
-    return FileResult::Failure("an empty file");
-  }
+  if (Status read = records.Next(header); !read.ok()) return read;
+  if (header.empty()) return FileResult::Failure("an empty file");
   if (IsPaceryHeader(header)) {
     if (Status read = ReadPaceryRows(records, header, activities); !read.ok()) return read;
   } else if (const StravaLayout* layout = StravaLayoutOf(header)) {
@@ -345,7 +338,6 @@ FileResult ReadCsv(ByteSource& source, const LocalDateOf& local_date) {
   } else {
     return FileResult::Failure("not Pacery's CSV (date,miles,km,time,pace,race) nor a Strava activities.csv");
   }
-  if (!records.Error().empty()) return FileResult::Failure(records.Error());
   return activities;
 }
 

@@ -9,11 +9,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool CsvRecords::NextByte(char& c) {
   while (piece_.empty()) {
-    if (ended_ || !source_.Next(piece_, error_)) {
-      ended_ = true;
-      return false;
-    }
-    if (piece_.empty()) {
+    if (!ended_) read_ = source_.Next(piece_);
+    if (ended_ || !read_.ok() || piece_.empty()) {
       ended_ = true;
       return false;
     }
@@ -28,7 +25,7 @@ void CsvRecords::EndField(std::vector<std::string>& fields) {
   field_.clear();
 }
 
-bool CsvRecords::Next(std::vector<std::string>& fields) {
+Status CsvRecords::Next(std::vector<std::string>& fields) {
   fields.clear();
   field_.clear();
   record_bytes_ = 0;
@@ -37,14 +34,12 @@ bool CsvRecords::Next(std::vector<std::string>& fields) {
   bool any = false;
   while (true) {
     if (!NextByte(c)) {
-      if (!error_.empty()) return false;
+      if (!read_.ok()) return read_;
       if (state == State::Quoted) {
-        error_ = "line " + std::to_string(record_line_) + ": a quoted field never ends";
-        return false;
+        return Status::Failure("line " + std::to_string(record_line_) + ": a quoted field never ends");
       }
-      if (!any) return false;
-      EndField(fields);
-      return true;
+      if (any) EndField(fields);
+      return {};
     }
     if (mark_bytes_ >= 0) {
       // The byte-order mark, matched byte by byte since pieces may split it.
@@ -66,9 +61,8 @@ bool CsvRecords::Next(std::vector<std::string>& fields) {
     if (!any) record_line_ = line_;
     any = true;
     if (++record_bytes_ > kMostRecordBytes) {
-      error_ = "line " + std::to_string(record_line_) + " is longer than " +
-               std::to_string(kMostRecordBytes >> 20) + " MB";
-      return false;
+      return Status::Failure("line " + std::to_string(record_line_) + " is longer than " +
+                             std::to_string(kMostRecordBytes >> 20) + " MB");
     }
     const bool line_end = c == '\n' || c == '\r';
     if (c == '\n' || (c == '\r' && state != State::Quoted)) ++line_;
@@ -91,7 +85,7 @@ bool CsvRecords::Next(std::vector<std::string>& fields) {
     } else if (line_end) {
       after_cr_ = c == '\r';
       EndField(fields);
-      return true;
+      return {};
     } else if (state == State::FieldStart && c == '"') {
       state = State::Quoted;
     } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/byte_source.h"
+#include "platform/status.h"
 
 namespace pacery {
 
@@ -16,9 +17,9 @@ class CsvRecords {
  public:
   static constexpr std::size_t kMostRecordBytes = 1 << 20;
   explicit CsvRecords(ByteSource& source) : source_(source) {}
-  // The next record into `fields`; false at the end, or on failure with Error() set.
-  bool Next(std::vector<std::string>& fields);
-  const std::string& Error() const { return error_; }
+  // The next record into `fields`, which a record fills with one field at least; none at the
+  // end. A failure, with why, when the file cannot be read on.
+  Status Next(std::vector<std::string>& fields);
   // The line on which the record last returned starts, counting from 1.
   std::int64_t Line() const { return record_line_; }
 
@@ -36,7 +37,7 @@ class CsvRecords {
   std::int64_t record_line_ = 1;
   std::size_t record_bytes_ = 0;
   std::string field_;
-  std::string error_;
+  Status read_;  // the source's failure, which ends the bytes
 };
 
 }  // namespace pacery

@@ -84,10 +84,10 @@ std::string Sha256::Finish() {
   return digest;
 }
 
-bool DigestSource::Next(std::string_view& piece, std::string& error) {
-  if (!inner_.Next(piece, error)) return false;
-  sha_.Add(piece);
-  return true;
+Status DigestSource::Next(std::string_view& piece) {
+  Status read = inner_.Next(piece);
+  if (read.ok()) sha_.Add(piece);
+  return read;
 }
 
 }  // namespace pacery

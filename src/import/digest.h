@@ -30,7 +30,7 @@ class Sha256 {
 class DigestSource : public ByteSource {
  public:
   explicit DigestSource(ByteSource& inner) : inner_(inner) {}
-  bool Next(std::string_view& piece, std::string& error) override;
+  Status Next(std::string_view& piece) override;
   // The digest of what passed; meaningful once the reader has read to the end.
   std::string Digest() { return sha_.Finish(); }
 

@@ -342,7 +342,12 @@ class FitBytes {
     return crc_;
   }
   std::uint64_t Taken() const { return taken_; }
-  const std::string& Error() const { return error_; }
+  // The source's failure, once it failed: the bytes ran out there.
+  const Status& SourceRead() const { return read_; }
+  // Why the bytes ran out: the source's failure, else `short_of`.
+  Status RanOut(std::string_view short_of) const {
+    return read_.ok() ? Status::Failure(std::string(short_of)) : read_;
+  }
 
  private:
   const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(piece_.data()); }
@@ -370,7 +375,8 @@ class FitBytes {
   bool Fill() {
     if (at_ == piece_.size() && !ended_) {
       SettleCrc();
-      if (!source_.Next(piece_, error_)) piece_ = {};
+      read_ = source_.Next(piece_);
+      if (!read_.ok()) piece_ = {};
       ended_ = piece_.empty();
       at_ = crc_from_ = 0;
     }
@@ -386,7 +392,7 @@ class FitBytes {
   std::uint64_t taken_ = 0;
   std::vector<std::uint8_t> across_;
   std::uint8_t nothing_ = 0;  // where a take of no bytes points
-  std::string error_;
+  Status read_;
 };
 
 struct FieldLayout {
@@ -448,52 +454,55 @@ class FitReader {
   FitReader(ByteSource& source, const LocalDateOf& local_date) : bytes_(source), local_date_(local_date) {}
 
   FileResult Read() {
-    if (bytes_.AtEnd()) return Unreadable(bytes_.Error().empty() ? "an empty file" : bytes_.Error());
+    if (bytes_.AtEnd()) return Unreadable(bytes_.RanOut("an empty file"));
     // Chained files: read until the bytes end exactly after a file's CRC.
     while (!bytes_.AtEnd()) {
-      if (auto error = ReadOneFile()) return Unreadable(*error);
+      if (const Status read = ReadOneFile(); !read.ok()) return Unreadable(read);
     }
-    if (!bytes_.Error().empty()) return Unreadable(bytes_.Error());
-    if (const Status added = AddRunWithoutSession(); !added.ok()) return Unreadable(added.Reason());
+    if (!bytes_.SourceRead().ok()) return Unreadable(bytes_.SourceRead());
+    if (const Status added = AddRunWithoutSession(); !added.ok()) return Unreadable(added);
     return activities_;
   }
 
  private:
-  static FileResult Unreadable(const std::string& reason) { return FileResult::Failure("FIT: " + reason); }
+  static FileResult Unreadable(const Status& failure) {
+    return FileResult::Failure("FIT: " + failure.Reason());
+  }
 
-  std::string CutShort() const { return bytes_.Error().empty() ? "cut short" : bytes_.Error(); }
+  Status CutShort() const { return bytes_.RanOut("cut short"); }
 
-  std::optional<std::string> ReadOneFile() {
+  Status ReadOneFile() {
     bytes_.ResetCrc();
     std::array<std::uint8_t, 255> header{};
     if (!bytes_.Take(header.data(), 1)) return CutShort();
     const std::size_t header_size = header[0];
-    if (header_size < kShortestHeader) return "header of " + std::to_string(header_size) + " bytes";
+    if (header_size < kShortestHeader)
+      return Status::Failure("header of " + std::to_string(header_size) + " bytes");
     if (!bytes_.Take(header.data() + 1, header_size - 1)) return CutShort();
     if (std::string_view(reinterpret_cast<const char*>(header.data()) + 8, 4) != ".FIT")
-      return "no .FIT in the header";
+      return Status::Failure("no .FIT in the header");
     if (header_size >= kHeaderWithCrc) {
       const std::uint16_t stated = static_cast<std::uint16_t>(Unsigned(header.data() + 12, 2, false));
       if (stated != 0 && stated != Crc(0, header.data(), kShortestHeader))
-        return std::string("bad header CRC");
+        return Status::Failure("bad header CRC");
     }
     const std::uint64_t records_size = Unsigned(header.data() + 4, 4, false);
     const std::uint64_t records_end = bytes_.Taken() + records_size;
     layouts_ = {};
     while (bytes_.Taken() < records_end) {
       ReadDataInPiece(records_end);
-      if (!too_many_.empty()) return too_many_;
+      if (!too_many_.ok()) return too_many_;
       if (bytes_.Taken() == records_end) break;
-      if (auto error = ReadRecord(records_end)) return error;
+      if (Status read = ReadRecord(records_end); !read.ok()) return read;
     }
     std::array<std::uint8_t, 2> crc{};
     if (!bytes_.Take(crc.data(), crc.size())) return CutShort();
     // The CRC of everything including its own two bytes is 0 when they match.
-    if (bytes_.Crc() != 0) return std::string("bad CRC");
-    return std::nullopt;
+    if (bytes_.Crc() != 0) return Status::Failure("bad CRC");
+    return {};
   }
 
-  std::optional<std::string> ReadRecord(std::uint64_t records_end) {
+  Status ReadRecord(std::uint64_t records_end) {
     const std::uint8_t* header_byte = bytes_.View(1);
     if (header_byte == nullptr) return CutShort();
     const std::uint8_t record_header = *header_byte;
@@ -503,12 +512,12 @@ class FitReader {
     }
     const MessageLayout& layout = LayoutOfData(record_header);
     if (!layout.defined) {
-      return "data of local message " + std::to_string(LocalOfData(record_header)) + " before its definition";
+      return Status::Failure("data of local message " + std::to_string(LocalOfData(record_header)) +
+                             " before its definition");
     }
-    if (auto error = ViewRecordBytes(message_, layout.size, records_end)) return error;
+    if (Status viewed = ViewRecordBytes(message_, layout.size, records_end); !viewed.ok()) return viewed;
     ReadData(record_header, layout);
-    if (!too_many_.empty()) return too_many_;
-    return std::nullopt;
+    return too_many_;
   }
 
   static int LocalOfData(std::uint8_t record_header) {
@@ -574,25 +583,23 @@ class FitReader {
 
   // The next `count` bytes, in place or into `out`, which must all lie before the end the
   // header gave the records.
-  std::optional<std::string> ViewRecordBytes(const std::uint8_t*& bytes, std::size_t count,
-                                             std::uint64_t records_end) {
-    if (bytes_.Taken() + count > records_end) return std::string("records run past the stated size");
+  Status ViewRecordBytes(const std::uint8_t*& bytes, std::size_t count, std::uint64_t records_end) {
+    if (bytes_.Taken() + count > records_end) return Status::Failure("records run past the stated size");
     bytes = bytes_.View(count);
     if (bytes == nullptr) return CutShort();
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> TakeRecordBytes(std::uint8_t* out, std::size_t count,
-                                             std::uint64_t records_end) {
+  Status TakeRecordBytes(std::uint8_t* out, std::size_t count, std::uint64_t records_end) {
     const std::uint8_t* bytes = nullptr;
-    if (auto error = ViewRecordBytes(bytes, count, records_end)) return error;
+    if (Status viewed = ViewRecordBytes(bytes, count, records_end); !viewed.ok()) return viewed;
     std::memcpy(out, bytes, count);
-    return std::nullopt;
+    return {};
   }
 
-  std::optional<std::string> ReadDefinition(int local, bool developer_fields, std::uint64_t records_end) {
+  Status ReadDefinition(int local, bool developer_fields, std::uint64_t records_end) {
     std::array<std::uint8_t, 5> fixed{};  // reserved, byte order, global number, field count
-    if (auto error = TakeRecordBytes(fixed.data(), fixed.size(), records_end)) return error;
-    if (fixed[1] > 1) return "byte order " + std::to_string(fixed[1]);
+    if (Status taken = TakeRecordBytes(fixed.data(), fixed.size(), records_end); !taken.ok()) return taken;
+    if (fixed[1] > 1) return Status::Failure("byte order " + std::to_string(fixed[1]));
     MessageLayout layout;
     layout.defined = true;
     layout.big_endian = fixed[1] == 1;
@@ -600,12 +607,12 @@ class FitReader {
     layout.wanted = IsWanted(layout.global);
     std::array<std::uint8_t, std::size_t{3} * 255> fields{};
     const std::size_t field_bytes = 3 * std::size_t{fixed[4]};
-    if (auto error = TakeRecordBytes(fields.data(), field_bytes, records_end)) return error;
+    if (Status taken = TakeRecordBytes(fields.data(), field_bytes, records_end); !taken.ok()) return taken;
     for (std::size_t i = 0; i < fixed[4]; ++i) {
       const std::uint8_t base_type = fields[3 * i + 2];
       if (!IsBaseType(base_type)) {
-        return "field " + std::to_string(fields[3 * i]) + " of undefined base type " +
-               std::to_string(base_type);
+        return Status::Failure("field " + std::to_string(fields[3 * i]) + " of undefined base type " +
+                               std::to_string(base_type));
       }
       layout.fields.push_back({fields[3 * i], fields[3 * i + 1]});
       if (fields[3 * i + 1] == 4 && fields[3 * i] == kTimestampField)
@@ -617,13 +624,14 @@ class FitReader {
     if (developer_fields) {
       // Developer fields are counted for the size and otherwise passed over.
       std::uint8_t count = 0;
-      if (auto error = TakeRecordBytes(&count, 1, records_end)) return error;
+      if (Status taken = TakeRecordBytes(&count, 1, records_end); !taken.ok()) return taken;
       const std::size_t developer_bytes = 3 * std::size_t{count};
-      if (auto error = TakeRecordBytes(fields.data(), developer_bytes, records_end)) return error;
+      if (Status taken = TakeRecordBytes(fields.data(), developer_bytes, records_end); !taken.ok())
+        return taken;
       for (std::size_t i = 0; i < count; ++i) layout.size += fields[3 * i + 1];
     }
     layouts_[static_cast<std::size_t>(local)] = std::move(layout);
-    return std::nullopt;
+    return {};
   }
 
   // Calls `use(number, value)` for each 4-byte and 1-byte field of the message in hand, the
@@ -681,7 +689,7 @@ class FitReader {
   }
 
   void AddActivity(FoundActivity activity) {
-    if (const auto passed = limit_.Add(activities_, std::move(activity))) too_many_ = *passed;
+    if (too_many_.ok()) too_many_ = limit_.Add(activities_, std::move(activity));
   }
 
   void AddLap(const Summary& lap) {
@@ -706,10 +714,14 @@ class FitReader {
   // A run put together from laps or records is only as true as their order: `value` may not
   // be below the `last` one given; the first fault found is kept.
   static void CheckOrder(std::int64_t value, std::int64_t& last, std::string_view fault,
-                         std::string& first_fault) {
+                         Status& first_fault) {
     if (value == kNoUint32 || value == kNoTime) return;
-    if (last != kNoTime && value < last && first_fault.empty()) first_fault = fault;
+    if (last != kNoTime && value < last) KeepFirstFault(first_fault, fault);
     last = value;
+  }
+  // Kept out of the way of the records a second, which are checked above: a fault is rare.
+  [[gnu::cold, gnu::noinline]] static void KeepFirstFault(Status& first_fault, std::string_view fault) {
+    if (first_fault.ok()) first_fault = Status::Failure(std::string(fault));
   }
 
   // Without a session the laps tell the run, else the records; a file that is no activity
@@ -717,9 +729,9 @@ class FitReader {
   Status AddRunWithoutSession() {
     const bool activity_file = file_type_ == kNoEnum || file_type_ == kActivityFileType;
     if (!activities_.empty()) return {};
-    const std::string& fault = laps_count_ > 0 ? laps_fault_ : records_fault_;
-    if (activity_file && !fault.empty() && (laps_count_ > 0 || first_record_time_ != kNoTime)) {
-      return Status::Failure(fault);
+    const Status& order = laps_count_ > 0 ? laps_fault_ : records_fault_;
+    if (activity_file && !order.ok() && (laps_count_ > 0 || first_record_time_ != kNoTime)) {
+      return order;
     } else if (activity_file && laps_count_ > 0) {
       Summary laps = laps_;
       if (laps.sport == kNoEnum) laps.sport = sport_;
@@ -795,13 +807,13 @@ class FitReader {
   Summary laps_;
   int laps_count_ = 0;
   std::int64_t last_lap_start_ = kNoTime;
-  std::string laps_fault_;
   std::int64_t first_record_time_ = kNoTime;
   std::int64_t last_record_time_ = kNoTime;
   std::int64_t last_record_distance_ = kNoTime;
-  std::string records_fault_;
+  Status laps_fault_;
+  Status records_fault_;
   ActivityLimit limit_;
-  std::string too_many_;  // the limit the file passed, which ends its reading
+  Status too_many_;  // the limit the file passed, which ends its reading
   std::vector<FoundActivity> activities_;
 };
 

@@ -104,12 +104,13 @@ class Walk {
   }
 
   void AddMember(const std::string& path, const std::string& member) {
-    if (IsZipName(member)) return found_.push_back({path, "a zip inside a zip is not opened", member});
+    if (IsZipName(member))
+      return found_.push_back({path, Status::Failure("a zip inside a zip is not opened"), member});
     found_.push_back({path, {}, member, false, !IsActivityFileName(member)});
   }
 
   void Unreadable(const std::string& path, std::string_view reason) {
-    found_.push_back({path, std::string(reason)});
+    found_.push_back({path, Status::Failure(std::string(reason))});
   }
 
   FileSystem& files_;
@@ -143,27 +144,25 @@ class Reader {
       FileSource source(**file);
       return Digested(found.Shown(), found, source);
     }
-    std::string error;
-    if (!OpenZip(found.path, error)) return {found.Shown(), FileResult::Failure(error)};
+    if (Status opened = OpenZip(found.path); !opened.ok()) return {found.Shown(), opened};
     const Result<std::unique_ptr<ByteSource>> member = zip_->Member(found.member);
     if (!member.ok()) return {found.Shown(), FileResult::Failure(member.Reason())};
     return Digested(found.Shown(), found, **member);
   }
 
  private:
-  bool OpenZip(const std::string& path, std::string& error) {
-    if (zip_ && zip_path_ == path) return true;
+  // The zip at `path` in hand, opened again for each member while it cannot be.
+  Status OpenZip(const std::string& path) {
+    if (zip_ && zip_path_ == path) return {};
     zip_.reset();
+    zip_path_ = path;
     Result<std::unique_ptr<File>> file = files_.Open(path, OpenMode::ReadOnly);
     zip_file_ = file.ok() ? std::move(*file) : nullptr;
-    error = file.Reason();
-    if (zip_file_) {
-      Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*zip_file_);
-      if (opened.ok()) zip_ = std::move(*opened);
-      error = opened.Reason();
-    }
-    zip_path_ = path;
-    return zip_ != nullptr;
+    if (!zip_file_) return file.status();
+    Result<std::unique_ptr<ZipArchive>> opened = ZipArchive::Open(*zip_file_);
+    if (!opened.ok()) return opened.status();
+    zip_ = std::move(*opened);
+    return {};
   }
 
   // The file read, and its bytes digested on the way (a file read whole is read to its end).

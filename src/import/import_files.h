@@ -28,10 +28,10 @@ inline constexpr std::string_view kNotAnActivityFile = "not an activity file";
 
 // A file found under the paths, or a path that cannot be read, with the reason.
 struct FoundFile {
-  FoundFile(std::string path_found, std::string why_unreadable = {}, std::string member_name = {},
+  FoundFile(std::string path_found, Status readable_found = {}, std::string member_name = {},
             bool only_rows_without_files = false, bool not_an_activity = false)
       : path(std::move(path_found)),
-        readable(why_unreadable.empty() ? Status() : Status::Failure(std::move(why_unreadable))),
+        readable(std::move(readable_found)),
         member(std::move(member_name)),
         rows_without_files(only_rows_without_files),
         passed_over(not_an_activity) {}

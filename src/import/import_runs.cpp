@@ -24,17 +24,17 @@ bool Near(std::int64_t found, std::int64_t other, std::int64_t slack) {
   return gap <= slack || gap * 100 <= std::llabs(found);
 }
 
-// Why the log cannot hold a run on this day; empty when it can.
-std::string DateFault(const CalendarDate& date) {
-  if (date == CalendarDate{}) return "no date";
-  if (date.year < kFirstYear) return "before " + std::to_string(kFirstYear);
+// A failure, saying why, when the log cannot hold a run on this day.
+Status CheckDate(const CalendarDate& date) {
+  if (date == CalendarDate{}) return Status::Failure("no date");
+  if (date.year < kFirstYear) return Status::Failure("before " + std::to_string(kFirstYear));
   if (IsStorableDate(date.year, date.month, date.day)) return {};
   if (date.month >= 1 && date.month <= 12 && date.day >= 1 &&
       date.day <= DaysInMonth(date.year, date.month)) {
     const std::int32_t last = LastStorableDateCode();
-    return "after " + IsoDate(YearOf(last), MonthOf(last), DayOf(last));
+    return Status::Failure("after " + IsoDate(YearOf(last), MonthOf(last), DayOf(last)));
   }
-  return "no such day";
+  return Status::Failure("no such day");
 }
 
 // The description a race is stored with, as the entry would take it: upper case, codes 32 to
@@ -132,18 +132,15 @@ class DuplicateFinder {
   std::vector<std::pair<std::int64_t, Started>> waiting_starts_;
 };
 
-// Whether the log would take the activity as a run on `date`; if not, why, unless the reader
-// said so already.
-bool Usable(const FoundActivity& found, std::int64_t seconds, Units units, std::int32_t& date,
-            std::string& reason) {
-  if (!found.skipped.empty()) return false;
-  if (!found.is_run) reason = "not a run";
-  if (reason.empty()) reason = DateFault(found.date);
-  if (reason.empty()) reason = CheckDistance(found.hundredths, units).Reason();
-  if (reason.empty()) reason = CheckTime(seconds, found.hundredths, units).Reason();
-  if (!reason.empty()) return false;
-  date = MakeDateCode(found.date.year, found.date.month, found.date.day);
-  return true;
+// The date the log would take the activity as a run on; a failure, saying why, when it would
+// not take it (the reader's own reason, when it gave one).
+Result<std::int32_t> RunDate(const FoundActivity& found, std::int64_t seconds, Units units) {
+  if (!found.skipped.empty()) return Status::Failure(found.skipped);
+  if (!found.is_run) return Status::Failure("not a run");
+  if (Status date = CheckDate(found.date); !date.ok()) return date;
+  if (Status distance = CheckDistance(found.hundredths, units); !distance.ok()) return distance;
+  if (Status time = CheckTime(seconds, found.hundredths, units); !time.ok()) return time;
+  return MakeDateCode(found.date.year, found.date.month, found.date.day);
 }
 
 std::string CapacityReason(const Log& log, const std::vector<NewRun>& runs) {
@@ -184,12 +181,13 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
         continue;
       }
       JudgedActivity judged{&file, &found, Verdict::Skipped, {}, ChosenSeconds(found, time), nullptr};
-      std::int32_t date = 0;
-      const bool usable = Usable(found, judged.seconds, units, date, judged.reason);
+      const Result<std::int32_t> date = RunDate(found, judged.seconds, units);
+      const bool usable = date.ok();
+      if (!usable && found.skipped.empty()) judged.reason = date.Reason();
       RunDetails details = DetailsOfActivity(file, found);
-      judged.log_run = usable ? log_runs.Find(date, found, details) : -1;
+      judged.log_run = usable ? log_runs.Find(*date, found, details) : -1;
       const ReadFile* const* duplicate =
-          usable && judged.log_run < 0 ? duplicates.Find(date, found) : nullptr;
+          usable && judged.log_run < 0 ? duplicates.Find(*date, found) : nullptr;
       if (judged.log_run >= 0) {
         judged.verdict = Verdict::Duplicate;
       } else if (duplicate != nullptr) {
@@ -199,7 +197,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
         judged.verdict = Verdict::Added;
         NameShoe(details, found, with_details.shoes, units);
         const NewRun run{
-            {date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
+            {*date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
             StoredDescription(found.race),
             std::make_shared<const RunDetails>(details)};
         duplicates.Add(file, found, run);
@@ -218,7 +216,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
 }
 
 void Refuse(ImportPlan& plan, const std::string& reason) {
-  plan.refusal = reason;
+  plan.accepted = Status::Failure(reason);
   for (JudgedActivity& judged : plan.activities) {
     if (judged.verdict != Verdict::Added) continue;
     judged.verdict = Verdict::Skipped;

@@ -11,6 +11,7 @@
 
 #include "import/activity.h"
 #include "import/import_files.h"
+#include "platform/status.h"
 #include "store/changes.h"
 #include "store/tables.h"
 #include "store/units.h"
@@ -40,8 +41,8 @@ struct ImportPlan {
   std::vector<NewRun> runs;                // the ones to add, in the same order
   std::optional<LogEdit> edit;             // the log with them and its change; none for no runs
   int unreadable = 0;
-  int new_pairs = 0;    // pairs of shoes the files name that the log has not got
-  std::string refusal;  // why none of the runs was added after all
+  int new_pairs = 0;  // pairs of shoes the files name that the log has not got
+  Status accepted;    // a failure, with why, when none of the runs was added after all
 
   int Added() const;
   int Skipped() const { return static_cast<int>(activities.size()) - Added(); }

@@ -18,30 +18,19 @@ namespace {
 
 constexpr std::string_view kJudgedHeading = "PACERY JUDGED FILES 1";
 
-bool ReadWhole(FileSystem& files, std::string_view name, std::string& text, std::string& error) {
-  text.clear();
-  if (!files.Exists(name)) return true;
+// The file's bytes; none when there is no such file.
+Result<std::string> ReadWhole(FileSystem& files, std::string_view name) {
+  if (!files.Exists(name)) return std::string();
   const Result<std::unique_ptr<File>> file = files.Open(name, OpenMode::ReadOnly);
-  if (!file.ok()) {
-    error = file.Reason();
-    return false;
-  }
+  if (!file.ok()) return file.status();
   const std::int64_t size = (*file)->Size();
-  if (size <= 0) return true;
-  Result<std::string> read = (*file)->ReadAt(0, static_cast<std::size_t>(size));
-  if (!read.ok()) {
-    error = read.Reason();
-    return false;
-  }
-  text = std::move(*read);
-  return true;
+  if (size <= 0) return std::string();
+  return (*file)->ReadAt(0, static_cast<std::size_t>(size));
 }
 
 // Written whole or not at all, as every file of the log is.
-bool WriteWhole(FileSystem& files, std::string_view name, std::string_view text, std::string& error) {
-  const Status written = WriteReplacement(files, name, text);
-  error = written.Reason();
-  return written.ok();
+Status WriteWhole(FileSystem& files, std::string_view name, std::string_view text) {
+  return WriteReplacement(files, name, text);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -113,11 +102,10 @@ bool Unchanged(const JudgedFiles& judged, const std::string& name, const FileSta
 }  // namespace
 
 Result<std::vector<std::string>> ReadSources(FileSystem& log_files) {
-  std::string text;
-  std::string error;
-  if (!ReadWhole(log_files, kSourcesFile, text, error)) return Status::Failure(error);
+  const Result<std::string> text = ReadWhole(log_files, kSourcesFile);
+  if (!text.ok()) return text.status();
   std::vector<std::string> folders;
-  for (std::string& line : Lines(text)) {
+  for (std::string& line : Lines(*text)) {
     if (!line.empty()) folders.push_back(std::move(line));
   }
   return folders;
@@ -126,17 +114,14 @@ Result<std::vector<std::string>> ReadSources(FileSystem& log_files) {
 Status WriteSources(FileSystem& log_files, const std::vector<std::string>& folders) {
   std::string text;
   for (const std::string& folder : folders) text += folder + "\n";
-  std::string error;
-  if (!WriteWhole(log_files, kSourcesFile, text, error)) return Status::Failure(error);
-  return {};
+  return WriteWhole(log_files, kSourcesFile, text);
 }
 
 JudgedFiles ReadJudgedFiles(FileSystem& log_files) {
-  std::string text;
-  std::string error;
   JudgedFiles judged;
-  if (!ReadWhole(log_files, kJudgedFile, text, error)) return judged;
-  const std::vector<std::string> lines = Lines(text);
+  const Result<std::string> text = ReadWhole(log_files, kJudgedFile);
+  if (!text.ok()) return judged;
+  const std::vector<std::string> lines = Lines(*text);
   if (lines.empty() || lines.front() != kJudgedHeading) return judged;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     // size, time of writing, digest, name: tab-separated, the name last (as the runner is
@@ -172,9 +157,7 @@ Status WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged) {
     text += std::to_string(stamp.size) + "\t" + std::to_string(stamp.modified_ns) + "\t" +
             HexOf(stamp.digest) + "\t" + name + "\n";
   }
-  std::string error;
-  if (!WriteWhole(log_files, kJudgedFile, text, error)) return Status::Failure(error);
-  return {};
+  return WriteWhole(log_files, kJudgedFile, text);
 }
 
 std::vector<ImportSource> FindWatches(FileSystem& outside, const std::vector<std::string>& places) {
@@ -209,14 +192,15 @@ SourceLook LookAtSources(FileSystem& outside, std::vector<ImportSource> sources,
   SourceLook look;
   look.sources = std::move(sources);
   look.passed_over.assign(look.sources.size(), 0);
-  look.gone.assign(look.sources.size(), {});
+  look.reached.assign(look.sources.size(), {});
   // Found and stamped first, so that the reading is told how many files there are.
   std::vector<FoundFile> to_read;
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
     const std::string& path = look.sources[s].path;
     const Result<PathStatus> status = outside.Stat(path);
     if (!status.ok() || status->kind != PathKind::Folder) {
-      look.gone[s] = status.ok() ? "not a folder" : std::string(ReasonOf(status.Reason()));
+      look.reached[s] =
+          Status::Failure(status.ok() ? "not a folder" : std::string(ReasonOf(status.Reason())));
       continue;
     }
     for (FoundFile& found : FindImportFiles(outside, {path}, &look.folders)) {
@@ -233,8 +217,8 @@ SourceLook LookAtSources(FileSystem& outside, std::vector<ImportSource> sources,
   look.read = ReadFoundFiles(outside, to_read, progress);
   // A source gone by the end of its reading: what could not be read of it is left for later.
   for (std::size_t s = 0; s < look.sources.size(); ++s) {
-    if (!look.gone[s].empty() || IsPathOfKind(outside, look.sources[s].path, PathKind::Folder)) continue;
-    look.gone[s] = "gone while it was read";
+    if (!look.reached[s].ok() || IsPathOfKind(outside, look.sources[s].path, PathKind::Folder)) continue;
+    look.reached[s] = Status::Failure("gone while it was read");
     for (std::size_t i = look.read.size(); i-- > 0;) {
       if (look.source_of[i] != s || look.read[i].result.ok()) continue;
       look.read.erase(look.read.begin() + static_cast<std::ptrdiff_t>(i));

@@ -67,7 +67,7 @@ struct SourceLook {
   std::vector<FileStamp> stamps;       // each read file as it stood before it was read
   std::vector<std::size_t> source_of;  // each read file's source
   std::vector<int> passed_over;        // for each source, the files judged before and left unread
-  std::vector<std::string> gone;       // for each source, why it could not be read; empty when it could
+  std::vector<Status> reached;         // for each source, a failure, with why, when it could not be read
   std::vector<std::string> folders;    // every folder walked, the ones to watch
 
   // The index of a file of `read` from the plan's pointer to it.

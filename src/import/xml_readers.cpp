@@ -62,13 +62,14 @@ class XmlReader {
     XML_SetCommentHandler(parser, [](void* self, const XML_Char*) { static_cast<XmlReader*>(self)->Mark(); });
     // No activity file declares entities; refusing them keeps expansion out altogether.
     XML_SetEntityDeclHandler(parser, &XmlReader::OnEntity);
-    std::string error;
+    Status read;
     bool parsed = true;
     std::int64_t fed = 0;
     bool ended = false;
     while (parsed && !ended) {
       std::string_view piece;
-      if (!source.Next(piece, error)) break;
+      read = source.Next(piece);
+      if (!read.ok()) break;
       ended = piece.empty();
       // Fed in bounded parts, so that expat's int sizes hold and a tag too long is caught early.
       do {
@@ -77,19 +78,20 @@ class XmlReader {
         parsed = XML_Parse(parser, part.data(), static_cast<int>(part.size()), ended) == XML_STATUS_OK;
         fed += static_cast<std::int64_t>(part.size());
         if (parsed && fed - last_event_at_ > kMostBytesInOneToken) {
-          refusal_ = "a tag or comment longer than " + std::to_string(kMostBytesInOneToken >> 20) + " MB";
+          refusal_ = Status::Failure("a tag or comment longer than " +
+                                     std::to_string(kMostBytesInOneToken >> 20) + " MB");
           parsed = false;
         }
       } while (parsed && !piece.empty());
     }
-    if (error.empty() && !parsed) {
-      error = refusal_.empty()
-                  ? std::string(format) + ": not XML (" + XML_ErrorString(XML_GetErrorCode(parser)) +
-                        " at line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ")"
-                  : std::string(format) + ": " + refusal_;
+    if (read.ok() && !parsed) {
+      read = Status::Failure(refusal_.ok() ? std::string(format) + ": not XML (" +
+                                                 XML_ErrorString(XML_GetErrorCode(parser)) + " at line " +
+                                                 std::to_string(XML_GetCurrentLineNumber(parser)) + ")"
+                                           : std::string(format) + ": " + refusal_.Reason());
     }
     XML_ParserFree(parser);
-    if (!error.empty()) return FileResult::Failure(error);
+    if (!read.ok()) return read;
     return std::move(activities_);
   }
 
@@ -109,7 +111,7 @@ class XmlReader {
 
   // One more activity of the file, which ends its reading once past the file's limits.
   void AddActivity(FoundActivity activity) {
-    if (const auto passed = limit_.Add(activities_, std::move(activity))) Refuse(*passed);
+    if (Status added = limit_.Add(activities_, std::move(activity)); !added.ok()) Refuse(added.Reason());
   }
 
   // The name of the element `up` levels above the current one (0: itself), or "".
@@ -117,7 +119,7 @@ class XmlReader {
     return up < path_.size() ? std::string_view(path_[path_.size() - 1 - up]) : std::string_view();
   }
   void Refuse(std::string reason) {
-    if (refusal_.empty()) refusal_ = std::move(reason);
+    if (refusal_.ok()) refusal_ = Status::Failure(std::move(reason));
     XML_StopParser(parser_, XML_FALSE);
   }
 
@@ -169,7 +171,7 @@ class XmlReader {
   std::int64_t last_event_at_ = 0;
   std::vector<std::string> path_;
   std::string text_;
-  std::string refusal_;
+  Status refusal_;  // why the reading was stopped before the file's end
 };
 
 FoundActivity Timed(std::optional<long double> start, const LocalDateOf& local_date) {

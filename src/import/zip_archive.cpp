@@ -85,19 +85,18 @@ class MemberSource : public ByteSource {
   MemberSource(const MemberSource&) = delete;
   MemberSource& operator=(const MemberSource&) = delete;
 
-  bool Next(std::string_view& piece, std::string& error) override {
+  Status Next(std::string_view& piece) override {
     const zip_int64_t read = zip_fread(member_, buffer_.data(), buffer_.size());
     if (read < 0) {
-      error = std::string("zip: damaged (") + zip_error_strerror(zip_file_get_error(member_)) + ")";
-      return false;
+      return Status::Failure(std::string("zip: damaged (") + zip_error_strerror(zip_file_get_error(member_)) +
+                             ")");
     }
     unpacked_ += static_cast<std::uint64_t>(read);
     if (unpacked_ > most_unpacked_) {
-      error = "zip: unpacks to more than " + std::to_string(most_unpacked_ >> 20) + " MB";
-      return false;
+      return Status::Failure("zip: unpacks to more than " + std::to_string(most_unpacked_ >> 20) + " MB");
     }
     piece = std::string_view(buffer_.data(), static_cast<std::size_t>(read));
-    return true;
+    return {};
   }
 
  private:

@@ -29,11 +29,12 @@ TEST(CsvRecords, QuotedFieldsHoldCommasQuotesAndLineEnds) {
     std::vector<std::vector<std::string>> all;
     std::vector<std::int64_t> lines;
     std::vector<std::string> fields;
-    while (records.Next(fields)) {
+    Status read;
+    while ((read = records.Next(fields)).ok() && !fields.empty()) {
       all.push_back(fields);
       lines.push_back(records.Line());
     }
-    EXPECT_TRUE(records.Error().empty()) << records.Error();
+    EXPECT_TRUE(read.ok()) << read.Reason();
     const std::vector<std::vector<std::string>> expected = {
         {"a", "b,c", "say \"hi\""}, {"two\r\nlines", "", "last"}, {"x\"y", "zw"}, {"no end"}};
     EXPECT_EQ(all, expected) << "pieces of " << piece;
@@ -107,10 +108,24 @@ TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
       {"date,miles,time,race\n2024-01-01,1.00,0:10:00,\"OPEN\n", "line 2: a quoted field never ends"},
       {"date,miles,time\n" + std::string(CsvRecords::kMostRecordBytes + 1, 'x'),
        "line 2 is longer than 1 MB"},
+      // A fault past the headings ends a Strava list and a list of shoes as it ends Pacery's.
+      {"Activity Date,Activity Type,Elapsed Time,Distance\n\"OPEN\n", "line 2: a quoted field never ends"},
+      {"Shoe Name\nRoad\n\"OPEN\n", "line 3: a quoted field never ends"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLines("a.csv", c.file), std::vector<std::string>{"unreadable: " + c.reason});
   }
+}
+
+TEST(StravaList, AFaultInAForeignListsRowsMakesItUnreadable) {
+  const std::string foreign = "Aktivitäts-ID,Dateiname\n1,activities/1.fit\n2,\n";
+  MemorySource whole(foreign);
+  const FileResult read = ReadRowsWithoutFiles(whole);
+  ASSERT_TRUE(read.ok()) << read.Reason();
+  EXPECT_EQ(read->size(), 1u);
+  const std::string cut_short = foreign + "3,\"OPEN\n";
+  MemorySource cut(cut_short);
+  EXPECT_EQ(ReadRowsWithoutFiles(cut).Reason(), "line 4: a quoted field never ends");
 }
 
 // Lines made as they are read, a piece at a time, so the file never exists whole: runs, or
@@ -118,7 +133,7 @@ TEST(PaceryCsv, FilesThatAreNotOneAreUnreadable) {
 class ManyLines : public ByteSource {
  public:
   ManyLines(int lines, bool runs) : lines_(lines), runs_(runs) {}
-  bool Next(std::string_view& piece, std::string&) override {
+  Status Next(std::string_view& piece) override {
     text_.clear();
     if (line_ == 0) text_ = "date,miles,km,time,pace,race\n";
     for (int i = 0; i < 1000 && line_ < lines_; ++i, ++line_) {
@@ -126,7 +141,7 @@ class ManyLines : public ByteSource {
                      : "no date,1.00,,1:00:00,,\n";
     }
     piece = text_;
-    return true;
+    return {};
   }
   int LinesMade() const { return line_; }
 

@@ -126,8 +126,7 @@ TEST(DetailsReaders, TheDigestOfAFileIsItsSha256) {
       MemorySource bytes(c.message, piece);
       DigestSource digest(bytes);
       std::string_view got;
-      std::string error;
-      while (digest.Next(got, error) && !got.empty()) {
+      while (digest.Next(got).ok() && !got.empty()) {
       }
       EXPECT_EQ(HexOf(digest.Digest()), c.digest) << c.message.size() << " in pieces of " << piece;
     }

@@ -27,13 +27,13 @@ std::string ReadAll(File& file, std::vector<std::size_t>& sizes,
                     const std::function<void()>& after_first = {}) {
   FileSource source(file);
   std::string all;
-  std::string error;
-  for (std::string_view piece; source.Next(piece, error) && !piece.empty();) {
+  Status read;
+  for (std::string_view piece; (read = source.Next(piece)).ok() && !piece.empty();) {
     all.append(piece);
     sizes.push_back(piece.size());
     if (sizes.size() == 1 && after_first) after_first();
   }
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(read.Reason(), "");
   return all;
 }
 

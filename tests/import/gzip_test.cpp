@@ -98,11 +98,11 @@ TEST(GzipFiles, UnpackingStopsAtTheLimit) {
   const std::string packed = Gzip(std::string(4 << 20, '\0'));
   MemorySource source(packed);
   GzipSource unpacked(source, 1 << 20);
-  std::string error;
+  Status read;
   std::string_view piece;
   std::uint64_t total = 0;
-  while (unpacked.Next(piece, error) && !piece.empty()) total += piece.size();
-  EXPECT_EQ(error, "gzip: unpacks to more than 1 MB");
+  while ((read = unpacked.Next(piece)).ok() && !piece.empty()) total += piece.size();
+  EXPECT_EQ(read.Reason(), "gzip: unpacks to more than 1 MB");
   EXPECT_LE(total, std::uint64_t{1} << 20);
   EXPECT_LT(packed.size(), std::size_t{64 << 10});
 }

@@ -67,8 +67,9 @@ TEST(FindImportFiles, AStravaExportIsReadByItsListAlone) {
 
 TEST(FindImportFiles, AMissingPathIsUnreadable) {
   DiskFileSystem disk;
-  EXPECT_EQ(FindImportFiles(disk, {"/nonexistent-pacery-path"}),
-            (std::vector<FoundFile>{{"/nonexistent-pacery-path", "No such file or directory"}}));
+  EXPECT_EQ(
+      FindImportFiles(disk, {"/nonexistent-pacery-path"}),
+      (std::vector<FoundFile>{{"/nonexistent-pacery-path", Status::Failure("No such file or directory")}}));
 }
 
 // One entry of a tree in memory.

@@ -131,7 +131,7 @@ TEST(ImportSourcesTest, ASourceGoneWhileReadKeepsWhatWasReadWhole) {
   ASSERT_EQ(look.read.size(), 1u);
   EXPECT_EQ(look.read[0].name, folder.path() + "/a.fit");
   EXPECT_TRUE(look.read[0].result.ok());
-  EXPECT_EQ(look.gone, std::vector<std::string>{"gone while it was read"});
+  EXPECT_EQ(look.reached, std::vector<Status>{Status::Failure("gone while it was read")});
   JudgedFiles judged;
   RecordJudged(judged, look, PlanImport(Log{}, look.read), true);
   EXPECT_EQ(judged.size(), 1u);
@@ -139,8 +139,8 @@ TEST(ImportSourcesTest, ASourceGoneWhileReadKeepsWhatWasReadWhole) {
   // A source not there at all is one line, and nothing is read.
   const SourceLook missing = folder.Look({});
   EXPECT_TRUE(missing.read.empty());
-  ASSERT_EQ(missing.gone.size(), 1u);
-  EXPECT_EQ(missing.gone[0], "No such file or directory");
+  ASSERT_EQ(missing.reached.size(), 1u);
+  EXPECT_EQ(missing.reached[0].Reason(), "No such file or directory");
 }
 
 TEST(ImportSourcesTest, WatchesAreFoundByTheirActivityFolderInAnyCaseEachDriveOnce) {

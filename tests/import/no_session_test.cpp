@@ -211,17 +211,16 @@ TEST(ZipArchive, AMemberThatUnpacksTooFarIsRefused) {
   const OpenedZip opened = OpenZip(dir.Path(), "big.zip");
   const auto& zip = opened.zip;
   ASSERT_NE(zip, nullptr) << opened.error;
-  std::string error;
   EXPECT_EQ(zip->Names(), std::vector<std::string>{"zeros.gpx"});
   const auto opened_member = zip->Member("zeros.gpx", 512 << 10);
   ASSERT_TRUE(opened_member.ok()) << opened_member.Reason();
   const auto& member = *opened_member;
   std::string_view piece;
-  bool read = true;
+  Status read;
   std::size_t total = 0;
-  while (read && (read = member->Next(piece, error)) && !piece.empty()) total += piece.size();
-  EXPECT_FALSE(read);
-  EXPECT_EQ(error, "zip: unpacks to more than 0 MB");
+  while ((read = member->Next(piece)).ok() && !piece.empty()) total += piece.size();
+  EXPECT_FALSE(read.ok());
+  EXPECT_EQ(read.Reason(), "zip: unpacks to more than 0 MB");
   EXPECT_LE(total, std::size_t{512 << 10});
   EXPECT_FALSE(zip->Member("missing.gpx").ok());
 }

@@ -17,12 +17,16 @@
 namespace pacery {
 namespace {
 
-// All of a source's bytes, or why it stopped.
-std::string Drain(ByteSource& source, std::string& error) {
+// A source's bytes up to its end, or up to its failure with why it stopped.
+struct Drained {
   std::string bytes;
+  Status read;
+};
+Drained Drain(ByteSource& source) {
+  Drained drained;
   std::string_view piece;
-  while (source.Next(piece, error) && !piece.empty()) bytes += piece;
-  return bytes;
+  while ((drained.read = source.Next(piece)).ok() && !piece.empty()) drained.bytes += piece;
+  return drained;
 }
 
 TEST(ZipEdges, AMemberUnpacksToItsLimitExactlyAndNotAByteMore) {
@@ -34,18 +38,16 @@ TEST(ZipEdges, AMemberUnpacksToItsLimitExactlyAndNotAByteMore) {
   const OpenedZip opened = OpenZip(dir.Path(), "z.zip");
   const auto& zip = opened.zip;
   ASSERT_NE(zip, nullptr) << opened.error;
-  std::string error;
   for (const auto& [name, whole] : {std::pair{"under.gpx", true}, {"at.gpx", true}, {"past.gpx", false}}) {
-    error.clear();
     const auto member = zip->Member(name, kLimit);
     ASSERT_TRUE(member.ok()) << name << member.Reason();
-    const std::string bytes = Drain(**member, error);
+    const Drained drained = Drain(**member);
     if (whole) {
-      EXPECT_EQ(error, "") << name;
-      EXPECT_EQ(bytes.size(), std::string_view(name) == "at.gpx" ? kLimit : kLimit - 1) << name;
+      EXPECT_EQ(drained.read, Status()) << name << ": " << drained.read.Reason();
+      EXPECT_EQ(drained.bytes.size(), std::string_view(name) == "at.gpx" ? kLimit : kLimit - 1) << name;
     } else {
-      EXPECT_EQ(error, "zip: unpacks to more than 0 MB") << name;
-      EXPECT_LE(bytes.size(), kLimit) << name;
+      EXPECT_EQ(drained.read, Status::Failure("zip: unpacks to more than 0 MB")) << name;
+      EXPECT_LE(drained.bytes.size(), kLimit) << name;
     }
   }
   EXPECT_EQ(ZipArchive::kMostUnpackedBytes, 64u << 20);
@@ -71,11 +73,10 @@ TEST(ZipEdges, GzipUnpacksToItsLimitExactlyAndNotAByteMore) {
     const std::string packed = Gzipped(std::string(size, 'a'));
     MemorySource source(packed);
     GzipSource gzip(source, kLimit);
-    std::string error;
-    const std::string bytes = Drain(gzip, error);
-    EXPECT_EQ(error.empty(), whole) << size << " " << error;
+    const Drained drained = Drain(gzip);
+    EXPECT_EQ(drained.read.ok(), whole) << size << " " << drained.read.Reason();
     if (whole) {
-      EXPECT_EQ(bytes.size(), size);
+      EXPECT_EQ(drained.bytes.size(), size);
     }
   }
   EXPECT_EQ(GzipSource::kMostUnpackedBytes, 64u << 20);
