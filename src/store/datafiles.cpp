@@ -268,13 +268,8 @@ Result<std::optional<std::string>> DetailsBytes(FileSystem& files, const std::op
     if (pending->details->empty()) return std::optional<std::string>();
     return std::optional<std::string>(*pending->details);
   }
-  if ((pending && pending->renew) || !files.Exists(kDetailsFile)) return std::optional<std::string>();
-  auto file = files.Open(kDetailsFile, OpenMode::ReadOnly);
-  if (!file.ok()) return file.status();
-  Result<std::string> bytes = ReadUpTo(**file, kMostDetailsBytes);
-  if (!bytes.ok()) return bytes.status();
-  (void)(*file)->Close();
-  return std::optional<std::string>(std::move(*bytes));
+  if (pending && pending->renew) return std::optional<std::string>();
+  return WholeFile(files, kDetailsFile);
 }
 
 // The details read onto the runs already loaded: those whose run is not there are kept

@@ -109,17 +109,6 @@ bool BeforeOrAfter(std::string_view now, std::string_view before, std::string_vi
   return false;
 }
 
-// A file's whole bytes; none when it is not there.
-Result<std::optional<std::string>> WholeFile(FileSystem& files, std::string_view name) {
-  if (!files.Exists(name)) return std::optional<std::string>();
-  auto file = files.Open(name, OpenMode::ReadOnly);
-  if (!file.ok()) return file.status();
-  Result<std::string> read = ReadUpTo(**file, kMostDetailsBytes);
-  if (!read.ok()) return read.status();
-  (void)(*file)->Close();
-  return std::optional<std::string>(std::move(*read));
-}
-
 std::size_t OffsetOf(const RecordWrite& write) {
   return static_cast<std::size_t>(write.record - 1) * RecordBytes(write.file);
 }
@@ -224,6 +213,16 @@ Result<std::string> ReadUpTo(File& file, std::size_t most) {
     *bytes += *piece;
   }
   return bytes;
+}
+
+Result<std::optional<std::string>> WholeFile(FileSystem& files, std::string_view name) {
+  if (!files.Exists(name)) return std::optional<std::string>();
+  auto file = files.Open(name, OpenMode::ReadOnly);
+  if (!file.ok()) return file.status();
+  Result<std::string> read = ReadUpTo(**file, kMostDetailsBytes);
+  if (!read.ok()) return read.status();
+  (void)(*file)->Close();
+  return std::optional<std::string>(std::move(*read));
 }
 
 std::string EncodeJournal(const LogChange& change) {

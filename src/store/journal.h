@@ -21,6 +21,9 @@ std::uint32_t Crc32(std::string_view bytes);
 // The bytes of a file from its start to its end, or to `most` bytes, read a piece at a time
 // so that nothing larger than the file is ever held.
 Result<std::string> ReadUpTo(File& file, std::size_t most);
+// A data or details file's whole bytes, as far as a details file may reach; none when it is
+// not there.
+Result<std::optional<std::string>> WholeFile(FileSystem& files, std::string_view name);
 
 // The bytes of the journal of a change.
 std::string EncodeJournal(const LogChange& change);
