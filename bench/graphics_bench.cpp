@@ -54,7 +54,7 @@ void BM_FloodFillWholeSurface(benchmark::State& state) {
   Graphics graphics;
   int colour = 1;
   for (auto _ : state) {
-    graphics.FloodFill(320, 175, colour, 5);
+    graphics.FloodFill(320, 175, PaletteColour{colour}, PaletteColour{5});
     colour = 3 - colour;
     benchmark::DoNotOptimize(graphics.Pixels().data());
   }

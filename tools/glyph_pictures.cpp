@@ -14,17 +14,17 @@ namespace {
 
 constexpr int kGlyphSide = 8;
 constexpr int kPlanes = 4;
-constexpr int kDigitColour = kWhite;
+constexpr PaletteColour kDigitColour = kWhite;
 constexpr std::string_view kMonthInitials = "JFMAMJJASOND";
 
 // One glyph: the header (8, 8), then per row the four plane bytes of the cell's row.
-std::string Glyph(char character, int colour) {
+std::string Glyph(char character, PaletteColour colour) {
   std::string glyph = {kGlyphSide, 0, kGlyphSide, 0};
   const CellFont font = Font8x8();
   for (int row = 0; row < kGlyphSide; ++row) {
     const std::uint8_t bits = font.Row(static_cast<unsigned char>(character), row);
     for (int plane = 0; plane < kPlanes; ++plane)
-      glyph += static_cast<char>(((colour >> plane) & 1) ? bits : 0);
+      glyph += static_cast<char>(((colour.Index() >> plane) & 1) ? bits : 0);
   }
   return glyph;
 }

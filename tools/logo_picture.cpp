@@ -22,7 +22,7 @@ struct Point {
   double y;
 };
 
-void FillPolygon(Graphics& g, const std::vector<Point>& corners, int colour) {
+void FillPolygon(Graphics& g, const std::vector<Point>& corners, PaletteColour colour) {
   for (int y = 0; y < kLogoSize.height; ++y) {
     for (int x = 0; x < kLogoSize.width; ++x) {
       const double px = x + 0.5;
@@ -38,7 +38,7 @@ void FillPolygon(Graphics& g, const std::vector<Point>& corners, int colour) {
   }
 }
 
-void Disc(Graphics& g, Point centre, double radius, int colour) {
+void Disc(Graphics& g, Point centre, double radius, PaletteColour colour) {
   for (int y = static_cast<int>(centre.y - radius) - 1; y <= static_cast<int>(centre.y + radius) + 1; ++y) {
     for (int x = static_cast<int>(centre.x - radius) - 1; x <= static_cast<int>(centre.x + radius) + 1; ++x) {
       const double dx = x - centre.x;
@@ -49,7 +49,7 @@ void Disc(Graphics& g, Point centre, double radius, int colour) {
 }
 
 // A stroke of round ends through the points, `radius` pixels either side of its middle.
-void Stroke(Graphics& g, const std::vector<Point>& points, double radius, int colour) {
+void Stroke(Graphics& g, const std::vector<Point>& points, double radius, PaletteColour colour) {
   for (std::size_t i = 1; i < points.size(); ++i) {
     const Point a = points[i - 1];
     const Point b = points[i];

@@ -18,7 +18,13 @@ inline constexpr int kMaxScreenRows = 43;
 // of its own so that a call cannot take a row or a column for the colour, nor the other way.
 class TextColour {
  public:
+  // A cell's colour as it is stored, 0..31.
   constexpr explicit TextColour(int value) : value_(value) {}
+  // A palette colour on black, steady.
+  constexpr explicit TextColour(PaletteColour foreground) : value_(foreground.Index()) {}
+  static constexpr TextColour Blinking(PaletteColour foreground) {
+    return TextColour{kBlinking + foreground.Index()};
+  }
   constexpr int Value() const { return value_; }
   bool operator==(const TextColour&) const = default;
 
@@ -28,7 +34,7 @@ class TextColour {
 
 inline constexpr TextColour kNormalColour{kLightGrey};
 inline constexpr TextColour kBrightColour{kWhite};
-inline constexpr TextColour kBlinkingTitleColour{kBlinking + kWhite};
+inline constexpr TextColour kBlinkingTitleColour = TextColour::Blinking(kWhite);
 
 struct Cell {
   std::uint8_t code = ' ';

@@ -45,7 +45,7 @@ CursorLines CursorLinesOf(int cell_height) {
 
 void DrawCursor(Graphics& surface, const Console& console) {
   const TypingCursor cursor = console.Cursor();
-  const int colour = ForegroundOf(console.At(cursor.row, cursor.column).colour);
+  const PaletteColour colour = ForegroundOf(console.At(cursor.row, cursor.column).colour);
   const int height = surface.Font().height;
   const CursorLines lines = CursorLinesOf(height);
   const int left = kCellWidth * (cursor.column - 1);

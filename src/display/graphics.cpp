@@ -104,15 +104,16 @@ void Graphics::Put(int x, int y, int colour) {
   pixels_[y * kGraphicsWidth + x] = static_cast<std::uint8_t>(colour & 15);
 }
 
-void Graphics::SetPixel(int x, int y, int colour) {
-  Put(x, y, colour);
+void Graphics::SetPixel(int x, int y, PaletteColour colour) {
+  Put(x, y, colour.Index());
   drawn_as_shapes_ = false;
   Changed();
 }
 
-void Graphics::Line(int x0, int y0, int x1, int y1, int colour) {
-  PaintLine(x0, y0, x1, y1, colour);
-  shapes_.push_back({SurfaceShape::Kind::kLine, x0, y0, x1, y1, colour & 15, colour & 15});
+void Graphics::Line(int x0, int y0, int x1, int y1, PaletteColour colour) {
+  const int index = colour.Index() & 15;
+  PaintLine(x0, y0, x1, y1, index);
+  shapes_.push_back({SurfaceShape::Kind::kLine, x0, y0, x1, y1, index, index});
   Changed();
 }
 
@@ -150,23 +151,24 @@ void Graphics::PaintLine(int x0, int y0, int x1, int y1, int colour) {
   }
 }
 
-void Graphics::Box(int x0, int y0, int x1, int y1, int colour) {
+void Graphics::Box(int x0, int y0, int x1, int y1, PaletteColour colour) {
   Line(x0, y0, x1, y0, colour);
   Line(x0, y1, x1, y1, colour);
   Line(x0, y0, x0, y1, colour);
   Line(x1, y0, x1, y1, colour);
 }
 
-void Graphics::FilledBox(int x0, int y0, int x1, int y1, int colour) {
+void Graphics::FilledBox(int x0, int y0, int x1, int y1, PaletteColour colour) {
+  const int index = colour.Index() & 15;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
   x1 = std::min(x1, kGraphicsWidth - 1);
   y1 = std::min(y1, kGraphicsHeight - 1);
-  PaintBox(x0, y0, x1, y1, colour);
+  PaintBox(x0, y0, x1, y1, index);
   if (x0 <= x1 && y0 <= y1) {
-    shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, colour & 15, colour & 15});
+    shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, index, index});
   }
   EraseTexts(x0, y0, x1, y1, true);
   Changed();
@@ -178,15 +180,18 @@ void Graphics::PaintBox(int x0, int y0, int x1, int y1, int colour) {
   }
 }
 
-void Graphics::Bar(int x0, int y0, int x1, int y1, int outline, int colour, bool fill_inside) {
+void Graphics::Bar(int x0, int y0, int x1, int y1, PaletteColour outline, PaletteColour colour,
+                   bool fill_inside) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  PaintLine(x0, y0, x1, y0, outline);
-  PaintLine(x0, y1, x1, y1, outline);
-  PaintLine(x0, y0, x0, y1, outline);
-  PaintLine(x1, y0, x1, y1, outline);
-  if (fill_inside) PaintBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, colour);
-  shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, colour & 15, outline & 15});
+  const int edge = outline.Index() & 15;
+  const int inside = colour.Index() & 15;
+  PaintLine(x0, y0, x1, y0, edge);
+  PaintLine(x0, y1, x1, y1, edge);
+  PaintLine(x0, y0, x0, y1, edge);
+  PaintLine(x1, y0, x1, y1, edge);
+  if (fill_inside) PaintBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, inside);
+  shapes_.push_back({SurfaceShape::Kind::kArea, x0, y0, x1, y1, inside, edge});
   Changed();
 }
 
@@ -199,8 +204,8 @@ void Graphics::EraseTexts(int x0, int y0, int x1, int y1, bool whole_only) {
   });
 }
 
-void Graphics::FloodFill(int x, int y, int colour, int border) {
-  border &= 15;
+void Graphics::FloodFill(int x, int y, PaletteColour colour, PaletteColour border_colour) {
+  const int border = border_colour.Index() & 15;
   if (!OnSurface(x, y) || Pixel(x, y) == border) return;
   drawn_as_shapes_ = false;
   std::vector<bool> done(pixels_.size(), false);
@@ -215,7 +220,7 @@ void Graphics::FloodFill(int x, int y, int colour, int border) {
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kGraphicsWidth - 1 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) {
-      Put(px, sy, colour);
+      Put(px, sy, colour.Index());
       done[sy * kGraphicsWidth + px] = true;
     }
     // One starting point for every run of open pixels above and below the span just painted.
@@ -255,7 +260,8 @@ bool Graphics::DrawImage(int x, int y, std::string_view image, std::optional<std
   return true;
 }
 
-void Graphics::WriteText(int row, int column, int colour, std::string_view text) {
+void Graphics::WriteText(int row, int column, PaletteColour colour, std::string_view text) {
+  const int index = colour.Index() & 15;
   if (row < 1 || row > text_rows_) return;
   const CellFont font = Font();
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -266,16 +272,16 @@ void Graphics::WriteText(int row, int column, int colour, std::string_view text)
     const int top = font.height * (row - 1);
     const auto code = static_cast<unsigned char>(text[i]);
     for (int y = 0; y < font.height; ++y) {
-      for (int x = 0; x < kCellWidth; ++x) Put(left + x, top + y, font.Lit(code, x, y) ? colour : 0);
+      for (int x = 0; x < kCellWidth; ++x) Put(left + x, top + y, font.Lit(code, x, y) ? index : 0);
     }
     EraseTexts(left, top, left + kCellWidth - 1, top + font.height - 1, false);
-    if (!IsBlankCode(code)) texts_.push_back({left, top, kCellWidth, font.height, code, colour & 15});
+    if (!IsBlankCode(code)) texts_.push_back({left, top, kCellWidth, font.height, code, index});
   }
   Changed();
 }
 
-void Graphics::SetPaletteEntry(int index, int ega_colour) {
-  palette_[index & 15] = ega_colour & 63;
+void Graphics::SetPaletteEntry(PaletteColour index, int ega_colour) {
+  palette_[index.Index() & 15] = ega_colour & 63;
   Changed();
 }
 
@@ -284,10 +290,10 @@ void Graphics::RestoreDefaultPalette() {
   Changed();
 }
 
-int ShownColour(const Graphics& graphics, int index) {
+PaletteColour ShownColour(const Graphics& graphics, PaletteColour index) {
   const int entry = graphics.PaletteEntry(index);
   const auto same = std::find(kDefaultPalette.begin(), kDefaultPalette.end(), entry);
-  if (same != kDefaultPalette.end()) return static_cast<int>(same - kDefaultPalette.begin());
+  if (same != kDefaultPalette.end()) return PaletteColour{static_cast<int>(same - kDefaultPalette.begin())};
   const Rgb shown = EgaRgb(entry);
   auto distance = [&](int candidate) {
     const Rgb rgb = EgaRgb(kDefaultPalette[candidate]);
@@ -298,7 +304,7 @@ int ShownColour(const Graphics& graphics, int index) {
   for (int candidate = 1; candidate < kGraphicsColours; ++candidate) {
     if (distance(candidate) < distance(nearest)) nearest = candidate;
   }
-  return nearest;
+  return PaletteColour{nearest};
 }
 
 std::optional<int> MainColour(std::string_view image) {
@@ -355,7 +361,7 @@ Rgb EgaRgb(int ega_colour) {
 
 std::array<Rgb, kGraphicsColours> PaletteRgb(const Graphics& graphics) {
   std::array<Rgb, kGraphicsColours> colours{};
-  for (int i = 0; i < kGraphicsColours; ++i) colours[i] = EgaRgb(graphics.PaletteEntry(i));
+  for (int i = 0; i < kGraphicsColours; ++i) colours[i] = EgaRgb(graphics.PaletteEntry(PaletteColour{i}));
   return colours;
 }
 

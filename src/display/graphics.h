@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/cell_fonts.h"
+#include "display/pc_colours.h"
 
 namespace pacery {
 
@@ -61,20 +62,20 @@ class Graphics {
 
   int Pixel(int x, int y) const;
   // Outside the surface nothing is written; so for every drawing operation below.
-  void SetPixel(int x, int y, int colour);
+  void SetPixel(int x, int y, PaletteColour colour);
   // A straight line, both end points included.
-  void Line(int x0, int y0, int x1, int y1, int colour);
+  void Line(int x0, int y0, int x1, int y1, PaletteColour colour);
   // The outline and the filled rectangle of two opposite corners, both included.
-  void Box(int x0, int y0, int x1, int y1, int colour);
+  void Box(int x0, int y0, int x1, int y1, PaletteColour colour);
   // A filled box takes away the text it covers whole.
-  void FilledBox(int x0, int y0, int x1, int y1, int colour);
+  void FilledBox(int x0, int y0, int x1, int y1, PaletteColour colour);
   // A bar of a chart: the outline in `outline` and, when `fill_inside`, the inside in
   // `colour`. It is kept as one area of `colour` whatever its pixels, so that a bar too
   // small to be filled still shows its colour where it is drawn in cells.
-  void Bar(int x0, int y0, int x1, int y1, int outline, int colour, bool fill_inside);
+  void Bar(int x0, int y0, int x1, int y1, PaletteColour outline, PaletteColour colour, bool fill_inside);
   // Paints every pixel that can be reached from (x, y), stepping up, down, left and right,
   // without crossing a pixel of the border colour. Nothing happens on a border pixel.
-  void FloodFill(int x, int y, int colour, int border);
+  void FloodFill(int x, int y, PaletteColour colour, PaletteColour border);
   // Draws a picture of the planar layout (below) with its top-left pixel at (x, y), each
   // pixel combined with the one under it by exclusive-or. Draws nothing and returns false
   // when the bytes are fewer than the picture's own size says. A picture that stands for a
@@ -84,7 +85,7 @@ class Graphics {
   // Text from a 1-based cell: each character's cell is written whole, the font's pixels in
   // `colour`, the others 0. Characters beyond column 80 or the last row are dropped. Each
   // cell's text replaces any that overlapped it; a blank leaves none.
-  void WriteText(int row, int column, int colour, std::string_view text);
+  void WriteText(int row, int column, PaletteColour colour, std::string_view text);
   // The text on the surface, in the order it was drawn.
   const std::vector<SurfaceText>& Texts() const { return texts_; }
   // The lines and areas on the surface, in the order they were drawn.
@@ -94,8 +95,8 @@ class Graphics {
   bool DrawnAsShapes() const { return drawn_as_shapes_; }
 
   // The EGA colour (0..63) a palette index shows.
-  int PaletteEntry(int index) const { return palette_[index & 15]; }
-  void SetPaletteEntry(int index, int ega_colour);
+  int PaletteEntry(PaletteColour index) const { return palette_[index.Index() & 15]; }
+  void SetPaletteEntry(PaletteColour index, int ega_colour);
   void RestoreDefaultPalette();
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   std::uint64_t Version() const { return version_; }
@@ -149,7 +150,7 @@ Rgb EgaRgb(int ega_colour);
 std::array<Rgb, kGraphicsColours> PaletteRgb(const Graphics& graphics);
 // The colour number (0..15) of the default palette that shows what a palette index shows
 // at this moment, or the nearest one: index 3 with its entry set to black gives 0.
-int ShownColour(const Graphics& graphics, int index);
+PaletteColour ShownColour(const Graphics& graphics, PaletteColour index);
 // The colour most of a planar picture's lit pixels have; none when nothing is lit.
 std::optional<int> MainColour(std::string_view image);
 

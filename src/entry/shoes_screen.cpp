@@ -60,7 +60,7 @@ void DrawBar(Console& console, int row, std::int64_t millimetres, std::int64_t l
   for (int cell = 0; cell < kBarWidth; ++cell) {
     const bool full = cell < filled;
     console.WriteAt(row, kBarColumn + cell,
-                    full ? TextColour{BandColour(cell * kBandCount / kBarWidth)} : kNormalColour,
+                    full ? TextColour(BandColour(cell * kBandCount / kBarWidth)) : kNormalColour,
                     std::string(1, full ? cp437::kFullBlock : kEmptyCell));
   }
 }

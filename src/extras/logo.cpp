@@ -26,8 +26,9 @@ constexpr std::string_view kPresents = "Presents";
 constexpr std::string_view kReleaseDate = "February 21, 1994";
 constexpr std::string_view kName = "Pacery";
 
-constexpr int kHiddenColour = kCyan;
-constexpr int kBannerColour = kLightMagenta;
+constexpr PaletteColour kHiddenColour = kCyan;
+constexpr PaletteColour kBannerColour = kLightMagenta;
+constexpr int kEgaBlack = 0;
 constexpr int kBannerLeft = 120;
 constexpr int kBannerTop = 165;
 constexpr int kBlockWidth = 8;
@@ -62,7 +63,7 @@ std::string LoadPicture(FileSystem& files) {
 void DrawBanner(Graphics& graphics) {
   for (int x = 0; x < kBannerColumns; ++x) {
     for (int y = 0; y < kBannerRows; ++y) {
-      if (graphics.Pixel(x, y) != kHiddenColour) continue;
+      if (graphics.Pixel(x, y) != kHiddenColour.Index()) continue;
       const int left = kBannerLeft + kBlockWidth * x;
       const int top = kBannerTop + kBlockPitch * y;
       graphics.FilledBox(left, top, left + kBlockWidth - 1, top + kBlockHeight - 1, kBannerColour);
@@ -108,7 +109,7 @@ void ShowLogo(Program& program, const std::function<void(Program&)>& load_log) {
   graphics.WriteText(kPresentsRow, kPresentsColumn, kWhite, kPresents);
   bool going_on = WaitOrGoOn(program, Presented(io), kPictureSeconds);
 
-  graphics.SetPaletteEntry(kHiddenColour, kBlack);
+  graphics.SetPaletteEntry(kHiddenColour, kEgaBlack);
   graphics.WriteText(1, 1, kHiddenColour, kName);
   DrawBanner(graphics);
   graphics.WriteText(kVersionRow, kVersionColumn, kWhite, "Version " + std::string(kVersion));

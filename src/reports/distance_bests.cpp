@@ -121,9 +121,9 @@ void DrawYearBest(Console& console, const Log& log, int row, int column, const B
     return;
   }
   const std::int32_t date = log.runs.date[run];
-  console.WriteField(row, column, TextColour{DistanceColour(log.runs.distance[run], units)},
+  console.WriteField(row, column, TextColour(DistanceColour(log.runs.distance[run], units)),
                      BestFigure(log, best, run, units), kTimeWidth);
-  console.WriteField(row, column + kYearDateOffset, TextColour{YearColour(YearOf(date))}, YearDate(date),
+  console.WriteField(row, column + kYearDateOffset, TextColour(YearColour(YearOf(date))), YearDate(date),
                      kYearDateWidth);
 }
 
@@ -141,13 +141,13 @@ void DrawBestRow(Console& console, const Log& log, int row, const BestRow& best,
   DrawYearBest(console, log, row, kLastYearColumn, best, best.last_year, units);
   const int run = best.all_time;
   if (run < 0) return;
-  const TextColour colour = TextColour{DistanceColour(log.runs.distance[run], units)};
+  const TextColour colour = TextColour(DistanceColour(log.runs.distance[run], units));
   console.WriteAt(row, 2, kBrightColour, RaceOfRun(log, run) >= 0 ? "*" : " ");
   console.WriteField(row, kTimeColumn, colour, BestFigure(log, best, run, units), kTimeWidth);
   console.WriteField(row, kPaceColumn, colour, PaceForm(log.runs.time[run], log.runs.distance[run], units),
                      kPaceWidth);
   const std::int32_t date = log.runs.date[run];
-  console.WriteField(row, kDateColumn, TextColour{YearColour(YearOf(date))}, LongDate(date), kDateWidth);
+  console.WriteField(row, kDateColumn, TextColour(YearColour(YearOf(date))), LongDate(date), kDateWidth);
 }
 
 void DrawFixedParts(Console& console, int this_year, Units units) {
@@ -158,8 +158,8 @@ void DrawFixedParts(Console& console, int this_year, Units units) {
                  {14, kTimeWidth, kPaceWidth, kDateWidth, kTimeWidth, kYearDateWidth, kTimeWidth,
                   kYearDateWidth, kRunsWidth});
   console.WriteAt(3, kTimeColumn + 2, kNormalColour, "BEST");
-  console.WriteAt(3, kThisYearColumn + 2, TextColour{YearColour(this_year)}, FormatMask("####", this_year));
-  console.WriteAt(3, kLastYearColumn + 2, TextColour{YearColour(this_year - 1)},
+  console.WriteAt(3, kThisYearColumn + 2, TextColour(YearColour(this_year)), FormatMask("####", this_year));
+  console.WriteAt(3, kLastYearColumn + 2, TextColour(YearColour(this_year - 1)),
                   FormatMask("####", this_year - 1));
   console.WriteAt(4, kNameColumn, kNormalColour, "DISTANCE");
   for (const int column : {kTimeColumn, kThisYearColumn, kLastYearColumn}) {

@@ -41,8 +41,8 @@ constexpr int kScaleLabelAbove = 4;  // a scale label's top lies this far above 
 constexpr std::array<int, 3> kLeftLabelX = {0, 8, 16};
 constexpr std::array<int, 3> kRightLabelX = {616, 624, 632};
 constexpr int kRightLabelsEnd = 215;  // the legend holds the right margin below
-constexpr int kOutlineColour = kMagenta;
-constexpr int kStrongColour = kWhite;
+constexpr PaletteColour kOutlineColour = kMagenta;
+constexpr PaletteColour kStrongColour = kWhite;
 constexpr int kTitleRow = 1;
 constexpr int kTitleColumn = 34;
 constexpr int kLegendRow = 28;  // month m at row 28 + m
@@ -197,7 +197,7 @@ void DrawBars(Graphics& graphics, const ChartTables& tables, const Scales& scale
     const int fill_x = Pixel(static_cast<float>(t) / scales.xscale + (kPlotLeft + 2));
     const int fill_y = kPlotBottom - 2;
     const bool filled = bar_width > 2.0f && height > 2.0f && fill_x > left && fill_x < right && fill_y > top;
-    const int colour = MonthColour(CalendarMonth(tables, t));
+    const PaletteColour colour = MonthColour(CalendarMonth(tables, t));
     graphics.Bar(left, kPlotBottom, right, top, kOutlineColour, colour, filled);
     if (bar_width > 8.0f) {
       const float centre = static_cast<float>(2 * t + 1) / (2.0f * scales.xscale);

@@ -294,7 +294,7 @@ void RunChart(Program& program, int d) {
 
 void DrawPaceRow(Console& console, int d, int start, int i, bool marked, Units units) {
   const int p = start + kPaceStep * i;
-  const TextColour colour = marked ? kBlinkingTitleColour : TextColour{PaceBandColour(p)};
+  const TextColour colour = marked ? kBlinkingTitleColour : TextColour(PaceBandColour(p));
   const int row = kFirstChartRow + i % kRowsPerGroup;
   const int offset = kGroupWidth * (i / kRowsPerGroup);
   console.WriteAt(row, kPaceColumn + offset, colour, PaceText(p));

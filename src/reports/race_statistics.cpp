@@ -89,7 +89,7 @@ void DrawYearLegend(Console& console, const RaceScreen& screen) {
     first_year = last_year - (rows - 1);
   }
   for (int year = first_year; year <= last_year; ++year) {
-    console.WriteAt(kFirstYearLegendRow + year - first_year, kLegendColumn, TextColour{YearColour(year)},
+    console.WriteAt(kFirstYearLegendRow + year - first_year, kLegendColumn, TextColour(YearColour(year)),
                     FormatMask("####", year) + " RACES");
   }
 }
@@ -105,13 +105,13 @@ void DrawFixedParts(Console& console, const RaceScreen& screen) {
 }
 
 void DrawRaceRow(Console& console, int row, const RaceLine& race, Units units) {
-  const TextColour year_colour = TextColour{YearColour(YearOf(race.date))};
+  const TextColour year_colour = TextColour(YearColour(YearOf(race.date)));
   console.WriteAt(row, 3, year_colour, MonthName(MonthOf(race.date)));
   console.WriteField(row, 7, year_colour, ListDay(race.date), 3);
   std::string description = race.description.substr(0, kDescriptionLength);
   description.resize(kDescriptionLength, ' ');
   console.WriteAt(row, 12, kNormalColour, description);
-  const TextColour band_colour = TextColour{DistanceColour(race.distance, units)};
+  const TextColour band_colour = TextColour(DistanceColour(race.distance, units));
   console.WriteField(row, 34, band_colour, DistanceText(race.distance, units), 5);
   console.WriteField(row, 42, band_colour, RunListTime(race.time), 7);
   console.WriteField(row, 51, band_colour, PaceForm(race.time, race.distance, units), 5);

@@ -27,9 +27,9 @@ void DrawBandLegend(Console& console, int column, Units units) {
     const std::string_view mask = miles ? (one_digit ? "#.##" : "##.##") : (one_digit ? "#.#" : "##.#");
     const int lower = width * band;
     const std::string text = PlainNumber(lower) + "TO " + FormatMask(mask, top_place) + name;
-    console.WriteAt(kFirstBandRow + band, column, TextColour{BandColour(band)}, text);
+    console.WriteAt(kFirstBandRow + band, column, TextColour(BandColour(band)), text);
   }
-  console.WriteAt(kFirstBandRow + kTopBand, column + 1, TextColour{BandColour(kTopBand)},
+  console.WriteAt(kFirstBandRow + kTopBand, column + 1, TextColour(BandColour(kTopBand)),
                   std::to_string(width * kTopBand) + name + " OR HIGHER");
 }
 

@@ -182,15 +182,15 @@ std::string BestDate(std::int32_t code) {
 void DrawEntry(Console& console, int row, const DistanceSummary& entry, Grouping grouping, Units units) {
   console.WriteAt(row, 2, kBrightColour, entry.raced ? "*" : " ");
   const bool in_miles = units == Units::Miles;
-  const TextColour band_colour = in_miles ? TextColour{DistanceColour(entry.distance)}
-                                          : TextColour{BandColour(KilometreBand(entry.distance))};
+  const TextColour band_colour = in_miles ? TextColour(DistanceColour(entry.distance))
+                                          : TextColour(BandColour(KilometreBand(entry.distance)));
   std::string miles = TenthsText(entry.distance);
   if (in_miles)
     miles = grouping == Grouping::Exact ? DistanceText(entry.distance) : TenthsText(entry.distance / 10);
   console.WriteField(row, 3, band_colour, miles, 5);
   console.WriteField(row, 10, band_colour, FormatMask("####", entry.count), 4);
   console.WriteField(row, 17, band_colour, ElapsedTime(entry.best_time), 7);
-  console.WriteField(row, 27, TextColour{YearColour(YearOf(entry.best_date))}, BestDate(entry.best_date),
+  console.WriteField(row, 27, TextColour(YearColour(YearOf(entry.best_date))), BestDate(entry.best_date),
                      kDateWidth);
   console.WriteField(row, 42, band_colour, PaceForm(entry.best_time, entry.best_distance, units), 5);
   // The average pace is the time sum over all the miles of the distance, as one run.

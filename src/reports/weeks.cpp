@@ -120,9 +120,9 @@ std::string Bar(long long hundredths, long long most) {
 void DrawWeek(Console& console, int row, const WeekLine& week, long long most, Units units) {
   console.WriteAt(row, kMarkColumn, kBrightColour, week.raced ? "*" : " ");
   const int month = MonthOf(WeekDateCode(week.first_day));
-  console.WriteField(row, kDateColumn, TextColour{MonthColour(month)}, LongDate(WeekDateCode(week.first_day)),
+  console.WriteField(row, kDateColumn, TextColour(MonthColour(month)), LongDate(WeekDateCode(week.first_day)),
                      kDateWidth);
-  const TextColour colour = week.runs > 0 ? TextColour{DistanceColour(week.longest, units)} : kNormalColour;
+  const TextColour colour = week.runs > 0 ? TextColour(DistanceColour(week.longest, units)) : kNormalColour;
   console.WriteField(row, kRunsColumn, kNormalColour, FormatMask("####", week.runs), kRunsWidth);
   console.WriteField(row, kMilesColumn, colour,
                      RightAligned(HundredthsText(week.hundredths, units), kMilesWidth), kMilesWidth);

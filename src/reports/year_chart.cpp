@@ -33,12 +33,12 @@ constexpr int kFigureColumn = 7;
 constexpr std::size_t kFigureLabelWidth = 26;
 constexpr int kMaxGridLines = 8;
 constexpr int kFourDigitSlot = 5 * kCell;  // a year of this many pixels shows all four digits
-constexpr int kPastColour = kLightCyan;
-constexpr int kBestColour = kLightGreen;
-constexpr int kThisYearColour = kYellow;
-constexpr int kAheadColour = kBrown;
-constexpr int kGridColour = kMagenta;
-constexpr int kStrongColour = kWhite;
+constexpr PaletteColour kPastColour = kLightCyan;
+constexpr PaletteColour kBestColour = kLightGreen;
+constexpr PaletteColour kThisYearColour = kYellow;
+constexpr PaletteColour kAheadColour = kBrown;
+constexpr PaletteColour kGridColour = kMagenta;
+constexpr PaletteColour kStrongColour = kWhite;
 constexpr std::string_view kKeys = "TAB: MONTHS";
 
 int DayOfYear(CalendarDate date) {
@@ -67,7 +67,7 @@ long long WholeUnits(std::int64_t hundredths, Units units) {
 class ClearTexts {
  public:
   // None stands left of `first_column`.
-  ClearTexts(Graphics& graphics, int colour, int first_column)
+  ClearTexts(Graphics& graphics, PaletteColour colour, int first_column)
       : graphics_(graphics), colour_(colour), first_column_(first_column) {}
   // The text centred on pixel column `centre` in `row`, kept within the screen.
   void Centred(int row, int centre, const std::string& text) {
@@ -81,11 +81,11 @@ class ClearTexts {
     graphics_.WriteText(row, column, colour_, text);
     end = column + length - 1;
   }
-  void SetColour(int colour) { colour_ = colour; }
+  void SetColour(PaletteColour colour) { colour_ = colour; }
 
  private:
   Graphics& graphics_;
-  int colour_;
+  PaletteColour colour_;
   int first_column_;
   std::array<int, kRows + 1> ends_ = MakeEnds();  // the last column drawn in each row
   static std::array<int, kRows + 1> MakeEnds() {
@@ -155,7 +155,8 @@ std::string ToDate(int year, CalendarDate today) {
 
 // A row of the figures: what it tells, then a distance in a column of its own and what
 // follows it.
-void DrawFigure(Graphics& graphics, int row, int colour, std::string label, const std::string& rest) {
+void DrawFigure(Graphics& graphics, int row, PaletteColour colour, std::string label,
+                const std::string& rest) {
   label.resize(std::max(label.size(), kFigureLabelWidth), ' ');
   graphics.WriteText(row, kFigureColumn, colour, label + rest);
 }
@@ -245,7 +246,9 @@ void DrawYearChart(const Log& log, Graphics& graphics, Units units, CalendarDate
     const std::int64_t total = figures.totals[static_cast<std::size_t>(slot)];
     const auto [left, right] = BarSides(slot, slots);
     const bool current = this_year_shown && slot == this_slot;
-    const int colour = current ? kThisYearColour : figures.best_year == year ? kBestColour : kPastColour;
+    const PaletteColour colour = current                     ? kThisYearColour
+                                 : figures.best_year == year ? kBestColour
+                                                             : kPastColour;
     int top = YOf(scale, InUnits(total, units));
     if (top < kPlotBottom) graphics.Bar(left, kPlotBottom, right, top, colour, colour, true);
     if (current && figures.still_ahead > 0) {

@@ -4,7 +4,7 @@ namespace pacery {
 
 namespace {
 // Every index reaches the table, whatever a foreign data file holds.
-int Cycle(long long index) { return ColourCycle[static_cast<std::size_t>(((index % 6) + 6) % 6)]; }
+PaletteColour Cycle(long long index) { return ColourCycle[static_cast<std::size_t>(((index % 6) + 6) % 6)]; }
 }  // namespace
 
 int DistanceBand(int hundredths) {
@@ -14,7 +14,9 @@ int DistanceBand(int hundredths) {
   return hundredths / kHundredthsPerBand;
 }
 
-int DistanceColour(int hundredths) { return ColourCycle[static_cast<std::size_t>(DistanceBand(hundredths))]; }
+PaletteColour DistanceColour(int hundredths) {
+  return ColourCycle[static_cast<std::size_t>(DistanceBand(hundredths))];
+}
 int KilometreBand(long long tenths) {
   constexpr int kTenthsPerBand = kKilometresPerBand * 10;
   constexpr int kTopBandFrom = kTopBand * kTenthsPerBand;
@@ -27,10 +29,12 @@ int DistanceBand(int hundredths, Units units) {
   return units == Units::Miles ? DistanceBand(hundredths) : KilometreBand(KilometreTenthsOf(hundredths));
 }
 
-int DistanceColour(int hundredths, Units units) { return BandColour(DistanceBand(hundredths, units)); }
-int BandColour(int band) { return ColourCycle[static_cast<std::size_t>(band)]; }
-int MonthColour(int month) { return Cycle(month - 1); }
-int YearColour(int year) { return Cycle(year - 1992); }
-int PaceBandColour(int seconds) { return Cycle(seconds / 30); }
+PaletteColour DistanceColour(int hundredths, Units units) {
+  return BandColour(DistanceBand(hundredths, units));
+}
+PaletteColour BandColour(int band) { return ColourCycle[static_cast<std::size_t>(band)]; }
+PaletteColour MonthColour(int month) { return Cycle(month - 1); }
+PaletteColour YearColour(int year) { return Cycle(year - 1992); }
+PaletteColour PaceBandColour(int seconds) { return Cycle(seconds / 30); }
 
 }  // namespace pacery

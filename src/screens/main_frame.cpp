@@ -71,9 +71,9 @@ void DrawBandLegend(Console& console, Units units) {
   const std::string name = " " + std::string(UnitsName(units));
   for (int band = 0; band < kTopBand; ++band) {
     const std::string text = " < " + ShortNumber(width * band + width) + name;
-    console.WriteAt(band % 3 + 11, band / 3 * 14 + 51, TextColour{BandColour(band)}, text);
+    console.WriteAt(band % 3 + 11, band / 3 * 14 + 51, TextColour(BandColour(band)), text);
   }
-  console.WriteAt(13, 65, TextColour{BandColour(kTopBand)}, " >= " + ShortNumber(kTopBand * width) + name);
+  console.WriteAt(13, 65, TextColour(BandColour(kTopBand)), " >= " + ShortNumber(kTopBand * width) + name);
 }
 
 void DrawHotKeyBox(Console& console) {

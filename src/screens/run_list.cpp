@@ -88,9 +88,9 @@ void DrawRunRow(Console& console, const Log& log, int i, int row, bool is_race, 
   const RunTable& runs = log.runs;
   console.WriteAt(row, 2, kBrightColour, is_race ? "*" : " ");
   const int month = MonthOf(runs.date[i]);
-  console.WriteAt(row, 3, TextColour{MonthColour(month)}, MonthName(month));
-  console.WriteField(row, 7, TextColour{MonthColour(month)}, ListDay(runs.date[i]), 3);
-  const TextColour band_colour = TextColour{DistanceColour(runs.distance[i], units)};
+  console.WriteAt(row, 3, TextColour(MonthColour(month)), MonthName(month));
+  console.WriteField(row, 7, TextColour(MonthColour(month)), ListDay(runs.date[i]), 3);
+  const TextColour band_colour = TextColour(DistanceColour(runs.distance[i], units));
   console.WriteField(row, 12, band_colour, DistanceText(runs.distance[i], units), 5);
   console.WriteField(row, 20, band_colour, RunListTime(runs.time[i]), 7);
   console.WriteField(row, 29, band_colour, PaceForm(runs.time[i], runs.distance[i], units), 5);

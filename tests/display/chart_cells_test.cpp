@@ -250,7 +250,7 @@ TEST(ChartCellsTest, EveryLabelIsTextInItsCellAndEveryMonthHasItsLetter) {
       const SymbolCell& cell = chart.cells[static_cast<std::size_t>(at)];
       EXPECT_TRUE(cell.character) << at;
       EXPECT_EQ(cell.code, texts[i].code) << at;
-      EXPECT_EQ(cell.foreground, ShownColour(g, texts[i].colour)) << at;
+      EXPECT_EQ(cell.foreground, ShownColour(g, PaletteColour{texts[i].colour}).Index()) << at;
       month_letters += at / kColumns == kMonthLetterRow && std::isalpha(texts[i].code);
     }
     const int months = static_cast<int>(c.runs.size());
@@ -288,7 +288,7 @@ constexpr int kZeroLine = 319;
 // A surface of nothing but the bars and lines a case draws, as a chart leaves it.
 struct Shapes {
   Shapes() { g.SetTextRows(kRows); }
-  Shapes& Bar(int x0, int x1, int top, int colour, int bottom = kZeroLine) {
+  Shapes& Bar(int x0, int x1, int top, PaletteColour colour, int bottom = kZeroLine) {
     g.Bar(x0, bottom, x1, top, kMagenta, colour, true);
     return *this;
   }
@@ -298,11 +298,12 @@ struct Shapes {
   Graphics g;
 };
 
-constexpr SymbolCell Blank(int colour) {
-  return {U' ', static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour), false};
+constexpr SymbolCell Blank(PaletteColour colour) {
+  return {U' ', static_cast<std::uint8_t>(colour.Index()), static_cast<std::uint8_t>(colour.Index()), false};
 }
-constexpr SymbolCell Block(char32_t code, int foreground, int background) {
-  return {code, static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background), false};
+constexpr SymbolCell Block(char32_t code, PaletteColour foreground, PaletteColour background) {
+  return {code, static_cast<std::uint8_t>(foreground.Index()), static_cast<std::uint8_t>(background.Index()),
+          false};
 }
 
 // Where a shape starts to show in a cell, on each side of each edge: a top of one pixel row
@@ -319,33 +320,34 @@ TEST(ChartCellsTest, EachFractionOfACellWhereAShapeStartsToShow) {
     SymbolCell cell;
   };
   std::vector<Case> cases;
-  cases.push_back({"one pixel row", Shapes().Bar(0, 39, 87, kYellow), 10, 2, Block(U'\u2581', kYellow, 0)});
-  cases.push_back({"no pixel row", Shapes().Bar(0, 39, 88, kYellow), 10, 2, Blank(0)});
   cases.push_back(
-      {"seven pixel rows", Shapes().Bar(0, 39, 81, kYellow), 10, 2, Block(U'\u2587', kYellow, 0)});
+      {"one pixel row", Shapes().Bar(0, 39, 87, kYellow), 10, 2, Block(U'\u2581', kYellow, kBlack)});
+  cases.push_back({"no pixel row", Shapes().Bar(0, 39, 88, kYellow), 10, 2, Blank(kBlack)});
+  cases.push_back(
+      {"seven pixel rows", Shapes().Bar(0, 39, 81, kYellow), 10, 2, Block(U'\u2587', kYellow, kBlack)});
   cases.push_back({"the whole cell", Shapes().Bar(0, 39, 80, kYellow), 10, 2, Blank(kYellow)});
-  cases.push_back(
-      {"2 of 14 rows", Shapes().Bar(0, 39, 348, kLightCyan, 349), 42, 2, Block(U'\u2581', kLightCyan, 0)});
-  cases.push_back(
-      {"3 of 14 rows", Shapes().Bar(0, 39, 347, kLightCyan, 349), 42, 2, Block(U'\u2582', kLightCyan, 0)});
-  cases.push_back(
-      {"13 of 14 rows", Shapes().Bar(0, 39, 337, kLightCyan, 349), 42, 2, Block(U'\u2587', kLightCyan, 0)});
+  cases.push_back({"2 of 14 rows", Shapes().Bar(0, 39, 348, kLightCyan, 349), 42, 2,
+                   Block(U'\u2581', kLightCyan, kBlack)});
+  cases.push_back({"3 of 14 rows", Shapes().Bar(0, 39, 347, kLightCyan, 349), 42, 2,
+                   Block(U'\u2582', kLightCyan, kBlack)});
+  cases.push_back({"13 of 14 rows", Shapes().Bar(0, 39, 337, kLightCyan, 349), 42, 2,
+                   Block(U'\u2587', kLightCyan, kBlack)});
   cases.push_back({"14 of 14 rows", Shapes().Bar(0, 39, 336, kLightCyan, 349), 42, 2, Blank(kLightCyan)});
   // Column 1 is five pixels of the tall bar and three of its neighbour, whose top is in row 20.
   cases.push_back({"half the height beside", Shapes().Bar(0, 13, 40, kYellow).Bar(13, 40, 164, kLightGreen),
                    20, 1, Block(U'\u258B', kYellow, kLightGreen)});
   cases.push_back({"under half beside", Shapes().Bar(0, 13, 40, kYellow).Bar(13, 40, 165, kLightGreen), 20, 1,
-                   Block(U'\u258B', kYellow, 0)});
+                   Block(U'\u258B', kYellow, kBlack)});
   // Where any month is narrower than a cell, each column shows the tallest month it covers:
   // the top of a month of 7 pixels of its own shows in column 2, where its shorter
   // neighbour has 5; with 8 of its own (and every month as wide) the one most of the column
   // shows owns it, of two as many the later drawn.
   cases.push_back({"a month narrower than a cell",
                    Shapes().Bar(0, 12, 100, kLightRed).Bar(12, 19, 150, kYellow).Bar(19, 40, 200, kLightCyan),
-                   18, 2, Block(U'\u2582', kYellow, 0)});
+                   18, 2, Block(U'\u2582', kYellow, kBlack)});
   cases.push_back({"every month a cell or more",
                    Shapes().Bar(0, 12, 100, kLightRed).Bar(12, 20, 150, kYellow).Bar(20, 40, 200, kLightCyan),
-                   18, 2, Blank(0)});
+                   18, 2, Blank(kBlack)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SymbolCell cell = c.shapes.At(c.row, c.column);
@@ -366,7 +368,7 @@ TEST(ChartCellsTest, MonthLinesAreLeftOutWhereMonthsAreNarrowerThanACell) {
     shapes.g.Line(right, 9, right, kZeroLine, kMagenta);
     const SymbolCell cell = shapes.At(5, right / kCellWidth);
     if (right == 7) {
-      EXPECT_EQ(cell, Blank(0));
+      EXPECT_EQ(cell, Blank(kBlack));
     } else {
       EXPECT_TRUE(IsLineCharacter(cell));
       EXPECT_EQ(CharacterOf(cell), cp437::kVertical);
@@ -517,19 +519,19 @@ TEST(ChartCellsTest, TheRestOfTheYearStandsOnThisYearsBar) {
   const SymbolCell& meet = cells[static_cast<std::size_t>(meet_row * kColumns + column)];
   if (this_year.y0 % kCellWidth != 0) {
     EXPECT_EQ(LowerEighths(meet), (meet_row + 1) * kCellWidth - this_year.y0);
-    EXPECT_EQ(meet.foreground, kYellow);
-    EXPECT_EQ(meet.background, kBrown);
+    EXPECT_EQ(meet.foreground, kYellow.Index());
+    EXPECT_EQ(meet.background, kBrown.Index());
   }
-  EXPECT_EQ(cells[static_cast<std::size_t>((meet_row + 1) * kColumns + column)].background, kYellow);
+  EXPECT_EQ(cells[static_cast<std::size_t>((meet_row + 1) * kColumns + column)].background, kYellow.Index());
   const int ahead_row = ahead.y0 / kCellWidth;
   const SymbolCell& ahead_top = cells[static_cast<std::size_t>(ahead_row * kColumns + column)];
-  EXPECT_TRUE(ahead_top.foreground == kBrown || ahead_top.background == kBrown);
+  EXPECT_TRUE(ahead_top.foreground == kBrown.Index() || ahead_top.background == kBrown.Index());
   // Last year's bar in its colour under its total, which stands as text above it.
   const SurfaceShape& last_year = bars[0].shape;
   const int last_column = (last_year.x0 + last_year.x1) / 2 / kCellWidth;
   EXPECT_EQ(
       cells[static_cast<std::size_t>((last_year.y0 / kCellWidth + 1) * kColumns + last_column)].background,
-      kLightGreen);
+      kLightGreen.Index());
   std::string total;
   for (int c = last_column - 2; c <= last_column + 2; ++c) {
     const SymbolCell& cell = cells[static_cast<std::size_t>((last_year.y0 / kCellWidth - 1) * kColumns + c)];

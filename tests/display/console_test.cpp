@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "display/headless.h"
@@ -26,6 +27,11 @@ concept WritesAt = requires(Console& console, Colour colour, Row row) {
 static_assert(WritesAt<TextColour, int>);
 static_assert(!WritesAt<int, int>);
 static_assert(!WritesAt<TextColour, TextColour>);
+// Nor is a palette colour a text colour until it is said whether it blinks.
+static_assert(!WritesAt<PaletteColour, int>);
+static_assert(!std::is_convertible_v<PaletteColour, TextColour> &&
+              !std::is_convertible_v<int, PaletteColour>);
+static_assert(TextColour(kYellow) == TextColour{14} && TextColour::Blinking(kYellow) == TextColour{30});
 
 std::string Row(const Console& console, int row) { return console.TextAt(row, 1, kScreenColumns); }
 std::string Padded(std::string text) {

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <climits>
+#include <concepts>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,75 @@
 
 namespace pacery {
 namespace {
+
+// A number is no colour: each drawing call that is given a number where its colour goes, or
+// a colour where a coordinate or a row goes, does not compile.
+template <typename Colour, typename At>
+concept SetsPixel = requires(Graphics& g, Colour colour, At at) {
+  g.SetPixel(at, 0, colour);
+};
+template <typename Colour, typename At>
+concept DrawsLine = requires(Graphics& g, Colour colour, At at) {
+  g.Line(at, 0, 1, 1, colour);
+};
+template <typename Colour, typename At>
+concept DrawsBox = requires(Graphics& g, Colour colour, At at) {
+  g.Box(at, 0, 1, 1, colour);
+};
+template <typename Colour, typename At>
+concept FillsBox = requires(Graphics& g, Colour colour, At at) {
+  g.FilledBox(at, 0, 1, 1, colour);
+};
+template <typename Colour, typename At>
+concept DrawsBarOutline = requires(Graphics& g, Colour colour, At at) {
+  g.Bar(at, 0, 1, 1, colour, kWhite, true);
+};
+template <typename Colour, typename At>
+concept DrawsBarInside = requires(Graphics& g, Colour colour, At at) {
+  g.Bar(at, 0, 1, 1, kWhite, colour, true);
+};
+template <typename Colour, typename At>
+concept FloodsIn = requires(Graphics& g, Colour colour, At at) {
+  g.FloodFill(at, 0, colour, kWhite);
+};
+template <typename Colour, typename At>
+concept FloodsUpTo = requires(Graphics& g, Colour colour, At at) {
+  g.FloodFill(at, 0, kWhite, colour);
+};
+template <typename Colour, typename Row>
+concept WritesText = requires(Graphics& g, Colour colour, Row row) {
+  g.WriteText(row, 3, colour, "");
+};
+template <typename Colour>
+concept SetsPalette = requires(Graphics& g, Colour colour) {
+  g.SetPaletteEntry(colour, 0);
+};
+template <typename Colour>
+concept ReadsPalette = requires(const Graphics& g, Colour colour) {
+  g.PaletteEntry(colour);
+};
+template <typename Colour>
+concept ShowsColour = requires(const Graphics& g, Colour colour) {
+  { ShownColour(g, colour) } -> std::same_as<PaletteColour>;
+};
+static_assert(SetsPixel<PaletteColour, int> && !SetsPixel<int, int> &&
+              !SetsPixel<PaletteColour, PaletteColour>);
+static_assert(DrawsLine<PaletteColour, int> && !DrawsLine<int, int> &&
+              !DrawsLine<PaletteColour, PaletteColour>);
+static_assert(DrawsBox<PaletteColour, int> && !DrawsBox<int, int> && !DrawsBox<PaletteColour, PaletteColour>);
+static_assert(FillsBox<PaletteColour, int> && !FillsBox<int, int> && !FillsBox<PaletteColour, PaletteColour>);
+static_assert(DrawsBarOutline<PaletteColour, int> && !DrawsBarOutline<int, int> &&
+              !DrawsBarOutline<PaletteColour, PaletteColour>);
+static_assert(DrawsBarInside<PaletteColour, int> && !DrawsBarInside<int, int> &&
+              !DrawsBarInside<PaletteColour, PaletteColour>);
+static_assert(FloodsIn<PaletteColour, int> && !FloodsIn<int, int> && !FloodsIn<PaletteColour, PaletteColour>);
+static_assert(FloodsUpTo<PaletteColour, int> && !FloodsUpTo<int, int> &&
+              !FloodsUpTo<PaletteColour, PaletteColour>);
+static_assert(WritesText<PaletteColour, int> && !WritesText<int, int> &&
+              !WritesText<PaletteColour, PaletteColour>);
+static_assert(SetsPalette<PaletteColour> && !SetsPalette<int>);
+static_assert(ReadsPalette<PaletteColour> && !ReadsPalette<int>);
+static_assert(ShowsColour<PaletteColour> && !ShowsColour<int>);
 
 // The pixels of a rectangle as rows of hexadecimal digits, for readable expectations.
 std::vector<std::string> Picture(const Graphics& g, int x, int y, int width, int height) {
@@ -53,10 +123,10 @@ std::string Planar(const std::vector<std::string>& rows) {
 
 TEST(GraphicsTest, LinesIncludeBothEndsInAnyDirection) {
   Graphics g;
-  g.Line(2, 1, 6, 1, 5);
-  g.Line(1, 5, 1, 3, 9);
-  g.Line(3, 3, 6, 6, 12);
-  g.Line(0, 0, 0, 0, 15);
+  g.Line(2, 1, 6, 1, PaletteColour{5});
+  g.Line(1, 5, 1, 3, PaletteColour{9});
+  g.Line(3, 3, 6, 6, PaletteColour{12});
+  g.Line(0, 0, 0, 0, PaletteColour{15});
   EXPECT_EQ(Picture(g, 0, 0, 8, 8), (std::vector<std::string>{
                                         "F0000000",
                                         "00555550",
@@ -71,8 +141,8 @@ TEST(GraphicsTest, LinesIncludeBothEndsInAnyDirection) {
 
 TEST(GraphicsTest, OutlinesAndFilledBoxesTakeTheirCornersInAnyOrder) {
   Graphics g;
-  g.Box(5, 4, 1, 1, 5);
-  g.FilledBox(9, 3, 7, 1, 14);
+  g.Box(5, 4, 1, 1, PaletteColour{5});
+  g.FilledBox(9, 3, 7, 1, PaletteColour{14});
   EXPECT_EQ(Picture(g, 0, 0, 11, 6), (std::vector<std::string>{
                                          "00000000000",
                                          "0555550EEE0",
@@ -85,14 +155,14 @@ TEST(GraphicsTest, OutlinesAndFilledBoxesTakeTheirCornersInAnyOrder) {
 
 TEST(GraphicsTest, DrawingLeavingTheSurfaceIsClipped) {
   Graphics g;
-  g.Line(-100000, 5, 100000, 5, 7);
-  g.Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 9);
-  g.Line(-10, -10, -1, -1, 4);
-  g.FilledBox(630, 340, 100000, 100000, 12);
-  g.Box(-5, -5, 3, 3, 10);
-  g.SetPixel(640, 0, 1);
-  g.SetPixel(0, 350, 1);
-  g.SetPixel(-1, -1, 1);
+  g.Line(-100000, 5, 100000, 5, PaletteColour{7});
+  g.Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, PaletteColour{9});
+  g.Line(-10, -10, -1, -1, PaletteColour{4});
+  g.FilledBox(630, 340, 100000, 100000, PaletteColour{12});
+  g.Box(-5, -5, 3, 3, PaletteColour{10});
+  g.SetPixel(640, 0, PaletteColour{1});
+  g.SetPixel(0, 350, PaletteColour{1});
+  g.SetPixel(-1, -1, PaletteColour{1});
   for (int x = 0; x < kGraphicsWidth; ++x) EXPECT_EQ(g.Pixel(x, 5), x == 5 ? 9 : 7) << x;
   EXPECT_EQ(g.Pixel(345, 345), 9);  // the long diagonal passes through the surface
   EXPECT_EQ(CountColour(g, 12), 10 * 10);
@@ -107,38 +177,38 @@ TEST(GraphicsTest, DrawingLeavingTheSurfaceIsClipped) {
 
 TEST(GraphicsTest, FloodFillStopsOnlyAtTheBorderColour) {
   Graphics g;
-  g.Box(10, 10, 20, 16, 5);
-  g.Line(12, 12, 18, 12, 9);  // another colour inside: painted over, no barrier
-  g.SetPixel(22, 13, 9);
-  g.FloodFill(11, 11, 14, 5);
+  g.Box(10, 10, 20, 16, PaletteColour{5});
+  g.Line(12, 12, 18, 12, PaletteColour{9});  // another colour inside: painted over, no barrier
+  g.SetPixel(22, 13, PaletteColour{9});
+  g.FloodFill(11, 11, PaletteColour{14}, PaletteColour{5});
   EXPECT_EQ(CountColour(g, 14), 9 * 5);
   EXPECT_EQ(g.Pixel(15, 12), 14);
   EXPECT_EQ(g.Pixel(10, 10), 5);
   EXPECT_EQ(g.Pixel(22, 13), 9);
   EXPECT_EQ(g.Pixel(9, 13), 0);
 
-  g.FloodFill(10, 13, 1, 5);  // on the border: nothing
-  g.FloodFill(-1, 13, 1, 5);  // off the surface: nothing
+  g.FloodFill(10, 13, PaletteColour{1}, PaletteColour{5});  // on the border: nothing
+  g.FloodFill(-1, 13, PaletteColour{1}, PaletteColour{5});  // off the surface: nothing
   EXPECT_EQ(CountColour(g, 1), 0);
 
   // Outside the box the fill reaches every pixel that is not border, round the box.
-  g.FloodFill(0, 0, 2, 5);
+  g.FloodFill(0, 0, PaletteColour{2}, PaletteColour{5});
   EXPECT_EQ(CountColour(g, 2), kGraphicsWidth * kGraphicsHeight - 11 * 7);  // all but the box
 }
 
 TEST(GraphicsTest, FloodFillFollowsWindingShapes) {
   Graphics g;
   // A comb: the region between its teeth is reached through the spine only.
-  g.Box(0, 0, 30, 20, 5);
-  for (int x = 5; x < 30; x += 5) g.Line(x, 1, x, 15, 5);
-  g.FloodFill(2, 2, 11, 5);
+  g.Box(0, 0, 30, 20, PaletteColour{5});
+  for (int x = 5; x < 30; x += 5) g.Line(x, 1, x, 15, PaletteColour{5});
+  g.FloodFill(2, 2, PaletteColour{11}, PaletteColour{5});
   for (int x = 1; x < 30; ++x) EXPECT_EQ(g.Pixel(x, 2), x % 5 == 0 ? 5 : 11) << x;
   EXPECT_EQ(CountColour(g, 11), 29 * 19 - 5 * 15);
 }
 
 TEST(GraphicsTest, PicturesCombineByExclusiveOrAndClip) {
   Graphics g;
-  g.FilledBox(0, 0, 639, 349, 6);
+  g.FilledBox(0, 0, 639, 349, PaletteColour{6});
   const std::string picture = Planar({"0F3", "9A0"});
   EXPECT_TRUE(g.DrawImage(100, 50, picture));
   EXPECT_EQ(Picture(g, 100, 50, 3, 2), (std::vector<std::string>{"695", "FC6"}));
@@ -168,9 +238,9 @@ TEST(GraphicsTest, PicturesShorterThanTheirSizeAreNotDrawn) {
 
 TEST(GraphicsTest, CapturedPicturesDrawBackTheSamePixels) {
   Graphics g;
-  g.Line(0, 0, 20, 9, 13);
-  g.FilledBox(3, 4, 11, 6, 3);
-  g.SetPixel(16, 2, 15);
+  g.Line(0, 0, 20, 9, PaletteColour{13});
+  g.FilledBox(3, 4, 11, 6, PaletteColour{3});
+  g.SetPixel(16, 2, PaletteColour{15});
   const std::string picture = CapturePlanarImage(g, 0, 0, PlanarSize{17, 10});
   EXPECT_EQ(picture.size(), PlanarImageBytes(PlanarSize{17, 10}));
   EXPECT_EQ(picture.size(), 4u + 10u * 4u * 3u);
@@ -181,8 +251,8 @@ TEST(GraphicsTest, CapturedPicturesDrawBackTheSamePixels) {
 
 TEST(GraphicsTest, TextFillsWholeCellsOfTheMode) {
   Graphics g;
-  g.FilledBox(0, 0, 639, 349, 4);
-  g.WriteText(2, 3, 14, "\xDB ");  // a full block, then a blank
+  g.FilledBox(0, 0, 639, 349, PaletteColour{4});
+  g.WriteText(2, 3, PaletteColour{14}, "\xDB ");  // a full block, then a blank
   for (int y = 14; y < 28; ++y) {
     for (int x = 16; x < 24; ++x) EXPECT_EQ(g.Pixel(x, y), 14) << x << "," << y;
     for (int x = 24; x < 32; ++x) EXPECT_EQ(g.Pixel(x, y), 0) << x << "," << y;
@@ -191,9 +261,9 @@ TEST(GraphicsTest, TextFillsWholeCellsOfTheMode) {
   EXPECT_EQ(g.Pixel(16, 28), 4);
 
   g.SetTextRows(43);
-  g.WriteText(43, 80, 9, "\xDB\xDB");  // the second is beyond column 80
-  g.WriteText(44, 1, 9, "\xDB");
-  g.WriteText(0, 1, 9, "\xDB");
+  g.WriteText(43, 80, PaletteColour{9}, "\xDB\xDB");  // the second is beyond column 80
+  g.WriteText(44, 1, PaletteColour{9}, "\xDB");
+  g.WriteText(0, 1, PaletteColour{9}, "\xDB");
   EXPECT_EQ(Picture(g, 630, 340, 10, 1)[0], "4499999999");
   EXPECT_EQ(Picture(g, 630, 344, 10, 1)[0], "4444444444");
   EXPECT_EQ(g.Pixel(0, 0), 4);
@@ -216,12 +286,12 @@ using Texts = std::vector<std::string>;
 TEST(SurfaceTextTest, TextKeepsEachCharacterInItsCellOfTheMode) {
   Graphics g;
   g.SetTextRows(43);
-  g.WriteText(1, 34, 15, "MI S");  // the blank leaves no text
-  g.WriteText(43, 80, 12, "JX");   // the X lies beyond column 80
+  g.WriteText(1, 34, PaletteColour{15}, "MI S");  // the blank leaves no text
+  g.WriteText(43, 80, PaletteColour{12}, "JX");   // the X lies beyond column 80
   EXPECT_EQ(TextsOf(g),
             (Texts{"M@264,0 8x8 c15", "I@272,0 8x8 c15", "S@288,0 8x8 c15", "J@632,336 8x8 c12"}));
   g.SetTextRows(25);
-  g.WriteText(13, 36, 31, "P");  // a colour is a palette index
+  g.WriteText(13, 36, PaletteColour{31}, "P");  // a colour is a palette index
   EXPECT_EQ(TextsOf(g).back(), "P@280,168 8x14 c15");
   g.Clear();
   EXPECT_TRUE(g.Texts().empty());
@@ -230,14 +300,14 @@ TEST(SurfaceTextTest, TextKeepsEachCharacterInItsCellOfTheMode) {
 TEST(SurfaceTextTest, WritingACellAgainReplacesWhatWasThere) {
   Graphics g;
   g.SetTextRows(25);
-  g.WriteText(1, 1, 3, "Pacery");
-  g.WriteText(1, 1, 0, "Pacery");  // the same text again, in black
-  g.WriteText(1, 3, 7, " ");       // a blank takes the c away
+  g.WriteText(1, 1, PaletteColour{3}, "Pacery");
+  g.WriteText(1, 1, PaletteColour{0}, "Pacery");  // the same text again, in black
+  g.WriteText(1, 3, PaletteColour{7}, " ");       // a blank takes the c away
   EXPECT_EQ(TextsOf(g),
             (Texts{"P@0,0 8x14 c0", "a@8,0 8x14 c0", "e@24,0 8x14 c0", "r@32,0 8x14 c0", "y@40,0 8x14 c0"}));
   // A glyph half under a cell goes when the cell is written.
   g.DrawImage(60, 10, Planar({"FF", "FF"}), '7');
-  g.WriteText(1, 8, 7, "x");
+  g.WriteText(1, 8, PaletteColour{7}, "x");
   EXPECT_EQ(TextsOf(g).back(), "x@56,0 8x14 c7");
   EXPECT_EQ(g.Texts().size(), 6u);
 }
@@ -263,21 +333,21 @@ TEST(SurfaceTextTest, GlyphPicturesStandForTheirCharacterInTheirMainColour) {
 TEST(SurfaceTextTest, AFilledBoxTakesAwayOnlyTheTextItCoversWhole) {
   Graphics g;
   g.SetTextRows(43);
-  g.WriteText(2, 2, 15, "AB");  // cells x 8..15 and 16..23, y 8..15
-  g.FilledBox(8, 8, 15, 15, 0);
-  g.FilledBox(16, 8, 20, 15, 13);
-  g.Line(0, 10, 639, 10, 5);
+  g.WriteText(2, 2, PaletteColour{15}, "AB");  // cells x 8..15 and 16..23, y 8..15
+  g.FilledBox(8, 8, 15, 15, PaletteColour{0});
+  g.FilledBox(16, 8, 20, 15, PaletteColour{13});
+  g.Line(0, 10, 639, 10, PaletteColour{5});
   EXPECT_EQ(TextsOf(g), (Texts{"B@16,8 8x8 c15"}));
 }
 
 TEST(SurfaceShapeTest, LinesBoxesAndBarsAreKeptAsDrawn) {
   using Kind = SurfaceShape::Kind;
   Graphics g;
-  g.Line(5, 6, 50, 6, 4);
-  g.Box(10, 10, 20, 30, 2);
-  g.FilledBox(700, 40, 600, 50, 9);  // cut to the surface
-  g.Bar(100, 319, 120, 200, 5, 14, true);
-  g.Bar(120, 319, 123, 318, 5, 11, false);
+  g.Line(5, 6, 50, 6, PaletteColour{4});
+  g.Box(10, 10, 20, 30, PaletteColour{2});
+  g.FilledBox(700, 40, 600, 50, PaletteColour{9});  // cut to the surface
+  g.Bar(100, 319, 120, 200, PaletteColour{5}, PaletteColour{14}, true);
+  g.Bar(120, 319, 123, 318, PaletteColour{5}, PaletteColour{11}, false);
   const std::vector<SurfaceShape> expected = {
       {Kind::kLine, 5, 6, 50, 6, 4, 4},         {Kind::kLine, 10, 10, 20, 10, 2, 2},
       {Kind::kLine, 10, 30, 20, 30, 2, 2},      {Kind::kLine, 10, 10, 10, 30, 2, 2},
@@ -301,37 +371,37 @@ TEST(SurfaceShapeTest, PixelsFillsAndPlainPicturesAreNoShapes) {
   const std::string picture = {1, 0, 1, 0, '\x80', 0, 0, 0};  // one pixel of colour 1
   auto after = [&](auto draw) {
     Graphics g;
-    g.WriteText(1, 1, 15, "A");
+    g.WriteText(1, 1, PaletteColour{15}, "A");
     g.DrawImage(20, 20, picture, '7');  // a glyph stands for its character
     draw(g);
     return g.DrawnAsShapes();
   };
   EXPECT_TRUE(after([](Graphics&) {}));
-  EXPECT_FALSE(after([](Graphics& g) { g.SetPixel(1, 1, 3); }));
-  EXPECT_FALSE(after([](Graphics& g) { g.FloodFill(300, 300, 3, 5); }));
+  EXPECT_FALSE(after([](Graphics& g) { g.SetPixel(1, 1, PaletteColour{3}); }));
+  EXPECT_FALSE(after([](Graphics& g) { g.FloodFill(300, 300, PaletteColour{3}, PaletteColour{5}); }));
   EXPECT_FALSE(after([&](Graphics& g) { g.DrawImage(40, 40, picture); }));
   Graphics g;
-  g.SetPixel(1, 1, 3);
+  g.SetPixel(1, 1, PaletteColour{3});
   g.Clear();
   EXPECT_TRUE(g.DrawnAsShapes());
 }
 
 TEST(SurfaceTextTest, TheShownColourFollowsThePalette) {
   Graphics g;
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(ShownColour(g, i), i);
-  g.SetPaletteEntry(3, 0);  // the title screen's hidden colour shows black
-  EXPECT_EQ(ShownColour(g, 3), 0);
-  g.SetPaletteEntry(3, 63);
-  EXPECT_EQ(ShownColour(g, 3), 15);
-  g.SetPaletteEntry(3, 34);  // no default colour: the nearest, green at two thirds
-  EXPECT_EQ(ShownColour(g, 3), 2);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(ShownColour(g, PaletteColour{i}), PaletteColour{i});
+  g.SetPaletteEntry(PaletteColour{3}, 0);  // the title screen's hidden colour shows black
+  EXPECT_EQ(ShownColour(g, PaletteColour{3}), kBlack);
+  g.SetPaletteEntry(PaletteColour{3}, 63);
+  EXPECT_EQ(ShownColour(g, PaletteColour{3}), kWhite);
+  g.SetPaletteEntry(PaletteColour{3}, 34);  // no default colour: the nearest, green at two thirds
+  EXPECT_EQ(ShownColour(g, PaletteColour{3}), kGreen);
 }
 
 TEST(GraphicsTest, TextShowsTheFontOfTheMode) {
   Graphics g;
-  g.WriteText(1, 1, 15, "A");
+  g.WriteText(1, 1, PaletteColour{15}, "A");
   g.SetTextRows(43);
-  g.WriteText(3, 1, 15, "A");
+  g.WriteText(3, 1, PaletteColour{15}, "A");
   const CellFont ega = Font8x14();
   const CellFont cga = Font8x8();
   for (int y = 0; y < 14; ++y) {
@@ -362,16 +432,16 @@ TEST(CellFontTest, BothFacesCoverCodePage437) {
 
 TEST(GraphicsTest, PaletteEntriesChangeAndComeBack) {
   Graphics g;
-  EXPECT_EQ(g.PaletteEntry(3), 3);
-  EXPECT_EQ(g.PaletteEntry(6), 20);
-  EXPECT_EQ(g.PaletteEntry(13), 61);
-  g.SetPaletteEntry(3, 0);
-  EXPECT_EQ(g.PaletteEntry(3), 0);
+  EXPECT_EQ(g.PaletteEntry(PaletteColour{3}), 3);
+  EXPECT_EQ(g.PaletteEntry(PaletteColour{6}), 20);
+  EXPECT_EQ(g.PaletteEntry(PaletteColour{13}), 61);
+  g.SetPaletteEntry(PaletteColour{3}, 0);
+  EXPECT_EQ(g.PaletteEntry(PaletteColour{3}), 0);
   g.RestoreDefaultPalette();
-  EXPECT_EQ(g.PaletteEntry(3), 3);
-  g.SetPaletteEntry(3, 0);
+  EXPECT_EQ(g.PaletteEntry(PaletteColour{3}), 3);
+  g.SetPaletteEntry(PaletteColour{3}, 0);
   g.Clear();
-  EXPECT_EQ(g.PaletteEntry(3), 3);
+  EXPECT_EQ(g.PaletteEntry(PaletteColour{3}), 3);
 }
 
 TEST(GraphicsTest, EgaColoursAreThirdsOfEachGun) {
@@ -385,10 +455,10 @@ TEST(GraphicsTest, EgaColoursAreThirdsOfEachGun) {
 
 TEST(PngTest, TheSurfaceReadsBackPixelForPixelInThePalettesColours) {
   Graphics g;
-  g.FilledBox(0, 0, 639, 0, 13);
-  g.Line(0, 349, 639, 0, 6);
-  g.SetPaletteEntry(2, 63);  // the picture shows what the palette shows now
-  g.FilledBox(100, 100, 120, 110, 2);
+  g.FilledBox(0, 0, 639, 0, PaletteColour{13});
+  g.Line(0, 349, 639, 0, PaletteColour{6});
+  g.SetPaletteEntry(PaletteColour{2}, 63);  // the picture shows what the palette shows now
+  g.FilledBox(100, 100, 120, 110, PaletteColour{2});
   const Result<std::string> encoded = EncodePng(g);
   ASSERT_TRUE(encoded.ok() && !encoded->empty()) << encoded.Reason();
   const std::string& bytes = *encoded;

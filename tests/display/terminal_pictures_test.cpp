@@ -50,7 +50,7 @@ int Shows(const SymbolCell& cell, bool upper, bool left) {
 
 void Fill(Graphics& graphics, int x0, int y0, int x1, int y1, int colour) {
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) graphics.SetPixel(x, y, colour);
+    for (int x = x0; x < x1; ++x) graphics.SetPixel(x, y, PaletteColour{colour});
   }
 }
 
@@ -94,7 +94,7 @@ TEST(SymbolCellsTest, QuartersAndThePaletteComeThrough) {
   // then shows index 1 (blue) as EGA yellow (62), which is DOS colour 14.
   Fill(graphics, 0, 0, 8, 8, 1);
   Fill(graphics, 0, 0, 4, 4, 4);
-  graphics.SetPaletteEntry(1, 62);
+  graphics.SetPaletteEntry(PaletteColour{1}, 62);
   const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
   EXPECT_EQ(Shows(cells[0], true, true), 4);
   EXPECT_EQ(Shows(cells[0], true, false), 14);
@@ -142,12 +142,12 @@ int CharacterOf(const SymbolCell& cell) { return cell.character ? static_cast<in
 TEST(SymbolCellsTest, OnePixelLinesAreBoxDrawingInTheirOwnColours) {
   Graphics graphics;
   graphics.SetTextRows(kRows);
-  graphics.Box(30, 9, 610, 319, 15);           // a frame in bright white
-  graphics.Box(32, 16, 100, 100, 15);          // a box whose corner is a cell's own corner
-  graphics.Line(100, 10, 100, 318, 5);         // a magenta line down, crossing ...
-  graphics.Line(31, 100, 609, 100, 5);         // ... a magenta line across
-  graphics.FilledBox(200, 200, 300, 300, 14);  // an area, no line
-  graphics.FilledBox(31, 250, 60, 318, 10);    // a bar against the frame: its edge is no line
+  graphics.Box(30, 9, 610, 319, PaletteColour{15});           // a frame in bright white
+  graphics.Box(32, 16, 100, 100, PaletteColour{15});          // a box whose corner is a cell's own corner
+  graphics.Line(100, 10, 100, 318, PaletteColour{5});         // a magenta line down, crossing ...
+  graphics.Line(31, 100, 609, 100, PaletteColour{5});         // ... a magenta line across
+  graphics.FilledBox(200, 200, 300, 300, PaletteColour{14});  // an area, no line
+  graphics.FilledBox(31, 250, 60, 318, PaletteColour{10});    // a bar against the frame: its edge is no line
   const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
   auto at = [&](int x, int y) { return cells[static_cast<std::size_t>(y / 8) * kColumns + x / 8]; };
   struct Case {
@@ -174,15 +174,15 @@ TEST(SymbolCellsTest, OnePixelLinesAreBoxDrawingInTheirOwnColours) {
 TEST(SymbolCellsTest, TextShowsAsItsCharactersAndNothingSpillsAround) {
   Graphics graphics;
   graphics.SetTextRows(kRows);
-  graphics.FilledBox(0, 16, 639, 23, 1);  // the third row blue ...
-  graphics.WriteText(1, 34, 15, "MILES");
-  graphics.WriteText(3, 2, 14, "Y");  // ... but for the cell a character takes whole
+  graphics.FilledBox(0, 16, 639, 23, PaletteColour{1});  // the third row blue ...
+  graphics.WriteText(1, 34, PaletteColour{15}, "MILES");
+  graphics.WriteText(3, 2, PaletteColour{14}, "Y");  // ... but for the cell a character takes whole
   // A glyph across two cells (x 317..324): it shows in the cell of its middle (x 320), and
   // the cell beside it is left as it would be without the glyph.
   std::string glyph = {8, 0, 8, 0};
   for (int row = 0; row < 8; ++row) glyph += std::string{'\x7E', '\x7E', '\x7E', '\x00'};  // colour 7
   graphics.DrawImage(317, 332, glyph, '3');
-  graphics.SetPaletteEntry(7, 63);  // ... shown in bright white
+  graphics.SetPaletteEntry(PaletteColour{7}, 63);  // ... shown in bright white
   const std::vector<SymbolCell> cells = SymbolCells(graphics, true);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(cells[33 + i], (SymbolCell{static_cast<char32_t>("MILES"[i]), 15, 0, true})) << i;
@@ -199,7 +199,7 @@ TEST(SymbolCellsTest, TextShowsAsItsCharactersAndNothingSpillsAround) {
   // The 25-row screen's cells are 8 x 14: text row 23, column 34 is cell (22, 33).
   Graphics title;
   title.SetTextRows(25);
-  title.WriteText(23, 34, 15, "V");
+  title.WriteText(23, 34, PaletteColour{15}, "V");
   const std::vector<SymbolCell> title_cells = SymbolCells(title, true);
   ASSERT_EQ(title_cells.size(), 25u * kColumns);
   EXPECT_EQ(title_cells[22 * kColumns + 33], (SymbolCell{U'V', 15, 0, true}));
@@ -275,9 +275,10 @@ SixelPicture ReadSixel(const std::string& image, int width, int height) {
 Graphics TestPicture() {
   Graphics graphics;
   for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) graphics.SetPixel(x, y, (x / 7 + y / 5 + (x * y) % 3) % 16);
+    for (int x = 0; x < kGraphicsWidth; ++x)
+      graphics.SetPixel(x, y, PaletteColour{(x / 7 + y / 5 + (x * y) % 3) % 16});
   }
-  graphics.SetPaletteEntry(3, 34);  // index 3 shows EGA 34: red at one third, green at two
+  graphics.SetPaletteEntry(PaletteColour{3}, 34);  // index 3 shows EGA 34: red at one third, green at two
   return graphics;
 }
 
@@ -290,7 +291,7 @@ TEST(PixelImageTest, SixelCarriesEveryPixelAndThePalette) {
   EXPECT_EQ(picture.height, kGraphicsHeight);
   ASSERT_EQ(picture.registers.size(), 16u);
   for (int i = 0; i < 16; ++i) {
-    const Rgb rgb = EgaRgb(graphics.PaletteEntry(i));
+    const Rgb rgb = EgaRgb(graphics.PaletteEntry(PaletteColour{i}));
     EXPECT_EQ(picture.registers.at(i),
               (std::array<int, 3>{Percent(rgb.red), Percent(rgb.green), Percent(rgb.blue)}));
   }
@@ -398,7 +399,7 @@ Graphics ScrambledPicture() {
   for (int y = 0; y < kGraphicsHeight; ++y) {
     for (int x = 0; x < kGraphicsWidth; ++x) {
       state = state * 1664525u + 1013904223u;
-      graphics.SetPixel(x, y, static_cast<int>(state >> 28));
+      graphics.SetPixel(x, y, PaletteColour{static_cast<int>(state >> 28)});
     }
   }
   return graphics;

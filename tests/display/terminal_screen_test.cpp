@@ -474,7 +474,8 @@ TEST(TerminalScreenTest, EightColoursShowTheBrightOnesInBoldAndNoColoursStillSho
 void DrawPicture(Graphics& graphics) {
   graphics.Clear();
   for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) graphics.SetPixel(x, y, x < 320 ? 4 : (y < 100 ? 14 : 1));
+    for (int x = 0; x < kGraphicsWidth; ++x)
+      graphics.SetPixel(x, y, PaletteColour{x < 320 ? 4 : (y < 100 ? 14 : 1)});
   }
 }
 
@@ -546,7 +547,7 @@ TEST(TerminalScreenTest, PixelTerminalsGetOneImageForEachNewPicture) {
     EXPECT_EQ(terminal.Shown().Row(0), std::u32string(80, U' '));
     terminal.Screen().Show(display);
     EXPECT_EQ(terminal.Update(), 0u);
-    display.graphics.SetPixel(5, 5, 2);
+    display.graphics.SetPixel(5, 5, PaletteColour{2});
     terminal.Screen().Show(display);
     terminal.Update();
     EXPECT_EQ(images(), 2);

@@ -121,8 +121,8 @@ TEST(WindowPicture, BlinkTurnsEverySixteenFramesAtSixtyHertz) {
 TEST(WindowPicture, GraphicsAreTheSurfacePixelsThroughItsPalette) {
   Display display;
   display.mode = DisplayMode::Graphics;
-  display.graphics.SetPixel(5, 7, 3);
-  display.graphics.SetPaletteEntry(3, 36);
+  display.graphics.SetPixel(5, 7, PaletteColour{3});
+  display.graphics.SetPaletteEntry(PaletteColour{3}, 36);
   const std::vector<Rgb> pixels = DisplayPixels(display, BlinkPhase::kHidden);
   EXPECT_EQ(At(pixels, 5, 7), EgaRgb(36));
   EXPECT_EQ(At(pixels, 6, 7), kBlack);

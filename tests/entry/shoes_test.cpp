@@ -93,7 +93,7 @@ TEST(ShoesTest, APairIsAddedChosenOnTheCardCarriedToTheNextRunRetiredAndBroughtB
   EXPECT_TRUE(log.shoes.pairs[0].retired);
   EXPECT_EQ(ShoeOf(log, 5), std::nullopt);
   s.Run("S");
-  EXPECT_EQ(s.ColourAt(5, 5), kDarkGrey);
+  EXPECT_EQ(s.ColourAt(5, 5), kDarkGrey.Index());
   // Brought back: the latest run with a pair has it, so the next run takes it again.
   s.Run("SR{Esc}" + NewRun("4"));
   EXPECT_EQ(ShoeOf(LogOnDisk(*s.dir), 6), pegasus);
@@ -257,13 +257,13 @@ TEST(ShoesTest, TheScreenHoldsNinetyNinePairsInUseFirstAndRefusesOneMore) {
     const bool full = cell < 5;
     EXPECT_EQ(s.Text(6, 69 + cell, 1), std::string(1, full ? cp437::kFullBlock : '\xFA')) << cell;
     if (full) {
-      EXPECT_EQ(s.ColourAt(6, 69 + cell), BandColour(cell * 6 / 11)) << cell;
+      EXPECT_EQ(s.ColourAt(6, 69 + cell), BandColour(cell * 6 / 11).Index()) << cell;
     }
   }
   // The last screenful ends with the last retired pair, under the cursor.
   s.Run("S{End}");
   EXPECT_EQ(s.Text(38, 2, 10), "\x10  Pair 99");
-  EXPECT_EQ(s.ColourAt(38, 5), kDarkGrey);
+  EXPECT_EQ(s.ColourAt(38, 5), kDarkGrey.Index());
   EXPECT_EQ(s.Text(37, 5, 7), "Pair 96");
   EXPECT_EQ(s.Text(5, 5, 7), "Pair 98");
   s.Run("S{PgDn}{PgDn}{PgUp}");

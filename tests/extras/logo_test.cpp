@@ -103,12 +103,12 @@ TEST(LogoTest, ThePictureAndPresentsComeFirstThenTheBannerAndVersion) {
   }
   ExpectText(first.surface, 13, 36, 15, "Presents");
   EXPECT_EQ(first.surface.Pixel(250, 250), 0);  // no banner yet
-  EXPECT_EQ(first.surface.PaletteEntry(3), 3);
+  EXPECT_EQ(first.surface.PaletteEntry(PaletteColour{3}), 3);
 
   const Shown& version = w.VersionShown();
   EXPECT_EQ(version.now - first.now, 1.0);
-  ExpectText(version.surface, 1, 1, 3, "Pacery");  // the banner's source, in colour 3 ...
-  EXPECT_EQ(version.surface.PaletteEntry(3), 0);   // ... which shows black
+  ExpectText(version.surface, 1, 1, 3, "Pacery");                // the banner's source, in colour 3 ...
+  EXPECT_EQ(version.surface.PaletteEntry(PaletteColour{3}), 0);  // ... which shows black
   ExpectText(version.surface, 23, 34, 15, "Version 2.2");
   ExpectText(version.surface, 24, 31, 15, "February 21, 1994");
   ExpectText(version.surface, 13, 36, 15, "Presents");
@@ -158,7 +158,7 @@ TEST(LogoTest, TheTextScreenFollowsWithThePaletteBackAndTheSourceBlackedOut) {
   EXPECT_EQ(w.s.surroundings.display.mode, DisplayMode::Text);
   EXPECT_EQ(w.s.Screen().Rows(), 43);
   const Graphics& g = w.s.Surface();
-  EXPECT_EQ(g.PaletteEntry(3), 3);
+  EXPECT_EQ(g.PaletteEntry(PaletteColour{3}), 3);
   for (int y = 0; y < 14; ++y) {
     for (int x = 0; x < 48; ++x) ASSERT_EQ(g.Pixel(x, y), 0) << x << "," << y;
   }

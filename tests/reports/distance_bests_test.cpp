@@ -73,11 +73,11 @@ TEST(DistanceBestsTest, WindowEdgesYearsTiesAndTheLongestRun) {
 
   // Dates in the colours of their years, times in the band of the run, the mark bright.
   EXPECT_EQ(s.ColourAt(6, 2), 15);
-  EXPECT_EQ(testing::SpanColour(s, 7, 31, 11), YearColour(2023));
-  EXPECT_EQ(testing::SpanColour(s, 7, 52, 5), YearColour(2025));
-  EXPECT_EQ(testing::SpanColour(s, 7, 67, 5), YearColour(2024));
-  EXPECT_EQ(testing::SpanColour(s, 13, 17, 7), DistanceColour(2700));
-  EXPECT_EQ(testing::SpanColour(s, 6, 20, 4), DistanceColour(103));
+  EXPECT_EQ(testing::SpanColour(s, 7, 31, 11), YearColour(2023).Index());
+  EXPECT_EQ(testing::SpanColour(s, 7, 52, 5), YearColour(2025).Index());
+  EXPECT_EQ(testing::SpanColour(s, 7, 67, 5), YearColour(2024).Index());
+  EXPECT_EQ(testing::SpanColour(s, 13, 17, 7), DistanceColour(2700).Index());
+  EXPECT_EQ(testing::SpanColour(s, 6, 20, 4), DistanceColour(103).Index());
 }
 
 TEST(DistanceBestsTest, AnyKeyReturnsAndAnEmptyLogRefuses) {

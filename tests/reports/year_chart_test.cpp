@@ -166,11 +166,11 @@ TEST(YearChartTest, OneBarAYearWithItsTotalAboveItAndTheYearsBelow) {
       const auto at = static_cast<std::size_t>(2026 - c.first);
       ahead = bars[at + 1];
       bars.erase(bars.begin() + static_cast<long>(at) + 1);
-      EXPECT_EQ(ahead->colour, kBrown);
+      EXPECT_EQ(ahead->colour, kBrown.Index());
       EXPECT_EQ(ahead->y1, bars[at].y0 - 1);
       EXPECT_EQ(ahead->x0, bars[at].x0);
       EXPECT_EQ(ahead->x1, bars[at].x1);
-      EXPECT_EQ(bars[at].colour, kYellow);
+      EXPECT_EQ(bars[at].colour, kYellow.Index());
     }
     int right = 47;
     for (std::size_t k = 0; k < bars.size(); ++k) {

@@ -45,7 +45,7 @@ inline int PixelsUnlikeSurface(const PngPicture& picture, const Graphics& graphi
   int unlike = 0;
   for (int y = 0; y < kGraphicsHeight; ++y) {
     for (int x = 0; x < kGraphicsWidth; ++x) {
-      const Rgb want = EgaRgb(graphics.PaletteEntry(graphics.Pixel(x, y)));
+      const Rgb want = EgaRgb(graphics.PaletteEntry(PaletteColour{graphics.Pixel(x, y)}));
       const std::size_t at = (static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)) * 3;
       unlike += picture.rgb[at] != want.red || picture.rgb[at + 1] != want.green ||
                 picture.rgb[at + 2] != want.blue;

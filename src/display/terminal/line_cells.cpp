@@ -54,7 +54,7 @@ std::optional<LineCell> ReadLineCell(const Graphics& graphics, const CellPixels&
   const int height = cell.bottom - cell.top + 1;
   if (width < 2 || height < 2 || width > kMaxCellWidth || height > kMaxCellHeight) return std::nullopt;
   std::array<int, kGraphicsColours> shown{};
-  for (int i = 0; i < kGraphicsColours; ++i) shown[i] = ShownColour(graphics, i);
+  for (int i = 0; i < kGraphicsColours; ++i) shown[i] = ShownColour(graphics, PaletteColour{i}).Index();
   std::array<std::array<int, kMaxCellWidth>, kMaxCellHeight> colour{};
   std::array<int, kGraphicsColours> counts{};
   for (int y = 0; y < height; ++y) {

@@ -12,7 +12,7 @@ void TextCells(const Console& console, bool unicode, ScreenCells& cells) {
       const Cell cell = console.At(row, column);
       cells[(row - 1) * kScreenColumns + column - 1] = {
           unicode ? Cp437ToUnicode(cell.code) : static_cast<char32_t>(Cp437ToAscii(cell.code)),
-          static_cast<std::uint8_t>(ForegroundOf(cell.colour)), 0, Blinks(cell.colour)};
+          static_cast<std::uint8_t>(ForegroundOf(cell.colour).Index()), 0, Blinks(cell.colour)};
     }
   }
 }

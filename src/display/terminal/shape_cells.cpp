@@ -40,7 +40,7 @@ Area AreaOf(const Graphics& graphics, const SurfaceShape& shape) {
           std::max(shape.y0, 0),
           std::min(shape.x1, kGraphicsWidth - 1),
           std::min(shape.y1, kGraphicsHeight - 1),
-          ShownColour(graphics, shape.colour),
+          ShownColour(graphics, PaletteColour{shape.colour}).Index(),
           shape.edge_colour};
 }
 
@@ -97,17 +97,18 @@ class EdgeIndex {
 // stretches of a line along an earlier area's edge in that edge's colour are left out.
 Graphics LinesLayer(const Graphics& graphics) {
   Graphics lines;
-  for (int i = 0; i < kGraphicsColours; ++i) lines.SetPaletteEntry(i, graphics.PaletteEntry(i));
+  for (int i = 0; i < kGraphicsColours; ++i)
+    lines.SetPaletteEntry(PaletteColour{i}, graphics.PaletteEntry(PaletteColour{i}));
   auto edges = std::make_unique<EdgeIndex>();
   for (const SurfaceShape& shape : graphics.Shapes()) {
     if (shape.kind == SurfaceShape::Kind::kArea) edges->Add(shape, AreaOf(graphics, shape));
     if (IsArea(shape)) {
-      lines.FilledBox(shape.x0, shape.y0, shape.x1, shape.y1, 0);
+      lines.FilledBox(shape.x0, shape.y0, shape.x1, shape.y1, kBlack);
       continue;
     }
     const int colour = shape.kind == SurfaceShape::Kind::kLine ? shape.colour : shape.edge_colour;
     if (shape.x0 != shape.x1 && shape.y0 != shape.y1) {
-      lines.Line(shape.x0, shape.y0, shape.x1, shape.y1, colour);
+      lines.Line(shape.x0, shape.y0, shape.x1, shape.y1, PaletteColour{colour});
       continue;
     }
     const bool across = shape.y0 == shape.y1;
@@ -119,7 +120,7 @@ Graphics LinesLayer(const Graphics& graphics) {
     const int bottom = std::min(std::max(shape.y0, shape.y1), kGraphicsHeight - 1);
     for (int y = top; y <= bottom; ++y) {
       for (int x = left; x <= right; ++x) {
-        if (!edges->AlongAnEdge(x, y, across, colour)) lines.SetPixel(x, y, colour);
+        if (!edges->AlongAnEdge(x, y, across, colour)) lines.SetPixel(x, y, PaletteColour{colour});
       }
     }
   }

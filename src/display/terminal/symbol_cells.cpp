@@ -76,7 +76,7 @@ Graphics WithoutText(const Graphics& graphics) {
     const int around = MostOf(graphics, area, text.colour);
     for (int y = area.top; y <= area.bottom; ++y) {
       for (int x = area.left; x <= area.right; ++x) {
-        if (graphics.Pixel(x, y) == text.colour) surface.SetPixel(x, y, around);
+        if (graphics.Pixel(x, y) == text.colour) surface.SetPixel(x, y, PaletteColour{around});
       }
     }
   }
@@ -101,7 +101,7 @@ void KeepTwoColours(Graphics& surface, const CellPixels& cell) {
   for (int y = cell.top; y <= cell.bottom; ++y) {
     for (int x = cell.left; x <= cell.right; ++x) {
       const int colour = surface.Pixel(x, y);
-      if (colour != first && colour != second) surface.SetPixel(x, y, first);
+      if (colour != first && colour != second) surface.SetPixel(x, y, PaletteColour{first});
     }
   }
 }
@@ -203,9 +203,10 @@ void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts,
     if (middle_x < 0 || middle_y < 0 || middle_x >= kGraphicsWidth || middle_y >= kGraphicsHeight) continue;
     const int row = TextRowAt(middle_y, rows);
     const int column = middle_x / kCellWidth;
-    const int background = ShownColour(surface, MostOf(surface, CellOf(row, column, rows), -1));
+    const int background =
+        ShownColour(surface, PaletteColour{MostOf(surface, CellOf(row, column, rows), -1)}).Index();
     cells[static_cast<std::size_t>(row) * kColumns + column] = {
-        text.code, static_cast<std::uint8_t>(ShownColour(graphics, text.colour)),
+        text.code, static_cast<std::uint8_t>(ShownColour(graphics, PaletteColour{text.colour}).Index()),
         BehindColour(background, bright_backgrounds), true};
   }
 }
