@@ -111,7 +111,7 @@ void Graphics::SetPixel(int x, int y, PaletteColour colour) {
 }
 
 void Graphics::Line(int x0, int y0, int x1, int y1, PaletteColour colour) {
-  const int index = colour.Index() & 15;
+  const int index = colour.Index();
   PaintLine(x0, y0, x1, y1, index);
   shapes_.push_back({SurfaceShape::Kind::kLine, x0, y0, x1, y1, index, index});
   Changed();
@@ -159,7 +159,7 @@ void Graphics::Box(int x0, int y0, int x1, int y1, PaletteColour colour) {
 }
 
 void Graphics::FilledBox(int x0, int y0, int x1, int y1, PaletteColour colour) {
-  const int index = colour.Index() & 15;
+  const int index = colour.Index();
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   x0 = std::max(x0, 0);
@@ -184,8 +184,8 @@ void Graphics::Bar(int x0, int y0, int x1, int y1, PaletteColour outline, Palett
                    bool fill_inside) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  const int edge = outline.Index() & 15;
-  const int inside = colour.Index() & 15;
+  const int edge = outline.Index();
+  const int inside = colour.Index();
   PaintLine(x0, y0, x1, y0, edge);
   PaintLine(x0, y1, x1, y1, edge);
   PaintLine(x0, y0, x0, y1, edge);
@@ -205,7 +205,7 @@ void Graphics::EraseTexts(int x0, int y0, int x1, int y1, bool whole_only) {
 }
 
 void Graphics::FloodFill(int x, int y, PaletteColour colour, PaletteColour border_colour) {
-  const int border = border_colour.Index() & 15;
+  const int border = border_colour.Index();
   if (!OnSurface(x, y) || Pixel(x, y) == border) return;
   drawn_as_shapes_ = false;
   std::vector<bool> done(pixels_.size(), false);
@@ -261,7 +261,7 @@ bool Graphics::DrawImage(int x, int y, std::string_view image, std::optional<std
 }
 
 void Graphics::WriteText(int row, int column, PaletteColour colour, std::string_view text) {
-  const int index = colour.Index() & 15;
+  const int index = colour.Index();
   if (row < 1 || row > text_rows_) return;
   const CellFont font = Font();
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -281,7 +281,7 @@ void Graphics::WriteText(int row, int column, PaletteColour colour, std::string_
 }
 
 void Graphics::SetPaletteEntry(PaletteColour index, int ega_colour) {
-  palette_[index.Index() & 15] = ega_colour & 63;
+  palette_[index.Index()] = ega_colour & 63;
   Changed();
 }
 

@@ -95,7 +95,7 @@ class Graphics {
   bool DrawnAsShapes() const { return drawn_as_shapes_; }
 
   // The EGA colour (0..63) a palette index shows.
-  int PaletteEntry(PaletteColour index) const { return palette_[index.Index() & 15]; }
+  int PaletteEntry(PaletteColour index) const { return palette_[index.Index()]; }
   void SetPaletteEntry(PaletteColour index, int ega_colour);
   void RestoreDefaultPalette();
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }

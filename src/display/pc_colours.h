@@ -5,10 +5,11 @@
 namespace pacery {
 
 // One of the 16 colours, a palette index on the graphics surface. It is a type of its own so
-// that a drawing call cannot take a coordinate for the colour, nor the other way.
+// that a drawing call cannot take a coordinate for the colour, nor the other way. Like the
+// EGA, it keeps only the low four bits of the number it is made from.
 class PaletteColour {
  public:
-  constexpr explicit PaletteColour(int index) : index_(index) {}
+  constexpr explicit PaletteColour(int index) : index_(index & 15) {}
   constexpr int Index() const { return index_; }
   bool operator==(const PaletteColour&) const = default;
 
@@ -36,7 +37,7 @@ inline constexpr PaletteColour kWhite{15};
 inline constexpr int kBlinking = 16;
 
 // A text cell's colour apart: its foreground and whether it blinks.
-constexpr PaletteColour ForegroundOf(int colour) { return PaletteColour{colour & kWhite.Index()}; }
+constexpr PaletteColour ForegroundOf(int colour) { return PaletteColour{colour}; }
 constexpr bool Blinks(int colour) { return (colour & kBlinking) != 0; }
 
 }  // namespace pacery
