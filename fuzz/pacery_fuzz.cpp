@@ -69,32 +69,12 @@ constexpr std::array<std::string_view, 3> kScripts = {
 
 // The files of the scratch directory, with no printer: a print-out to "LPT1:" fails at once
 // instead of starting the spooler.
-class FuzzFiles : public pacery::FileSystem {
+class FuzzFiles : public pacery::PassingFileSystem {
  public:
-  explicit FuzzFiles(pacery::FileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<pacery::File> Open(std::string_view name, pacery::OpenMode mode,
-                                     std::string& error) override {
-    return inner_.Open(name, mode, error);
+  using PassingFileSystem::PassingFileSystem;
+  pacery::Result<std::unique_ptr<pacery::File>> OpenPrinter() override {
+    return pacery::Status::Failure("no printer");
   }
-  bool Exists(std::string_view name) override { return inner_.Exists(name); }
-  bool Remove(std::string_view name, std::string& error) override { return inner_.Remove(name, error); }
-  bool Stat(std::string_view name, pacery::PathStatus& status, std::string& error) override {
-    return inner_.Stat(name, status, error);
-  }
-  bool ListFolder(std::string_view name, std::vector<std::string>& names, std::string& error) override {
-    return inner_.ListFolder(name, names, error);
-  }
-  std::unique_ptr<pacery::File> OpenReplacement(std::string_view name, std::string& error) override {
-    return inner_.OpenReplacement(name, error);
-  }
-  std::unique_ptr<pacery::File> OpenPrinter(std::string& error) override {
-    error = "no printer";
-    return nullptr;
-  }
-  bool SyncDirectory(std::string& error) override { return inner_.SyncDirectory(error); }
-
- private:
-  pacery::FileSystem& inner_;
 };
 
 // One directory for the whole run, emptied before every input; on the memory file system

@@ -185,7 +185,8 @@ std::string FormatDistancePer(std::string_view mask, long long hundredths, long 
 }
 
 std::string GroupedCount(long long value) {
-  std::string text = FormatMask("#,###", value);
+  // Wide enough for any count a log or a pair of shoes reaches, without the overflow sign.
+  std::string text = FormatMask("#,###,###,###", value);
   return text.erase(0, text.find_first_not_of(' '));
 }
 

@@ -45,6 +45,8 @@ TEST(MaskTest, IntegersTakeTheSameFields) {
   EXPECT_EQ(GroupedCount(999), "999");
   EXPECT_EQ(GroupedCount(1000), "1,000");
   EXPECT_EQ(GroupedCount(9999), "9,999");
+  EXPECT_EQ(GroupedCount(10000), "10,000");
+  EXPECT_EQ(GroupedCount(1609022), "1,609,022");
 }
 
 TEST(DisplayFormTest, TimesPacesDistancesAndTotals) {
