@@ -1,13 +1,12 @@
 #include "import/import_sources.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 #include <set>
 #include <sstream>
 
-#include "import/digest.h"
+#include "import/values.h"
 #include "store/csv_details.h"
 #include "store/csv_export.h"
 #include "store/format.h"
@@ -47,12 +46,6 @@ std::optional<std::int64_t> Number(std::string_view text) {
   return value;
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string Join(const std::string& folder, std::string_view name) {
   return (folder.ends_with('/') ? folder : folder + "/") + std::string(name);
 }
@@ -66,7 +59,7 @@ std::optional<std::string> FolderInAnyCase(FileSystem& outside, const std::strin
   std::sort(names.begin(), names.end());
   for (const std::string& entry : names) {
     const std::string path = Join(folder, entry);
-    if (SameLetters(entry, name) && IsPathOfKind(outside, path, PathKind::Folder)) return path;
+    if (EqualsNoCase(entry, name) && IsPathOfKind(outside, path, PathKind::Folder)) return path;
   }
   return std::nullopt;
 }
