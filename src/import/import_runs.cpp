@@ -166,6 +166,8 @@ bool SameRun(std::int64_t found_hundredths, std::int64_t found_seconds, int hund
 
 ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeChoice time, Units units) {
   ImportPlan plan;
+  // Nothing read is nothing to judge, and no copy of the log to make for it.
+  if (files.empty()) return plan;
   Log with_details = log;
   const LogRunFinder log_runs(log);
   DuplicateFinder duplicates;
