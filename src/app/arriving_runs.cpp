@@ -61,6 +61,17 @@ void ClearArrivalLines(Console& console) {
   BlankStatusLine(console, kStatusFirstLine + 1);
 }
 
+// The status box's lines for the runs the plan in hand adds, when no notice stands there.
+void DrawArrivingRuns(Program& program) {
+  if (!program.notice.empty()) return;
+  Console& console = program.console();
+  ClearArrivalLines(console);
+  if (program.arriving->new_runs == 0) return;
+  console.WriteField(kStatusFirstLine, kStatusTextColumn, kBrightColour,
+                     NewRunsLine(program.arriving->new_runs, program.arriving->on_watch), kRefusalWidth);
+  console.WriteField(kStatusFirstLine + 1, kStatusTextColumn, kNormalColour, kPressToSee, kRefusalWidth);
+}
+
 }  // namespace
 
 std::string NewRunsLine(int runs, bool on_watch) {
@@ -80,13 +91,8 @@ bool HasNewRuns(const Program& program) {
 
 void ShowArrivingRuns(Program& program) {
   if (program.arriving == nullptr || !program.notice.empty()) return;
-  Console& console = program.console();
-  ClearArrivalLines(console);
   Replan(program, *program.arriving);
-  if (program.arriving->new_runs == 0) return;
-  console.WriteField(kStatusFirstLine, kStatusTextColumn, kBrightColour,
-                     NewRunsLine(program.arriving->new_runs, program.arriving->on_watch), kRefusalWidth);
-  console.WriteField(kStatusFirstLine + 1, kStatusTextColumn, kNormalColour, kPressToSee, kRefusalWidth);
+  DrawArrivingRuns(program);
 }
 
 Key WaitMainKey(Program& program) {
@@ -101,8 +107,9 @@ Key WaitMainKey(Program& program) {
   const Key key = program.keyboard().WaitKeyBefore(io.SecondsClock() + io.folder_watch->LookSeconds());
   if (!key.IsNone() || io.device.Closed()) return key.IsNone() ? keys::kEsc : key;
   if (io.folder_watch->Changed().Any()) {
+    // The look plans against the log as it stands, which the status box then tells.
     Look(program, *program.arriving);
-    ShowArrivingRuns(program);
+    DrawArrivingRuns(program);
   }
   return Key();
 }
