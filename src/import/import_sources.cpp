@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -10,27 +10,13 @@
 #include "store/csv_details.h"
 #include "store/csv_export.h"
 #include "store/format.h"
+#include "store/journal.h"
 
 namespace pacery {
 
 namespace {
 
 constexpr std::string_view kJudgedHeading = "PACERY JUDGED FILES 1";
-
-// The file's bytes; none when there is no such file.
-Result<std::string> ReadWhole(FileSystem& files, std::string_view name) {
-  if (!files.Exists(name)) return std::string();
-  const Result<std::unique_ptr<File>> file = files.Open(name, OpenMode::ReadOnly);
-  if (!file.ok()) return file.status();
-  const std::int64_t size = (*file)->Size();
-  if (size <= 0) return std::string();
-  return (*file)->ReadAt(0, static_cast<std::size_t>(size));
-}
-
-// Written whole or not at all, as every file of the log is.
-Status WriteWhole(FileSystem& files, std::string_view name, std::string_view text) {
-  return WriteReplacement(files, name, text);
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -95,10 +81,10 @@ bool Unchanged(const JudgedFiles& judged, const std::string& name, const FileSta
 }  // namespace
 
 Result<std::vector<std::string>> ReadSources(FileSystem& log_files) {
-  const Result<std::string> text = ReadWhole(log_files, kSourcesFile);
+  const Result<std::optional<std::string>> text = WholeFile(log_files, kSourcesFile);
   if (!text.ok()) return text.status();
   std::vector<std::string> folders;
-  for (std::string& line : Lines(*text)) {
+  for (std::string& line : Lines(text->value_or(std::string()))) {
     if (!line.empty()) folders.push_back(std::move(line));
   }
   return folders;
@@ -107,14 +93,14 @@ Result<std::vector<std::string>> ReadSources(FileSystem& log_files) {
 Status WriteSources(FileSystem& log_files, const std::vector<std::string>& folders) {
   std::string text;
   for (const std::string& folder : folders) text += folder + "\n";
-  return WriteWhole(log_files, kSourcesFile, text);
+  return WriteReplacement(log_files, kSourcesFile, text);
 }
 
 JudgedFiles ReadJudgedFiles(FileSystem& log_files) {
   JudgedFiles judged;
-  const Result<std::string> text = ReadWhole(log_files, kJudgedFile);
+  const Result<std::optional<std::string>> text = WholeFile(log_files, kJudgedFile);
   if (!text.ok()) return judged;
-  const std::vector<std::string> lines = Lines(*text);
+  const std::vector<std::string> lines = Lines(text->value_or(std::string()));
   if (lines.empty() || lines.front() != kJudgedHeading) return judged;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     // size, time of writing, digest, name: tab-separated, the name last (as the runner is
@@ -150,7 +136,7 @@ Status WriteJudgedFiles(FileSystem& log_files, const JudgedFiles& judged) {
     text += std::to_string(stamp.size) + "\t" + std::to_string(stamp.modified_ns) + "\t" +
             HexOf(stamp.digest) + "\t" + name + "\n";
   }
-  return WriteWhole(log_files, kJudgedFile, text);
+  return WriteReplacement(log_files, kJudgedFile, text);
 }
 
 std::vector<ImportSource> FindWatches(FileSystem& outside, const std::vector<std::string>& places) {
