@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "store/csv_details.h"
+
 namespace pacery {
 
 namespace {
@@ -163,14 +165,9 @@ std::optional<long double> ParseIsoInstant(std::string_view text) {
 }
 
 std::string EscapedControls(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string shown;
   shown.reserve(text.size());
-  const auto hex = [&shown](unsigned char code) {
-    shown += "\\x";
-    shown += kHex[code >> 4];
-    shown += kHex[code & 0xF];
-  };
+  const auto hex = [&shown](std::string_view byte) { shown += "\\x" + HexOf(byte); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<unsigned char>(text[i]);
     const bool c1 = code == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
@@ -184,10 +181,10 @@ std::string EscapedControls(std::string_view text) {
     } else if (text[i] == '\t') {
       shown += "\\t";
     } else if (code < 0x20 || code == 0x7F) {
-      hex(code);
+      hex(text.substr(i, 1));
     } else if (c1) {
-      hex(code);
-      hex(static_cast<unsigned char>(text[++i]));
+      hex(text.substr(i, 1));
+      hex(text.substr(++i, 1));
     } else {
       shown += text[i];
     }
