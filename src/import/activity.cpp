@@ -45,21 +45,12 @@ ActivityFormat FormatOfName(std::string_view name) {
   return ActivityFormat::None;
 }
 
-namespace {
-
-// "9,999" and "99,999": the limits as the runner reads counts.
-std::string Limit(std::size_t count) {
-  return std::string(Trimmed(FormatMask("##,###", static_cast<long long>(count))));
-}
-
-}  // namespace
-
 Status ActivityLimit::Add(std::vector<FoundActivity>& activities, FoundActivity activity) {
   const bool run = activity.is_run && activity.skipped.empty();
   if (run && runs_ == kMostRunsInFile)
-    return Status::Failure("more than " + Limit(kMostRunsInFile) + " runs");
+    return Status::Failure("more than " + GroupedCount(kMostRunsInFile) + " runs");
   if (activities.size() == kMostActivitiesInFile)
-    return Status::Failure("more than " + Limit(kMostActivitiesInFile) + " activities");
+    return Status::Failure("more than " + GroupedCount(kMostActivitiesInFile) + " activities");
   runs_ += run ? 1 : 0;
   activities.push_back(std::move(activity));
   return {};
