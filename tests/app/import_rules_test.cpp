@@ -20,7 +20,6 @@ using testing::RunProgram;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kFitEpoch = 631065600;
 constexpr std::uint64_t kMorning = 1709969400 - kFitEpoch;  // 2024-03-09 07:30:00 UTC
 constexpr std::uint64_t kEvening = 1710006300 - kFitEpoch;  // 2024-03-09 17:45:00 UTC
 

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 // 2024-03-09 07:00:00 UTC: 20 minutes, a pause of 10, 20 more; 8000 m.
 constexpr std::int64_t kStart = 1709967600;
-constexpr std::int64_t kFitEpoch = 631065600;
 constexpr int kElapsed = 3000;
 constexpr int kMoving = 2400;
 constexpr int kMetres = 8000;

@@ -13,7 +13,6 @@ namespace pacery {
 namespace {
 
 constexpr std::int64_t kStart = 1709967600;  // 2024-03-09 07:00:00 UTC
-constexpr std::int64_t kFitEpoch = 631065600;
 
 // The one activity of a file read, by value: the result it came in does not outlive the call.
 FoundActivity Only(const FileResult& result) {

@@ -106,10 +106,12 @@ class FitBuilder {
   bool big_endian_[16] = {};
 };
 
+// 1989-12-31 00:00 UTC in Unix seconds, from which a FIT file counts its times.
+inline constexpr std::int64_t kFitEpoch = 631065600;
+
 // The file a watch keeps of one run and nothing more: a session starting at `start` (Unix
 // seconds) of `metres` in `seconds`, without a pause.
 inline std::string OneRunFit(std::int64_t start, std::uint64_t metres, std::uint64_t seconds) {
-  constexpr std::int64_t kFitEpoch = 631065600;
   FitBuilder fit;
   fit.Define(0, 18, {{2, 4, 0x86}, {5, 1, 0x00}, {7, 4, 0x86}, {8, 4, 0x86}, {9, 4, 0x86}})
       .Data(0, {{static_cast<std::uint64_t>(start - kFitEpoch), 4},

@@ -11,7 +11,6 @@
 namespace pacery {
 namespace {
 
-constexpr std::uint64_t kFitEpoch = 631065600;
 constexpr std::uint64_t kRunStart = 1709968500 - kFitEpoch;   // 2024-03-09 07:15:00 UTC
 constexpr std::uint64_t kRideStart = 1710025200 - kFitEpoch;  // 2024-03-09 23:00:00 UTC
 

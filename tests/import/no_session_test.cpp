@@ -19,7 +19,6 @@
 namespace pacery {
 namespace {
 
-constexpr std::uint64_t kFitEpoch = 631065600;
 constexpr std::uint64_t kStart = 1709968500 - kFitEpoch;  // 2024-03-09 07:15:00 UTC
 
 // Records each second for 50 minutes, then a long pause standing, then the last record.
