@@ -186,7 +186,8 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
       const Result<std::int32_t> date = RunDate(found, judged.seconds, units);
       const bool usable = date.ok();
       if (!usable && found.skipped.empty()) judged.reason = date.Reason();
-      RunDetails details = DetailsOfActivity(file, found);
+      // Only a run the log would take brings details to judge it by and to keep.
+      RunDetails details = usable ? DetailsOfActivity(file, found) : RunDetails{};
       judged.log_run = usable ? log_runs.Find(*date, found, details) : -1;
       const ReadFile* const* duplicate =
           usable && judged.log_run < 0 ? duplicates.Find(*date, found) : nullptr;
@@ -201,7 +202,7 @@ ImportPlan PlanImport(const Log& log, const std::vector<ReadFile>& files, TimeCh
         const NewRun run{
             {*date, static_cast<std::int16_t>(found.hundredths), static_cast<std::int16_t>(judged.seconds)},
             StoredDescription(found.race),
-            std::make_shared<const RunDetails>(details)};
+            std::make_shared<const RunDetails>(std::move(details))};
         duplicates.Add(file, found, run);
         plan.runs.push_back(run);
       }
