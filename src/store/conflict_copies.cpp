@@ -171,12 +171,14 @@ Result<std::vector<ConflictRound>> FindConflictRounds(FileSystem& files) {
   }
   std::vector<ConflictRound> rounds;
   for (auto& [computer, copies_of] : by_computer) {
+    for (auto& [file, copies] : copies_of) {
+      std::sort(copies.begin(), copies.end(), [](const ConflictCopy& a, const ConflictCopy& b) {
+        return std::tie(a.date, a.name) < std::tie(b.date, b.name);
+      });
+    }
     for (std::size_t k = 0;; ++k) {
       ConflictRound round;
-      for (auto& [file, copies] : copies_of) {
-        std::sort(copies.begin(), copies.end(), [](const ConflictCopy& a, const ConflictCopy& b) {
-          return std::tie(a.date, a.name) < std::tie(b.date, b.name);
-        });
+      for (const auto& [file, copies] : copies_of) {
         if (k < copies.size()) round.data.push_back(copies[k]);
       }
       if (round.data.empty()) break;
