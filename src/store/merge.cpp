@@ -50,9 +50,12 @@ std::optional<std::int64_t> ChangedAt(const Version& v) {
   return v.details ? v.details->changed_utc : std::nullopt;
 }
 
+// Both none, or alike.
+bool SameDetails(const RunDetails* a, const RunDetails* b) { return a == b || (a && b && *a == *b); }
+
 bool SameVersion(const Version& a, const Version& b) {
-  const bool same_details = a.details == b.details || (a.details && b.details && *a.details == *b.details);
-  return RecordOf(a.run) == RecordOf(b.run) && a.race == b.race && same_details;
+  return RecordOf(a.run) == RecordOf(b.run) && a.race == b.race &&
+         SameDetails(a.details.get(), b.details.get());
 }
 
 // The later change of one run. Without one, the run that has details (an import brought
@@ -223,13 +226,10 @@ void RememberChange(LogEdit& edit, const Log& before, int q, const ChangeStamp& 
   const auto record_of = [q](const Log& log) {
     return RunRecord(log.runs.date[q], log.runs.distance[q], log.runs.time[q]);
   };
-  const RunDetails* old_details = DetailsOf(before, q);
-  const RunDetails* new_details = DetailsOf(edit.log, q);
-  const bool same_details =
-      old_details == new_details || (old_details && new_details && *old_details == *new_details);
-  if (record_of(before) == record_of(edit.log) && race_of(before) == race_of(edit.log) && same_details)
-    return;
   const RunDetails* had = DetailsOf(edit.log, q);
+  if (record_of(before) == record_of(edit.log) && race_of(before) == race_of(edit.log) &&
+      SameDetails(DetailsOf(before, q), had))
+    return;
   RunDetails details = had ? *had : RunDetails{};
   details.origin = MergeKey(before, q);
   details.changed_utc = stamp.utc;
