@@ -387,7 +387,7 @@ std::string IdentityText(const RunIdentity& run) {
   const std::int32_t date = DecodeFileDate(static_cast<std::uint16_t>(GetLittle(run.record, 0, 2)));
   const auto hundredths = static_cast<std::int16_t>(GetLittle(run.record, 2, 2));
   const auto seconds = static_cast<std::int16_t>(GetLittle(run.record, 4, 2));
-  return LongDate(date) + " " + HundredthsText(hundredths) + " " + HoursMinutesSeconds(seconds);
+  return RunWords(date, hundredths, seconds);
 }
 
 // The date of a key, as the run file stores it.

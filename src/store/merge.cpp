@@ -115,10 +115,6 @@ Fate FateOf(const Version& v, const std::vector<DeletedRun>& deletions) {
   return deleted_there ? Fate::KeptOverDeletion : Fate::Live;
 }
 
-std::string RunText(const Run& run) {
-  return LongDate(run.date) + " " + HundredthsText(run.distance) + " " + HoursMinutesSeconds(run.time);
-}
-
 // A run as the merge puts it in, and whether both copies held it.
 struct Placed {
   Version version;
@@ -298,7 +294,7 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
         ++outcome.merged_runs;
         break;
       case Fate::KeptOverDeletion:
-        outcome.kept_runs.push_back(RunText(here[i].run));
+        outcome.kept_runs.push_back(RunWords(here[i].run.date, here[i].run.distance, here[i].run.time));
         keep(here[i]);
         break;
       case Fate::Live:
@@ -310,7 +306,8 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
     if (matched[j]) continue;
     const Fate fate = FateOf(there[j], log.details_file.deleted);
     if (fate == Fate::Deleted) continue;
-    if (fate == Fate::KeptOverDeletion) outcome.kept_runs.push_back(RunText(there[j].run));
+    if (fate == Fate::KeptOverDeletion)
+      outcome.kept_runs.push_back(RunWords(there[j].run.date, there[j].run.distance, there[j].run.time));
     ++outcome.merged_runs;
     keep(there[j]);
   }
