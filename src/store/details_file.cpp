@@ -122,11 +122,7 @@ void PutText(std::string& body, DetailsTag tag, std::string_view text) {
 }
 
 void PutUnknown(std::string& body, const std::vector<UnknownField>& unknown) {
-  for (const UnknownField& field : unknown) {
-    PutLittle(body, static_cast<std::uint8_t>(field.tag), 1);
-    PutLittle(body, static_cast<std::uint32_t>(field.bytes.size()), 2);
-    body += field.bytes;
-  }
+  for (const UnknownField& field : unknown) PutField(body, field.tag, field.bytes);
 }
 
 std::string IdentityBytes(const RunIdentity& run) {
