@@ -102,8 +102,8 @@ std::uint32_t AddShoe(ShoeList& shoes, std::string_view name, Units units) {
   ShoePair pair;
   pair.id = id;
   pair.name = ShoeName(name);
-  pair.limit_millimetres = units == Units::Kilometres ? kDefaultLimitKilometres * kMillimetresPerKilometre
-                                                      : kDefaultLimitMiles * kMillimetresPerMile;
+  pair.limit_millimetres =
+      MillimetresOf(units == Units::Kilometres ? kDefaultLimitKilometres : kDefaultLimitMiles, units);
   shoes.pairs.push_back(std::move(pair));
   return id;
 }
