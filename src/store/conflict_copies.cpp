@@ -210,9 +210,9 @@ Result<std::string> MergeConflictCopies(Log& log, FileSystem& files, CalendarDat
       if (!HasItsOwnRaces(log) && HasItsOwnRaces(*other))
         own_races = std::make_unique<Log>(WithRacesOf(log, *other));
       MergeOutcome outcome = MergeLogs(own_races ? *own_races : log, *other);
-      // Every record again over the files as they stand, whose races were not this log's.
-      if (own_races && !outcome.too_large) outcome.edit.change = Rewriting(log, outcome.edit.log);
       if (outcome.too_large) return Result<std::string>::Failure(MergeNotice(outcome));
+      // Every record again over the files as they stand, whose races were not this log's.
+      if (own_races) outcome.edit.change = Rewriting(log, outcome.edit.log);
       if (!outcome.edit.change.Empty()) {
         const CommitResult commit = CommitEdit(log, files, std::move(outcome.edit));
         if (!commit.Clean()) return commit.status;
