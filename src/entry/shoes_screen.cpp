@@ -50,8 +50,6 @@ std::string ShortDate(std::int32_t code) {
          TwoDigits(YearOf(code) % 100);
 }
 
-std::string UnitsWord(Units units) { return units == Units::Kilometres ? "KM" : "MILES"; }
-
 // Cells of the bar filled for this distance against the limit, each in the distance colour
 // of its place along the bar: a pair shows the colours of the longer runs as it wears.
 void DrawBar(Console& console, int row, std::int64_t millimetres, std::int64_t limit) {
@@ -86,7 +84,7 @@ void DrawFixedParts(Console& console, Units units) {
   console.WriteAt(kTitleRow, 37, kBrightColour, "SHOES");
   console.WriteAt(kHeadingRow, kNameColumn, kNormalColour, "PAIR");
   console.WriteAt(kHeadingRow, kRunsColumn + 1, kNormalColour, "RUNS");
-  const std::string unit = UnitsWord(units);
+  const std::string unit(UnitsName(units));
   console.WriteAt(kHeadingRow, kDistanceColumn + kDistanceWidth - static_cast<int>(unit.size()),
                   kNormalColour, unit);
   console.WriteAt(kHeadingRow, kFirstDateColumn, kNormalColour, "FIRST RUN");
@@ -216,7 +214,7 @@ void Rename(Program& program, const ShoePair& pair) {
 
 // Before the log (`limit` false) or the limit, typed in whole units; a limit of 0 is refused.
 void SetDistance(Program& program, const ShoePair& pair, bool limit) {
-  const std::string unit = UnitsWord(program.units);
+  const std::string unit(UnitsName(program.units));
   const std::int64_t now = limit ? pair.limit_millimetres : pair.before_millimetres;
   std::string typed;
   const std::string label = (limit ? "LIMIT IN " + unit : unit + " BEFORE THE LOG") + " (NOW " +
