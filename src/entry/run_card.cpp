@@ -139,9 +139,7 @@ void DrawFigures(Console& console, const Program& program, int i) {
 void DrawCard(Program& program, int i) {
   Console& console = program.console();
   console.ClearScreen();
-  DrawRule(console, 1, 1, kDoubleTopRule, {kScreenColumns - 2});
-  DrawVerticals(console, 2, kLastRow, cp437::kDoubleVertical, {1, kScreenColumns});
-  DrawRule(console, kLastRow + 1, 1, kDoubleBottomRule, {kScreenColumns - 2});
+  DrawTableFrame(console, 1, 1, kLastRow + 1, {}, {kScreenColumns - 2});
   console.WriteAt(1, 35, kBrightColour, " RUN CARD ");
   DrawFigures(console, program, i);
   const RunDetails* d = DetailsOf(program.log, i);
