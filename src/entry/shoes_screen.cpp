@@ -9,6 +9,7 @@
 #include "screens/colours.h"
 #include "screens/save_edit.h"
 #include "screens/status_box.h"
+#include "screens/typed_line.h"
 #include "store/dates.h"
 #include "store/format.h"
 #include "store/run_text.h"
@@ -141,19 +142,11 @@ bool TypeLine(Program& program, std::string_view label, std::string& utf8, int m
     console.WriteField(kPromptRow, 2, kBrightColour, std::string(label), kScreenColumns - 2);
     console.WriteAt(kPromptRow, column, kBrightColour, codes);
     const Key key = program.keyboard().WaitKeyAt(kPromptRow, column + static_cast<int>(codes.size()));
-    if (key.IsExtended()) continue;
-    const char c = key.Character();
-    if (c == keys::kEsc) return false;
-    if (c == keys::kEnter) break;
-    if (c == keys::kBackspace) {
-      if (!codes.empty()) codes.pop_back();
-    } else if (static_cast<int>(codes.size()) < most && (!digits || (c >= '0' && c <= '9')) &&
-               !Utf8OfCp437(static_cast<unsigned char>(c)).empty()) {
-      codes += c;
-    }
+    const LineKey typed = TypeIntoLine(codes, key, static_cast<std::size_t>(most), digits);
+    if (typed == LineKey::Esc) return false;
+    if (typed == LineKey::Enter) break;
   }
-  utf8.clear();
-  for (const char c : codes) utf8 += Utf8OfCp437(static_cast<unsigned char>(c));
+  utf8 = Utf8OfCodes(codes);
   return true;
 }
 
