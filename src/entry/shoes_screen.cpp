@@ -98,6 +98,18 @@ void DrawFixedParts(Console& console, Units units) {
                       " PGUP PGDN HOME END: A PAIR   *: NEW RUNS TAKE IT   ESC: MAIN SCREEN");
 }
 
+// The pairs in the order the screen lists them: those in use, then the retired ones, each
+// in the order they came into the log.
+std::vector<std::uint32_t> ListedPairs(const ShoeList& shoes) {
+  std::vector<std::uint32_t> listed;
+  for (const bool retired : {false, true}) {
+    for (const ShoePair& pair : shoes.pairs) {
+      if (pair.retired == retired) listed.push_back(pair.id);
+    }
+  }
+  return listed;
+}
+
 // The screen's state: the pairs as listed, the one at the cursor and the first one shown.
 struct ShoesView {
   Program& program;
@@ -294,16 +306,6 @@ constexpr std::array<KeyBinding<ShoesView>, 14> kShoeKeys = {{
 }};
 
 }  // namespace
-
-std::vector<std::uint32_t> ListedPairs(const ShoeList& shoes) {
-  std::vector<std::uint32_t> listed;
-  for (const bool retired : {false, true}) {
-    for (const ShoePair& pair : shoes.pairs) {
-      if (pair.retired == retired) listed.push_back(pair.id);
-    }
-  }
-  return listed;
-}
 
 void ShoesScreen(Program& program) {
   ShoesView view{program, {}, 0, 0};
