@@ -11,17 +11,14 @@ namespace pacery {
 
 std::string Usage() {
   const std::string with_dir = "pacery [--dir DIR] ";
-  const std::array<std::string, 6> forms = {
+  return UsageLines({
       with_dir + "[--km | --miles] [--window [--scale N] [--aspect]] [NEW]",
       with_dir + std::string(kExportForm),
       with_dir + std::string(kImportForm),
       with_dir + std::string(kImportSourcesForm),
       with_dir + "[--km | --miles] --chart-png FILE [--chart-from YEAR]",
       "pacery --help | --version | export --help | import --help",
-  };
-  std::string usage;
-  for (const std::string& form : forms) usage += (usage.empty() ? "usage: " : "       ") + form + "\n";
-  return usage;
+  });
 }
 
 bool WantsNewLog(std::string_view command_tail) {

@@ -23,11 +23,10 @@ namespace pacery {
 namespace {
 
 std::string Synopsis() {
-  std::string usage;
-  for (const std::string_view form : {kExportForm, kImportForm, kImportSourcesForm}) {
-    usage += (usage.empty() ? "usage: pacery " : "       pacery ") + std::string(form) + "\n";
-  }
-  return usage;
+  std::vector<std::string> forms;
+  for (const std::string_view form : {kExportForm, kImportForm, kImportSourcesForm})
+    forms.push_back("pacery " + std::string(form));
+  return UsageLines(forms);
 }
 
 // A folder as the list of sources keeps it: absolute, with no "." or ".." and no slash at its end.
@@ -200,6 +199,12 @@ Result<std::vector<ImportSource>> SourcesOf(FileSystem& files, FileSystem& outsi
 }
 
 }  // namespace
+
+std::string UsageLines(const std::vector<std::string>& forms) {
+  std::string usage;
+  for (const std::string& form : forms) usage += (usage.empty() ? "usage: " : "       ") + form + "\n";
+  return usage;
+}
 
 CommandReport ImportInto(FileSystem& files, const std::vector<std::string>& paths, bool dry_run,
                          TimeChoice time, FileSystem* sources, Units units) {

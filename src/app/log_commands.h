@@ -42,6 +42,8 @@ inline constexpr std::string_view kExportForm = "export FILE";
 inline constexpr std::string_view kImportForm = "import [--dry-run] [--moving-time] [--] [PATH...]";
 inline constexpr std::string_view kImportSourcesForm =
     "import --remember FOLDER... | --forget FOLDER... | --sources";
+// The forms one a line, the first after "usage: " and the others lined up under it.
+std::string UsageLines(const std::vector<std::string>& forms);
 
 // What the runner is told: lines for standard output and for standard error.
 struct CommandReport {

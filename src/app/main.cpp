@@ -140,9 +140,9 @@ int RunLogCommand(const pacery::CommandLine& line, const pacery::LogFolder& fold
   if (line.command_help) {
     const std::string with_dir = "pacery [--dir DIR] ";
     const std::string usage = is_export
-                                  ? "usage: " + with_dir + std::string(pacery::kExportForm) + "\n"
-                                  : "usage: " + with_dir + std::string(pacery::kImportForm) + "\n       " +
-                                        with_dir + std::string(pacery::kImportSourcesForm) + "\n";
+                                  ? pacery::UsageLines({with_dir + std::string(pacery::kExportForm)})
+                                  : pacery::UsageLines({with_dir + std::string(pacery::kImportForm),
+                                                        with_dir + std::string(pacery::kImportSourcesForm)});
     return PrintHelp(usage + std::string(is_export ? kExportHelp : kImportHelp), folder);
   }
   return is_export

@@ -1,5 +1,6 @@
 #include "display/headless.h"
 
+#include <chrono>
 #include <map>
 
 #include "display/key.h"
@@ -98,15 +99,11 @@ Key HeadlessDevice::WaitKeyOrIdle(const Display& display, double seconds) {
 }
 
 std::int64_t HeadlessDevice::UtcSeconds() {
-  // Days from 1 January 1970 to today (the civil calendar's count, March-based years).
-  const int year = today_.year - (today_.month <= 2 ? 1 : 0);
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int year_of_era = year - era * 400;
-  const int day_of_year = (153 * (today_.month + (today_.month > 2 ? -3 : 9)) + 2) / 5 + today_.day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  const std::int64_t days = std::int64_t{era} * 146097 + day_of_era - 719468;
-  constexpr std::int64_t kSecondsPerDay = 86400;
-  return days * kSecondsPerDay + kSecondsPerDay / 2 + static_cast<std::int64_t>(now_);
+  using namespace std::chrono;
+  const sys_days today =
+      year{today_.year} / month{static_cast<unsigned>(today_.month)} / day{static_cast<unsigned>(today_.day)};
+  const seconds noon = today.time_since_epoch() + hours{12};
+  return noon.count() + static_cast<std::int64_t>(now_);
 }
 
 double HeadlessDevice::MonotonicSeconds() {

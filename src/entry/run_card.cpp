@@ -4,6 +4,7 @@
 #include "entry/run_card.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -139,9 +140,7 @@ void DrawFigures(Console& console, const Program& program, int i) {
 void DrawCard(Program& program, int i) {
   Console& console = program.console();
   console.ClearScreen();
-  DrawRule(console, 1, 1, kDoubleTopRule, {kScreenColumns - 2});
-  DrawVerticals(console, 2, kLastRow, cp437::kDoubleVertical, {1, kScreenColumns});
-  DrawRule(console, kLastRow + 1, 1, kDoubleBottomRule, {kScreenColumns - 2});
+  DrawTableFrame(console, 1, 1, kLastRow + 1, {}, {kScreenColumns - 2});
   console.WriteAt(1, 35, kBrightColour, " RUN CARD ");
   DrawFigures(console, program, i);
   const RunDetails* d = DetailsOf(program.log, i);
@@ -255,41 +254,69 @@ void SaveDetails(Program& program, int i, const RunDetails& details) {
   SaveEdit(program, edit, AskOnCard);
 }
 
+// The card's state: the run it shows.
+struct CardView {
+  Program& program;
+  int run;
+};
+
+constexpr std::string_view kDamaged = "DETAILS.RUN IS DAMAGED: NOT CHANGED";
+
+// A refusal stands on the row above the keys until the next key.
+void SayRefusal(CardView& view, std::string_view refusal) {
+  ShowRefusal(view.program, kKeysRow - 1, refusal);
+  view.program.keyboard().WaitKey();
+}
+
+bool Writable(const CardView& view) { return !view.program.log.details_file.Damaged(); }
+
+RunDetails DetailsOfCard(const CardView& view) {
+  const RunDetails* details = DetailsOf(view.program.log, view.run);
+  return details ? *details : RunDetails{};
+}
+
+// N types the name, O the note; Enter keeps it, saved as a change.
+template <bool name>
+KeyResult TypeNameOrNote(CardView& view) {
+  RunDetails details = DetailsOfCard(view);
+  std::string& text = name ? details.name : details.note;
+  const bool kept = name ? TypeText(view.program, kNameRow, kNameRows, text, kMaxNameCharacters, false)
+                         : TypeText(view.program, kNoteRow, kNoteRows, text, kMaxNoteCharacters, true);
+  view.program.console().HideTypingCursor();
+  if (kept && name) text = OneLineName(text);
+  if (kept) SaveDetails(view.program, view.run, details);
+  return KeyResult::Stay;
+}
+
+KeyResult ChooseShoes(CardView& view) {
+  if (view.program.log.shoes.pairs.empty()) {
+    SayRefusal(view, "NO SHOES YET");
+    return KeyResult::Stay;
+  }
+  RunDetails details = DetailsOfCard(view);
+  if (ChoosePair(view.program, view.run, details.shoe)) SaveDetails(view.program, view.run, details);
+  return KeyResult::Stay;
+}
+
+KeyResult Leave(CardView&) { return KeyResult::Leave; }
+
+constexpr std::array<KeyBinding<CardView>, 4> kCardKeys = {{
+    {'N', Writable, TypeNameOrNote<true>, kDamaged},
+    {'O', Writable, TypeNameOrNote<false>, kDamaged},
+    {'S', Writable, ChooseShoes, kDamaged},
+    {keys::kEsc, Always, Leave},
+}};
+
 }  // namespace
 
 void RunCard(Program& program, int i) {
   if (i < 0 || i > program.log.LastRun) return;
-  for (;;) {
+  CardView view{program, i};
+  do {
     DrawCard(program, i);
     program.console().HideTypingCursor();
-    const Key key = UpperCase(program.keyboard().WaitKey());
-    const bool name = key == 'N';
-    if (!name && key != 'O' && key != 'S') {
-      if (key == keys::kEsc) break;
-      continue;
-    }
-    if (program.log.details_file.Damaged()) {
-      ShowRefusal(program, kKeysRow - 1, "DETAILS.RUN IS DAMAGED: NOT CHANGED");
-      program.keyboard().WaitKey();
-      continue;
-    }
-    RunDetails details = DetailsOf(program.log, i) ? *DetailsOf(program.log, i) : RunDetails{};
-    if (key == 'S') {
-      if (program.log.shoes.pairs.empty()) {
-        ShowRefusal(program, kKeysRow - 1, "NO SHOES YET");
-        program.keyboard().WaitKey();
-      } else if (ChoosePair(program, i, details.shoe)) {
-        SaveDetails(program, i, details);
-      }
-      continue;
-    }
-    std::string& text = name ? details.name : details.note;
-    const bool kept = name ? TypeText(program, kNameRow, kNameRows, text, kMaxNameCharacters, false)
-                           : TypeText(program, kNoteRow, kNoteRows, text, kMaxNoteCharacters, true);
-    program.console().HideTypingCursor();
-    if (kept && name) text = OneLineName(text);
-    if (kept) SaveDetails(program, i, details);
-  }
+  } while (ActOnKey(kCardKeys, view, UpperCase(program.keyboard().WaitKey()), KeyResult::Stay) !=
+           KeyResult::Leave);
   // The main screen is drawn again by the screen that opened the card.
 }
 

@@ -9,6 +9,7 @@
 #include "screens/colours.h"
 #include "screens/save_edit.h"
 #include "screens/status_box.h"
+#include "screens/typed_line.h"
 #include "store/dates.h"
 #include "store/format.h"
 #include "store/run_text.h"
@@ -50,8 +51,6 @@ std::string ShortDate(std::int32_t code) {
          TwoDigits(YearOf(code) % 100);
 }
 
-std::string UnitsWord(Units units) { return units == Units::Kilometres ? "KM" : "MILES"; }
-
 // Cells of the bar filled for this distance against the limit, each in the distance colour
 // of its place along the bar: a pair shows the colours of the longer runs as it wears.
 void DrawBar(Console& console, int row, std::int64_t millimetres, std::int64_t limit) {
@@ -86,7 +85,7 @@ void DrawFixedParts(Console& console, Units units) {
   console.WriteAt(kTitleRow, 37, kBrightColour, "SHOES");
   console.WriteAt(kHeadingRow, kNameColumn, kNormalColour, "PAIR");
   console.WriteAt(kHeadingRow, kRunsColumn + 1, kNormalColour, "RUNS");
-  const std::string unit = UnitsWord(units);
+  const std::string unit(UnitsName(units));
   console.WriteAt(kHeadingRow, kDistanceColumn + kDistanceWidth - static_cast<int>(unit.size()),
                   kNormalColour, unit);
   console.WriteAt(kHeadingRow, kFirstDateColumn, kNormalColour, "FIRST RUN");
@@ -97,6 +96,18 @@ void DrawFixedParts(Console& console, Units units) {
   console.WriteAt(kKeysRow + 1, 2, kNormalColour,
                   std::string(1, cp437::kArrowUp) + std::string(1, cp437::kArrowDown) +
                       " PGUP PGDN HOME END: A PAIR   *: NEW RUNS TAKE IT   ESC: MAIN SCREEN");
+}
+
+// The pairs in the order the screen lists them: those in use, then the retired ones, each
+// in the order they came into the log.
+std::vector<std::uint32_t> ListedPairs(const ShoeList& shoes) {
+  std::vector<std::uint32_t> listed;
+  for (const bool retired : {false, true}) {
+    for (const ShoePair& pair : shoes.pairs) {
+      if (pair.retired == retired) listed.push_back(pair.id);
+    }
+  }
+  return listed;
 }
 
 // The screen's state: the pairs as listed, the one at the cursor and the first one shown.
@@ -143,19 +154,11 @@ bool TypeLine(Program& program, std::string_view label, std::string& utf8, int m
     console.WriteField(kPromptRow, 2, kBrightColour, std::string(label), kScreenColumns - 2);
     console.WriteAt(kPromptRow, column, kBrightColour, codes);
     const Key key = program.keyboard().WaitKeyAt(kPromptRow, column + static_cast<int>(codes.size()));
-    if (key.IsExtended()) continue;
-    const char c = key.Character();
-    if (c == keys::kEsc) return false;
-    if (c == keys::kEnter) break;
-    if (c == keys::kBackspace) {
-      if (!codes.empty()) codes.pop_back();
-    } else if (static_cast<int>(codes.size()) < most && (!digits || (c >= '0' && c <= '9')) &&
-               !Utf8OfCp437(static_cast<unsigned char>(c)).empty()) {
-      codes += c;
-    }
+    const LineKey typed = TypeIntoLine(codes, key, static_cast<std::size_t>(most), digits);
+    if (typed == LineKey::Esc) return false;
+    if (typed == LineKey::Enter) break;
   }
-  utf8.clear();
-  for (const char c : codes) utf8 += Utf8OfCp437(static_cast<unsigned char>(c));
+  utf8 = Utf8OfCodes(codes);
   return true;
 }
 
@@ -216,7 +219,7 @@ void Rename(Program& program, const ShoePair& pair) {
 
 // Before the log (`limit` false) or the limit, typed in whole units; a limit of 0 is refused.
 void SetDistance(Program& program, const ShoePair& pair, bool limit) {
-  const std::string unit = UnitsWord(program.units);
+  const std::string unit(UnitsName(program.units));
   const std::int64_t now = limit ? pair.limit_millimetres : pair.before_millimetres;
   std::string typed;
   const std::string label = (limit ? "LIMIT IN " + unit : unit + " BEFORE THE LOG") + " (NOW " +
@@ -303,16 +306,6 @@ constexpr std::array<KeyBinding<ShoesView>, 14> kShoeKeys = {{
 }};
 
 }  // namespace
-
-std::vector<std::uint32_t> ListedPairs(const ShoeList& shoes) {
-  std::vector<std::uint32_t> listed;
-  for (const bool retired : {false, true}) {
-    for (const ShoePair& pair : shoes.pairs) {
-      if (pair.retired == retired) listed.push_back(pair.id);
-    }
-  }
-  return listed;
-}
 
 void ShoesScreen(Program& program) {
   ShoesView view{program, {}, 0, 0};

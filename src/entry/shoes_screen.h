@@ -9,8 +9,4 @@ namespace pacery {
 // Runs until Esc; the main screen is drawn again after it.
 void ShoesScreen(Program& program);
 
-// The pairs in the order the screen lists them: those in use, then the retired ones, each
-// in the order they came into the log.
-std::vector<std::uint32_t> ListedPairs(const ShoeList& shoes);
-
 }  // namespace pacery

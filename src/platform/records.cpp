@@ -71,13 +71,9 @@ Status RecordFile::Close() {
 Status TextIn::Open(FileSystem& files, std::string_view name) {
   text_.clear();
   position_ = 0;
-  Result<std::unique_ptr<File>> file = files.Open(name, OpenMode::ReadOnly);
-  if (!file.ok()) return file.status();
   // A text larger than any help file is read as far as this, not taken whole into memory.
   constexpr std::size_t kMostTextBytes = std::size_t{1024} * 1024;
-  Result<std::string> text = (*file)->ReadAt(0, kMostTextBytes);
-  // Whether it closes cleanly tells nothing of what was read.
-  (void)(*file)->Close();
+  Result<std::string> text = ReadFromFile(files, name, 0, kMostTextBytes);
   if (!text.ok()) return text.status();
   text_ = std::move(*text);
   return {};

@@ -233,7 +233,7 @@ void DrawYearChart(const Log& log, Graphics& graphics, Units units, CalendarDate
   if (this_year_shown) peak = std::max(peak, InUnits(figures.this_year_so_far + figures.still_ahead, units));
   const Scale scale = ScaleFor(peak);
 
-  const std::string title = std::string(units == Units::Miles ? "MILES" : "KM") + "/YEAR";
+  const std::string title = std::string(UnitsName(units)) + "/YEAR";
   graphics.WriteText(kTitleRow, kColumns / 2 - static_cast<int>(title.size()) / 2 + 1, kStrongColour, title);
   graphics.WriteText(kTitleRow, kKeysColumn, kStrongColour, kKeys);
   DrawGrid(graphics, scale);

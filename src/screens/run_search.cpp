@@ -2,6 +2,7 @@
 
 #include "screens/program.h"
 #include "screens/status_box.h"
+#include "screens/typed_line.h"
 #include "store/format.h"
 #include "store/run_text.h"
 
@@ -120,19 +121,11 @@ bool AskText(Program& program, std::string& utf8) {
     console.WriteField(kTypedRow, kStatusTextColumn, kBrightColour, shown, width);
     const Key key =
         program.keyboard().WaitKeyAt(kTypedRow, kStatusTextColumn + static_cast<int>(shown.size()));
-    if (key.IsExtended() || key.IsNone()) continue;
-    const char c = key.Character();
-    if (c == keys::kEsc) return false;
-    if (c == keys::kEnter) break;
-    if (c == keys::kBackspace) {
-      if (!codes.empty()) codes.pop_back();
-    } else if (!Utf8OfCp437(static_cast<unsigned char>(c)).empty() &&
-               codes.size() < static_cast<std::size_t>(kMostTextCharacters)) {
-      codes += c;
-    }
+    const LineKey typed = TypeIntoLine(codes, key, kMostTextCharacters);
+    if (typed == LineKey::Esc) return false;
+    if (typed == LineKey::Enter) break;
   }
-  utf8.clear();
-  for (const char c : codes) utf8 += Utf8OfCp437(static_cast<unsigned char>(c));
+  utf8 = Utf8OfCodes(codes);
   return true;
 }
 

@@ -171,12 +171,14 @@ Result<std::vector<ConflictRound>> FindConflictRounds(FileSystem& files) {
   }
   std::vector<ConflictRound> rounds;
   for (auto& [computer, copies_of] : by_computer) {
+    for (auto& [file, copies] : copies_of) {
+      std::sort(copies.begin(), copies.end(), [](const ConflictCopy& a, const ConflictCopy& b) {
+        return std::tie(a.date, a.name) < std::tie(b.date, b.name);
+      });
+    }
     for (std::size_t k = 0;; ++k) {
       ConflictRound round;
-      for (auto& [file, copies] : copies_of) {
-        std::sort(copies.begin(), copies.end(), [](const ConflictCopy& a, const ConflictCopy& b) {
-          return std::tie(a.date, a.name) < std::tie(b.date, b.name);
-        });
+      for (const auto& [file, copies] : copies_of) {
         if (k < copies.size()) round.data.push_back(copies[k]);
       }
       if (round.data.empty()) break;
@@ -208,9 +210,9 @@ Result<std::string> MergeConflictCopies(Log& log, FileSystem& files, CalendarDat
       if (!HasItsOwnRaces(log) && HasItsOwnRaces(*other))
         own_races = std::make_unique<Log>(WithRacesOf(log, *other));
       MergeOutcome outcome = MergeLogs(own_races ? *own_races : log, *other);
-      // Every record again over the files as they stand, whose races were not this log's.
-      if (own_races && !outcome.too_large) outcome.edit.change = Rewriting(log, outcome.edit.log);
       if (outcome.too_large) return Result<std::string>::Failure(MergeNotice(outcome));
+      // Every record again over the files as they stand, whose races were not this log's.
+      if (own_races) outcome.edit.change = Rewriting(log, outcome.edit.log);
       if (!outcome.edit.change.Empty()) {
         const CommitResult commit = CommitEdit(log, files, std::move(outcome.edit));
         if (!commit.Clean()) return commit.status;

@@ -38,7 +38,6 @@ struct ConflictRound {
   std::vector<ConflictCopy> working;
   // The copy of `file` in this round; null when the log's own file stands for it.
   const ConflictCopy* CopyOf(std::string_view file) const;
-  bool Empty() const { return data.empty() && working.empty(); }
 };
 
 // The conflict copies of Pacery's files in the log's folder, as rounds to merge in turn: one

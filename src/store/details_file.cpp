@@ -122,11 +122,7 @@ void PutText(std::string& body, DetailsTag tag, std::string_view text) {
 }
 
 void PutUnknown(std::string& body, const std::vector<UnknownField>& unknown) {
-  for (const UnknownField& field : unknown) {
-    PutLittle(body, static_cast<std::uint8_t>(field.tag), 1);
-    PutLittle(body, static_cast<std::uint32_t>(field.bytes.size()), 2);
-    body += field.bytes;
-  }
+  for (const UnknownField& field : unknown) PutField(body, field.tag, field.bytes);
 }
 
 std::string IdentityBytes(const RunIdentity& run) {
@@ -387,7 +383,7 @@ std::string IdentityText(const RunIdentity& run) {
   const std::int32_t date = DecodeFileDate(static_cast<std::uint16_t>(GetLittle(run.record, 0, 2)));
   const auto hundredths = static_cast<std::int16_t>(GetLittle(run.record, 2, 2));
   const auto seconds = static_cast<std::int16_t>(GetLittle(run.record, 4, 2));
-  return LongDate(date) + " " + HundredthsText(hundredths) + " " + HoursMinutesSeconds(seconds);
+  return RunWords(date, hundredths, seconds);
 }
 
 // The date of a key, as the run file stores it.

@@ -277,6 +277,10 @@ std::string ExactDecimalText(long long value, int decimals) {
 
 std::string HundredthsText(long long hundredths) { return ExactDecimalText(hundredths, kMileDecimals); }
 
+std::string RunWords(std::int32_t date_code, long long hundredths, long long seconds) {
+  return LongDate(date_code) + " " + HundredthsText(hundredths) + " " + HoursMinutesSeconds(seconds);
+}
+
 std::string TenthsText(int tenths) { return FormatMask("###.#", static_cast<float>(tenths) / 10.0f); }
 
 std::string DistanceText(int hundredths, Units units) {

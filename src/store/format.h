@@ -70,6 +70,8 @@ std::string MileageText(long long hundredths);
 
 // A sum of whole hundredths of a mile, exact and as wide as it needs: "0.00", "1234.56".
 std::string HundredthsText(long long hundredths);
+// A run as the status box names it, its date, distance and time: "MAR 5, 1994 6.20 0:52:23".
+std::string RunWords(std::int32_t date_code, long long hundredths, long long seconds);
 // A distance to the tenth of a mile, "###.#" (a group of distances: "  5.0").
 std::string TenthsText(int tenths);
 // `numerator` / `denominator` (neither negative) to the nearest integer, halves up; 0 for

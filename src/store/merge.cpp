@@ -50,9 +50,12 @@ std::optional<std::int64_t> ChangedAt(const Version& v) {
   return v.details ? v.details->changed_utc : std::nullopt;
 }
 
+// Both none, or alike.
+bool SameDetails(const RunDetails* a, const RunDetails* b) { return a == b || (a && b && *a == *b); }
+
 bool SameVersion(const Version& a, const Version& b) {
-  const bool same_details = a.details == b.details || (a.details && b.details && *a.details == *b.details);
-  return RecordOf(a.run) == RecordOf(b.run) && a.race == b.race && same_details;
+  return RecordOf(a.run) == RecordOf(b.run) && a.race == b.race &&
+         SameDetails(a.details.get(), b.details.get());
 }
 
 // The later change of one run. Without one, the run that has details (an import brought
@@ -110,10 +113,6 @@ Fate FateOf(const Version& v, const std::vector<DeletedRun>& deletions) {
     deleted_there = true;
   }
   return deleted_there ? Fate::KeptOverDeletion : Fate::Live;
-}
-
-std::string RunText(const Run& run) {
-  return LongDate(run.date) + " " + HundredthsText(run.distance) + " " + HoursMinutesSeconds(run.time);
 }
 
 // A run as the merge puts it in, and whether both copies held it.
@@ -223,13 +222,10 @@ void RememberChange(LogEdit& edit, const Log& before, int q, const ChangeStamp& 
   const auto record_of = [q](const Log& log) {
     return RunRecord(log.runs.date[q], log.runs.distance[q], log.runs.time[q]);
   };
-  const RunDetails* old_details = DetailsOf(before, q);
-  const RunDetails* new_details = DetailsOf(edit.log, q);
-  const bool same_details =
-      old_details == new_details || (old_details && new_details && *old_details == *new_details);
-  if (record_of(before) == record_of(edit.log) && race_of(before) == race_of(edit.log) && same_details)
-    return;
   const RunDetails* had = DetailsOf(edit.log, q);
+  if (record_of(before) == record_of(edit.log) && race_of(before) == race_of(edit.log) &&
+      SameDetails(DetailsOf(before, q), had))
+    return;
   RunDetails details = had ? *had : RunDetails{};
   details.origin = MergeKey(before, q);
   details.changed_utc = stamp.utc;
@@ -298,7 +294,7 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
         ++outcome.merged_runs;
         break;
       case Fate::KeptOverDeletion:
-        outcome.kept_runs.push_back(RunText(here[i].run));
+        outcome.kept_runs.push_back(RunWords(here[i].run.date, here[i].run.distance, here[i].run.time));
         keep(here[i]);
         break;
       case Fate::Live:
@@ -310,7 +306,8 @@ MergeOutcome MergeLogs(const Log& log, const Log& other) {
     if (matched[j]) continue;
     const Fate fate = FateOf(there[j], log.details_file.deleted);
     if (fate == Fate::Deleted) continue;
-    if (fate == Fate::KeptOverDeletion) outcome.kept_runs.push_back(RunText(there[j].run));
+    if (fate == Fate::KeptOverDeletion)
+      outcome.kept_runs.push_back(RunWords(there[j].run.date, there[j].run.distance, there[j].run.time));
     ++outcome.merged_runs;
     keep(there[j]);
   }

@@ -1,6 +1,7 @@
 #include "store/shoes.h"
 
 #include <algorithm>
+#include <map>
 
 #include "store/format.h"
 #include "store/run_text.h"
@@ -24,6 +25,27 @@ std::string Upper(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
+}
+
+// How far run i went, as a pair counts it: a run typed in kilometres counts as typed, so a
+// limit in km is met where it is.
+std::int64_t RunMillimetres(const Log& log, int i) {
+  return ExactMillimetres(log, i).value_or(
+      MillimetresOfHundredths(log.runs.distance[static_cast<std::size_t>(i)]));
+}
+
+// What each pair of the list has gone, before the log and in its runs together, in one pass
+// over the runs: by the pair's number.
+std::map<std::uint32_t, std::int64_t> MillimetresOfPairs(const Log& log) {
+  std::map<std::uint32_t, std::int64_t> millimetres;
+  for (const ShoePair& pair : log.shoes.pairs) millimetres.emplace(pair.id, pair.before_millimetres);
+  for (int i = 0; i <= log.LastRun; ++i) {
+    const RunDetails* details = DetailsOf(log, i);
+    if (!details || !details->shoe) continue;
+    const auto pair = millimetres.find(*details->shoe);
+    if (pair != millimetres.end()) pair->second += RunMillimetres(log, i);
+  }
+  return millimetres;
 }
 
 }  // namespace
@@ -59,9 +81,7 @@ ShoeFigures FiguresOf(const Log& log, std::uint32_t id) {
     if (!details || details->shoe != id) continue;
     ++figures.runs;
     figures.hundredths += log.runs.distance[static_cast<std::size_t>(i)];
-    // A run typed in kilometres counts as typed, so a limit in km is met where it is.
-    run_millimetres += ExactMillimetres(log, i).value_or(
-        MillimetresOfHundredths(log.runs.distance[static_cast<std::size_t>(i)]));
+    run_millimetres += RunMillimetres(log, i);
     if (figures.first_date == 0) figures.first_date = log.runs.date[static_cast<std::size_t>(i)];
     figures.last_date = log.runs.date[static_cast<std::size_t>(i)];
   }
@@ -102,8 +122,8 @@ std::uint32_t AddShoe(ShoeList& shoes, std::string_view name, Units units) {
   ShoePair pair;
   pair.id = id;
   pair.name = ShoeName(name);
-  pair.limit_millimetres = units == Units::Kilometres ? kDefaultLimitKilometres * kMillimetresPerKilometre
-                                                      : kDefaultLimitMiles * kMillimetresPerMile;
+  pair.limit_millimetres =
+      MillimetresOf(units == Units::Kilometres ? kDefaultLimitKilometres : kDefaultLimitMiles, units);
   shoes.pairs.push_back(std::move(pair));
   return id;
 }
@@ -167,12 +187,13 @@ std::string WearWords(const ShoePair& pair, std::int64_t millimetres, Units unit
 
 std::string WearNotice(const Log& before, const Log& after, Units units) {
   std::string notice;
+  const std::map<std::uint32_t, std::int64_t> gone_before = MillimetresOfPairs(before);
+  const std::map<std::uint32_t, std::int64_t> gone_after = MillimetresOfPairs(after);
   for (const ShoePair& pair : after.shoes.pairs) {
     if (pair.retired) continue;
-    const std::int64_t now = FiguresOf(after, pair.id).millimetres;
+    const std::int64_t now = gone_after.at(pair.id);
     const ShoePair* earlier = FindShoe(before.shoes, pair.id);
-    const int stage_before =
-        earlier ? WearStage(FiguresOf(before, pair.id).millimetres, earlier->limit_millimetres) : 0;
+    const int stage_before = earlier ? WearStage(gone_before.at(pair.id), earlier->limit_millimetres) : 0;
     if (WearStage(now, pair.limit_millimetres) > stage_before)
       notice += (notice.empty() ? "" : "  ") + WearWords(pair, now, units);
   }
@@ -181,8 +202,9 @@ std::string WearNotice(const Log& before, const Log& after, Units units) {
 
 std::string WornOutNotice(const Log& log, Units units) {
   std::string notice;
+  const std::map<std::uint32_t, std::int64_t> gone = MillimetresOfPairs(log);
   for (const ShoePair& pair : log.shoes.pairs) {
-    const std::int64_t now = FiguresOf(log, pair.id).millimetres;
+    const std::int64_t now = gone.at(pair.id);
     if (!pair.retired && WearStage(now, pair.limit_millimetres) == kWornOut)
       notice += (notice.empty() ? "" : "  ") + WearWords(pair, now, units);
   }

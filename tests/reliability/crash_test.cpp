@@ -45,14 +45,6 @@ struct ChangeKind {
   void (*setup)(testing::TempDir&) = nullptr;  // what the folder holds besides the runs
 };
 
-void WriteKindsLog(const ChangeKind& kind, const testing::TempDir& dir) {
-  if (kind.details) {
-    testing::WriteDetailedLog(dir, kind.log());
-  } else {
-    WriteLogFiles(dir, kind.log());
-  }
-}
-
 const ChangeKind kKinds[] = {
     {"new run", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}{Enter}"},
     {"new race", "", " JUN1{Enter}1994{Enter}3{Enter}2000{Enter}YPARK{Enter}"},
@@ -85,7 +77,11 @@ const ChangeKind kKinds[] = {
 };
 
 void WriteFolder(testing::TempDir& dir, const ChangeKind& kind) {
-  WriteKindsLog(kind, dir);
+  if (kind.details) {
+    testing::WriteDetailedLog(dir, kind.log());
+  } else {
+    WriteLogFiles(dir, kind.log());
+  }
   if (kind.setup) kind.setup(dir);
 }
 

@@ -185,10 +185,6 @@ std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgr
 
 int TextRowAt(int y, int rows) { return std::clamp(y / (kGraphicsHeight / rows), 0, rows - 1); }
 
-void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells) {
-  PlaceTexts(graphics, graphics.Texts(), bright_backgrounds, cells);
-}
-
 void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts, bool bright_backgrounds,
                 std::vector<SymbolCell>& cells) {
   PlaceTexts(graphics, texts, WithoutText(graphics), bright_backgrounds, cells);

@@ -39,9 +39,8 @@ inline std::uint8_t BehindColour(int colour, bool bright_backgrounds) {
 // (terminals of 8 colours) only the dark eight stand behind a symbol or a character.
 std::vector<SymbolCell> SymbolCells(const Graphics& graphics, bool bright_backgrounds);
 
-// Text over all: each character in the cell that holds the middle of where it was drawn, on
-// the colour the cell has without it.
-void PlaceTexts(const Graphics& graphics, bool bright_backgrounds, std::vector<SymbolCell>& cells);
+// Text over all, these of the surface's texts: each character in the cell that holds the
+// middle of where it was drawn, on the colour the cell has without it.
 void PlaceTexts(const Graphics& graphics, const std::vector<SurfaceText>& texts, bool bright_backgrounds,
                 std::vector<SymbolCell>& cells);
 // The same with the surface as it is without its text already at hand, for these of its texts.
